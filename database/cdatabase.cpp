@@ -1,0 +1,197 @@
+#include "database/cdatabase.h"
+
+#include <vector>
+
+CDataBase DataBase;
+
+CDataBase::CDataBase() = default;
+
+CDataBase::~CDataBase()
+{
+    Close();
+}
+
+int CDataBase::Open(const QString &host, const QString &dbName, const QString &login, const QString &password,
+                    const QString &port, QString &err)
+{
+    if (connection && PQstatus(connection) == CONNECTION_OK)
+        return 0;
+    if (connection) {
+        PQfinish(connection);
+        connection = nullptr;
+    }
+    depth = 0;
+    const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
+                     l = login.toLocal8Bit(), w = password.toLocal8Bit();
+    auto arg = [](const QString &s, const QByteArray &b) { return s.isEmpty() ? nullptr : b.constData(); };
+    connection = PQsetdbLogin(arg(host, h), arg(port, p), nullptr, nullptr, arg(dbName, d), arg(login, l),
+                              arg(password, w));
+    if (connection && PQstatus(connection) == CONNECTION_OK) {
+        // Statements, parameters and cells are UTF-8 whatever the server's default.
+        PQsetClientEncoding(connection, "UTF8");
+        return 0;
+    }
+    err = connection ? QString::fromLocal8Bit(PQerrorMessage(connection)) : QStringLiteral("out of memory");
+    if (connection)
+        PQfinish(connection);
+    connection = nullptr;
+    return -1;
+}
+
+int CDataBase::IsOpen() const
+{
+    return connection && PQstatus(connection) == CONNECTION_OK ? 1 : 0;
+}
+
+void CDataBase::Close()
+{
+    if (connection)
+        PQfinish(connection);
+    connection = nullptr;
+    depth = 0;
+}
+
+PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
+{
+    const QByteArray text = sql.toUtf8();
+    if (params.isEmpty())
+        return PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    std::vector<QByteArray> values;
+    values.reserve(params.size());
+    std::vector<const char *> pointers;
+    pointers.reserve(params.size());
+    for (const QString &p : params) {
+        values.push_back(p.toUtf8());
+        pointers.push_back(p.isNull() ? nullptr : values.back().constData());
+    }
+    return PQexecParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
+                        nullptr, 0);
+}
+
+int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QString &err)
+{
+    if (sql.isEmpty())
+        return -1;
+    PGresult *res = exec(sql, params);
+    const int status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK)
+        err = QString::fromUtf8(PQerrorMessage(connection));
+    PQclear(res);
+    return status;
+}
+
+int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&res)
+{
+    if (sql.isEmpty() || !IsOpen())
+        return -1;
+    res = exec(sql, params);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+        return 0;
+    return PQntuples(res);
+}
+
+void CDataBase::Clear(pg_result *&res)
+{
+    if (res)
+        PQclear(res);
+    res = nullptr;
+}
+
+QString CDataBase::Cell(const pg_result *res, int row, int column)
+{
+    if (!res || row < 0 || column < 0 || row >= PQntuples(res) || column >= PQnfields(res))
+        return QString();
+    return QString::fromUtf8(PQgetvalue(res, row, column));
+}
+
+int CDataBase::CellInt(const pg_result *res, int row, int column)
+{
+    bool ok = false;
+    const int v = Cell(res, row, column).toInt(&ok);
+    return ok ? v : 0;
+}
+
+double CDataBase::CellDouble(const pg_result *res, int row, int column)
+{
+    bool ok = false;
+    const double v = Cell(res, row, column).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+int CDataBase::BoolToInt(const QString &text)
+{
+    return text.startsWith(QLatin1Char('t')) ? 1 : 0;
+}
+
+QString CDataBase::IntToBool(int value)
+{
+    return value == 1 ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString CDataBase::LastError() const
+{
+    return QString::fromUtf8(PQerrorMessage(connection));
+}
+
+bool CDataBase::Begin(QString &err)
+{
+    const QString sql = depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp_%1").arg(depth);
+    if (SendSqlQuery(sql, err) != PGRES_COMMAND_OK)
+        return false;
+    ++depth;
+    return true;
+}
+
+bool CDataBase::Commit(QString &err)
+{
+    if (depth <= 0)
+        return false;
+    if (depth == 1 && connection && PQtransactionStatus(connection) == PQTRANS_INERROR) {
+        // The server would answer COMMIT of a failed transaction with a
+        // completed "ROLLBACK": to the caller that is a failure.
+        err = QStringLiteral("Транзакция отменена из-за ошибки в одной из команд");
+        Rollback();
+        return false;
+    }
+    const QString sql = depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1);
+    const int status = SendSqlQuery(sql, err);
+    if (status != PGRES_COMMAND_OK && depth > 1) {
+        // Leave the level as if rolled back, so the outer levels stay usable.
+        Rollback();
+        return false;
+    }
+    --depth;
+    return status == PGRES_COMMAND_OK;
+}
+
+bool CDataBase::Rollback()
+{
+    if (depth <= 0)
+        return false;
+    QString err;
+    const QString sql = depth == 1 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth - 1);
+    const int status = SendSqlQuery(sql, err);
+    if (depth > 1)
+        SendSqlQuery(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1), err);
+    --depth;
+    return status == PGRES_COMMAND_OK;
+}
+
+CTransaction::CTransaction(CDataBase &db) : db(db)
+{
+    started = db.Begin(err);
+}
+
+CTransaction::~CTransaction()
+{
+    if (started && !done)
+        db.Rollback();
+}
+
+bool CTransaction::commit()
+{
+    if (!started || done)
+        return false;
+    done = true;
+    return db.Commit(err);
+}

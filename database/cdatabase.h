@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+typedef PGresult pg_result;
+
+// The program's one road to PostgreSQL: one libpq connection, statements run
+// synchronously in the GUI thread, values always as bound parameters.
+class CDataBase
+{
+public:
+    CDataBase();
+    ~CDataBase();
+    CDataBase(const CDataBase &) = delete;
+    CDataBase &operator=(const CDataBase &) = delete;
+
+    // 0 connected, -1 failed with libpq's message in err. A connection that is
+    // already up is kept and the arguments are ignored.
+    int Open(const QString &host, const QString &dbName, const QString &login, const QString &password,
+             const QString &port, QString &err);
+    int IsOpen() const;
+    void Close();
+
+    // Runs one statement; returns libpq's result status (1 = command
+    // completed) or -1 for the empty statement. On failure err receives the
+    // server's message; it is never cleared. A null QString parameter is NULL.
+    int SendSqlQuery(const QString &sql, const QStringList &params, QString &err);
+    int SendSqlQuery(const QString &sql, QString &err) { return SendSqlQuery(sql, QStringList(), err); }
+
+    // Runs a query (also INSERT ... RETURNING) into res; returns the row
+    // count, 0 when it failed, -1 for the empty statement or no connection
+    // (then res is left untouched). The caller passes res to Clear.
+    int Read(const QString &sql, const QStringList &params, pg_result *&res);
+    int Read(const QString &sql, pg_result *&res) { return Read(sql, QStringList(), res); }
+    static void Clear(pg_result *&res);
+
+    // A cell as text (NULL reads as the empty text) and as numbers (an empty or
+    // unparsable cell reads 0).
+    static QString Cell(const pg_result *res, int row, int column);
+    static int CellInt(const pg_result *res, int row, int column);
+    static double CellDouble(const pg_result *res, int row, int column);
+
+    static int BoolToInt(const QString &text);
+    static QString IntToBool(int value);
+
+    // The connection's current error message, for callers of Read that must
+    // tell the user why a query failed.
+    QString LastError() const;
+
+    // Transactions for changes of several statements. Begin nests: the outer
+    // call opens the transaction, inner calls set savepoints, and Commit and
+    // Rollback close the innermost level. Each returns true on success.
+    bool Begin(QString &err);
+    bool Commit(QString &err);
+    bool Rollback();
+    int TransactionDepth() const { return depth; }
+
+    PGconn *Connection() const { return connection; }
+
+private:
+    PGresult *exec(const QString &sql, const QStringList &params);
+
+    PGconn *connection = nullptr;
+    int depth = 0;
+};
+
+extern CDataBase DataBase;
+
+// Keeps a transaction open for a scope: rolls back unless commit() succeeded.
+class CTransaction
+{
+public:
+    explicit CTransaction(CDataBase &db = DataBase);
+    ~CTransaction();
+    CTransaction(const CTransaction &) = delete;
+    CTransaction &operator=(const CTransaction &) = delete;
+
+    bool ok() const { return started; }
+    const QString &error() const { return err; }
+    bool commit();
+
+private:
+    CDataBase &db;
+    QString err;
+    bool started = false;
+    bool done = false;
+};

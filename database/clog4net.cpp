@@ -1,0 +1,66 @@
+#include "database/clog4net.h"
+
+#include "database/cdatabase.h"
+
+#include <QDateTime>
+
+namespace {
+const bool *logSwitch = nullptr;
+}
+
+CLog4net::CLog4net(const QString &name) : loggerName(name) {}
+
+void CLog4net::Info(const QString &message)
+{
+    Save(QStringLiteral("INFO"), message);
+}
+
+void CLog4net::Debug(const QString &message)
+{
+    Save(QStringLiteral("DEBUG"), message);
+}
+
+void CLog4net::Error(const QString &message)
+{
+    Save(QStringLiteral("ERROR"), message);
+}
+
+void CLog4net::Save(const QString &level, const QString &message)
+{
+    const QByteArray user = qgetenv("USER");
+    const QString userName = user.isNull() ? QString(QLatin1String("")) : QString::fromUtf8(user);
+    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString err;
+    // A lost row is acceptable; logging must never disturb the caller.
+    DataBase.SendSqlQuery(QStringLiteral("INSERT INTO Log (Date, Thread, Level, Logger, Message, Exception, UserName) "
+                                         "VALUES ($1, $2, $3, $4, $5, $6, $7)"),
+                          {date, QStringLiteral("1"), level, loggerName, message, QLatin1String(""), userName}, err);
+}
+
+void CLog4net::InfoIfOn(const QString &message)
+{
+    if (switchedOn())
+        Info(message);
+}
+
+void CLog4net::DebugIfOn(const QString &message)
+{
+    if (switchedOn())
+        Debug(message);
+}
+
+void CLog4net::ErrorIfOn(const QString &message)
+{
+    if (switchedOn())
+        Error(message);
+}
+
+void CLog4net::bindSwitch(const bool *logSetting)
+{
+    logSwitch = logSetting;
+}
+
+bool CLog4net::switchedOn()
+{
+    return logSwitch && *logSwitch;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+// Everything that waits for a person or leaves the program goes through here:
+// message boxes, file dialogs, modal dialog runs and the desktop's handler of
+// local files. Forms never call QMessageBox, QFileDialog, QDesktopServices or
+// QDialog::exec themselves, so tests can answer all of it headless.
+class CUiBackend
+{
+public:
+    enum class Box { Critical, Warning, Information, Question };
+
+    virtual ~CUiBackend() = default;
+    virtual QMessageBox::StandardButton message(Box kind, QWidget *parent, const QString &title,
+                                                const QString &text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
+    // Hands an address to the desktop; false when no handler took it.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Runs a dialog modally and returns its result code.
+    virtual int exec(QDialog *dialog) = 0;
+};
+
+class CUi
+{
+public:
+    static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                                   const QString &filter = QString());
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                                   const QString &filter = QString());
+    static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
+
+    static bool openUrl(const QUrl &url);
+    // The one way to open a local file: QUrl::fromLocalFile gives "file:///path"
+    // (a hand-made "file:///" + absolute path would carry four slashes).
+    static bool openLocalFile(const QString &path);
+
+    static int exec(QDialog *dialog);
+
+    // Tests install a recording backend; nullptr restores the Qt one.
+    static void setBackend(CUiBackend *backend);
+    static CUiBackend &backend();
+};

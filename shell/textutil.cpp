@@ -1,0 +1,46 @@
+#include "shell/textutil.h"
+
+#include <cmath>
+
+namespace Text {
+
+QString num(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // QString::number always formats in the C locale.
+    return QString::number(value, 'g', 6);
+}
+
+QString normalized(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+double toDouble(const QString &text, bool *ok)
+{
+    bool good = false;
+    double v = normalized(text).toDouble(&good);
+    if (!good || !std::isfinite(v)) {
+        v = 0;
+        good = false;
+    }
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+int toInt(const QString &text, bool *ok)
+{
+    bool good = false;
+    int v = text.trimmed().toInt(&good);
+    if (!good)
+        v = 0;
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+} // namespace Text

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Number texts as the program writes and reads them everywhere: stored,
+// shown and exported numbers use a point; users may type a decimal comma.
+namespace Text {
+
+// Shortest form with up to 6 significant digits ('g'), always with a point,
+// whatever the locale. A non-finite value gives "0": no NaN or infinity may
+// reach a record, a stored text or a workbook.
+QString num(double value);
+
+// Reads a typed or stored number; a decimal comma is taken as a point,
+// surrounding blanks are ignored, and unparsable text reads 0.
+double toDouble(const QString &text, bool *ok = nullptr);
+int toInt(const QString &text, bool *ok = nullptr);
+
+// The typed text with its decimal comma turned into a point, as stored.
+QString normalized(const QString &text);
+
+} // namespace Text

@@ -1,0 +1,142 @@
+#include "tests/support/testdb.h"
+
+#include "database/cdatabase.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <libpq-fe.h>
+
+namespace TestDb {
+
+namespace {
+
+QString fromEnv(const char *name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+PGconn *connect(const QString &dbName)
+{
+    const QByteArray h = host().toLocal8Bit(), p = port().toLocal8Bit(), d = dbName.toUtf8(), u = user().toUtf8();
+    PGconn *c = PQsetdbLogin(h.constData(), p.constData(), nullptr, nullptr, d.constData(), u.constData(), nullptr);
+    if (c && PQstatus(c) == CONNECTION_OK)
+        PQsetClientEncoding(c, "UTF8");
+    return c;
+}
+
+bool run(PGconn *c, const QString &sql, QString *err)
+{
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        if (err)
+            *err = c ? QString::fromUtf8(PQerrorMessage(c)) : QStringLiteral("no connection");
+        return false;
+    }
+    PGresult *r = PQexec(c, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(r);
+    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+    if (!ok && err)
+        *err = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+}
+
+QString quoteIdent(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString host()
+{
+    QString h = fromEnv("KALIMAR_TEST_PGHOST");
+    if (!h.isEmpty())
+        return h;
+    QFile f(fromEnv("KALIMAR_PG_DIRFILE"));
+    if (f.open(QIODevice::ReadOnly))
+        return QString::fromLocal8Bit(f.readAll()).trimmed() + QStringLiteral("/sock");
+    return QString();
+}
+
+QString port()
+{
+    const QString p = fromEnv("KALIMAR_TEST_PGPORT");
+    return p.isEmpty() ? QStringLiteral("5432") : p;
+}
+
+QString user()
+{
+    const QString u = fromEnv("KALIMAR_TEST_PGUSER");
+    return u.isEmpty() ? QStringLiteral("postgres") : u;
+}
+
+QString create(const QString &templateName, QString *err)
+{
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("t_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(counter.fetchAndAddRelaxed(1))
+                             .arg(QRandomGenerator::global()->bounded(1000000));
+    PGconn *c = connect(QStringLiteral("postgres"));
+    QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(quoteIdent(name));
+    sql += QStringLiteral(" TEMPLATE %1").arg(templateName.isEmpty() ? QStringLiteral("template0") : quoteIdent(templateName));
+    const bool ok = run(c, sql, err);
+    PQfinish(c);
+    return ok ? name : QString();
+}
+
+bool drop(const QString &name)
+{
+    PGconn *c = connect(QStringLiteral("postgres"));
+    const bool ok = run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteIdent(name)), nullptr);
+    PQfinish(c);
+    return ok;
+}
+
+bool execOn(const QString &dbName, const QString &sql, QString *err)
+{
+    PGconn *c = connect(dbName);
+    const bool ok = run(c, sql, err);
+    PQfinish(c);
+    return ok;
+}
+
+bool execFileOn(const QString &dbName, const QString &path, QString *err)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (err)
+            *err = QStringLiteral("cannot open ") + path;
+        return false;
+    }
+    return execOn(dbName, QString::fromUtf8(f.readAll()), err);
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(KALIMAR_TEST_FIXTURES "/") + name;
+}
+
+Scope::Scope(const QString &fixtureFile, const QString &templateName)
+{
+    DataBase.Close();
+    dbName = create(templateName, &err);
+    if (dbName.isEmpty())
+        return;
+    if (!fixtureFile.isEmpty() && !execFileOn(dbName, fixture(fixtureFile), &err))
+        return;
+    good = DataBase.Open(host(), dbName, user(), QString(), port(), err) == 0;
+}
+
+Scope::~Scope()
+{
+    DataBase.Close();
+    if (!dbName.isEmpty())
+        drop(dbName);
+}
+
+} // namespace TestDb

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// Fresh databases in the throwaway test cluster. Every test that touches the
+// database works in a database of its own, created empty (or from a template)
+// and dropped afterwards.
+namespace TestDb {
+
+// Connection of the test cluster: the socket folder (or host) and port, read
+// from KALIMAR_TEST_PGHOST / KALIMAR_TEST_PGPORT or from the CTest fixture.
+QString host();
+QString port();
+QString user();
+
+// Creates a database with a unique name and returns the name; empty on failure
+// (with the reason in *err).
+QString create(const QString &templateName = QString(), QString *err = nullptr);
+bool drop(const QString &name);
+
+// Runs SQL on the named database through a connection of its own.
+bool execOn(const QString &dbName, const QString &sql, QString *err = nullptr);
+
+// Runs a file of SQL statements (the fixtures under tests/fixtures).
+bool execFileOn(const QString &dbName, const QString &path, QString *err = nullptr);
+
+// A fresh database for one test, with the global DataBase opened on it;
+// closes DataBase and drops the database when it goes out of scope.
+class Scope
+{
+public:
+    explicit Scope(const QString &fixtureFile = QString(), const QString &templateName = QString());
+    ~Scope();
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+    bool ok() const { return good; }
+    const QString &error() const { return err; }
+    const QString &name() const { return dbName; }
+    bool exec(const QString &sql, QString *error = nullptr) const { return execOn(dbName, sql, error); }
+
+private:
+    QString dbName;
+    QString err;
+    bool good = false;
+};
+
+// Path of a file under tests/fixtures.
+QString fixture(const QString &name);
+
+} // namespace TestDb

@@ -1,0 +1,236 @@
+#include "database/cdatabase.h"
+#include "tests/support/testdb.h"
+
+#include <QtTest>
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString scalar(const QString &sql, const QStringList &params = {})
+    {
+        pg_result *res = nullptr;
+        QString v;
+        if (DataBase.Read(sql, params, res) > 0)
+            v = CDataBase::Cell(res, 0, 0);
+        CDataBase::Clear(res);
+        return v;
+    }
+
+private slots:
+    void emptyStatementSendsNothing()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err = QStringLiteral("untouched");
+        QCOMPARE(DataBase.SendSqlQuery(QString(), {}, err), -1);
+        QCOMPARE(DataBase.SendSqlQuery(QLatin1String(""), {QStringLiteral("x")}, err), -1);
+        QCOMPARE(err, QStringLiteral("untouched"));
+        pg_result *res = reinterpret_cast<pg_result *>(0x1);
+        QCOMPARE(DataBase.Read(QString(), {}, res), -1);
+        QCOMPARE(res, reinterpret_cast<pg_result *>(0x1));
+    }
+
+    void withoutConnection()
+    {
+        DataBase.Close();
+        QCOMPARE(DataBase.IsOpen(), 0);
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), -1);
+        QVERIFY(res == nullptr);
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("DELETE FROM probe"), {}, err), int(PGRES_FATAL_ERROR));
+        QVERIFY(!err.isEmpty());
+        CDataBase::Clear(res); // none: does nothing
+        QVERIFY(res == nullptr);
+    }
+
+    void statusesOfStatements()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err = QStringLiteral("stale");
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ($1)"), {QStringLiteral("a")}, err), 1);
+        QCOMPARE(err, QStringLiteral("stale")); // success leaves the text alone
+        // A query sent as a statement is "rows returned", not completed, with an empty message.
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("SELECT * FROM probe"), {}, err), int(PGRES_TUPLES_OK));
+        QCOMPARE(err, QString());
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO nowhere VALUES (1)"), {}, err), int(PGRES_FATAL_ERROR));
+        QVERIFY2(err.contains(QStringLiteral("nowhere")), qPrintable(err));
+        const QString failure = err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("DELETE FROM probe WHERE id = -1"), {}, err), 1);
+        QCOMPARE(err, failure); // never cleared
+
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM nowhere"), {}, res), 0);
+        QVERIFY(res != nullptr); // the failed result is the caller's to clear
+        CDataBase::Clear(res);
+        QVERIFY(res == nullptr);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM probe WHERE id < 0"), {}, res), 0);
+        CDataBase::Clear(res);
+
+        // INSERT ... RETURNING comes back through Read.
+        QCOMPARE(DataBase.Read(QStringLiteral("INSERT INTO probe (name) VALUES ($1) RETURNING id"), {QStringLiteral("b")}, res), 1);
+        QCOMPARE(CDataBase::CellInt(res, 0, 0), 2);
+        CDataBase::Clear(res);
+    }
+
+    void openTwiceAndReopenAfterFailure()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        // Already connected: the arguments are ignored.
+        QCOMPARE(DataBase.Open(QStringLiteral("no-such-host.invalid"), QStringLiteral("x"), QStringLiteral("y"), QString(),
+                               QStringLiteral("1"), err), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT current_database()")), db.name());
+
+        DataBase.Close();
+        QCOMPARE(DataBase.Open(TestDb::host(), QStringLiteral("no_such_database"), TestDb::user(), QString(),
+                               TestDb::port(), err), -1);
+        QVERIFY2(err.contains(QStringLiteral("no_such_database")), qPrintable(err));
+        QCOMPARE(DataBase.IsOpen(), 0);
+        QVERIFY(DataBase.Connection() == nullptr);
+        err.clear();
+        QCOMPARE(DataBase.Open(TestDb::host(), db.name(), TestDb::user(), QString(), TestDb::port(), err), 0);
+        QCOMPARE(DataBase.IsOpen(), 1);
+    }
+
+    void valuesTravelVerbatim_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien \"x\" '' \\");
+        QTest::newRow("semicolon") << QStringLiteral("a; DROP TABLE probe; --");
+        QTest::newRow("marker") << QStringLiteral("%1 %2 $1 ?");
+        QTest::newRow("line breaks") << QStringLiteral("one\ntwo\r\nthree\t");
+        QTest::newRow("cyrillic") << QStringLiteral("ВЛ 110 кВ «Южная» — Xреак2 м/c ");
+        QTest::newRow("empty") << QStringLiteral("");
+    }
+
+    void valuesTravelVerbatim()
+    {
+        QFETCH(QString, value);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ($1)"), {value}, err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT name FROM probe WHERE name = $1"), {value}), value);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("1"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe WHERE name IS NULL")), QStringLiteral("0"));
+    }
+
+    void nullTextIsSqlNull()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name, val) VALUES ($1, $2)"),
+                                       {QString(), QStringLiteral("2.5")}, err), 1);
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT name, val, name IS NULL FROM probe"), res), 1);
+        QCOMPARE(CDataBase::Cell(res, 0, 0), QString(""));
+        QCOMPARE(CDataBase::CellDouble(res, 0, 1), 2.5);
+        QCOMPARE(CDataBase::Cell(res, 0, 2), QStringLiteral("t"));
+        QCOMPARE(CDataBase::CellInt(res, 0, 0), 0); // empty cell reads 0
+        QCOMPARE(CDataBase::Cell(res, 5, 0), QString()); // outside the result
+        CDataBase::Clear(res);
+    }
+
+    void clientEncodingIsUtf8()
+    {
+        // Even when the environment asks libpq for another client encoding.
+        qputenv("PGCLIENTENCODING", "WIN1251");
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        qunsetenv("PGCLIENTENCODING");
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QCOMPARE(scalar(QStringLiteral("SHOW client_encoding")), QStringLiteral("UTF8"));
+        QCOMPARE(scalar(QStringLiteral("SELECT $1::text"), {QStringLiteral("Ёжик ✓")}), QStringLiteral("Ёжик ✓"));
+    }
+
+    void lostConnectionDoesNotCrash()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        QVERIFY(TestDb::execOn(QStringLiteral("postgres"), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+        QString err;
+        const int status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('x')"), {}, err);
+        QVERIFY(status != 1);
+        QVERIFY(!err.isEmpty());
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), -1);
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("SELECT 1"), {}, err), int(PGRES_FATAL_ERROR));
+    }
+
+    void boolConversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("t") << "t" << 1;
+        QTest::newRow("true") << "true" << 1;
+        QTest::newRow("f") << "f" << 0;
+        QTest::newRow("1") << "1" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("T") << "T" << 0;
+    }
+
+    void boolConversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(CDataBase::BoolToInt(text), value);
+    }
+
+    void intToBool()
+    {
+        QCOMPARE(CDataBase::IntToBool(1), QStringLiteral("true"));
+        for (int v : {0, 2, -1})
+            QCOMPARE(CDataBase::IntToBool(v), QStringLiteral("false"));
+    }
+
+    void transactions()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        QString err;
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("kept")}, err), 1);
+            QVERIFY(t.commit());
+        }
+        {
+            CTransaction t; // goes out of scope uncommitted
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("dropped")}, err), 1);
+        }
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        {
+            CTransaction outer;
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("outer")}, err), 1);
+            {
+                CTransaction inner;
+                QCOMPARE(DataBase.TransactionDepth(), 2);
+                QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO nowhere VALUES (1)"), {}, err) != 1);
+                // inner rolls back to its savepoint; the outer work survives
+            }
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("after")}, err), 1);
+            QVERIFY(outer.commit());
+        }
+        {
+            // A failed statement spoils the whole transaction: commit reports it.
+            CTransaction t;
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("lost")}, err), 1);
+            QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (id) VALUES (1)"), {}, err) != 1);
+            QVERIFY(!t.commit());
+            QVERIFY(!t.error().isEmpty());
+        }
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM probe")),
+                 QStringLiteral("kept,outer,after"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

@@ -1,0 +1,78 @@
+#include "shell/textutil.h"
+
+#include <QLocale>
+#include <QtTest>
+
+#include <limits>
+
+class TestTextUtil : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberToText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half") << 0.5 << "0.5";
+        QTest::newRow("whole") << 1.0 << "1";
+        QTest::newRow("six digits") << 123.456789 << "123.457";
+        QTest::newRow("large") << 1234567.0 << "1.23457e+06";
+        QTest::newRow("small") << 0.0001234 << "0.0001234";
+        QTest::newRow("tiny") << 0.00001234 << "1.234e-05";
+        QTest::newRow("negative") << -2.75 << "-2.75";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "0";
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "0";
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << "0";
+    }
+
+    void numberToText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::Russian)); // a comma locale must not leak in
+        QCOMPARE(Text::num(value), text);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void textToNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("comma") << "1,5" << 1.5 << true;
+        QTest::newRow("point") << "0.00403" << 0.00403 << true;
+        QTest::newRow("blanks") << " 2.25 " << 2.25 << true;
+        QTest::newRow("exponent") << "1e3" << 1000.0 << true;
+        QTest::newRow("negative comma") << "-3,5" << -3.5 << true;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("letters") << "abc" << 0.0 << false;
+        QTest::newRow("two separators") << "1,2,3" << 0.0 << false;
+        QTest::newRow("nan text") << "nan" << 0.0 << false;
+        QTest::newRow("inf text") << "inf" << 0.0 << false;
+    }
+
+    void textToNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, ok);
+        bool good = !ok;
+        QCOMPARE(Text::toDouble(text, &good), value);
+        QCOMPARE(good, ok);
+    }
+
+    void integers()
+    {
+        bool ok = false;
+        QCOMPARE(Text::toInt(QStringLiteral(" 42 "), &ok), 42);
+        QVERIFY(ok);
+        QCOMPARE(Text::toInt(QStringLiteral("4.2"), &ok), 0);
+        QVERIFY(!ok);
+        QCOMPARE(Text::normalized(QStringLiteral(" 0,5 ")), QStringLiteral("0.5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextUtil)
+#include "test_textutil.moc"

@@ -1,0 +1,110 @@
+#include "shell/cui.h"
+#include "tests/support/recordingui.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// A small form wired the way the program's forms are: it asks, opens files and
+// runs a dialog through the seam only.
+class AskingForm : public QWidget
+{
+public:
+    AskingForm()
+    {
+        auto *layout = new QVBoxLayout(this);
+        button = new QPushButton(QStringLiteral("Удалить"), this);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this] {
+            if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?")) == QMessageBox::Yes)
+                ++deleted;
+            else
+                CUi::information(this, QStringLiteral("Внимание"), QStringLiteral("Отменено"));
+        });
+    }
+    QPushButton *button;
+    int deleted = 0;
+};
+
+class TestUiSeam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedBoxesAnswerAClickedButton()
+    {
+        CRecordingUi ui;
+        AskingForm form;
+        form.show();
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"), QMessageBox::Yes);
+        QTest::mouseClick(form.button, Qt::LeftButton);
+        QCOMPARE(form.deleted, 1);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"), QMessageBox::No);
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QStringLiteral("Отменено"));
+        QTest::mouseClick(form.button, Qt::LeftButton);
+        QCOMPARE(form.deleted, 1);
+        QCOMPARE(ui.boxes().size(), 3);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void surprisesAreReported()
+    {
+        CRecordingUi ui;
+        AskingForm form;
+        QTest::mouseClick(form.button, Qt::LeftButton); // nothing scripted
+        QCOMPARE(form.deleted, 0);                      // an unscripted question is not "Yes"
+        QVERIFY(!ui.clean());
+        QVERIFY(ui.report().contains(QStringLiteral("Удалить запись?")));
+
+        CRecordingUi second; // a wrong text is a surprise too
+        second.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("A"));
+        CUi::critical(nullptr, QStringLiteral("Ошибка"), QStringLiteral("B"));
+        QVERIFY(!second.clean());
+        QVERIFY(second.report().contains(QStringLiteral("never shown")));
+    }
+
+    void filesAndAddresses()
+    {
+        CRecordingUi ui;
+        ui.answerFile(QStringLiteral("/tmp/out.xlsx"));
+        ui.answerFile(QString());
+        QCOMPARE(CUi::getSaveFileName(nullptr, QStringLiteral("Сохранить"), QStringLiteral("output"), QStringLiteral("*.xlsx")),
+                 QStringLiteral("/tmp/out.xlsx"));
+        QCOMPARE(CUi::getOpenFileName(nullptr, QStringLiteral("Открыть")), QString());
+
+        QVERIFY(CUi::openLocalFile(QStringLiteral("/tmp/папка с пробелом/отчет.xlsx")));
+        QCOMPARE(ui.urls.size(), 1);
+        QVERIFY(ui.urls[0].isLocalFile());
+        QCOMPARE(ui.urls[0].toLocalFile(), QStringLiteral("/tmp/папка с пробелом/отчет.xlsx"));
+        QVERIFY(ui.urls[0].toString().startsWith(QStringLiteral("file:///tmp/")));
+        QVERIFY(!ui.urls[0].toString().startsWith(QStringLiteral("file:////")));
+        ui.urlResult = false; // the desktop can refuse
+        QVERIFY(!CUi::openLocalFile(QStringLiteral("/tmp/x.pdf")));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void modalRunsAreAnswered()
+    {
+        CRecordingUi ui;
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Добавить тип троса"));
+        auto *edit = new QLineEdit(&dialog);
+        edit->setObjectName(QStringLiteral("X200"));
+        ui.answerExec([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,5"));
+            d->accept();
+            return d->result();
+        });
+        QCOMPARE(CUi::exec(&dialog), int(QDialog::Accepted));
+        QCOMPARE(edit->text(), QStringLiteral("0,5"));
+        QCOMPARE(ui.calls.last().kind, QStringLiteral("exec"));
+        QCOMPARE(ui.calls.last().text, QStringLiteral("Добавить тип троса"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestUiSeam)
+#include "test_uiseam.moc"
