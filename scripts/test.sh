@@ -12,7 +12,8 @@ dir=$(mktemp -d /tmp/kalimar-pgtest.XXXXXX)
 chmod 755 "$dir"
 child=
 cleanup() {
-    [ -n "$child" ] && kill -TERM "$child" 2>/dev/null && wait "$child" 2>/dev/null
+    # ctest leaves running tests behind when it is killed: end its whole group.
+    [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null && wait "$child" 2>/dev/null
     pg_stop "$dir"
     rm -rf "$dir"
 }
@@ -27,7 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cd "$KALIMAR_BUILD" || exit 1
 # In the background so that a TERM is handled at once, not after the suite.
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@" &
+setsid ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@" &
 child=$!
 wait "$child"
 rc=$?
