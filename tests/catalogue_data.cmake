@@ -1,1 +1,2 @@
 kalimar_test(test_cspline SOURCES test_cspline.cpp LIBS kalimar_engine)
+kalimar_test(test_trostables SOURCES test_trostables.cpp LIBS kalimar_catalogues_core)
