@@ -1,0 +1,115 @@
+#pragma once
+
+#include "database/clog4net.h"
+#include "database/referencetypes.h"
+#include "engine/calcrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QPropertyAnimation;
+
+namespace Ui {
+class CConfiguration;
+}
+
+// The rights of the logged-in user; all zero with an empty name until a login
+// fills them.
+extern tUser User;
+
+// The login window "Авторизация" and the holder of the program settings and
+// of one in-memory list per reference table. There is one, built by the main
+// window without a parent; every form reaches it through mainForm.
+class CConfiguration : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CConfiguration(QWidget *parent = nullptr);
+    ~CConfiguration() override;
+
+    // Calculation settings handed to the engine; the first six fields come
+    // from CONFIG, the others are set by the calculation workspace.
+    TConfig config;
+
+    // Program flags of CONFIG; all off until the settings row is loaded, so
+    // nothing is logged before the login.
+    bool ranges = false;
+    bool openXls = false;
+    bool createComment = false;
+    int saveOnExit = 0;
+    bool backupDB = false;
+    bool log = false;
+    int archiveday = 0;
+
+    QList<tVOLTAGE> voltageList;
+    QList<tClasswire> classwireList;
+    QList<tMARKWIRE> markwireList;
+    QList<tBeta_table> betaList;
+    QList<tTYPEWIRE> typewireList;
+    QList<tTYPEWIRE> troswireTypeList;
+    QList<tTROSWIRE> troswireList;
+    QList<tWINDSPEED> windspeedList;
+    QList<tTYPE_SCHEME> typeSchemeList;
+    QList<tSCHEME> schemeList;
+    QList<tSUBSTATION> substationList;
+    QList<tSTATION> stationList;
+    QList<tLINE> lineList;
+    QList<tLINESEGMENT> lineSegmentList;
+    QList<tTYPE_Transformator> transformatorList;
+    QList<tTYPE_Opory> oporyList;
+    QList<tUsers> usersList;
+    QList<tUser> rolesList;
+    QList<tRange> rangesList;
+
+    // Reads the settings row of CONFIG into the members above (and the main
+    // window's valueOfDefault); false, after telling the user, when the row
+    // cannot be read.
+    bool loadConfiguration();
+
+    // Each loader empties its list and refills it from the database; a failed
+    // query leaves the list empty and is not reported.
+    void loadSTATION();
+    void loadSUBSTATION();
+    void loadLINE();
+    void loadLINESEGMENT();
+    void loadVOLTAGE();
+    void loadTYPEWIRE();
+    void loadTYPEWIRE_Only();
+    void loadTROSWIRE();
+    // Rows of one cable (user cables from 1000 up); the count, 0 for none or
+    // -1 when the query could not be sent. A cable without data gets the
+    // dialog that asks for it; the list stays empty in that call.
+    int loadTROSWIRE_Info(int id);
+    void loadMARKWIRES();
+    void loadClasswire();
+    void loadBeta_table();
+    void loadWINDSPEED();
+    void loadOpory();
+    void loadTransformator();
+    void loadSCHEME();
+    void loadUsers();
+    void loadUsersRole();
+    void loadRanges();
+
+    // The one pair of password routines: the stored form of a typed password,
+    // and whether a typed password matches a stored value (an old clear-text
+    // value matches itself only).
+    static QString hashPassword(const QString &password);
+    static bool checkPassword(const QString &password, const QString &stored);
+
+private slots:
+    void on_pushButton_clicked();
+    void on_checkBox_stateChanged(int state);
+
+private:
+    bool connectDataBase();
+    void loadTypeWires(QList<tTYPEWIRE> &list, const QString &shippedSql, const QString &userSql,
+                       const QStringList &params);
+
+    Ui::CConfiguration *ui;
+    CLog4net logger;
+    QPropertyAnimation *openAnimation;
+    QPropertyAnimation *closeAnimation;
+};
