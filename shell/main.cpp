@@ -1,13 +1,9 @@
-#include <QApplication>
-#include <QLabel>
+#include "shell/startup.h"
 
-// Until the main window lands the program shows only its name.
+#include <QApplication>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("ПК Калимар-4"));
-    label.setWindowTitle(QStringLiteral("ПК Калимар-4"));
-    label.resize(400, 100);
-    label.show();
-    return app.exec();
+    return Startup::run(app);
 }

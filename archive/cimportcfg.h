@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class CimportCfg;
+}
+
+// "Импорт из архива старого формата": window, built once by the main window.
+class CimportCfg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CimportCfg(QWidget *parent = nullptr);
+    ~CimportCfg() override;
+
+private:
+    Ui::CimportCfg *ui;
+};

@@ -1,0 +1,82 @@
+#include "shell/guilayout.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableWidget>
+#include <QXmlStreamWriter>
+
+namespace GuiLayout {
+
+QString fileName()
+{
+    return QStringLiteral("gui.ini");
+}
+
+bool load(QDomDocument &doc)
+{
+    QFile file(fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return doc.setContent(&file);
+}
+
+int childInt(const QDomElement &element, const QString &child)
+{
+    bool ok = false;
+    const int value = element.firstChildElement(child).text().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table)
+{
+    const QDomNodeList nodes = doc.elementsByTagName(element);
+    for (int i = 0; i < nodes.count(); ++i) {
+        const QDomElement e = nodes.at(i).toElement();
+        const int column = childInt(e, QStringLiteral("pos"));
+        if (column >= 0 && column < table->columnCount())
+            table->setColumnWidth(column, childInt(e, QStringLiteral("size")));
+    }
+}
+
+bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *window)
+{
+    const QDomElement e = doc.elementsByTagName(element).at(0).toElement();
+    if (e.isNull())
+        return false;
+    const int width = childInt(e, QStringLiteral("width"));
+    const int height = childInt(e, QStringLiteral("height"));
+    window->resize(width, height);
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        window->move((area.left() + area.right()) / 2 - width / 2, (area.top() + area.bottom()) / 2 - height / 2);
+    }
+    return true;
+}
+
+void writeColumns(QXmlStreamWriter *writer, const QString &element, const QTableWidget *table, int count,
+                  bool visualIndex)
+{
+    for (int column = 0; column < count; ++column) {
+        writer->writeStartElement(element);
+        writer->writeTextElement(QStringLiteral("pos"), QString::number(column));
+        if (visualIndex)
+            writer->writeTextElement(QStringLiteral("pos_new"),
+                                     QString::number(table->horizontalHeader()->visualIndex(column)));
+        writer->writeTextElement(QStringLiteral("size"), QString::number(table->columnWidth(column)));
+        writer->writeEndElement();
+    }
+}
+
+void writeWindowSize(QXmlStreamWriter *writer, const QString &element, const QWidget *window)
+{
+    writer->writeStartElement(element);
+    writer->writeTextElement(QStringLiteral("width"), QString::number(window->width()));
+    writer->writeTextElement(QStringLiteral("height"), QString::number(window->height()));
+    writer->writeEndElement();
+}
+
+} // namespace GuiLayout

@@ -1,0 +1,19 @@
+#pragma once
+
+class QApplication;
+
+namespace Startup {
+
+// The forms name the font "Microsoft Sans Serif", which is not free; it is
+// drawn with Liberation Sans, which has the same metrics.
+void mapFonts();
+
+// The built-in pictures and icons live in a static library.
+void initResources();
+
+// Everything main does after creating the application object: the single
+// instance guard, the main window (which shows the login window) and the
+// event loop. Returns the process exit code: 1 when another instance runs.
+int run(QApplication &app);
+
+} // namespace Startup

@@ -1,0 +1,75 @@
+#include "workspace/csettingstabpage.h"
+#include "ui_csettingstabpage.h"
+
+CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CsettingsTabPage)
+{
+    ui->setupUi(this);
+}
+
+CsettingsTabPage::~CsettingsTabPage()
+{
+    delete ui;
+}
+
+namespace {
+const QStringList &textBoxNames()
+{
+    static const QStringList names = {
+        QStringLiteral("currentUPGTextBox"), QStringLiteral("xSys1TextBox"), QStringLiteral("xSys2TextBox"),
+        QStringLiteral("rSys1TextBox"), QStringLiteral("rSys2TextBox"), QStringLiteral("rZaz1TextBox"),
+        QStringLiteral("rZaz2TextBox"), QStringLiteral("rUdTextBox"), QStringLiteral("uLin1TextBox"),
+        QStringLiteral("uLin2TextBox"), QStringLiteral("xReak1TextBox"), QStringLiteral("xReak2TextBox"),
+        QStringLiteral("currentSetFusionTextBox"), QStringLiteral("L_TextBox"), QStringLiteral("S_TextBox"),
+        QStringLiteral("Xras1TextBox"), QStringLiteral("Xras2TextBox"), QStringLiteral("Rras1TextBox"),
+        QStringLiteral("Rras2TextBox")};
+    return names;
+}
+
+bool isCheckBoxName(const QString &name)
+{
+    return name == QLatin1String("currentSetCheckBox") || name == QLatin1String("CalcWightLoadCheckBox");
+}
+} // namespace
+
+void CsettingsTabPage::clearAllForm()
+{
+    texts.clear();
+    checks.clear();
+}
+
+QString CsettingsTabPage::GetTextBox_Text(const QString &name) const
+{
+    return texts.value(name);
+}
+
+void CsettingsTabPage::SetTextBox_Text(const QString &name, const QString &text)
+{
+    if (textBoxNames().contains(name))
+        texts.insert(name, text);
+}
+
+bool CsettingsTabPage::GetChecked(const QString &name) const
+{
+    return checks.value(name, false);
+}
+
+void CsettingsTabPage::SetChecked(const QString &name, bool checked)
+{
+    if (isCheckBoxName(name))
+        checks.insert(name, checked);
+}
+
+void CsettingsTabPage::Set_xud(int row)
+{
+    Q_UNUSED(row)
+}
+
+void CsettingsTabPage::updateChange() {}
+
+void CsettingsTabPage::SetSwitchTextBox(const QString &code, int mode)
+{
+    Q_UNUSED(code)
+    Q_UNUSED(mode)
+}
+
+void CsettingsTabPage::on_SolvButton_clicked() {}
