@@ -1,39 +1,24 @@
 #include "engine/craspg.h"
+#include "tests/support/enginetest.h"
 
 #include <QtTest>
 
 #include <cmath>
 
 // Expected numbers are worked out by hand or with tests/fixtures/engine_reference.py.
+using EngineTest::near;
+
 namespace {
 
-bool near(double actual, double expected, double tol = 1e-9)
-{
-    return std::fabs(actual - expected) <= tol * std::max(1.0, std::fabs(expected));
-}
-
-#define VERIFY_NEAR(actual, expected) \
-    QVERIFY2(near((actual), (expected)), qPrintable(QString("%1 != %2").arg((actual), 0, 'g', 17).arg((expected), 0, 'g', 17)))
-
-// A steel cable's table: 50 to 500 A in steps of 50.
+// The cable's table with slots beyond the tenth that must never be read.
 Ttros cableTable(int mode)
 {
-    Ttros t;
-    const double I[10] = {50, 100, 150, 200, 250, 300, 350, 400, 450, 500};
-    const double R[10] = {3.0, 3.2, 3.5, 3.9, 4.2, 4.4, 4.5, 4.55, 4.6, 4.62};
-    const double X[10] = {1.0, 1.3, 1.7, 2.0, 2.2, 2.3, 2.35, 2.4, 2.42, 2.43};
-    for (int i = 0; i < 10; ++i) {
-        t.I[i] = I[i];
-        t.R[i] = R[i];
-        t.X[i] = X[i];
-    }
-    // Slots beyond the tenth are never read.
-    for (int i = 10; i < kTrosSlots; ++i) {
+    Ttros t = EngineTest::cableTable(mode);
+    for (int i = kTrosPoints; i < kTrosSlots; ++i) {
         t.I[i] = 1e6;
         t.R[i] = -1;
         t.X[i] = -1;
     }
-    t.mode = mode;
     return t;
 }
 

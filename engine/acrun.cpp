@@ -1,0 +1,358 @@
+// The alternating-current and ground-wire melting run and the current its
+// scheme drives through the line.
+
+#include "engine/craspg.h"
+#include "engine/engineconst.h"
+#include "engine/progresssink.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace EngineConst;
+
+namespace {
+
+// √x for a permissible or ice-preventing current; a wire that may not be
+// warmer than the air (or a table without resistance) gives 0, never NaN.
+double currentFromPower(double x)
+{
+    return (x > 0 && std::isfinite(x)) ? std::sqrt(x) : 0.0;
+}
+
+double heatCapacity(const TULin &s)
+{
+    return kHeatAl * s.mAl + kHeatSteel * s.mst;
+}
+
+bool isIced(const TULin &s)
+{
+    return s.bg > 0 && s.Lgu > 0;
+}
+
+} // namespace
+
+bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &cfg, int maxSegments,
+                        QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (n > maxSegments)
+        return fail(QStringLiteral("Число участков линии (%1) больше допустимого (%2)").arg(n).arg(maxSegments));
+    if (!(cfg.presision > 0) || !std::isfinite(cfg.presision))
+        return fail(QStringLiteral("Точность расчета (шаг по времени) должна быть больше нуля"));
+    for (int j = 0; j < n; ++j) {
+        const TULin &s = lin[j];
+        const int kind = tpg[j].kind;
+        const QString segment = QStringLiteral("Участок %1: ").arg(j + 1);
+        if (s.p_count < 1)
+            return fail(segment + QStringLiteral("число проводов в фазе должно быть больше нуля"));
+        if (!(s.dpr > 0))
+            return fail(segment + QStringLiteral("диаметр провода должен быть больше нуля"));
+        if (s.Vv < 0)
+            return fail(segment + QStringLiteral("скорость ветра не может быть отрицательной"));
+        const bool massOk = isGroundWireScheme(kind)
+                                ? s.mst > 0
+                                : !(isPhaseScheme(kind) || isRectifierScheme(kind))
+                                      || (s.mAl >= 0 && s.mst >= 0 && heatCapacity(s) > 0);
+        if (!massOk)
+            return fail(segment + QStringLiteral("масса провода должна быть больше нуля"));
+        if (isIced(s) && !(s.gamma > 0))
+            return fail(segment + QStringLiteral("удельный вес гололеда должен быть больше нуля"));
+    }
+    return true;
+}
+
+bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double *temp, const double *tempIce,
+                           const double *current, const Ttros &tros, double &I, double *P, double *Q, double *S)
+{
+    const TPG &pg = tpg[0];
+    const int kind = pg.kind;
+    const double U = 1000 * pg.U1;
+
+    // Line sums of the wire (W), reactance (X), earth-return (E) and
+    // ground-wire (B, Y) terms.
+    double W = 0, X = 0, E = 0, B = 0, Y = 0;
+    const int yKind = (kind == cTZW_UF) ? cTZW : (kind == c2TZW_UF) ? c2TZW : kind;
+    for (int j = 0; j < n; ++j) {
+        const TULin &s = lin[j];
+        const double bare = s.length - s.Lgu;
+        const double f = (temp[j] - 20) * s.beta + 1;
+        const double fIce = (tempIce[j] - 20) * s.beta + 1;
+        W += s.r20 / s.p_count * (f * bare + fIce * s.Lgu);
+        X += s.length * s.Xyd;
+        E += tpg[j].Rzem * s.length;
+        if (isGroundWireScheme(kind)) {
+            const TProv prov = provOf(s);
+            B += Rtr(current[j], temp[j], prov, tros) * bare + Rtr(current[j], tempIce[j], prov, tros) * s.Lgu;
+            if (kind <= cTTW)
+                Y += Xtr(current[j], yKind, tpg[j].classU, prov, tros) * s.length;
+        }
+    }
+
+    // Impedance of the loop, and of a loop fed with phase voltage (the factor 3).
+    auto loop = [](double r, double x) { return std::sqrt(r * r + x * x); };
+    auto loop3 = [](double r, double x) { return std::sqrt(3 * (r * r + x * x)); };
+    const double commutation = (pg.Xsys1 + pg.Xreac1) * 3 / kPiCommutation;
+    const double earthed = pg.Rsys1 + pg.Rzaz1 + pg.Rzaz2;
+    double lineR = 0, lineX = 0, value;
+    switch (kind) {
+    case c3FKz:
+        lineR = W;
+        lineX = X;
+        value = U / loop3(lineR + pg.Rsys1, lineX + pg.Xsys1);
+        break;
+    case c2FKz:
+        lineR = 2 * W;
+        lineX = 2 * X;
+        value = U / loop(lineR + pg.Rsys1, lineX + pg.Xsys1);
+        break;
+    case cZmY:
+        value = U / loop3(3 * W + E + earthed, X + pg.Xsys1);
+        break;
+    case cZmD:
+        value = U / loop(3 * W + E + earthed, X + pg.Xsys1);
+        break;
+    case cF_ZY:
+        value = U / loop3(W + E + earthed, X + pg.Xsys1);
+        break;
+    case cF_ZD:
+        value = U / loop(W + E + earthed, X + pg.Xsys1);
+        break;
+    case c3F_ZY:
+        value = U / loop3(W / 3 + E + earthed, X + pg.Xsys1);
+        break;
+    case c3F_ZD:
+        value = U / loop(W / 3 + E + earthed, X + pg.Xsys1);
+        break;
+    case cVstr:
+        value = U / loop(W + pg.Rsys1 + pg.Rsys2, X + pg.Xsys1 + pg.Xsys2);
+        break;
+    case cTZW:
+    case cTZW_UF:
+        value = U / loop(B + E + pg.Rzaz1 + pg.Rsys1, Y + pg.Xsys1);
+        break;
+    case c2TZW:
+    case c2TZW_UF:
+        value = 0.5 * U / loop(0.5 * (B + E) + pg.Rzaz1 + pg.Rsys1, 0.5 * Y + pg.Xsys1);
+        break;
+    case cTTW:
+        value = U / loop(2 * B + pg.Rsys1, 2 * Y + pg.Xsys1);
+        break;
+    case cTZD:
+        value = kRectified * U / (B + E + pg.Rzaz1 + commutation);
+        break;
+    case c2TZD:
+        value = 0.5 * kRectified * U / (0.5 * (B + E) + pg.Rzaz1 + commutation);
+        break;
+    case cTTD:
+        value = kRectified * U / (2 * B + commutation);
+        break;
+    default:
+        return false; // the rectifier schemes and unknown values have no formula
+    }
+    // A loop without any impedance drives no finite current: keep the last one.
+    if (!std::isfinite(value))
+        return false;
+    I = value;
+
+    if ((kind == c3FKz || kind == c2FKz) && P && Q && S) {
+        for (int m = 0; m < n; ++m) {
+            const double rm = lineR + tpg[m].Rsys1;
+            const double xm = lineX + tpg[m].Xsys1;
+            const double z2 = rm * rm + xm * xm;
+            if (!(z2 > 0))
+                continue;
+            const double u2 = tpg[m].U1 * tpg[m].U1;
+            P[m] = u2 * rm / z2;
+            Q[m] = u2 * xm / z2;
+            S[m] = std::sqrt(P[m] * P[m] + Q[m] * Q[m]);
+        }
+    }
+    return true;
+}
+
+bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, double *temp, double *current,
+                     double *iceCurrent, double *maxCurrent, double *P, double *Q, double *S, TConfig cfg,
+                     Ttros tros, QString *error)
+{
+    exitFlag = false;
+    if (n < 1) {
+        stopLine = false;
+        Result(CProgressSink::kEnd);
+        return true;
+    }
+    if (!CheckInput(lin, n, tpgIn, cfg, kMaxLineSegments, error))
+        return false;
+
+    // The phase-voltage ground-wire schemes melt at U1/√3; the caller's
+    // records keep their line voltage, so running them again gives the same.
+    std::vector<TPG> tpg(tpgIn, tpgIn + n);
+    for (TPG &pg : tpg)
+        if (pg.kind == cTZW_UF || pg.kind == c2TZW_UF)
+            pg.U1 = pg.U1 / kSqrt3;
+
+    std::vector<double> tempIce(n), front(n);
+    std::vector<char> melting(n), wasIced(n);
+
+    // Initial pass: permissible and ice-preventing currents.
+    for (int j = 0; j < n; ++j) {
+        const TULin &s = lin[j];
+        const int kind = tpg[j].kind;
+        beta = s.beta;
+        front[j] = 0.5 * s.dpr;
+        temp[j] = s.T;
+        tempIce[j] = s.T <= 0 ? s.T : 0.0;
+        Result(CProgressSink::kStart, j);
+        if (kind < 0 || kind > cTTD)
+            continue;
+        const double tmax = s.maxTempInLongTime;
+        if (kind <= cF_Z10) {
+            maxCurrent[j] = currentFromPower(Aa(tmax, s.T, s.Vv, s.Ang, s.dpr) * (tmax - s.T) / R(tmax, s.r20));
+        } else {
+            const TProv prov = provOf(s);
+            maxCurrent[j] = kGroundWireStart;
+            current[j] = kGroundWireStart;
+            tempIce[j] = 0;
+            // Rtr follows the current, so the permissible current is iterated;
+            // a table that makes it oscillate stops at the cap.
+            for (int it = 0; it < kGroundWireIterations; ++it) {
+                const double previous = maxCurrent[j];
+                maxCurrent[j] = currentFromPower(AaDC(tmax, s.T, s.Vv, s.Ang, s.dpr) * (tmax - s.T)
+                                                 / Rtr(previous, tmax, prov, tros) * 1000);
+                if (std::fabs(maxCurrent[j] - previous) <= kGroundWireConverged)
+                    break;
+            }
+        }
+        if (s.T < 0) {
+            const double h = kind <= cF_Z10 ? Aa(kIcingTemp, s.T, s.Vv, s.Ang, s.dpr)
+                                            : AaDC(kIcingTemp, s.T, s.Vv, s.Ang, s.dpr);
+            iceCurrent[j] = currentFromPower(h * (kIcingTemp - s.T) / R(kIcingTemp, s.r20));
+        } else {
+            iceCurrent[j] = 0;
+        }
+    }
+
+    // An interrupt pressed during the START reports is forgotten, an abort is not.
+    stopLine = false;
+    bool anyIced = false;
+    for (int j = 0; j < n; ++j) {
+        time[j] = 0;
+        melting[j] = wasIced[j] = isIced(lin[j]);
+        anyIced = anyIced || wasIced[j];
+    }
+    if (!anyIced) {
+        Result(CProgressSink::kEnd);
+        return true;
+    }
+    if (exitFlag)
+        return true;
+
+    // A time step too long for the wire's heat capacity makes the explicit
+    // steps overshoot further and further; the run ends there, keeping the
+    // last finite temperatures, rather than hand on an infinity or NaN.
+    auto diverged = [this, error] {
+        if (error)
+            *error = QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)");
+        Result(CProgressSink::kEnd);
+        return false;
+    };
+
+    const double dt = cfg.presision;
+    double t = 0;
+    double I = 0;
+    for (;;) {
+        if (cfg.givenCurrentMode)
+            I = cfg.givenCurrent;
+        else
+            SchemeCurrent(lin, n, tpg.data(), temp, tempIce.data(), current, tros, I, P, Q, S);
+
+        for (int j = 0; j < n; ++j) {
+            const TULin &s = lin[j];
+            const int kind = tpg[j].kind;
+            const bool phase = isPhaseScheme(kind);
+            const bool groundWire = isGroundWireScheme(kind);
+            const TProv prov = provOf(s);
+            beta = s.beta;
+
+            current[j] = I / s.p_count;
+            iceRadius = 0.5 * s.dpr + s.bg;
+            iceLambda = IceLambda(s.gamma);
+            Update(t, current[j], j);
+
+            const double rconv = 1 / (kForcedConv * std::sqrt(s.Vv * s.dpr)
+                                      + (s.gamma > kDenseIce ? kSleeveConvDense : kSleeveConvLight) * iceRadius);
+            const double lgR = std::log10(2 * iceRadius / s.dpr);
+            const double i = current[j];
+            // Temperature rise of a step from a heat balance in W/m.
+            auto rise = [&](double watts) {
+                if (phase)
+                    return watts * dt * 60 / heatCapacity(s) * 1000;
+                if (groundWire)
+                    return watts * dt * 60 / kHeatSteel / s.mst * 1000;
+                return 0.0;
+            };
+            auto joule = [&](double theta) {
+                return phase ? i * i * R(theta, s.r20) : i * i * Rtr(i, theta, prov, tros) / 1000;
+            };
+            auto cooling = [&](double theta) {
+                return phase ? Aa(theta, s.T, s.Vv, s.Ang, s.dpr) : AaDC(theta, s.T, s.Vv, s.Ang, s.dpr);
+            };
+
+            // Bare wire.
+            double bare = temp[j];
+            if (phase || groundWire)
+                bare += rise(joule(bare) - cooling(bare) * (bare - s.T));
+            if (!std::isfinite(bare))
+                return diverged();
+            temp[j] = bare;
+
+            double under = tempIce[j];
+            if (melting[j]) {
+                if (under < kMeltReached) {
+                    // The wire under the ice warms up to the melting point.
+                    const double rice = lgR / (iceLambda * kIceSleeveDivisor);
+                    if (phase || groundWire)
+                        under += rise(joule(under) - (under - s.T) / (rice + rconv));
+                } else {
+                    under = kMeltTemp;
+                    const double km = dt / (kMeltFront * s.dpr * 0.5 * (s.gamma / kIceDensity) * kMeltHeat);
+                    const double rho = phase ? R(kMeltTemp, s.r20) : Rtr(i, kMeltTemp, prov, tros) / 1000;
+                    const double da =
+                        (i * i * rho - (kMeltTemp - s.T) / (Rt0e(front[j], s.dpr, iceRadius) + rconv)) * km;
+                    if (da > 0)
+                        front[j] += da;
+                }
+            } else if (wasIced[j]) {
+                // The ice has fallen off: the formerly iced part heats like a bare wire.
+                if (phase || groundWire)
+                    under += rise(joule(under) - cooling(under) * (under - s.T));
+            }
+            if (!std::isfinite(under))
+                return diverged();
+            tempIce[j] = under;
+
+            if (melting[j] && front[j] > iceRadius) {
+                time[j] = t;
+                Result(CProgressSink::kSuccess, j);
+                melting[j] = false;
+            }
+        }
+
+        t += dt;
+        if (cfg.stopAt240 && t > kStopMinutes)
+            stopLine = true;
+
+        bool anyMelting = false;
+        for (int j = 0; j < n; ++j)
+            anyMelting = anyMelting || melting[j];
+        if (!anyMelting || stopLine) {
+            Result(CProgressSink::kEnd);
+            return true;
+        }
+        if (exitFlag)
+            return true;
+    }
+}

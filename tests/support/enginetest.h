@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/calcrecords.h"
+
+#include <QString>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+// Shared by the engine tests: a relative comparison of computed numbers and
+// the impedance table of a steel ground-wire cable.
+namespace EngineTest {
+
+inline bool near(double actual, double expected, double tol = 1e-9)
+{
+    return std::fabs(actual - expected) <= tol * std::max(1.0, std::fabs(expected));
+}
+
+// Current points 50 to 500 A in steps of 50, with resistance and reactance.
+inline Ttros cableTable(int mode = 2)
+{
+    Ttros t;
+    const double I[10] = {50, 100, 150, 200, 250, 300, 350, 400, 450, 500};
+    const double R[10] = {3.0, 3.2, 3.5, 3.9, 4.2, 4.4, 4.5, 4.55, 4.6, 4.62};
+    const double X[10] = {1.0, 1.3, 1.7, 2.0, 2.2, 2.3, 2.35, 2.4, 2.42, 2.43};
+    for (int i = 0; i < 10; ++i) {
+        t.I[i] = I[i];
+        t.R[i] = R[i];
+        t.X[i] = X[i];
+    }
+    t.mode = mode;
+    return t;
+}
+
+} // namespace EngineTest
+
+#define VERIFY_NEAR(actual, expected)                                                                   \
+    QVERIFY2(EngineTest::near((actual), (expected)),                                                    \
+             qPrintable(QString("%1 != %2").arg((actual), 0, 'g', 17).arg((expected), 0, 'g', 17)))
