@@ -260,6 +260,10 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
         return false;
     };
 
+    std::vector<TProv> provs(n);
+    for (int j = 0; j < n; ++j)
+        provs[j] = provOf(lin[j]);
+
     const double dt = cfg.presision;
     double t = 0;
     double I = 0;
@@ -274,7 +278,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
             const int kind = tpg[j].kind;
             const bool phase = isPhaseScheme(kind);
             const bool groundWire = isGroundWireScheme(kind);
-            const TProv prov = provOf(s);
+            const TProv &prov = provs[j];
             beta = s.beta;
 
             current[j] = I / s.p_count;

@@ -39,6 +39,22 @@ int tableInterval(double current, const Ttros &tros)
     return kTrosPoints - 2;
 }
 
+// Cosines and sines of the angles of the sleeve's sum, worked out once.
+struct SleeveAngles
+{
+    double cosine[kSleeveAngles];
+    double sine[kSleeveAngles];
+
+    SleeveAngles()
+    {
+        for (int k = 0; k < kSleeveAngles; ++k) {
+            const double phi = -kPiSleeve + kSleeveAngleStep * k;
+            cosine[k] = std::cos(phi);
+            sine[k] = std::sin(phi);
+        }
+    }
+};
+
 } // namespace
 
 double CRasPG::Kl(double angle)
@@ -87,11 +103,11 @@ double CRasPG::Rt0e(double front, double d, double outerRadius) const
         return 0.0;
     const double r = d / 2;
     const double a = front;
+    static const SleeveAngles angles;
     double sum = 0;
     for (int k = 0; k < kSleeveAngles; ++k) {
-        const double phi = -kPiSleeve + kSleeveAngleStep * k;
-        const double c = std::cos(phi);
-        const double s = std::sin(phi);
+        const double c = angles.cosine[k];
+        const double s = angles.sine[k];
         // Distance from the displaced wire centre to the outer surface.
         const double dist = (c - 1) * r - c * a
                             + std::sqrt(outerRadius * outerRadius - (a - r) * (a - r) * s * s) + r;
