@@ -53,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QXmlStreamWriter>
 
 MainWindow *mainForm = nullptr;
@@ -122,6 +123,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     edit_Bg = new CEdit_Bg(this);
 
     ui->menuBar->installEventFilter(this);
+    // "Подстанции и линии электропередачи" has no entries: a press on it opens
+    // the network tree (eventFilter), and the empty list the menu bar pops up
+    // for it would only swallow the next click.
+    connect(ui->menu_substation, &QMenu::aboutToShow, ui->menu_substation,
+            [this] { QTimer::singleShot(0, ui->menu_substation, &QMenu::close); });
 
     ui->verticalLayout_3->addWidget(newTask);
     ui->verticalLayout_3->addWidget(schemeSlipTabPage);

@@ -1,0 +1,12 @@
+# Start-up, the single-instance guard, the main window and the about window.
+add_executable(kalimar_startprobe support/startprobe.cpp)
+kalimar_link_gui(kalimar_startprobe)
+target_link_libraries(kalimar_startprobe PRIVATE kalimar_uiseam kalimar_database_core)
+
+kalimar_test(test_singleinstance SOURCES test_singleinstance.cpp TIMEOUT 180)
+target_compile_definitions(test_singleinstance PRIVATE
+    KALIMAR_PROBE="$<TARGET_FILE:kalimar_startprobe>" KALIMAR_BIN="$<TARGET_FILE:kalimar>")
+add_dependencies(test_singleinstance kalimar_startprobe kalimar)
+
+kalimar_test(test_mainwindow DB GUI SOURCES test_mainwindow.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+kalimar_test(test_aboutform GUI SOURCES test_aboutform.cpp)

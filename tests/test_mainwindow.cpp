@@ -1,0 +1,663 @@
+#include "archive/carchivetaskform.h"
+#include "catalogues/ctypetrosform.h"
+#include "catalogues/ctypewireform.h"
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "reports/cseriestabpage.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "task/cnewtask.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempworkdir.h"
+#include "tests/support/testdb.h"
+#include "workspace/cschemesliptabpage.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kGreen = QStringLiteral(
+    "QPushButton{background-color: rgb(0, 255, 0); border: 1px solid #8f8f91;font-size :15px;}"
+    "QPushButton:hover{background-color: rgb(0,225,0);}");
+const QString kGrey = QStringLiteral(
+    "QPushButton{background-color: rgb(225, 225, 225); border: 1px solid #8f8f91;font-size :15px;}"
+    "QPushButton:hover{background-color: rgb(200,200,200);}");
+const QString kSaveQuestion = QStringLiteral(
+    "Сохранить все данные на экране для продолжения расчетов с текущего места в следующем сеансе работы с "
+    "программой?");
+
+struct LogRow
+{
+    QString level, logger, message;
+};
+
+QList<LogRow> logRows()
+{
+    QList<LogRow> out;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(QStringLiteral("SELECT Level, Logger, Message FROM Log ORDER BY Id"), res);
+    for (int i = 0; i < n; ++i)
+        out << LogRow{CDataBase::Cell(res, i, 0), CDataBase::Cell(res, i, 1), CDataBase::Cell(res, i, 2)};
+    CDataBase::Clear(res);
+    return out;
+}
+
+void setRights(int calcRead, int sysRead, int admin)
+{
+    User = tUser();
+    User.IsCalcRead = calcRead;
+    User.IsSysRead = sysRead;
+    User.IsAdmin = admin;
+}
+
+// What the login road does once the user is found: rights, Init, the login
+// window hidden.
+void logIn(MainWindow &w, int calcRead, int sysRead, int admin)
+{
+    setRights(calcRead, sysRead, admin);
+    w.Init();
+    w.configuration->hide();
+}
+
+QStringList visibleTopLevels()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out << QString::fromLatin1(w->metaObject()->className());
+    out.sort();
+    return out;
+}
+
+QStringList childNames(const QString &path)
+{
+    QFile file(path);
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return {QStringLiteral("(unreadable)")};
+    QStringList out;
+    const QDomElement root = doc.documentElement();
+    out << root.tagName();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        out << e.tagName();
+    return out;
+}
+
+tSublineTableWidgetData oneSegment()
+{
+    tSublineTableWidgetData row;
+    row.l_s_id = 7;
+    row.name = QStringLiteral("уч. 1");
+    row.l_id = 3;
+    row.length = 12;
+    return row;
+}
+
+} // namespace
+
+// The main window built as at start-up, on a database holding only the log.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    template <class T>
+    static T *child(QWidget &w, const char *name)
+    {
+        T *c = w.findChild<T *>(QLatin1String(name));
+        if (!c)
+            qWarning("no child %s", name);
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Startup::mapFonts();
+        Startup::initResources();
+    }
+
+    void init()
+    {
+        User = tUser();
+    }
+
+    void cleanup()
+    {
+        User = tUser();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    void constructorShowsOnlyTheLoginAndLogsNothing()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        QCOMPARE(mainForm, &w);
+        QCOMPARE(visibleTopLevels(), QStringList{QStringLiteral("CConfiguration")});
+        QVERIFY(logRows().isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("ПК Калимар-4.0"));
+        QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.currentPage, 0);
+
+        // Every form once: the login window without parent, the others with
+        // the main window, none shown.
+        QVERIFY(w.configuration && !w.configuration->parent());
+        const QList<QWidget *> forms = w.forms();
+        QCOMPARE(forms.size(), 43);
+        QCOMPARE(QSet<QWidget *>(forms.begin(), forms.end()).size(), forms.size());
+        for (QWidget *f : forms) {
+            QVERIFY(f);
+            const bool page = f == static_cast<QWidget *>(w.newTask) || f == static_cast<QWidget *>(w.schemeSlipTabPage)
+                              || f == static_cast<QWidget *>(w.seriesTabPage)
+                              || f == static_cast<QWidget *>(w.settingsTabPage);
+            QVERIFY2(page ? f->parentWidget() == w.centralWidget()
+                         : f->parentWidget() == &w,
+                     f->metaObject()->className());
+            QVERIFY(!f->isVisible());
+        }
+        // The run state starts empty.
+        QCOMPARE(w.raschet.lineVoltageId, -1);
+        QCOMPARE(w.raschet.Xud, 0.0);
+        QVERIFY(w.calcKind.isEmpty() && w.reportAction.isEmpty() && w.pendingComment.isEmpty());
+        QVERIFY(std::all_of(std::begin(w.interruptFlags), std::end(w.interruptFlags), [](int f) { return f == 0; }));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void initShowsTheMenusTheRightsAllow_data()
+    {
+        QTest::addColumn<int>("calcRead");
+        QTest::addColumn<int>("sysRead");
+        QTest::addColumn<int>("admin");
+        QTest::addColumn<QStringList>("menus");
+        const QStringList always = {QStringLiteral("Файл"), QStringLiteral("Плавка"),
+                                    QStringLiteral("Подстанции и линии электропередачи")};
+        QTest::newRow("администратор") << 1 << 1 << 1
+                                       << always + QStringList{QStringLiteral("Справочники"), QStringLiteral("Настройки"),
+                                                               QStringLiteral("Администрирование"), QStringLiteral("Помощь")};
+        QTest::newRow("расчетчик") << 1 << 0 << 0 << always + QStringList{QStringLiteral("Справочники"), QStringLiteral("Помощь")};
+        QTest::newRow("без прав") << 0 << 0 << 0 << always + QStringList{QStringLiteral("Помощь")};
+        QTest::newRow("настройщик") << 0 << 1 << 0 << always + QStringList{QStringLiteral("Настройки"), QStringLiteral("Помощь")};
+    }
+
+    void initShowsTheMenusTheRightsAllow()
+    {
+        QFETCH(int, calcRead);
+        QFETCH(int, sysRead);
+        QFETCH(int, admin);
+        QFETCH(QStringList, menus);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        w.raschet.lineVoltageId = 5;
+        logIn(w, calcRead, sysRead, admin);
+
+        QStringList shown;
+        for (QAction *a : w.menuBar()->actions())
+            if (a->isVisible())
+                shown << a->text();
+        QCOMPARE(shown, menus);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.currentPage, 1);
+        QVERIFY(w.newTask->isVisible());
+        QCOMPARE(w.raschet.lineVoltageId, -1);
+        // The settings and ranges windows need the right from the tool buttons too.
+        QCOMPARE(child<QToolButton>(w, "toolButton_4")->isEnabled(), sysRead != 0);
+        QCOMPARE(child<QToolButton>(w, "toolButton_5")->isEnabled(), sysRead != 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void toolButtonsRefuseSettingsWithoutTheRight()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 0, 0);
+        w.configuration->log = true;
+        QMetaObject::invokeMethod(&w, "on_toolButton_4_clicked");
+        QMetaObject::invokeMethod(&w, "on_toolButton_5_clicked");
+        QMetaObject::invokeMethod(&w, "on_action_15_triggered");
+        QVERIFY(!visibleTopLevels().contains(QStringLiteral("CconfigurationForm")));
+        QVERIFY(!visibleTopLevels().contains(QStringLiteral("CrangesForm")));
+        QVERIFY(logRows().isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void setControlPaintsOnlyItsButton()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        QPushButton *buttons[] = {child<QPushButton>(w, "pushButton"), child<QPushButton>(w, "pushButton_2"),
+                                  child<QPushButton>(w, "pushButton_5"), child<QPushButton>(w, "pushButton_6")};
+        QWidget *pages[] = {w.newTask, w.schemeSlipTabPage, w.settingsTabPage, w.seriesTabPage};
+        for (int round = 0; round < 2; ++round) {
+            buttons[2]->click();
+            QCOMPARE(w.currentPage, 3);
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(buttons[i]->styleSheet(), i == 2 ? kGreen : kGrey);
+                QCOMPARE(pages[i]->isVisible(), i == 2);
+            }
+        }
+        buttons[3]->click();
+        QCOMPARE(w.currentPage, 4);
+        QVERIFY(w.seriesTabPage->isVisible() && !w.settingsTabPage->isVisible());
+
+        // An unknown page only is remembered.
+        w.SetControl(9);
+        QCOMPARE(w.currentPage, 9);
+        QVERIFY(w.isVisible() && w.seriesTabPage->isVisible());
+
+        // 0 hides the window and every page; the buttons keep their colours.
+        w.SetControl(0);
+        QVERIFY(!w.isVisible());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!pages[i]->isVisible());
+        QCOMPARE(buttons[3]->styleSheet(), kGreen);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void newCalculationResetsTheInputAndKeepsThePage()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.SetControl(3);
+
+        tRaschet &r = w.raschet;
+        r.NameScheme = QStringLiteral("cF_F10");
+        r.lineVoltage = QStringLiteral("110");
+        r.lineVoltageId = 4;
+        r.Xud = 0.42;
+        r.task_id = 12;
+        r.scheme1.scheme_id = 3;
+        r.scheme1.name = QStringLiteral("cA_B");
+        r.scheme2.scheme_id = 4;
+        r.Opora.id = 8;
+        r.Opora.name = QStringLiteral("П110-3");
+        r.Opora.ab = 1;
+        r.Opora.bc = 2;
+        r.Opora.ca = 3;
+        r.Uclass1 = 2;
+        r.Uclass2 = 3;
+        r.Trans1.id = 5;
+        r.Trans1.name = QStringLiteral("ТМ-100/35");
+        r.Trans1.snom = 100;
+        r.Trans2.id = 6;
+        r.wightLoadIn.L = 300;
+        r.wightLoadOut << TWightLoadOut();
+        w.calcKind = QStringLiteral("AC");
+        w.reportAction = QStringLiteral("open");
+        w.schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), true);
+        w.newTask->listSubline << oneSegment();
+
+        child<QToolButton>(w, "toolButton_8")->click();
+
+        QCOMPARE(r.task_id, 0);
+        QCOMPARE(r.scheme1.scheme_id, -1);
+        QCOMPARE(r.scheme1.name, QStringLiteral("cA_B"));
+        QCOMPARE(r.scheme2.scheme_id, -1);
+        QCOMPARE(r.Opora.id, 0);
+        QCOMPARE(r.Opora.name, QStringLiteral("П110-3"));
+        QCOMPARE(r.Opora.ab, 9.0);
+        QCOMPARE(r.Opora.bc, 5.39);
+        QCOMPARE(r.Opora.ca, 8.6);
+        QCOMPARE(r.Uclass1, -1);
+        QCOMPARE(r.Uclass2, -1);
+        QCOMPARE(r.Trans1.id, -1);
+        QVERIFY(r.Trans1.name.isEmpty());
+        QCOMPARE(r.Trans1.snom, 0.0);
+        QCOMPARE(r.Trans2.id, -1);
+        QCOMPARE(r.wightLoadIn.L, 0.0);
+        QVERIFY(r.wightLoadOut.isEmpty());
+        // Kept: the scheme code, the line's voltage class, the run state.
+        QCOMPARE(r.NameScheme, QStringLiteral("cF_F10"));
+        QCOMPARE(r.lineVoltage, QStringLiteral("110"));
+        QCOMPARE(r.lineVoltageId, 4);
+        QCOMPARE(r.Xud, 0.42);
+        QCOMPARE(w.calcKind, QStringLiteral("AC"));
+        QCOMPARE(w.reportAction, QStringLiteral("open"));
+        // Pages emptied, the rectifier box unticked, page 3 still shown.
+        QVERIFY(w.newTask->listSubline.isEmpty());
+        QVERIFY(!w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox")));
+        QCOMPARE(w.currentPage, 3);
+        QVERIFY(w.settingsTabPage->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void menuEntriesOpenTheirFormsAndLog_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        const QString info = QStringLiteral("INFO"), debug = QStringLiteral("DEBUG");
+        QTest::newRow("action_27") << "action_27" << "CExportFromKalimar3" << info << "Открытие формы: Экспорт из БД MS SQL ПК Калимар 3";
+        QTest::newRow("action_MS_SQL_CE_3") << "action_MS_SQL_CE_3" << "" << info << "Открытие формы: Экспорт из БД MS SQL CE ПК Калимар 3";
+        QTest::newRow("action_28") << "action_28" << "CExportFromDb" << info << "Открытие формы: Экспорт из БД ПК Калимар 4";
+        QTest::newRow("action_23") << "action_23" << "CimportCfg" << info << "Открытие формы: Импорт из архива старого формата";
+        QTest::newRow("action_24") << "action_24" << "CImportFromDb" << info << "Открытие формы: Импорт из архива расчетов";
+        QTest::newRow("action_26") << "action_26" << "CImportFromK3" << info << "Открытие формы: Импорт из архива ПК Калимар 3";
+        QTest::newRow("action_5") << "action_5" << "CarchiveTaskForm" << info << "Открытие формы: Архив задач";
+        QTest::newRow("toolButton") << "toolButton" << "CarchiveTaskForm" << info << "Открытие формы: Архив задач";
+        QTest::newRow("toolButton_2") << "toolButton_2" << "CsubstationLineForm" << info << "Открытие формы: Подстанции и линии";
+        QTest::newRow("action_6") << "action_6" << "CclassUVlForm" << debug << "Открытие формы: Классы напряжений";
+        QTest::newRow("action_7") << "action_7" << "CclassWireForm" << "" << "";
+        QTest::newRow("action_8") << "action_8" << "CmarkWiresForm" << debug << "Открытие формы: Марка провода";
+        QTest::newRow("action_9") << "action_9" << "CbetaForm" << "" << "";
+        QTest::newRow("action_10") << "action_10" << "CtypeWireForm" << debug << "Открытие формы: Тип провода";
+        QTest::newRow("action_11") << "action_11" << "CtypeTrosForm" << "" << "";
+        QTest::newRow("action_2") << "action_2" << "CTypeTransformator" << debug << "Открытие формы: Типы трансформаторов";
+        QTest::newRow("action_25") << "action_25" << "CTypeOpory" << debug << "Открытие формы: Типы опор";
+        QTest::newRow("action_12") << "action_12" << "CwindSpeedForm" << debug << "Открытие формы: Скорость ветра";
+        QTest::newRow("action_13") << "action_13" << "CfusionSchemeForm" << debug << "Открытие формы: Схемы плавки";
+        QTest::newRow("action_14") << "action_14" << "CnormDoc" << info << "Открытие формы: Нормативные документы";
+        QTest::newRow("action_15") << "action_15" << "CconfigurationForm" << info << "Главная форма: Открытие окна конфигурации БД";
+        QTest::newRow("toolButton_4") << "toolButton_4" << "CconfigurationForm" << info << "Главная форма: Открытие окна конфигурации БД";
+        QTest::newRow("action_16") << "action_16" << "CrangesForm" << info << "Главная форма: Открытие окна диапазоны";
+        QTest::newRow("toolButton_5") << "toolButton_5" << "CrangesForm" << info << "Главная форма: Открытие окна диапазоны";
+        QTest::newRow("action_17") << "action_17" << "CAdministrationUsers" << info << "Открытие формы: Пользователи";
+        QTest::newRow("action_18") << "action_18" << "CAdministrationRoles" << info << "Открытие формы: Роли";
+        QTest::newRow("action_19") << "action_19" << "CLogsFile" << info << "Открытие формы: Журнал";
+        QTest::newRow("action_22") << "action_22" << "CaboutForm" << info << "Главная форма: Открытие окна о программы";
+    }
+
+    void menuEntriesOpenTheirFormsAndLog()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, form);
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.configuration->log = true;
+        db.exec(QStringLiteral("DELETE FROM Log"));
+
+        if (auto *a = w.findChild<QAction *>(sender))
+            a->trigger();
+        else
+            child<QToolButton>(w, sender.toLatin1().constData())->click();
+
+        QStringList expected = {QStringLiteral("MainWindow")};
+        if (!form.isEmpty())
+            expected << form;
+        expected.sort();
+        QCOMPARE(visibleTopLevels(), expected);
+        QList<LogRow> rows;
+        for (const LogRow &r : logRows())
+            if (r.logger == QLatin1String("Kalimar.MainWindow"))
+                rows << r;
+        if (level.isEmpty()) {
+            QVERIFY(rows.isEmpty());
+        } else {
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].level, level);
+            QCOMPARE(rows[0].message, message);
+        }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void nothingIsLoggedWhileTheSettingIsOff()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        for (const char *name : {"action_5", "action_6", "action_14", "action_22", "action_20"})
+            w.findChild<QAction *>(QLatin1String(name))->trigger();
+        w.close();
+        QVERIFY(logRows().isEmpty());
+    }
+
+    void manualOpensAsALocalFile()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.configuration->log = true;
+        db.exec(QStringLiteral("DELETE FROM Log"));
+        w.findChild<QAction *>(QStringLiteral("action_20"))->trigger();
+        child<QToolButton>(w, "toolButton_6")->click();
+        const QUrl manual = QUrl::fromLocalFile(QDir::currentPath()
+                                                + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf"));
+        QCOMPARE(ui.urls, (QList<QUrl>{manual, manual}));
+        QVERIFY(manual.toString().startsWith(QLatin1String("file:///")));
+        QVERIFY(!manual.toString().startsWith(QLatin1String("file:////")));
+        const QList<LogRow> rows = logRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].message, QStringLiteral("Главная форма: Открытие справки"));
+        QCOMPARE(rows[0].level, QStringLiteral("INFO"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void pressOnTheNetworkTitleOpensTheTree()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 0, 0, 0);
+        w.configuration->log = true;
+        QMenuBar *bar = w.menuBar();
+        QAction *title = w.findChild<QMenu *>(QStringLiteral("menu_substation"))->menuAction();
+        QTest::mouseMove(bar, bar->actionGeometry(title).center());
+        QTest::mousePress(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        QVERIFY(w.substationLineForm->isVisible());
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        const QList<LogRow> rows = logRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].message, QStringLiteral("Открытие формы: Подстанции и линии"));
+
+        // A press on another title opens its menu only.
+        w.substationLineForm->hide();
+        QAction *file = w.findChild<QMenu *>(QStringLiteral("menu_file"))->menuAction();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        QVERIFY(!w.substationLineForm->isVisible());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void closingWithoutSegments_data()
+    {
+        QTest::addColumn<int>("saveOnExit");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+
+    void closingWithoutSegments()
+    {
+        QFETCH(int, saveOnExit);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.configuration->saveOnExit = saveOnExit;
+        w.configuration->log = true;
+        QFile stale(dir.file(QStringLiteral("temporary.xml")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("<NewDataSet/>");
+        stale.close();
+
+        QVERIFY(w.close());
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
+
+        QStringList expected = {QStringLiteral("NewDataSet")};
+        for (int i = 0; i < 12; ++i)
+            expected << QStringLiteral("sublineTableWidget");
+        for (int i = 0; i < 5; ++i)
+            expected << QStringLiteral("typeTrosForm_TableWidget");
+        expected << QStringLiteral("typeTrosForm_Form");
+        for (int i = 0; i < 7; ++i)
+            expected << QStringLiteral("archiveTaskForm_TableWidget1");
+        expected << QStringLiteral("archiveTaskForm_Form");
+        for (int i = 0; i < 12; ++i)
+            expected << QStringLiteral("typeWireForm_TableWidget");
+        expected << QStringLiteral("typeWireForm_Form");
+        QCOMPARE(childNames(dir.file(QStringLiteral("gui.ini"))), expected);
+
+        const QList<LogRow> rows = logRows();
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.last().level, QStringLiteral("DEBUG"));
+        QCOMPARE(rows.last().logger, QStringLiteral("Kalimar.MainWindow"));
+        QCOMPARE(rows.last().message, QStringLiteral("Выход из приложения"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void closingWithSegmentsFollowsTheSetting_data()
+    {
+        QTest::addColumn<int>("saveOnExit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("0 saves") << 0 << 0 << false << true;
+        QTest::newRow("1 discards") << 1 << 0 << false << false;
+        QTest::newRow("5 discards") << 5 << 0 << false << false;
+        QTest::newRow("2 yes") << 2 << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("2 no") << 2 << int(QMessageBox::No) << true << false;
+        QTest::newRow("2 box closed") << 2 << int(QMessageBox::NoButton) << true << false;
+    }
+
+    void closingWithSegmentsFollowsTheSetting()
+    {
+        QFETCH(int, saveOnExit);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, kept);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.configuration->saveOnExit = saveOnExit;
+        w.newTask->listSubline << oneSegment();
+        // What the save writes is checked with the file's own tests; here a
+        // file from before stands for it.
+        QFile earlier(dir.file(QStringLiteral("temporary.xml")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("<NewDataSet/>");
+        earlier.close();
+        if (asked)
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Сохранить данные?"), kSaveQuestion,
+                         QMessageBox::StandardButton(answer));
+
+        QVERIFY(w.close());
+        QCOMPARE(QFile::exists(dir.file(QStringLiteral("temporary.xml"))), kept);
+        QVERIFY(QFile::exists(dir.file(QStringLiteral("gui.ini"))));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void unwritableLayoutFileIsSkipped()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gui.ini")));
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        QVERIFY(w.close());
+        QVERIFY(QFileInfo(dir.file(QStringLiteral("gui.ini"))).isDir());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void layoutsSurviveARestart()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        {
+            MainWindow w;
+            logIn(w, 1, 1, 1);
+            auto *segments = w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+            segments->setColumnWidth(3, 133);
+            // Column 5 dragged to the third place.
+            segments->horizontalHeader()->moveSection(5, 2);
+            w.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->setColumnWidth(2, 222);
+            w.typeWireForm->resize(900, 400);
+            w.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->setColumnWidth(3, 99);
+            w.typeTrosForm->resize(650, 500);
+            w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->setColumnWidth(3, 150);
+            w.archiveTaskForm->resize(800, 450);
+            QVERIFY(w.close());
+        }
+        QFile file(dir.file(QStringLiteral("gui.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(&file));
+        const QDomElement moved = doc.elementsByTagName(QStringLiteral("sublineTableWidget")).at(5).toElement();
+        QCOMPARE(moved.firstChildElement(QStringLiteral("pos")).text(), QStringLiteral("5"));
+        QCOMPARE(moved.firstChildElement(QStringLiteral("pos_new")).text(), QStringLiteral("2"));
+
+        MainWindow again;
+        auto *segments = again.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+        QCOMPARE(segments->columnWidth(3), 133);
+        QCOMPARE(segments->horizontalHeader()->visualIndex(5), 2);
+        QCOMPARE(again.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(2), 222);
+        QCOMPARE(again.typeWireForm->size(), QSize(900, 400));
+        QCOMPARE(again.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(3), 99);
+        QCOMPARE(again.typeTrosForm->size(), QSize(650, 500));
+        QCOMPARE(again.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->columnWidth(3), 150);
+        QCOMPARE(again.archiveTaskForm->size(), QSize(800, 450));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void withoutLayoutFileTheFormsKeepTheirDefaults()
+    {
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        auto *segments = w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+        const int widths[] = {50, 300, 80, 100, 80, 100, 80, 60, 100, 100, 80, 100};
+        for (int c = 0; c < 12; ++c)
+            QCOMPARE(segments->columnWidth(c), widths[c]);
+        QCOMPARE(w.typeWireForm->size(), QSize(1280, 488));
+        QCOMPARE(w.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(2), 135);
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
