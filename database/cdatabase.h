@@ -7,6 +7,8 @@
 
 typedef PGresult pg_result;
 
+class QTextStream;
+
 // The program's one road to PostgreSQL: one libpq connection, statements run
 // synchronously in the GUI thread, values always as bound parameters.
 class CDataBase
@@ -59,6 +61,23 @@ public:
     int TransactionDepth() const { return depth; }
 
     PGconn *Connection() const { return connection; }
+
+    // Bulk loading for the schema builder (cdatabase_bulk.cpp). Table names
+    // reach statement text only when they are tables of the program.
+
+    // 1 when the table has no row or cannot be read, else 0.
+    int IsTableEmpty(const QString &table);
+    // Runs one seed INSERT unless its table already holds a row with the
+    // row's identifying values. Returns SeedInserted, SeedPresent, or
+    // SeedRefused with the server's message in *err.
+    enum SeedResult { SeedRefused = -1, SeedPresent = 0, SeedInserted = 1 };
+    int InsertNewData(const QString &statement, QString *err = nullptr);
+    // A bulk block: the COPY statement, then its data lines read from `in`
+    // up to and including the line "\.". CopyDataFromFile sends them through
+    // the COPY protocol; InsertDataFromFile merges them row by row into a table
+    // that already holds rows. Both always consume the block.
+    void CopyDataFromFile(QTextStream *in, const QString &statement);
+    void InsertDataFromFile(QTextStream *in, const QString &statement);
 
 private:
     PGresult *exec(const QString &sql, const QStringList &params);

@@ -35,4 +35,5 @@ export KALIMAR_DB_HOST=$dir/sock KALIMAR_DB_PORT=5432 KALIMAR_DB_NAME=kalimar KA
 
 echo "Database: socket $dir/sock, database kalimar, login postgres (no password)."
 echo "Working folder (reports in output/, gui.ini, temporary.xml): $area/work"
+echo "Program login: admin, with the password given when the database was built (asked at the first start)."
 cd "$area/work" && "$KALIMAR_BUILD/kalimar"

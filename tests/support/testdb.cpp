@@ -1,9 +1,12 @@
 #include "tests/support/testdb.h"
 
 #include "database/cdatabase.h"
+#include "database/cmigration.h"
+#include "resources/kalimarresources.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
@@ -119,6 +122,109 @@ bool execFileOn(const QString &dbName, const QString &path, QString *err)
 QString fixture(const QString &name)
 {
     return QStringLiteral(KALIMAR_TEST_FIXTURES "/") + name;
+}
+
+QString adminPassword()
+{
+    return QStringLiteral("kalimar-test-admin");
+}
+
+namespace {
+
+// Collects what the builder would show, so a failed build says why.
+class NotedMessages final : public CMigrationMessages
+{
+public:
+    void critical(QWidget *, const QString &title, const QString &text) override { notes << title + QLatin1String(": ") + text; }
+    void information(QWidget *, const QString &, const QString &) override { finished = true; }
+    QStringList notes;
+    bool finished = false;
+};
+
+// Builds the schema into dbName with the global DataBase, which it leaves closed.
+bool buildInto(const QString &dbName, QString *err)
+{
+    QString e;
+    DataBase.Close();
+    if (DataBase.Open(host(), dbName, user(), QString(), port(), e) != 0) {
+        if (err)
+            *err = e;
+        return false;
+    }
+    NotedMessages messages;
+    CMigration builder(nullptr, &messages);
+    builder.setAdminPassword(CMigration::adminPasswordFromEnvironment());
+    builder.CheckBD_Version();
+    const bool ok = messages.finished && builder.CheckBD() == 0 && builder.Version() == 102;
+    if (!ok && err)
+        *err = QStringLiteral("the schema builder failed: ") + messages.notes.join(QLatin1String("; "));
+    DataBase.Close();
+    return ok;
+}
+
+} // namespace
+
+QString builtTemplate(QString *err)
+{
+    qputenv("KALIMAR_ADMIN_PASSWORD", adminPassword().toUtf8());
+    static QString cached;
+    if (!cached.isEmpty())
+        return cached;
+
+    KalimarResources::init();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char *path : {":/dbKalimar.sqlce", ":/Migration.sql"}) {
+        QFile f(QString::fromLatin1(path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (err)
+                *err = QStringLiteral("cannot open ") + QString::fromLatin1(path);
+            return QString();
+        }
+        hash.addData(f.readAll());
+    }
+    hash.addData(adminPassword().toUtf8());
+    const QString name = QStringLiteral("kalimar_tpl_") + QString::fromLatin1(hash.result().toHex().left(16));
+    const QString building = name + QStringLiteral("_build");
+
+    PGconn *c = connect(QStringLiteral("postgres"));
+    // Advisory locks belong to one database: every test process takes it in
+    // "postgres". The key is arbitrary but fixed.
+    bool ok = run(c, QStringLiteral("SET client_min_messages = warning"), err)
+              && run(c, QStringLiteral("SELECT pg_advisory_lock(604217)"), err);
+    if (ok) {
+        PGresult *r = PQexec(c, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
+        const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+        PQclear(r);
+        if (!exists) {
+            // Built under another name and renamed when complete, so a build
+            // that died half-way is never taken for a template.
+            ok = run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building), err)
+                 && run(c, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(building), err)
+                 && buildInto(building, err)
+                 && run(c, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name), err);
+            if (!ok)
+                run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building), nullptr);
+        }
+        run(c, QStringLiteral("SELECT pg_advisory_unlock(604217)"), nullptr);
+    }
+    PQfinish(c);
+    if (ok)
+        cached = name;
+    return ok ? name : QString();
+}
+
+Scope::Scope(BuiltTag, const QString &fixtureFile)
+{
+    DataBase.Close();
+    const QString templateName = builtTemplate(&err);
+    if (templateName.isEmpty())
+        return;
+    dbName = create(templateName, &err);
+    if (dbName.isEmpty())
+        return;
+    if (!fixtureFile.isEmpty() && !execFileOn(dbName, fixture(fixtureFile), &err))
+        return;
+    good = DataBase.Open(host(), dbName, user(), QString(), port(), err) == 0;
 }
 
 Scope::Scope(const QString &fixtureFile, const QString &templateName)

@@ -24,12 +24,31 @@ bool execOn(const QString &dbName, const QString &sql, QString *err = nullptr);
 // Runs a file of SQL statements (the fixtures under tests/fixtures).
 bool execFileOn(const QString &dbName, const QString &path, QString *err = nullptr);
 
+// The initial administrator password of every database the tests build
+// (login "admin"). Building sets KALIMAR_ADMIN_PASSWORD to it.
+QString adminPassword();
+
+// A database that the schema builder has built from the current scripts,
+// kept in the cluster as a template: built once per cluster and per content
+// of the scripts (named after their hash), under an advisory lock so that two
+// test processes never build it together. Empty on failure (reason in *err).
+QString builtTemplate(QString *err = nullptr);
+
+// Tag of the Scope constructor below.
+struct BuiltTag
+{
+};
+constexpr BuiltTag Built{};
+
 // A fresh database for one test, with the global DataBase opened on it;
 // closes DataBase and drops the database when it goes out of scope.
 class Scope
 {
 public:
     explicit Scope(const QString &fixtureFile = QString(), const QString &templateName = QString());
+    // A copy of the built database (builtTemplate), then the fixture if any:
+    // TestDb::Scope db(TestDb::Built);
+    explicit Scope(BuiltTag, const QString &fixtureFile = QString());
     ~Scope();
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;

@@ -1,0 +1,260 @@
+// The bulk operations of CDataBase that the schema builder uses to write seed
+// data: the seed INSERTs of the scripts and the bulk (COPY) blocks.
+#include "database/cdatabase.h"
+#include "database/cseedsql.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const QLatin1String endOfBlock("\\.");
+
+// The identifying values of a seed row: a seed INSERT runs only when its
+// table holds no row with the same values. Position 0 is the first text
+// value of the statement (the row's name in every seed); other positions
+// count the VALUES list from 1. Table names as the statement writes them.
+struct Identity
+{
+    const char *table;
+    QList<QPair<const char *, int>> columns;
+};
+
+const QList<Identity> &identities()
+{
+    static const QList<Identity> list = {
+        {"WINDSPEED", {{"name", 0}}},
+        {"VOLTAGE", {{"name", 0}}},
+        {"TYPE_SCHEME", {{"name", 0}}},
+        {"SUBSTATION", {{"name", 0}}},
+        {"SCHEME", {{"name", 0}}},
+        {"TYPEWIRES", {{"name", 0}}},
+        {"classwires", {{"name", 0}}},
+        {"STATION", {{"name", 0}}},
+        {"UsersRole", {{"Name", 0}}},
+        {"RANGES", {{"sname", 0}}},
+        {"Users", {{"UserName", 0}}},
+        {"TROSWIRE", {{"id", 1}}},
+        {"NomDoc", {{"id", 1}}},
+        {"maps", {{"id", 1}}},
+        {"CONFIG", {{"id", 1}}},
+        {"MARKWIRES", {{"name", 2}, {"description", 3}, {"c_w_id", 4}}},
+        {"LINE", {{"name", 2}, {"sbs_id", 3}}},
+        {"LINESEGMENT", {{"name", 2}, {"length", 4}}},
+        {"beta_table", {{"name", 2}, {"val", 3}}},
+        {"task", {{"l_id", 2}, {"Upg1", 14}, {"scheme_id", 4}}},
+    };
+    return list;
+}
+
+// Source tables of the bulk merge: the columns written (the new id first) and
+// which fields of a data line (counted from 0, the old id) identify a row.
+struct Merge
+{
+    const char *table;
+    QStringList columns;
+    QList<QPair<const char *, int>> match;
+};
+
+const QList<Merge> &merges()
+{
+    static const QList<Merge> list = {
+        {"public._beta_table", {"id", "name", "val"}, {{"name", 1}, {"val", 2}}},
+        {"public._classwires", {"id", "name"}, {{"name", 1}}},
+        {"public._markwires", {"mk_w_id", "name", "description", "c_w_id"},
+         {{"name", 1}, {"description", 2}, {"c_w_id", 3}}},
+        {"public._typewires", {"t_w_id", "name", "mk_w_id", "sal", "sst", "mal", "mst", "dpr", "r20", "b", "dst"},
+         {{"name", 1}}},
+        {"public._voltage", {"vlt_id", "name", "description"}, {{"name", 1}}},
+        {"public._windspeed", {"w_s_id", "name", "ball", "min", "max", "avg"}, {{"name", 1}}},
+        {"public._line", {"l_id", "name", "sbs_id", "sbs_id_2", "vlt_id"}, {{"name", 1}, {"sbs_id", 2}}},
+        {"public._linesegment", {"l_s_id", "name", "l_id", "length", "p_count", "t_w_id"},
+         {{"name", 1}, {"length", 3}}},
+        {"public._task",
+         {"task_id", "l_id", "l_segment", "scheme_id", "vlt_id", "i_pt", "xsys1", "xsys2", "rsys1", "rsys2",
+          "rzaz1", "rzaz2", "rzem", "upg1", "upg2", "xyd", "culc_rezalt", "data_calc", "user_who_calc", "xpeak1",
+          "xpeak2", "currentfusion", "createcomment"},
+         {{"l_id", 1}, {"upg1", 13}, {"scheme_id", 3}}},
+    };
+    return list;
+}
+
+// "WHERE a IS NOT DISTINCT FROM $1 AND ...": a NULL value matches a NULL cell.
+QString condition(const QStringList &columns)
+{
+    QStringList parts;
+    for (int i = 0; i < columns.size(); ++i)
+        parts << QStringLiteral("%1 IS NOT DISTINCT FROM $%2").arg(columns.at(i)).arg(i + 1);
+    return parts.join(QLatin1String(" AND "));
+}
+
+// Reads the rest of a bulk block, so the script goes on after it.
+void skipBlock(QTextStream *in)
+{
+    while (in && !in->atEnd()) {
+        if (in->readLine() == endOfBlock)
+            return;
+    }
+}
+
+// "COPY <table> (<columns>) FROM stdin;", the form the dump tool writes.
+bool copyTable(const QString &statement, QString &table)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*COPY\\s+([A-Za-z0-9_.]+)\\s*\\([A-Za-z0-9_, ]*\\)"
+                                                        "\\s+FROM\\s+stdin\\s*;\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(statement);
+    if (!m.hasMatch())
+        return false;
+    table = m.captured(1);
+    return SeedSql::isKnownTable(table);
+}
+
+} // namespace
+
+int CDataBase::IsTableEmpty(const QString &table)
+{
+    if (!SeedSql::isKnownTable(table))
+        return 1;
+    pg_result *res = nullptr;
+    const int n = Read(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), res);
+    Clear(res);
+    return n > 0 ? 0 : 1;
+}
+
+int CDataBase::InsertNewData(const QString &statement, QString *err)
+{
+    const QString table = SeedSql::word(statement, 2);
+    QString sql = statement;
+    if (table == QLatin1String("SCHEME"))
+        sql = SeedSql::quoteHexLiterals(sql);
+
+    for (const Identity &id : identities()) {
+        if (table != QLatin1String(id.table))
+            continue;
+        QList<SeedSql::Value> values;
+        if (!SeedSql::values(sql, values))
+            break;
+        QStringList columns, params;
+        bool complete = true;
+        for (const auto &c : id.columns) {
+            const SeedSql::Value *v = nullptr;
+            if (c.second == 0) {
+                for (const SeedSql::Value &x : values) {
+                    if (x.quoted) {
+                        v = &x;
+                        break;
+                    }
+                }
+            } else if (c.second <= values.size()) {
+                v = &values.at(c.second - 1);
+            }
+            if (!v) {
+                complete = false;
+                break;
+            }
+            columns << QLatin1String(c.first);
+            params << (v->null ? QString() : v->text);
+        }
+        if (!complete)
+            break;
+        pg_result *res = nullptr;
+        const int n = Read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, condition(columns)),
+                           params, res);
+        Clear(res);
+        if (n > 0)
+            return SeedPresent;
+        break;
+    }
+
+    QString e;
+    if (SendSqlQuery(sql, e) == PGRES_COMMAND_OK)
+        return SeedInserted;
+    if (err)
+        *err = e;
+    return SeedRefused;
+}
+
+void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
+{
+    QString table;
+    if (!in || !connection || !copyTable(statement, table)) {
+        skipBlock(in);
+        return;
+    }
+    PGresult *res = PQexec(connection, statement.toUtf8().constData());
+    const bool copying = PQresultStatus(res) == PGRES_COPY_IN;
+    PQclear(res);
+    if (!copying) {
+        skipBlock(in);
+        return;
+    }
+    bool sending = true;
+    while (!in->atEnd()) {
+        const QString line = in->readLine();
+        if (sending) {
+            const QByteArray data = line.toUtf8() + '\n';
+            sending = PQputCopyData(connection, data.constData(), data.size()) == 1;
+        }
+        if (line == endOfBlock)
+            break;
+    }
+    PQputCopyEnd(connection, sending ? nullptr : "data could not be sent");
+    // The rows copied or the server's refusal: the builder reports neither.
+    while ((res = PQgetResult(connection)) != nullptr)
+        PQclear(res);
+}
+
+void CDataBase::InsertDataFromFile(QTextStream *in, const QString &statement)
+{
+    const QString table = SeedSql::word(statement, 1);
+    const Merge *merge = nullptr;
+    for (const Merge &m : merges()) {
+        if (table == QLatin1String(m.table))
+            merge = &m;
+    }
+    if (!in || !merge) {
+        skipBlock(in);
+        return;
+    }
+
+    int nextId = 1;
+    pg_result *res = nullptr;
+    if (Read(QStringLiteral("SELECT max(%1) FROM %2").arg(merge->columns.first(), table), res) > 0) {
+        const QString max = Cell(res, 0, 0);
+        if (!max.isEmpty())
+            nextId = max.toInt() + 1;
+    }
+    Clear(res);
+
+    QStringList matchColumns;
+    for (const auto &c : merge->match)
+        matchColumns << QLatin1String(c.first);
+    const QString lookup = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, condition(matchColumns));
+    QStringList placeholders;
+    for (int i = 1; i <= merge->columns.size(); ++i)
+        placeholders << QStringLiteral("$%1").arg(i);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, merge->columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", ")));
+
+    while (!in->atEnd()) {
+        const QString line = in->readLine();
+        if (line == endOfBlock)
+            break;
+        const QStringList fields = SeedSql::copyFields(line);
+        QStringList key;
+        for (const auto &c : merge->match)
+            key << fields.value(c.second);
+        if (Read(lookup, key, res) > 0) {
+            Clear(res);
+            continue;
+        }
+        Clear(res);
+        QStringList row{QString::number(nextId)};
+        for (int i = 1; i < merge->columns.size(); ++i)
+            row << fields.value(i);
+        QString err;
+        SendSqlQuery(insert, row, err); // a refused row is skipped
+        ++nextId;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+class QWidget;
+
+// Where the schema builder's messages go. The builder has no widgets of its
+// own; the program hands it the UI seam (database/cschemaupdate.h), tests a
+// recorder.
+class CMigrationMessages
+{
+public:
+    virtual ~CMigrationMessages() = default;
+    virtual void critical(QWidget *parent, const QString &title, const QString &text) = 0;
+    virtual void information(QWidget *parent, const QString &title, const QString &text) = 0;
+};
+
+// The schema builder: creates the program's tables in the database that the
+// global DataBase is connected to, seeds them from the two built-in scripts
+// and brings an older database up to schema version "102". Statements run one
+// by one; one the server refuses is skipped and the run goes on.
+class CMigration
+{
+public:
+    // parent: the window the builder's message boxes belong to.
+    explicit CMigration(QWidget *parent = nullptr, CMigrationMessages *messages = nullptr);
+
+    // The number of the program's 25 tables (TUNING not counted) that the
+    // database lacks.
+    int CheckBD();
+    // Reads the schema version and upgrades: runs Execution for a version
+    // below 102 (after the steps of the older versions). Leaves the database
+    // untouched when a script cannot be opened.
+    void CheckBD_Version();
+    // Runs both scripts, resets the id sequences, reports the end.
+    void Execution();
+    // Writes the picture paths of the first script into SCHEME.img.
+    void ToVersion_100();
+
+    // The schema version in TUNING; 0 when there is none.
+    int Version();
+
+    // The initial administrator password, given to the builder before it
+    // builds: the account is created with its stored form. Without one (empty)
+    // the builder creates no account.
+    void setAdminPassword(const QString &password) { adminPassword = password; }
+    // The login of the account the builder creates.
+    static QString adminLogin();
+    // The setting of scripted set-ups and tests: KALIMAR_ADMIN_PASSWORD.
+    static QString adminPasswordFromEnvironment();
+    // True when the database has no administrator account yet, so a build
+    // would create it and needs the password.
+    bool needsAdminPassword();
+
+    // The scripts (the built-in resources unless a test points elsewhere).
+    void setScripts(const QString &ceScript, const QString &migrationScript);
+    // Both scripts can be opened.
+    bool scriptsReadable(bool report);
+
+    // The statements the server refused in this object's runs, each followed
+    // by " -- " and the server's message: tests check that only the refusals
+    // expected by design happen.
+    const QStringList &refused() const { return refusals; }
+
+    // The builder's reading of a line of the first script, for tests: whether
+    // it is dropped, and what it becomes.
+    static bool dropsLine(const QString &line, bool firstScript);
+    static QString convertLine(const QString &line);
+
+    static const char *const ScriptCeMissing;
+    static const char *const ScriptMigrationMissing;
+    static const char *const Rebuilt;
+
+private:
+    class Reader;
+    void run(const QString &sql);
+    void seed(const QString &statement);
+    void seedAdministrator(const QString &statement);
+    void resetSequences();
+
+    QWidget *parent;
+    CMigrationMessages *messages;
+    QString ceScript, migrationScript;
+    QString adminPassword;
+    QStringList refusals;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one password rule of the program. A stored password is "P1$" + salt +
+// "$" + key (48 characters): a 16-byte random salt and a 16-byte
+// PBKDF2-HMAC-SHA-256 key (100000 iterations over the UTF-8 bytes of the
+// password), each in standard Base64 without the trailing "=".
+// No widgets, no database: the login, the user editor and the schema builder
+// all come here.
+class CPassword
+{
+public:
+    // A fresh salt each call, so one password gives different stored forms.
+    // Empty when the system's random source fails.
+    static QString hash(const QString &password);
+
+    // The stored form for a given 16-byte salt; empty for another length.
+    static QString hashWithSalt(const QString &password, const QByteArray &salt);
+
+    // True when the typed password matches the stored value. A value in the
+    // stored form is checked by its key (constant-time comparison; a value that
+    // is not strict Base64 never passes); any other value is a clear-text
+    // password of an older database and must equal the typed text exactly.
+    static bool check(const QString &password, const QString &stored);
+
+    // The value has the shape of the stored form ("P1$", 48 characters).
+    // Values without it are clear text, which the login replaces.
+    static bool isStoredForm(const QString &stored);
+
+    static constexpr int StoredLength = 48;
+    static constexpr int SaltBytes = 16;
+    static constexpr int KeyBytes = 16;
+    static constexpr int Iterations = 100000;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+// The entry point of the schema builder for the program: run it after the
+// database is connected and before anything reads the program's tables.
+class CSchemaUpdate
+{
+public:
+    enum Result {
+        UpToDate,  // every table there, version 102 or later: nothing done
+        Built,     // the builder ran ("База данных восстановлена" was shown)
+        Cancelled, // the administrator password was not given: nothing done
+        Failed     // a script could not be read (the message was shown);
+                   // the connection may have been closed
+    };
+
+    // Checks the connected database and builds or upgrades it when tables
+    // are missing or its version is below 102. A build that would create the
+    // administrator account takes its password from KALIMAR_ADMIN_PASSWORD or,
+    // without it, asks for it (masked, typed twice). Every message goes
+    // through the UI seam with `parent` as the parent window.
+    static Result run(QWidget *parent);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reading the statements of the built-in schema scripts: their words, the
+// values of an INSERT, the data lines of a bulk block. No database access.
+namespace SeedSql {
+
+struct Value
+{
+    QString text;        // without the N prefix and the apostrophes, '' undone
+    bool null = false;   // written NULL
+    bool quoted = false; // written as a text literal
+};
+
+// The statement split at single blanks; an empty word stands between two
+// blanks. Empty text when there is no such word.
+QString word(const QString &statement, int index);
+
+// The values of the VALUES list of an INSERT statement, commas and
+// parentheses inside text literals taken as text. False when the statement
+// has no complete VALUES list.
+bool values(const QString &statement, QList<Value> &out);
+
+// Every value written as a hexadecimal literal ("0x89504E47") becomes the text
+// literal of the same characters, so that a text column stores it as written.
+QString quoteHexLiterals(const QString &statement);
+
+// The fields of a data line of a bulk block (text format of COPY): tab
+// separated, "\N" is NULL (a null QString), backslash escapes undone.
+QStringList copyFields(const QString &line);
+
+// The tables of the program in lower case, TUNING included (26).
+const QStringList &programTables();
+// A table name that may go into statement text: a program table in any
+// letter case, optionally after "public.", or one of the source tables of
+// the bulk merge ("public._voltage" and the like, exactly as listed).
+bool isKnownTable(const QString &name);
+
+} // namespace SeedSql

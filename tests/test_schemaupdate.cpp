@@ -1,0 +1,144 @@
+#include "database/cdatabase.h"
+#include "database/cmigration.h"
+#include "database/cpassword.h"
+#include "database/cschemaupdate.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/testdb.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+QString scalar(const QString &sql)
+{
+    pg_result *res = nullptr;
+    QString v;
+    if (DataBase.Read(sql, res) > 0)
+        v = CDataBase::Cell(res, 0, 0);
+    CDataBase::Clear(res);
+    return v;
+}
+
+// Types into the password dialog and presses OK.
+std::function<int(QDialog *)> typing(const QString &first, const QString &second)
+{
+    return [first, second](QDialog *d) {
+        auto *a = d->findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
+        auto *b = d->findChild<QLineEdit *>(QStringLiteral("repeatEdit"));
+        if (!a || !b || a->echoMode() != QLineEdit::Password || b->echoMode() != QLineEdit::Password)
+            return int(QDialog::Rejected);
+        a->setText(first);
+        b->setText(second);
+        d->accept();
+        return d->result();
+    };
+}
+
+const char *const rebuiltText = "База данных восстановлена";
+
+} // namespace
+
+class TestSchemaUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qunsetenv("KALIMAR_ADMIN_PASSWORD");
+    }
+    void cleanup()
+    {
+        qunsetenv("KALIMAR_ADMIN_PASSWORD");
+    }
+
+    void upToDateDoesNothing()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        qunsetenv("KALIMAR_ADMIN_PASSWORD");
+        CRecordingUi ui;
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::UpToDate);
+        QVERIFY(ui.calls.isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void passwordFromEnvironment()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "из окружения");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 0);
+        QVERIFY(CPassword::check(QStringLiteral("из окружения"), scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'admin'"))));
+        // Built now: a second call finds nothing to do.
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::UpToDate);
+    }
+
+    void passwordAskedTwice()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        CRecordingUi ui;
+        // Empty, then two different texts, then the same twice.
+        ui.answerExec([](QDialog *d) {
+            typing(QString(), QString())(d);
+            typing(QStringLiteral("один"), QStringLiteral("два"))(d);
+            return typing(QStringLiteral("Пароль 1"), QStringLiteral("Пароль 1"))(d);
+        });
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Введите пароль администратора"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Пароли не совпадают"));
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(ui.calls.first().kind, QStringLiteral("exec"));
+        QCOMPARE(ui.calls.first().title, QStringLiteral("CAdminPasswordDialog"));
+        QVERIFY(CPassword::check(QStringLiteral("Пароль 1"), scalar(QStringLiteral("SELECT Password FROM Users"))));
+    }
+
+    void cancelledBuildsNothing()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        CRecordingUi ui;
+        ui.answerExec([](QDialog *) { return int(QDialog::Rejected); });
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Cancelled);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 25);
+    }
+
+    void upgradeWithAccountAsksNothing()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        qunsetenv("KALIMAR_ADMIN_PASSWORD");
+        QVERIFY(db.exec(QStringLiteral("UPDATE TUNING SET db_version = '101'")));
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
+    }
+
+    void missingTableAtCurrentVersion()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE maps")));
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM maps")), QStringLiteral("7"));
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Users")), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestSchemaUpdate)
+#include "test_schemaupdate.moc"
