@@ -26,15 +26,8 @@ public:
 
 const QString rebuilt = QStringLiteral("information|Внимание|База данных восстановлена");
 
-QString scalar(const QString &sql, const QStringList &params = {})
-{
-    pg_result *res = nullptr;
-    QString v;
-    if (DataBase.Read(sql, params, res) > 0)
-        v = CDataBase::Cell(res, 0, 0);
-    CDataBase::Clear(res);
-    return v;
-}
+using TestDb::column;
+using TestDb::scalar;
 
 int count(const QString &table)
 {
@@ -43,17 +36,6 @@ int count(const QString &table)
     const int c = n > 0 ? CDataBase::CellInt(res, 0, 0) : -1;
     CDataBase::Clear(res);
     return c;
-}
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    pg_result *res = nullptr;
-    const int n = DataBase.Read(sql, res);
-    for (int i = 0; i < n; ++i)
-        out << CDataBase::Cell(res, i, 0);
-    CDataBase::Clear(res);
-    return out;
 }
 
 bool exec(const QString &sql)

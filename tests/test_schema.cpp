@@ -7,19 +7,10 @@ namespace {
 
 QStringList rows(const QString &sql)
 {
-    QStringList out;
-    pg_result *res = nullptr;
-    const int n = DataBase.Read(sql, res);
-    for (int i = 0; i < n; ++i)
-        out << CDataBase::Cell(res, i, 0);
-    CDataBase::Clear(res);
-    return out;
+    return TestDb::column(sql);
 }
 
-QString scalar(const QString &sql)
-{
-    return rows(sql).value(0);
-}
+using TestDb::scalar;
 
 bool exec(const QString &sql, QString *errOut = nullptr)
 {

@@ -11,15 +11,7 @@
 
 namespace {
 
-QString scalar(const QString &sql)
-{
-    pg_result *res = nullptr;
-    QString v;
-    if (DataBase.Read(sql, res) > 0)
-        v = CDataBase::Cell(res, 0, 0);
-    CDataBase::Clear(res);
-    return v;
-}
+using TestDb::scalar;
 
 // Types into the password dialog and presses OK.
 std::function<int(QDialog *)> typing(const QString &first, const QString &second)

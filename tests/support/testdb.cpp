@@ -119,6 +119,22 @@ bool execFileOn(const QString &dbName, const QString &path, QString *err)
     return execOn(dbName, QString::fromUtf8(f.readAll()), err);
 }
 
+QString scalar(const QString &sql, const QStringList &params)
+{
+    return column(sql, params).value(0);
+}
+
+QStringList column(const QString &sql, const QStringList &params)
+{
+    QStringList out;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, params, res);
+    for (int i = 0; i < n; ++i)
+        out << CDataBase::Cell(res, i, 0);
+    CDataBase::Clear(res);
+    return out;
+}
+
 QString fixture(const QString &name)
 {
     return QStringLiteral(KALIMAR_TEST_FIXTURES "/") + name;
@@ -217,19 +233,18 @@ Scope::Scope(BuiltTag, const QString &fixtureFile)
 {
     DataBase.Close();
     const QString templateName = builtTemplate(&err);
-    if (templateName.isEmpty())
-        return;
-    dbName = create(templateName, &err);
-    if (dbName.isEmpty())
-        return;
-    if (!fixtureFile.isEmpty() && !execFileOn(dbName, fixture(fixtureFile), &err))
-        return;
-    good = DataBase.Open(host(), dbName, user(), QString(), port(), err) == 0;
+    if (!templateName.isEmpty())
+        open(fixtureFile, templateName);
 }
 
 Scope::Scope(const QString &fixtureFile, const QString &templateName)
 {
     DataBase.Close();
+    open(fixtureFile, templateName);
+}
+
+void Scope::open(const QString &fixtureFile, const QString &templateName)
+{
     dbName = create(templateName, &err);
     if (dbName.isEmpty())
         return;

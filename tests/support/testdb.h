@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Fresh databases in the throwaway test cluster. Every test that touches the
 // database works in a database of its own, created empty (or from a template)
@@ -59,10 +60,17 @@ public:
     bool exec(const QString &sql, QString *error = nullptr) const { return execOn(dbName, sql, error); }
 
 private:
+    void open(const QString &fixtureFile, const QString &templateName);
+
     QString dbName;
     QString err;
     bool good = false;
 };
+
+// Queries through the global DataBase: the first cell of the first row
+// (empty when there is none or the query failed), and the first column.
+QString scalar(const QString &sql, const QStringList &params = {});
+QStringList column(const QString &sql, const QStringList &params = {});
 
 // Path of a file under tests/fixtures.
 QString fixture(const QString &name);
