@@ -3,6 +3,7 @@
 
 #include "catalogues/caddtypetros_adddata.h"
 #include "database/cdatabase.h"
+#include "database/cpassword.h"
 #include "shell/cui.h"
 
 #include <QPropertyAnimation>
@@ -287,13 +288,12 @@ bool CConfiguration::loadConfiguration()
 
 QString CConfiguration::hashPassword(const QString &password)
 {
-    Q_UNUSED(password)
-    return QString(); // the password rule comes with the schema builder
+    return CPassword::hash(password);
 }
 
 bool CConfiguration::checkPassword(const QString &password, const QString &stored)
 {
-    return !stored.startsWith(QLatin1String("P1$")) && password == stored;
+    return CPassword::check(password, stored);
 }
 
 void CConfiguration::loadVOLTAGE()
