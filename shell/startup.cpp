@@ -16,7 +16,13 @@ namespace Startup {
 
 void mapFonts()
 {
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"));
+    const QString family = QStringLiteral("Microsoft Sans Serif");
+    QFont::insertSubstitution(family, QStringLiteral("Liberation Sans"));
+    // A widget with a style sheet passes no font to its children, so the
+    // forms' family reaches their buttons and fields only as the default.
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    QApplication::setFont(font);
 }
 
 void initResources()

@@ -5,7 +5,8 @@ class QApplication;
 namespace Startup {
 
 // The forms name the font "Microsoft Sans Serif", which is not free; it is
-// drawn with Liberation Sans, which has the same metrics.
+// drawn with the free Liberation Sans, and it is the default of every widget.
+// Needs the application object.
 void mapFonts();
 
 // The built-in pictures and icons live in a static library.

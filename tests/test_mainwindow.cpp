@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QFile>
+#include <QFontInfo>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,6 +224,14 @@ private slots:
         // The settings and ranges windows need the right from the tool buttons too.
         QCOMPARE(child<QToolButton>(w, "toolButton_4")->isEnabled(), sysRead != 0);
         QCOMPARE(child<QToolButton>(w, "toolButton_5")->isEnabled(), sysRead != 0);
+
+        // The two-line texts of the tool buttons fit, in the forms' font.
+        const QList<QToolButton *> tools = w.findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^toolButton")));
+        QCOMPARE(tools.size(), 7);
+        for (QToolButton *b : tools) {
+            QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->objectName()));
+            QCOMPARE(QFontInfo(b->font()).family(), QStringLiteral("Liberation Sans"));
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
