@@ -221,14 +221,20 @@ void CMigration::resetSequences()
 
 int CMigration::CheckBD()
 {
-    int missing = 0;
+    return int(missingTables().size());
+}
+
+QStringList CMigration::missingTables()
+{
+    QStringList missing;
     for (const char *table : checkedTables) {
         pg_result *res = nullptr;
         const int n = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM information_schema.tables "
                                                    "WHERE table_schema = 'public' AND table_name = $1)"),
                                     {QLatin1String(table)}, res);
+        // A failed query counts the table as missing.
         if (!(n > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t")))
-            ++missing;
+            missing << QLatin1String(table);
         CDataBase::Clear(res);
     }
     return missing;

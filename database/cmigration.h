@@ -30,6 +30,8 @@ public:
     // The number of the program's 25 tables (TUNING not counted) that the
     // database lacks.
     int CheckBD();
+    // The same tables by name, in lower case.
+    QStringList missingTables();
     // Reads the schema version and upgrades: runs Execution for a version
     // below 102 (after the steps of the older versions). Leaves the database
     // untouched when a script cannot be opened.

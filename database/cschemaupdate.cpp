@@ -7,6 +7,8 @@
 
 namespace {
 
+// Errors are shown at once; the closing message waits until the result is
+// checked, so a build that left tables missing is not announced as done.
 class UiMessages final : public CMigrationMessages
 {
 public:
@@ -14,18 +16,22 @@ public:
     {
         CUi::critical(parent, title, text);
     }
-    void information(QWidget *parent, const QString &title, const QString &text) override
+    void information(QWidget *, const QString &title, const QString &text) override
     {
-        CUi::information(parent, title, text);
-        shown = true;
+        closing = true;
+        closingTitle = title;
+        closingText = text;
     }
-    bool shown = false;
+    bool closing = false;
+    QString closingTitle, closingText;
 };
 
 } // namespace
 
 CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
 {
+    if (!DataBase.IsOpen())
+        return Failed;
     UiMessages messages;
     CMigration builder(parent, &messages);
     const int version = builder.Version();
@@ -56,5 +62,17 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
         DataBase.SendSqlQuery(QStringLiteral("DROP TABLE TUNING"), err);
         builder.Execution();
     }
-    return messages.shown ? Built : Failed;
+    if (!messages.closing)
+        return Failed; // a script could not be read; its message was shown
+
+    const QStringList left = builder.missingTables();
+    if (!left.isEmpty() || builder.Version() < 102) {
+        QString text = QStringLiteral("Не удалось восстановить базу данных.");
+        if (!left.isEmpty())
+            text += QStringLiteral("\nНе созданы таблицы: ") + left.join(QLatin1String(", "));
+        CUi::critical(parent, QStringLiteral("Ошибка"), text);
+        return Failed;
+    }
+    CUi::information(parent, messages.closingTitle, messages.closingText);
+    return Built;
 }

@@ -11,8 +11,9 @@ public:
         UpToDate,  // every table there, version 102 or later: nothing done
         Built,     // the builder ran ("База данных восстановлена" was shown)
         Cancelled, // the administrator password was not given: nothing done
-        Failed     // a script could not be read (the message was shown);
-                   // the connection may have been closed
+        Failed     // no connection, a script could not be read, or the build
+                   // left tables missing (a critical box said so); after an
+                   // unreadable first script the connection is closed
     };
 
     // Checks the connected database and builds or upgrades it when tables

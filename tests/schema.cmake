@@ -6,3 +6,4 @@ kalimar_test(test_schema DB SOURCES test_schema.cpp LIBS kalimar_testdb)
 kalimar_test(test_schemaupdate DB GUI SOURCES test_schemaupdate.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
 # The committed scripts are what the generator makes of the seed data.
 add_test(NAME seed_scripts_current COMMAND python3 ${PROJECT_SOURCE_DIR}/resources/seed/generate.py --check)
+add_test(NAME test_seed_generator COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/test_seed_generator.py)

@@ -73,7 +73,8 @@ bool expectedRefusal(const QString &r, bool rebuilding)
     static const QRegularExpression again(QStringLiteral("^(CREATE TABLE \\w+ |ALTER TABLE SUBSTATION ADD COLUMN bs_id |"
                                                          "ALTER TABLE \\w+ ADD CONSTRAINT FK_\\w+ |"
                                                          "ALTER TABLE \\w+ ADD CONSTRAINT PK_\\w+ |"
-                                                         "INSERT INTO (transformator|opory) \\().* already exists"));
+                                                         "INSERT INTO (transformator|opory) \\().* already exists"),
+                                         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = pk.match(r);
     if (m.hasMatch())
         return rebuilding || (m.captured(1) != QLatin1String("RANGES") && m.captured(1) != QLatin1String("CONFIG"));

@@ -117,6 +117,28 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
     }
 
+    void incompleteBuildIsNotSuccess()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // A type of the same name stops CREATE TABLE maps.
+        QVERIFY(db.exec(QStringLiteral("CREATE TYPE maps AS (x int)")));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Не удалось восстановить базу данных.\nНе созданы таблицы: maps"));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void withoutConnection()
+    {
+        DataBase.Close();
+        CRecordingUi ui;
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
+        QVERIFY(ui.calls.isEmpty());
+    }
+
     void missingTableAtCurrentVersion()
     {
         TestDb::Scope db(TestDb::Built);

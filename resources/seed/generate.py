@@ -240,7 +240,11 @@ def first_script():
             if idcol not in header:
                 raise SeedError("%s.tsv: every seed row gives its id (%s)" % (table, idcol))
         seeds[table] = (header, rows)
-        ids = [int(r[header.index(idcol)]) for r in rows] if rows else []
+        ids = []
+        for r in rows:
+            if not re.match(r"^[0-9]+$", r[header.index(idcol)]):
+                raise SeedError("%s.tsv: %r is not a number" % (table, r[header.index(idcol)]))
+            ids.append(int(r[header.index(idcol)]))
         out.append("CREATE TABLE [%s] (" % table)
         for i, (name, ctype, nullable, extra) in enumerate(cols):
             lead = "  " if i == 0 else ", "
