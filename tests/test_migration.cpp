@@ -469,6 +469,9 @@ private slots:
             "7\tШтиль\t0\t0\t0.2\t0",
             "8\tБуря\t10\t24.5\t28.5\t27",
             "\\.",
+            "COPY VOLTAGE (vlt_id, name, description) FROM stdin;", // has rows, no merge rule: consumed
+            "77\tнет\t-",
+            "\\.",
             "COPY public.users (Id) FROM stdin;",      // not mergeable, table unknown here: consumed
             "1",
             "\\.",
