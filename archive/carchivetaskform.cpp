@@ -1,7 +1,9 @@
 #include "archive/carchivetaskform.h"
 #include "ui_carchivetaskform.h"
 
+#include "shell/ceditcommentdbform.h"
 #include "shell/guilayout.h"
+#include "shell/mainwindow.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
@@ -55,6 +57,14 @@ void CarchiveTaskForm::UpdateComment(int row, const QString &text)
 
 void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 {
-    if (column == 3)
-        commentRow = row;
+    if (column != 3)
+        return;
+    const auto cell = [this, row](int c) {
+        const QTableWidgetItem *item = ui->tableWidget1->item(row, c);
+        return item ? item->text() : QString();
+    };
+    commentRow = row;
+    mainForm->editCommentDBForm->taskId = cell(7);
+    mainForm->editCommentDBForm->commentText = cell(3);
+    mainForm->editCommentDBForm->show();
 }

@@ -27,7 +27,8 @@ public:
     int commentRow = -1;
 
 public slots:
-    // Column 3 opens the comment editor for that row.
+    // Column 3 remembers the row and opens the comment editor with the row's
+    // task id (column 7) and comment; other columns do nothing.
     void on_tableWidget1_cellClicked(int row, int column);
 
 private:

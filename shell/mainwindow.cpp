@@ -12,6 +12,7 @@
 #include "catalogues/ctypewireform.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
+#include "database/cmigration.h"
 #include "database/clog4net.h"
 #include "database/clogsfile.h"
 #include "database/crangesform.h"
@@ -120,6 +121,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     checkAutoSPG = new CCheckAutoSPG(this);
     calcParamSys = new CCalcParamSys(this);
     loadArchiveTask_AddData = new CLoadArchiveTask_AddData(this);
+    migration = new CMigration(this);
     edit_Bg = new CEdit_Bg(this);
 
     ui->menuBar->installEventFilter(this);
@@ -145,6 +147,7 @@ MainWindow::~MainWindow()
     const QList<QWidget *> built = forms();
     for (auto it = built.crbegin(); it != built.crend(); ++it)
         delete *it;
+    delete migration;
     delete configuration;
     delete ui;
     delete logger;

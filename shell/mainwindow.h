@@ -155,6 +155,8 @@ public:
     CCheckAutoSPG *checkAutoSPG = nullptr;
     CCalcParamSys *calcParamSys = nullptr;
     CLoadArchiveTask_AddData *loadArchiveTask_AddData = nullptr;
+    // The schema builder; it has no window of its own, and its messages
+    // belong to the main window.
     CMigration *migration = nullptr;
     CEdit_Bg *edit_Bg = nullptr;
 

@@ -5,6 +5,7 @@
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "reports/cseriestabpage.h"
+#include "shell/ceditcommentdbform.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "task/cnewtask.h"
@@ -162,6 +163,7 @@ private slots:
         QVERIFY(w.configuration && !w.configuration->parent());
         const QList<QWidget *> forms = w.forms();
         QCOMPARE(forms.size(), 43);
+        QVERIFY(w.migration);
         QCOMPARE(QSet<QWidget *>(forms.begin(), forms.end()).size(), forms.size());
         for (QWidget *f : forms) {
             QVERIFY(f);
@@ -651,6 +653,32 @@ private slots:
         QCOMPARE(again.typeTrosForm->size(), QSize(650, 500));
         QCOMPARE(again.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->columnWidth(3), 150);
         QCOMPARE(again.archiveTaskForm->size(), QSize(800, 450));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void archiveCommentClickOpensTheEditor()
+    {
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        auto *table = w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
+        table->setRowCount(2);
+        table->setItem(1, 3, new QTableWidgetItem(QStringLiteral("после \"ремонта\"; 2-я очередь")));
+        table->setItem(1, 7, new QTableWidgetItem(QStringLiteral("42")));
+
+        w.archiveTaskForm->on_tableWidget1_cellClicked(1, 2);
+        QVERIFY(!w.editCommentDBForm->isVisible());
+        QCOMPARE(w.archiveTaskForm->commentRow, -1);
+
+        w.archiveTaskForm->on_tableWidget1_cellClicked(1, 3);
+        QVERIFY(w.editCommentDBForm->isVisible());
+        QCOMPARE(w.archiveTaskForm->commentRow, 1);
+        QCOMPARE(w.editCommentDBForm->taskId, QStringLiteral("42"));
+        QCOMPARE(w.editCommentDBForm->commentText, QStringLiteral("после \"ремонта\"; 2-я очередь"));
+
+        w.archiveTaskForm->UpdateComment(1, QStringLiteral("новый"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("новый"));
+        QCOMPARE(table->item(1, 7)->text(), QStringLiteral("42"));
         KALIMAR_VERIFY_UI(ui);
     }
 
