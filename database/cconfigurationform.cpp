@@ -1,14 +1,202 @@
 #include "database/cconfigurationform.h"
 #include "ui_cconfigurationform.h"
 
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const tRange *findRange(const QString &key)
+{
+    if (!mainForm || !mainForm->configuration)
+        return nullptr;
+    // The first row with the key counts when several carry it.
+    for (const tRange &r : mainForm->configuration->rangesList)
+        if (r.sname == key)
+            return &r;
+    return nullptr;
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
 CconfigurationForm::CconfigurationForm(QWidget *parent) : QWidget(parent), ui(new Ui::CconfigurationForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
+    setWindowFlags(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->label_8->hide();
+    ui->maxInRepitTextBox->hide();
 }
 
 CconfigurationForm::~CconfigurationForm()
 {
     delete ui;
+}
+
+bool CconfigurationForm::eventFilter(QObject *obj, QEvent *event)
+{
+    return QWidget::eventFilter(obj, event);
+}
+
+void CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit *field)
+{
+    if (!mainForm || !mainForm->configuration || !mainForm->configuration->ranges)
+        return;
+    const tRange *r = findRange(key);
+    if (!r)
+        return;
+    if (r->minZnach > value || value > r->maxZnach) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(r->minZnach)
+                         + QStringLiteral(" до ") + Text::num(r->maxZnach));
+        if (field)
+            field->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    } else if (field) {
+        field->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+    }
+}
+
+double CconfigurationForm::GetValueInRanges(QString key, QString which)
+{
+    const tRange *r = findRange(key);
+    if (!r)
+        return 0;
+    if (which == QLatin1String("def"))
+        return r->defaultZnach;
+    if (which == QLatin1String("min"))
+        return r->minZnach;
+    if (which == QLatin1String("max"))
+        return r->maxZnach;
+    return 0;
+}
+
+void CconfigurationForm::showEvent(QShowEvent *event)
+{
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadConfiguration();
+    ui->presisionTextBox->setText(Text::num(conf->config.presision));
+    ui->maxTimeTextBox->setText(Text::num(conf->config.maxTime));
+    ui->nominTimeTextBox->setText(Text::num(conf->config.nominTime));
+    ui->maxInTimeTextBox->setText(Text::num(conf->config.maxInTime));
+    ui->maxInRepitTextBox->setText(Text::num(conf->config.maxInRepit));
+    ui->archiveDayTextBox->setText(QString::number(conf->archiveday));
+
+    ui->rangesCheckBox->setChecked(conf->ranges);
+    ui->backupDbCheckBox->setChecked(conf->backupDB);
+    ui->logCheckBox->setChecked(conf->log);
+    ui->openXlsCheckBox->setChecked(conf->openXls);
+    ui->checkComment->setChecked(conf->createComment);
+    ui->ValueOfDefaultCheckBox->setChecked(mainForm->valueOfDefault);
+
+    // Any other stored value leaves the buttons as they were.
+    if (conf->saveOnExit == 0)
+        ui->radioButton1->setChecked(true);
+    else if (conf->saveOnExit == 1)
+        ui->radioButton2->setChecked(true);
+    else if (conf->saveOnExit == 2)
+        ui->radioButton3->setChecked(true);
+
+    ui->pushButton->setEnabled(User.IsSysEdit != 0);
+    QWidget::showEvent(event);
+}
+
+// A typed number, with a decimal comma allowed; anything else is refused
+// here, before the row is touched.
+bool CconfigurationForm::readNumber(QLineEdit *field, const QString &name, double *value)
+{
+    bool ok = false;
+    *value = Text::toDouble(field->text(), &ok);
+    if (ok)
+        return true;
+    CUi::warning(this, QStringLiteral("Внимание"),
+                 QStringLiteral("В поле \"%1\" должно быть число").arg(name));
+    field->setFocus();
+    return false;
+}
+
+void CconfigurationForm::on_pushButton_clicked()
+{
+    if (!User.IsSysEdit)
+        return;
+
+    double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0, maxInRepit = 0;
+    if (!readNumber(ui->presisionTextBox, QStringLiteral("Точность расчета, мин"), &presision)
+        || !readNumber(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки, мин"), &maxTime)
+        || !readNumber(ui->nominTimeTextBox, QStringLiteral("Номинальное время плавки, мин"), &nominTime)
+        || !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime)
+        || !readNumber(ui->maxInRepitTextBox, QStringLiteral("В повторном-кратковременом режиме, мин"), &maxInRepit))
+        return;
+    bool ok = false;
+    const int archiveday = Text::toInt(ui->archiveDayTextBox->text(), &ok);
+    if (!ok) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число"));
+        ui->archiveDayTextBox->setFocus();
+        return;
+    }
+    // The time step drives every melting loop: zero or less would never end.
+    if (presision <= 0) {
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Точность расчета должна быть больше 0"));
+        ui->presisionTextBox->setFocus();
+        return;
+    }
+    if (maxTime <= 0) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
+        ui->maxTimeTextBox->setFocus();
+        return;
+    }
+
+    int saveOnExit = 2;
+    if (ui->radioButton2->isChecked())
+        saveOnExit = 1;
+    else if (ui->radioButton1->isChecked())
+        saveOnExit = 0;
+
+    const QStringList params = {
+        Text::normalized(ui->presisionTextBox->text()),
+        Text::normalized(ui->maxTimeTextBox->text()),
+        Text::normalized(ui->nominTimeTextBox->text()),
+        Text::normalized(ui->maxInTimeTextBox->text()),
+        Text::normalized(ui->maxInRepitTextBox->text()),
+        flag(ui->rangesCheckBox->isChecked()),
+        flag(ui->backupDbCheckBox->isChecked()),
+        flag(ui->logCheckBox->isChecked()),
+        QString::number(archiveday),
+        flag(ui->openXlsCheckBox->isChecked()),
+        flag(ui->checkComment->isChecked()),
+        QString::number(saveOnExit),
+        flag(ui->ValueOfDefaultCheckBox->isChecked()),
+    };
+    QString err;
+    const int rc = DataBase.SendSqlQuery(
+        QStringLiteral("UPDATE CONFIG SET presision = $1, maxTime = $2, nominTime = $3, maxInTime = $4, "
+                       "maxInRepit = $5, fullResult = 0, ranges = $6, backupDB = $7, backupLog = 0, log = $8, "
+                       "autocrash = 0, archiveday = $9, openXls = $10, createComment = $11, saveOnExit = $12, "
+                       "checkUpdate = 0, periodUpdate = 3650, valueOfDefault = $13 WHERE id = 0"),
+        params, err);
+    if (rc != 1) {
+        CUi::critical(this, QStringLiteral("Ошибка"), err);
+        return;
+    }
+
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadRanges();
+    conf->loadConfiguration();
+    hide();
+}
+
+void CconfigurationForm::on_pushButton_2_clicked()
+{
+    hide();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+class QLineEdit;
 
 namespace Ui {
 class CconfigurationForm;
 }
 
-// "Общие": window, built once by the main window.
+// The settings window "Общие": views and writes the one CONFIG row. It also
+// carries the checks of typed values against the permitted ranges, which the
+// forms of every subsystem reach through mainForm->configurationForm.
 class CconfigurationForm : public QWidget
 {
     Q_OBJECT
@@ -15,6 +20,25 @@ public:
     explicit CconfigurationForm(QWidget *parent = nullptr);
     ~CconfigurationForm() override;
 
+    // Warns and paints the field red when value lies outside the range of
+    // key, paints it black when inside; does nothing while checking is off or
+    // when no range carries the key. The field's text is never changed.
+    void checkValueInRanges(QString key, double value, QLineEdit *field);
+    // The default ("def"), minimum ("min") or maximum ("max") of the range of
+    // key; 0 when no range carries the key. Works whether checking is on or off.
+    double GetValueInRanges(QString key, QString which);
+
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+
 private:
+    bool readNumber(QLineEdit *field, const QString &name, double *value);
+
     Ui::CconfigurationForm *ui;
 };

@@ -6,7 +6,8 @@ namespace Ui {
 class CLogsFile;
 }
 
-// "Журнал": window, built once by the main window.
+// The log viewer "Журнал": writes the log rows of one user and period to a
+// workbook with the sheet "Log".
 class CLogsFile : public QWidget
 {
     Q_OBJECT
@@ -14,6 +15,13 @@ class CLogsFile : public QWidget
 public:
     explicit CLogsFile(QWidget *parent = nullptr);
     ~CLogsFile() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
 
 private:
     Ui::CLogsFile *ui;
