@@ -129,12 +129,11 @@ void CconfigurationForm::on_pushButton_clicked()
     if (!User.IsSysEdit)
         return;
 
-    double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0, maxInRepit = 0;
+    double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0;
     if (!readNumber(ui->presisionTextBox, QStringLiteral("Точность расчета, мин"), &presision)
         || !readNumber(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки, мин"), &maxTime)
         || !readNumber(ui->nominTimeTextBox, QStringLiteral("Номинальное время плавки, мин"), &nominTime)
-        || !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime)
-        || !readNumber(ui->maxInRepitTextBox, QStringLiteral("В повторном-кратковременом режиме, мин"), &maxInRepit))
+        || !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime))
         return;
     bool ok = false;
     const int archiveday = Text::toInt(ui->archiveDayTextBox->text(), &ok);
@@ -168,7 +167,6 @@ void CconfigurationForm::on_pushButton_clicked()
         Text::normalized(ui->maxTimeTextBox->text()),
         Text::normalized(ui->nominTimeTextBox->text()),
         Text::normalized(ui->maxInTimeTextBox->text()),
-        Text::normalized(ui->maxInRepitTextBox->text()),
         flag(ui->rangesCheckBox->isChecked()),
         flag(ui->backupDbCheckBox->isChecked()),
         flag(ui->logCheckBox->isChecked()),
@@ -178,12 +176,14 @@ void CconfigurationForm::on_pushButton_clicked()
         QString::number(saveOnExit),
         flag(ui->ValueOfDefaultCheckBox->isChecked()),
     };
+    // maxInRepit has a hidden box that nobody can change: the column keeps
+    // its stored value instead of the six digits the box shows.
     QString err;
     const int rc = DataBase.SendSqlQuery(
         QStringLiteral("UPDATE CONFIG SET presision = $1, maxTime = $2, nominTime = $3, maxInTime = $4, "
-                       "maxInRepit = $5, fullResult = 0, ranges = $6, backupDB = $7, backupLog = 0, log = $8, "
-                       "autocrash = 0, archiveday = $9, openXls = $10, createComment = $11, saveOnExit = $12, "
-                       "checkUpdate = 0, periodUpdate = 3650, valueOfDefault = $13 WHERE id = 0"),
+                       "fullResult = 0, ranges = $5, backupDB = $6, backupLog = 0, log = $7, "
+                       "autocrash = 0, archiveday = $8, openXls = $9, createComment = $10, saveOnExit = $11, "
+                       "checkUpdate = 0, periodUpdate = 3650, valueOfDefault = $12 WHERE id = 0"),
         params, err);
     if (rc != 1) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);

@@ -1,0 +1,395 @@
+#include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
+#include "database/cdatabase.h"
+#include "shell/mainwindow.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempworkdir.h"
+#include "tests/support/testdb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
+const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
+
+// The program as after a login with every right, on a freshly built database.
+struct Program
+{
+    TestDb::Scope db{TestDb::Built};
+    TempWorkDir dir;
+    std::unique_ptr<MainWindow> w;
+
+    Program()
+    {
+        if (!db.ok())
+            return;
+        User = tUser();
+        User.IsSysRead = 1;
+        User.IsSysEdit = 1;
+        w = std::make_unique<MainWindow>();
+        w->configuration->hide();
+        w->configuration->loadConfiguration();
+        w->configuration->loadRanges();
+    }
+    ~Program()
+    {
+        w.reset();
+        User = tUser();
+    }
+    CConfiguration *conf() const { return w->configuration; }
+    CconfigurationForm *form() const { return w->configurationForm; }
+
+    template <class T>
+    T *child(const char *name) const
+    {
+        return w->configurationForm->findChild<T *>(QLatin1String(name));
+    }
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
+    QCheckBox *box(const char *name) const { return child<QCheckBox>(name); }
+    QRadioButton *radio(const char *name) const { return child<QRadioButton>(name); }
+    void save() const { QTest::mouseClick(child<QPushButton>("pushButton"), Qt::LeftButton); }
+
+    // The CONFIG row as text, column by column.
+    QStringList row() const
+    {
+        QStringList out;
+        pg_result *res = nullptr;
+        const int n = DataBase.Read(
+            QStringLiteral("SELECT presision, maxTime, nominTime, maxInTime, maxInRepit, fullResult, ranges, backupDB, "
+                           "backupLog, log, autocrash, archiveday, openXls, saveOnExit, createComment, checkUpdate, "
+                           "periodUpdate, lastUpdate, valueOfDefault FROM CONFIG WHERE id = 0"),
+            res);
+        for (int c = 0; n == 1 && c < 19; ++c)
+            out << CDataBase::Cell(res, 0, c);
+        CDataBase::Clear(res);
+        return out;
+    }
+};
+
+QString configValue(const QStringList &row, const char *column)
+{
+    static const QStringList names = {"presision", "maxTime", "nominTime", "maxInTime", "maxInRepit",
+                                      "fullResult", "ranges", "backupDB", "backupLog", "log", "autocrash",
+                                      "archiveday", "openXls", "saveOnExit", "createComment", "checkUpdate",
+                                      "periodUpdate", "lastUpdate", "valueOfDefault"};
+    return row.value(names.indexOf(QLatin1String(column)));
+}
+
+} // namespace
+
+class TestSettingsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    // ---- value-range checks
+
+    void rangeCheck_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::addColumn<QString>("style");   // after the check, from a field painted "blue"
+        const QString gamma = QStringLiteral("Число не входит в диапазон допустимых значений: от 0.01 до 0.9");
+        QTest::newRow("gamma above") << "gamma" << 1.2 << gamma << kRed;
+        QTest::newRow("gamma below") << "gamma" << 0.0 << gamma << kRed;
+        QTest::newRow("gamma at max") << "gamma" << 0.9 << QString() << kBlack;
+        QTest::newRow("gamma at min") << "gamma" << 0.01 << QString() << kBlack;
+        QTest::newRow("T negative inside") << "T" << -25.0 << QString() << kBlack;
+        QTest::newRow("T above")
+            << "T" << 5.5 << QStringLiteral("Число не входит в диапазон допустимых значений: от -25 до 5") << kRed;
+        QTest::newRow("key case differs") << "Gamma" << 7.0 << QString() << QStringLiteral("blue");
+        QTest::newRow("unknown key") << "нет" << 7.0 << QString() << QStringLiteral("blue");
+        QTest::newRow("zero range, zero") << "betaAl" << 0.0 << QString() << kBlack;
+        QTest::newRow("zero range, other")
+            << "betaAl" << 0.00403 << QStringLiteral("Число не входит в диапазон допустимых значений: от 0 до 0") << kRed;
+        QTest::newRow("six digits")
+            << "sAl" << 1e7 << QStringLiteral("Число не входит в диапазон допустимых значений: от 35 до 1e+06") << kRed;
+    }
+    void rangeCheck()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        QFETCH(QString, warning);
+        QFETCH(QString, style);
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE RANGES SET maxZnach = 1000000 WHERE sname = 'sAl'")));
+        p.conf()->loadRanges();
+        QVERIFY(p.conf()->ranges);
+        CRecordingUi ui;
+        if (!warning.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        QLineEdit field;
+        field.setText(QStringLiteral("typed"));
+        field.setStyleSheet(QStringLiteral("blue"));
+        p.form()->checkValueInRanges(key, value, &field);
+        QCOMPARE(field.styleSheet(), style);
+        QCOMPARE(field.text(), QStringLiteral("typed"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void rangeCheckOffKeepsTheField()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QLineEdit field;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 0.01 до 0.9"));
+        p.form()->checkValueInRanges(QStringLiteral("gamma"), 1.2, &field);
+        QCOMPARE(field.styleSheet(), kRed);
+        p.conf()->ranges = false;
+        p.form()->checkValueInRanges(QStringLiteral("gamma"), 0.5, &field);
+        p.form()->checkValueInRanges(QStringLiteral("gamma"), 1.5, &field);
+        QCOMPARE(field.styleSheet(), kRed);
+        QCOMPARE(ui.boxes().size(), 1);
+        // Defaults are handed out whether checking is on or off.
+        QCOMPARE(p.form()->GetValueInRanges(QStringLiteral("gamma"), QStringLiteral("def")), 0.9);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void rangeValues()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        CconfigurationForm *f = p.form();
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("def")), -5.0);
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("min")), -25.0);
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("max")), 5.0);
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("Def")), 0.0);
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("нет"), QStringLiteral("def")), 0.0);
+
+        // With two rows for one key the first (lowest id) counts.
+        QVERIFY(p.db.exec(QStringLiteral("INSERT INTO RANGES VALUES (40, 'T', 'второй', 1, 2, 3)")));
+        p.conf()->loadRanges();
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("def")), -5.0);
+
+        // An empty ranges table: every check off, every default 0.
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM RANGES")));
+        p.conf()->loadRanges();
+        CRecordingUi ui;
+        QLineEdit field;
+        f->checkValueInRanges(QStringLiteral("gamma"), 100, &field);
+        QVERIFY(field.styleSheet().isEmpty());
+        QCOMPARE(f->GetValueInRanges(QStringLiteral("Vv"), QStringLiteral("def")), 0.0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- the settings window
+
+    void showsTheStoredRow()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET maxInRepit = 123.4567891, openXls = NULL, log = 0")));
+        CRecordingUi ui;
+        p.form()->show();
+        QCOMPARE(p.form()->windowTitle(), QStringLiteral("Общие"));
+        QCOMPARE(p.form()->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(p.edit("presisionTextBox")->text(), QStringLiteral("0.1"));
+        QCOMPARE(p.edit("maxTimeTextBox")->text(), QStringLiteral("120"));
+        QCOMPARE(p.edit("nominTimeTextBox")->text(), QStringLiteral("40"));
+        QCOMPARE(p.edit("maxInTimeTextBox")->text(), QStringLiteral("90"));
+        QCOMPARE(p.edit("maxInRepitTextBox")->text(), QStringLiteral("123.457"));
+        QVERIFY(p.edit("maxInRepitTextBox")->isHidden());
+        QCOMPARE(p.edit("archiveDayTextBox")->text(), QStringLiteral("30"));
+        QVERIFY(p.box("rangesCheckBox")->isChecked());
+        QVERIFY(p.box("backupDbCheckBox")->isChecked());
+        QVERIFY(!p.box("logCheckBox")->isChecked());
+        QVERIFY(!p.box("openXlsCheckBox")->isChecked()); // NULL reads off
+        QVERIFY(!p.box("checkComment")->isChecked());
+        QVERIFY(!p.box("ValueOfDefaultCheckBox")->isChecked());
+        QVERIFY(p.radio("radioButton3")->isChecked());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void saveWritesTheWholeRow()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET fullResult = 1, backupLog = 1, autocrash = 1, "
+                                         "checkUpdate = 1, periodUpdate = 7, lastUpdate = 'x', maxInRepit = 123.4567891, "
+                                         "createComment = NULL, valueOfDefault = NULL, ranges = NULL")));
+        CRecordingUi ui;
+        p.form()->show();
+        p.edit("presisionTextBox")->setText(QStringLiteral("0,5"));
+        p.box("logCheckBox")->setChecked(false);
+        p.box("ValueOfDefaultCheckBox")->setChecked(true);
+        p.radio("radioButton1")->setChecked(true);
+        p.save();
+        QVERIFY(!p.form()->isVisible());
+        const QStringList row = p.row();
+        QCOMPARE(configValue(row, "presision"), QStringLiteral("0.5"));
+        QCOMPARE(configValue(row, "maxInRepit"), QStringLiteral("123.4567891")); // no one can change it
+        QCOMPARE(configValue(row, "fullResult"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "backupLog"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "autocrash"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "checkUpdate"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "periodUpdate"), QStringLiteral("3650"));
+        QCOMPARE(configValue(row, "lastUpdate"), QStringLiteral("x"));
+        QCOMPARE(configValue(row, "ranges"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "createComment"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "log"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "valueOfDefault"), QStringLiteral("1"));
+        QCOMPARE(configValue(row, "saveOnExit"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "backupDB"), QStringLiteral("1"));
+        QCOMPARE(configValue(row, "openXls"), QStringLiteral("1"));
+        QCOMPARE(configValue(row, "archiveday"), QStringLiteral("30"));
+
+        // The new values take effect at once.
+        QCOMPARE(p.conf()->config.presision, 0.5);
+        QVERIFY(!p.conf()->log && !p.conf()->ranges);
+        QCOMPARE(p.conf()->saveOnExit, 0);
+        QLineEdit field;
+        p.form()->checkValueInRanges(QStringLiteral("gamma"), 5, &field); // checking is off now
+        QVERIFY(field.styleSheet().isEmpty());
+
+        p.form()->show();
+        QCOMPARE(p.edit("presisionTextBox")->text(), QStringLiteral("0.5"));
+        QVERIFY(p.radio("radioButton1")->isChecked());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void unknownSaveOnExitSelectsNothingAndSavesAsk()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET saveOnExit = 5")));
+        CRecordingUi ui;
+        p.form()->show();
+        QVERIFY(!p.radio("radioButton1")->isChecked());
+        QVERIFY(!p.radio("radioButton2")->isChecked());
+        QVERIFY(!p.radio("radioButton3")->isChecked());
+        p.save();
+        QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("2"));
+
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET saveOnExit = 1")));
+        p.form()->show();
+        QVERIFY(p.radio("radioButton2")->isChecked());
+        p.save();
+        QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("1"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Refused before anything is written: the window stays open with the
+    // typed values and the row keeps every column, flags changed meanwhile too.
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("В поле \"%1\" должно быть число");
+        QTest::newRow("empty maximal time") << "maxTimeTextBox" << ""
+                                            << number.arg(QStringLiteral("Максимальная длительность плавки, мин"));
+        QTest::newRow("text in time step") << "presisionTextBox" << "0.1 мин"
+                                           << number.arg(QStringLiteral("Точность расчета, мин"));
+        QTest::newRow("two separators") << "nominTimeTextBox" << "4,0.5"
+                                        << number.arg(QStringLiteral("Номинальное время плавки, мин"));
+        QTest::newRow("not a number") << "maxInTimeTextBox" << "nan" << number.arg(QStringLiteral("В длительном режиме, °С"));
+        QTest::newRow("infinite") << "maxInTimeTextBox" << "1e999" << number.arg(QStringLiteral("В длительном режиме, °С"));
+        QTest::newRow("days not whole") << "archiveDayTextBox" << "3.5"
+                                        << QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число");
+        QTest::newRow("zero time step") << "presisionTextBox" << "0" << QStringLiteral("Точность расчета должна быть больше 0");
+        QTest::newRow("negative time step") << "presisionTextBox" << "-0,1"
+                                            << QStringLiteral("Точность расчета должна быть больше 0");
+        QTest::newRow("zero maximal time") << "maxTimeTextBox" << "0"
+                                           << QStringLiteral("Максимальная длительность плавки должна быть больше 0");
+    }
+    void refusedInput()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        const QStringList before = p.row();
+        CRecordingUi ui;
+        p.form()->show();
+        p.box("rangesCheckBox")->setChecked(false);
+        p.radio("radioButton1")->setChecked(true);
+        p.edit(qPrintable(field))->setText(text);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), message);
+        p.save();
+        QVERIFY(p.form()->isVisible());
+        QCOMPARE(p.edit(qPrintable(field))->text(), text);
+        QCOMPARE(p.row(), before);
+        QVERIFY(p.conf()->ranges);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void refusedUpdateIsReported()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE CONFIG ADD CONSTRAINT days_limit CHECK (archiveday < 1000)")));
+        const QStringList before = p.row();
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        p.form()->show();
+        p.edit("archiveDayTextBox")->setText(QStringLiteral("5000"));
+        p.edit("presisionTextBox")->setText(QStringLiteral("0.2"));
+        p.save();
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes()[0].text.contains(QLatin1String("days_limit")), qPrintable(ui.boxes()[0].text));
+        QVERIFY(p.form()->isVisible());
+        QCOMPARE(p.row(), before);
+        QCOMPARE(p.conf()->config.presision, 0.1);
+    }
+
+    void cancelWritesNothing()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        const QStringList before = p.row();
+        CRecordingUi ui;
+        p.form()->show();
+        p.edit("maxTimeTextBox")->setText(QStringLiteral("240"));
+        QTest::mouseClick(p.child<QPushButton>("pushButton_2"), Qt::LeftButton);
+        QVERIFY(!p.form()->isVisible());
+        QCOMPARE(p.row(), before);
+        // Unsaved changes are gone at the next showing.
+        p.form()->show();
+        QCOMPARE(p.edit("maxTimeTextBox")->text(), QStringLiteral("120"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void savingNeedsTheEditRight()
+    {
+        Program p;
+        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        User.IsSysEdit = 0;
+        const QStringList before = p.row();
+        CRecordingUi ui;
+        p.form()->show();
+        QPushButton *save = p.child<QPushButton>("pushButton");
+        QVERIFY(!save->isEnabled());
+        p.edit("maxTimeTextBox")->setText(QStringLiteral("240"));
+        QMetaObject::invokeMethod(p.form(), "on_pushButton_clicked");
+        QCOMPARE(p.row(), before);
+        User.IsSysEdit = 1;
+        p.form()->hide();
+        p.form()->show();
+        QVERIFY(save->isEnabled());
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "test_settingswindow.moc"
