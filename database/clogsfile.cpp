@@ -53,10 +53,14 @@ void CLogsFile::on_pushButton_clicked()
     // The whole end day: up to the start of the day after it.
     const QString from = day(ui->dateEdit1->date());
     const QString until = day(ui->dateEdit2->date().addDays(1));
+    // The entry of rows logged without USER is the empty name, never NULL.
+    QString user = ui->comboBox1->currentText();
+    if (user.isNull())
+        user = QLatin1String("");
     pg_result *res = nullptr;
     const int n = DataBase.Read(QStringLiteral("SELECT Date, Message, UserName FROM Log "
                                                "WHERE UserName = $1 AND Date >= $2 AND Date < $3 ORDER BY Date, Id"),
-                                {ui->comboBox1->currentText(), from, until}, res);
+                                {user, from, until}, res);
     if (n <= 0) {
         CDataBase::Clear(res);
         return;
