@@ -1,13 +1,8 @@
-#include "database/cconfiguration.h"
-#include "database/cdatabase.h"
 #include "database/clogsfile.h"
-#include "shell/mainwindow.h"
+#include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
-#include "tests/support/tempworkdir.h"
-#include "tests/support/testdb.h"
 #include "tests/support/xlsxreadback.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -15,27 +10,24 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 const QString kSaveCaption = QStringLiteral("Save File");
 const QString kFilter = QStringLiteral("|Excel files (*.xlsx)|*.xlsx");
 
-struct Program
+tUser administrator()
 {
-    TestDb::Scope db{TestDb::Built};
-    TempWorkDir dir;
-    std::unique_ptr<MainWindow> w;
+    tUser u;
+    u.IsAdmin = 1;
+    return u;
+}
 
-    Program()
+struct Program : LoggedInProgram
+{
+    Program() : LoggedInProgram(administrator())
     {
-        if (!db.ok())
+        if (!ok())
             return;
-        User = tUser();
-        User.IsAdmin = 1;
-        w = std::make_unique<MainWindow>();
-        w->configuration->hide();
         // Rows of the log; the viewer's own work must add none.
         db.exec(QStringLiteral(
             "DELETE FROM Log; "
@@ -48,11 +40,6 @@ struct Program
             "('2024-03-10 08:00:00', '1', 'INFO', 'Kalimar.MainWindow', 'чужая', '', 'o''brien'), "
             "('2024-03-10 09:00:00', '1', 'INFO', 'Kalimar.MainWindow', 'без имени', '', ''), "
             "('2024-03-10 10:00:00', '1', 'INFO', 'Kalimar.MainWindow', 'NULL', '', NULL)"));
-    }
-    ~Program()
-    {
-        w.reset();
-        User = tUser();
     }
     CLogsFile *form() const { return w->logsFile; }
     QComboBox *users() const { return form()->findChild<QComboBox *>(QStringLiteral("comboBox1")); }
@@ -100,16 +87,12 @@ class TestLogsFile : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->hide();
-    }
+    void cleanup() { LoggedInProgram::hideAll(); }
 
     void showListsTheUsersAndToday()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.form()->show();
         QCOMPARE(p.form()->windowTitle(), QStringLiteral("Журнал"));
@@ -127,7 +110,7 @@ private slots:
     void exportWritesTheUsersRowsOfTheDays()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.form()->show();
         QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
@@ -183,7 +166,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, message);
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.form()->show();
         QVERIFY(p.choose(user, QDate(2024, 3, 1), QDate(2024, 3, 31)));
@@ -210,7 +193,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         const QString path = p.dir.file(QStringLiteral("old.xlsx"));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -229,7 +212,7 @@ private slots:
     void existingFileIsReplaced()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         const QString path = p.dir.file(QStringLiteral("log.xlsx"));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -250,7 +233,7 @@ private slots:
     void cancelledDialogWritesNothing()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.form()->show();
         QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
@@ -263,7 +246,7 @@ private slots:
     void emptyLogAsksForAUser()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM Log")));
         CRecordingUi ui;
         p.form()->show();
@@ -276,7 +259,7 @@ private slots:
     void failedSaveIsReported()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         ui.setLenient(QMessageBox::Ok);
         p.form()->show();

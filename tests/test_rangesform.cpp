@@ -1,15 +1,9 @@
-#include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
-#include "database/cdatabase.h"
 #include "database/ceditrangesform.h"
-#include "database/clog4net.h"
 #include "database/crangesform.h"
-#include "shell/mainwindow.h"
+#include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
-#include "tests/support/tempworkdir.h"
-#include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,33 +11,12 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
-struct Program
+struct Program : LoggedInProgram
 {
-    TestDb::Scope db{TestDb::Built};
-    TempWorkDir dir;
-    std::unique_ptr<MainWindow> w;
+    Program() : LoggedInProgram(settingsRights()) {}
 
-    Program()
-    {
-        if (!db.ok())
-            return;
-        User = tUser();
-        User.IsSysRead = 1;
-        User.IsSysEdit = 1;
-        w = std::make_unique<MainWindow>();
-        w->configuration->hide();
-        w->configuration->loadConfiguration();
-        w->configuration->loadRanges();
-    }
-    ~Program()
-    {
-        w.reset();
-        User = tUser();
-    }
     CrangesForm *list() const { return w->rangesForm; }
     CeditRangesForm *editor() const { return w->rangesForm->editForm(); }
     QTableWidget *table(int n) const
@@ -75,29 +48,18 @@ struct Program
     }
     void save() const { QTest::mouseClick(editButton("button1"), Qt::LeftButton); }
 
+    // defaultZnach, minZnach, maxZnach, sname, parametr of a RANGES row.
     QStringList stored(int id) const
     {
-        pg_result *res = nullptr;
-        QStringList out;
-        if (DataBase.Read(QStringLiteral("SELECT defaultZnach, minZnach, maxZnach, sname, parametr FROM RANGES WHERE id = $1"),
-                          {QString::number(id)}, res) == 1)
-            for (int c = 0; c < 5; ++c)
-                out << CDataBase::Cell(res, 0, c);
-        CDataBase::Clear(res);
-        return out;
+        return TestDb::scalar(QStringLiteral("SELECT concat_ws('|', defaultZnach, minZnach, maxZnach, sname, parametr) "
+                                             "FROM RANGES WHERE id = $1"),
+                              {QString::number(id)})
+            .split(QLatin1Char('|'));
     }
     QStringList logMessages() const
     {
-        pg_result *res = nullptr;
-        QStringList out;
-        const int n = DataBase.Read(
-            QStringLiteral("SELECT Level || ' ' || Logger || ' ' || Message FROM Log "
-                           "WHERE Logger = 'Kalimar.editRangesForm' ORDER BY Id"),
-            res);
-        for (int i = 0; i < n; ++i)
-            out << CDataBase::Cell(res, i, 0);
-        CDataBase::Clear(res);
-        return out;
+        return TestDb::column(QStringLiteral("SELECT Level || ' ' || Message FROM Log "
+                                             "WHERE Logger = 'Kalimar.editRangesForm' ORDER BY Id"));
     }
 };
 
@@ -116,16 +78,12 @@ class TestRangesForm : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->hide();
-    }
+    void cleanup() { LoggedInProgram::hideAll(); }
 
     void listShowsTheFixedKeys()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.list()->show();
         QCOMPARE(p.list()->windowTitle(), QStringLiteral("Диапазоны"));
@@ -152,7 +110,7 @@ private slots:
     void missingAndDoubledKeys()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM RANGES WHERE sname = 'Vdo'; "
                                          "INSERT INTO RANGES VALUES (50, 'Vot', 'Скорость от, новая', 1, 0, 40)")));
         CRecordingUi ui;
@@ -177,7 +135,7 @@ private slots:
     void doubleClickOpensTheRow()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.list()->show();
         p.list()->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
@@ -236,7 +194,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, stored);
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE RANGES SET defaultZnach = 1, minZnach = 1, maxZnach = 20 WHERE id = 11")));
         CRecordingUi ui;
         p.list()->show();
@@ -261,7 +219,7 @@ private slots:
     void savedRangeTakesEffectAtOnce()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.list()->show();
         QVERIFY(p.openRow(QStringLiteral("Удельный вес гололеда, грамм/см3")));
@@ -282,7 +240,7 @@ private slots:
     void savingLogsTheChange()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.w->configuration->log);
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM Log")));
         CRecordingUi ui;
@@ -291,9 +249,9 @@ private slots:
         p.type(QStringLiteral("7,5"), QStringLiteral("7"), QStringLiteral("14"));
         p.save();
         QCOMPARE(p.logMessages(),
-                 (QStringList{QStringLiteral("INFO Kalimar.editRangesForm Изменение диапазона. Параметр:Uлин1, кВ "
+                 (QStringList{QStringLiteral("INFO Изменение диапазона. Параметр:Uлин1, кВ "
                                              "Значение по умолчанию:7.5 Минимальное значение:7 Максимальное значение:14"),
-                              QStringLiteral("INFO Kalimar.editRangesForm Данные изменены")}));
+                              QStringLiteral("INFO Данные изменены")}));
 
         // With the setting off nothing is logged.
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM Log")));
@@ -307,7 +265,7 @@ private slots:
     void refusedUpdateIsReportedAndNotLoggedAsDone()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE RANGES ADD CONSTRAINT ranges_limit CHECK (maxZnach < 4000); "
                                          "DELETE FROM Log")));
         CRecordingUi ui;
@@ -328,7 +286,7 @@ private slots:
     void moreThanSixDigitsAreShownAndSavedRounded()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE RANGES SET maxZnach = 14.1234567 WHERE id = 11")));
         CRecordingUi ui;
         p.list()->show();
@@ -343,7 +301,7 @@ private slots:
     void cancelWritesNothing()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.list()->show();
         QVERIFY(p.openRow(QStringLiteral("Uлин1, кВ")));
@@ -359,7 +317,7 @@ private slots:
     void editingNeedsTheEditRight()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         User.IsSysEdit = 0;
         CRecordingUi ui;
         p.list()->show();

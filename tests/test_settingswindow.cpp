@@ -1,50 +1,22 @@
-#include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
-#include "database/cdatabase.h"
-#include "shell/mainwindow.h"
+#include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
-#include "tests/support/tempworkdir.h"
-#include "tests/support/testdb.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
 const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
 
-// The program as after a login with every right, on a freshly built database.
-struct Program
+struct Program : LoggedInProgram
 {
-    TestDb::Scope db{TestDb::Built};
-    TempWorkDir dir;
-    std::unique_ptr<MainWindow> w;
+    Program() : LoggedInProgram(settingsRights()) {}
 
-    Program()
-    {
-        if (!db.ok())
-            return;
-        User = tUser();
-        User.IsSysRead = 1;
-        User.IsSysEdit = 1;
-        w = std::make_unique<MainWindow>();
-        w->configuration->hide();
-        w->configuration->loadConfiguration();
-        w->configuration->loadRanges();
-    }
-    ~Program()
-    {
-        w.reset();
-        User = tUser();
-    }
-    CConfiguration *conf() const { return w->configuration; }
     CconfigurationForm *form() const { return w->configurationForm; }
 
     template <class T>
@@ -57,20 +29,14 @@ struct Program
     QRadioButton *radio(const char *name) const { return child<QRadioButton>(name); }
     void save() const { QTest::mouseClick(child<QPushButton>("pushButton"), Qt::LeftButton); }
 
-    // The CONFIG row as text, column by column.
+    // The CONFIG row as text, column by column (NULL as the empty text).
     QStringList row() const
     {
-        QStringList out;
-        pg_result *res = nullptr;
-        const int n = DataBase.Read(
-            QStringLiteral("SELECT presision, maxTime, nominTime, maxInTime, maxInRepit, fullResult, ranges, backupDB, "
-                           "backupLog, log, autocrash, archiveday, openXls, saveOnExit, createComment, checkUpdate, "
-                           "periodUpdate, lastUpdate, valueOfDefault FROM CONFIG WHERE id = 0"),
-            res);
-        for (int c = 0; n == 1 && c < 19; ++c)
-            out << CDataBase::Cell(res, 0, c);
-        CDataBase::Clear(res);
-        return out;
+        const QString row = TestDb::scalar(QStringLiteral(
+            "SELECT ROW(presision, maxTime, nominTime, maxInTime, maxInRepit, fullResult, ranges, backupDB, "
+            "backupLog, log, autocrash, archiveday, openXls, saveOnExit, createComment, checkUpdate, periodUpdate, "
+            "lastUpdate, valueOfDefault)::text FROM CONFIG WHERE id = 0"));
+        return row.mid(1, row.size() - 2).split(QLatin1Char(','));
     }
 };
 
@@ -90,11 +56,7 @@ class TestSettingsWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->hide();
-    }
+    void cleanup() { LoggedInProgram::hideAll(); }
 
     // ---- value-range checks
 
@@ -127,7 +89,7 @@ private slots:
         QFETCH(QString, warning);
         QFETCH(QString, style);
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE RANGES SET maxZnach = 1000000 WHERE sname = 'sAl'")));
         p.conf()->loadRanges();
         QVERIFY(p.conf()->ranges);
@@ -146,7 +108,7 @@ private slots:
     void rangeCheckOffKeepsTheField()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         QLineEdit field;
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
@@ -166,7 +128,7 @@ private slots:
     void rangeValues()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CconfigurationForm *f = p.form();
         QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("def")), -5.0);
         QCOMPARE(f->GetValueInRanges(QStringLiteral("T"), QStringLiteral("min")), -25.0);
@@ -195,7 +157,7 @@ private slots:
     void showsTheStoredRow()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET maxInRepit = 123.4567891, openXls = NULL, log = 0")));
         CRecordingUi ui;
         p.form()->show();
@@ -221,7 +183,7 @@ private slots:
     void saveWritesTheWholeRow()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET fullResult = 1, backupLog = 1, autocrash = 1, "
                                          "checkUpdate = 1, periodUpdate = 7, lastUpdate = 'x', maxInRepit = 123.4567891, "
                                          "createComment = NULL, valueOfDefault = NULL, ranges = NULL")));
@@ -268,7 +230,7 @@ private slots:
     void unknownSaveOnExitSelectsNothingAndSavesAsk()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET saveOnExit = 5")));
         CRecordingUi ui;
         p.form()->show();
@@ -316,7 +278,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         const QStringList before = p.row();
         CRecordingUi ui;
         p.form()->show();
@@ -335,7 +297,7 @@ private slots:
     void refusedUpdateIsReported()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE CONFIG ADD CONSTRAINT days_limit CHECK (archiveday < 1000)")));
         const QStringList before = p.row();
         CRecordingUi ui;
@@ -356,7 +318,7 @@ private slots:
     void cancelWritesNothing()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         const QStringList before = p.row();
         CRecordingUi ui;
         p.form()->show();
@@ -373,7 +335,7 @@ private slots:
     void savingNeedsTheEditRight()
     {
         Program p;
-        QVERIFY2(p.db.ok(), qPrintable(p.db.error()));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
         User.IsSysEdit = 0;
         const QStringList before = p.row();
         CRecordingUi ui;
