@@ -181,17 +181,22 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void nothingFoundTouchesNoFile_data()
+    // A file already there is replaced by an export and left untouched when
+    // nothing is found.
+    void exportOverAnOldFile_data()
     {
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::newRow("end before start") << QDate(2024, 3, 11) << QDate(2024, 3, 10);
-        QTest::newRow("no rows those days") << QDate(2024, 4, 1) << QDate(2024, 4, 30);
+        QTest::addColumn<int>("rows"); // 0: the old file stays
+        QTest::newRow("three days") << QDate(2024, 3, 9) << QDate(2024, 3, 11) << 5;
+        QTest::newRow("end before start") << QDate(2024, 3, 11) << QDate(2024, 3, 10) << 0;
+        QTest::newRow("no rows those days") << QDate(2024, 4, 1) << QDate(2024, 4, 30) << 0;
     }
-    void nothingFoundTouchesNoFile()
+    void exportOverAnOldFile()
     {
         QFETCH(QDate, from);
         QFETCH(QDate, to);
+        QFETCH(int, rows);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         const QString path = p.dir.file(QStringLiteral("old.xlsx"));
@@ -204,29 +209,15 @@ private slots:
         QVERIFY(p.choose(QStringLiteral("инженер"), from, to));
         ui.answerFile(path);
         p.exportLog();
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(old.readAll()), QStringLiteral("прежний файл"));
-        KALIMAR_VERIFY_UI(ui);
-    }
-
-    void existingFileIsReplaced()
-    {
-        Program p;
-        QVERIFY2(p.ok(), qPrintable(p.db.error()));
-        const QString path = p.dir.file(QStringLiteral("log.xlsx"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("прежний файл");
-        old.close();
-        CRecordingUi ui;
-        p.form()->show();
-        QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 9), QDate(2024, 3, 11)));
-        ui.answerFile(path);
-        p.exportLog();
-        QString err;
-        const QJsonObject book = XlsxReadBack::load(path, &err);
-        QVERIFY2(!book.isEmpty(), qPrintable(err));
-        QCOMPARE(exportedRows(book).size(), 5);
+        if (rows == 0) {
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(old.readAll()), QStringLiteral("прежний файл"));
+        } else {
+            QString err;
+            const QJsonObject book = XlsxReadBack::load(path, &err);
+            QVERIFY2(!book.isEmpty(), qPrintable(err));
+            QCOMPARE(exportedRows(book).size(), rows);
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
