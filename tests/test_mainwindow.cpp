@@ -406,7 +406,8 @@ private slots:
         QFETCH(QString, form);
         QFETCH(QString, level);
         QFETCH(QString, message);
-        TestDb::Scope db(QStringLiteral("log.sql"));
+        // The forms read their own tables when shown.
+        TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
