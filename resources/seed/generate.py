@@ -14,7 +14,8 @@ Seed rows: one file per table, named after the table as the program spells it
 (WINDSPEED.tsv, NomDoc.tsv, transformator.tsv, ...). The first line names the
 columns, the others hold one row each, fields separated by tabs. \\N stands for
 NULL, t and f for the Booleans; text is written as is (no tabs, no line
-breaks). A table without a file is created empty.
+breaks). Lines starting with # are notes on the data. A table without a file
+is created empty.
 """
 import os
 import re
@@ -169,7 +170,8 @@ def read_rows(table):
         return None, []
     with open(path, encoding="utf-8") as f:
         lines = [l.rstrip("\n").rstrip("\r") for l in f]
-    lines = [l for l in lines if l != ""]
+    # Lines starting with "#" note where the values come from.
+    lines = [l for l in lines if l != "" and not l.startswith("#")]
     if not lines:
         return None, []
     header = lines[0].split("\t")
