@@ -1,2 +1,3 @@
 kalimar_test(test_cspline SOURCES test_cspline.cpp LIBS kalimar_engine)
 kalimar_test(test_trostables SOURCES test_trostables.cpp LIBS kalimar_catalogues_core)
+kalimar_test(test_catalogue_seed DB SOURCES test_catalogue_seed.cpp LIBS kalimar_testdb kalimar_catalogues_core)
