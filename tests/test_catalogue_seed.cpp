@@ -75,11 +75,6 @@ const struct { int usId; const char *names; } kTowers[] = {
     {8, "ПБ4; ПП500-3; ПП500-7; ПС500-3; Р2; У2; У2К; У2Т; УС500-3; УСК500-3"},
 };
 
-QStringList rowsOf(const QString &sql)
-{
-    return column(sql);
-}
-
 } // namespace
 
 class TestCatalogueSeed : public QObject
@@ -125,12 +120,12 @@ private slots:
 
     void smallTablesInFull()
     {
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', id, name) FROM classwires ORDER BY id")),
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', id, name) FROM classwires ORDER BY id")),
                  (QStringList{"1|Фазный провод алюминиевый", "2|Фазный провод сталеалюминиевый", "3|Фазный провод медный",
                               "4|Трос", "5|Фазные провод стальной"}));
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', id, name, val) FROM beta_table ORDER BY id")),
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', id, name, val) FROM beta_table ORDER BY id")),
                  (QStringList{"1|4;2|0,006", "2|1;2|0,00403", "3|3|0,00396", "4|1;2|0,0036"}));
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', mk_w_id, name, description, c_w_id) FROM MARKWIRES ORDER BY mk_w_id")),
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', mk_w_id, name, description, c_w_id) FROM MARKWIRES ORDER BY mk_w_id")),
                  (QStringList{"1|М|Медный провод|3", "2|С|Трос стальной|4", "3|А|Алюминиевый провод|1",
                               "4|ПС|Провод стальной|4", "5|АС|Алюминиевый провод со стальным сердечником|2",
                               "11|АЖС|Алюминиевый провод со стальным сердечником|2",
@@ -154,14 +149,14 @@ private slots:
         QStringList want;
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             want << QString::number(it.key()) + QLatin1Char('|') + it.value();
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', t_w_id, name) FROM TYPEWIRES ORDER BY t_w_id")), want);
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', t_w_id, name) FROM TYPEWIRES ORDER BY t_w_id")), want);
     }
 
     // Per mark: row count, the one temperature coefficient row, the one
     // maximal temperature, and whether the steel core diameter is given.
     void wireTypesByMark()
     {
-        QCOMPARE(rowsOf(QStringLiteral(
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', m.name, count(*), min(t.b), max(t.b), min(t.maxTempInLongTime), "
                      "max(t.maxTempInLongTime), bool_and(t.dst > 0), bool_and(t.dst = 0)) "
                      "FROM TYPEWIRES t JOIN MARKWIRES m USING (mk_w_id) GROUP BY m.mk_w_id, m.name ORDER BY m.mk_w_id")),
@@ -173,7 +168,7 @@ private slots:
 
     void wireTypesInFull()
     {
-        QCOMPARE(rowsOf(QStringLiteral(
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, maxTempInLongTime) "
                      "FROM TYPEWIRES WHERE t_w_id IN (1, 5, 53, 63, 74, 130, 139) ORDER BY t_w_id")),
                  (QStringList{"1|АС-300/48|5|300|48|812|374|2.41|0.099|2|0.89|90",
@@ -207,10 +202,10 @@ private slots:
     {
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TYPEWIRES t JOIN MARKWIRES m USING (mk_w_id) WHERE m.c_w_id <> 4")),
                  QStringLiteral("67"));
-        QCOMPARE(rowsOf(QStringLiteral("SELECT t.t_w_id FROM TYPEWIRES t JOIN MARKWIRES m USING (mk_w_id) "
+        QCOMPARE(column(QStringLiteral("SELECT t.t_w_id FROM TYPEWIRES t JOIN MARKWIRES m USING (mk_w_id) "
                                        "WHERE m.c_w_id = 4 ORDER BY t.t_w_id")),
-                 rowsOf(QStringLiteral("SELECT t_w_id FROM TROSWIRE ORDER BY t_w_id")));
-        QCOMPARE(rowsOf(QStringLiteral(
+                 column(QStringLiteral("SELECT t_w_id FROM TROSWIRE ORDER BY t_w_id")));
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', m.name, bt.val) FROM TYPEWIRES t JOIN MARKWIRES m USING (mk_w_id) "
                      "JOIN beta_table bt ON bt.id = t.b GROUP BY m.mk_w_id, m.name, bt.val ORDER BY m.mk_w_id")),
                  (QStringList{"М|0,00396", "С|0,006", "А|0,00403", "АС|0,00403", "АЖС|0,0036", "ОКГТ-Ц|0,006",
@@ -224,7 +219,7 @@ private slots:
 
     void cableImpedanceRows()
     {
-        QCOMPARE(rowsOf(QStringLiteral(
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', r.id, r.t_w_id, t.name, array_length(string_to_array(r.I, ';'), 1), r.R1, r.R2) "
                      "FROM TROSWIRE r JOIN TYPEWIRES t USING (t_w_id) ORDER BY r.id")),
                  (QStringList{"1|88|С-35|10|45|55", "2|5|С-50|10|45|55", "3|98|С-70|18|45|55", "4|129|С-100|18|45|55",
@@ -232,7 +227,7 @@ private slots:
                               "8|133|ОКГТ-Ц-100|18|45|55", "9|134|ОКГТ-С-75|18|45|55", "10|135|ОКГТ-С-100|18|45|55",
                               "11|136|ОКГТ-С-150|18|45|55", "12|137|ГТК-50|10|45|55", "13|138|ГТК-70|18|45|55",
                               "14|139|ГТК-100|18|45|55"}));
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', I, X, R) FROM TROSWIRE WHERE id = 1")),
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', I, X, R) FROM TROSWIRE WHERE id = 1")),
                  QStringList{"20;40;60;80;100;120;140;160;180;200|1.05;1.6;1.95;1.88;1.75;1.67;1.6;1.53;1.46;1.4|"
                              "2.25;2.316;2.38;2.45;2.51;2.596;2.7;2.8;2.9;3"});
         // The three lists of a row have as many points, 20 A apart from 20 A.
@@ -249,7 +244,7 @@ private slots:
     // aluminium-clad optical cables.
     void computedCableTables()
     {
-        const QStringList rows = rowsOf(QStringLiteral(
+        const QStringList rows = column(QStringLiteral(
             "SELECT concat_ws('|', t.name, m.name, t.Sst, t.r20, r.I, r.X, r.R) FROM TROSWIRE r "
             "JOIN TYPEWIRES t USING (t_w_id) JOIN MARKWIRES m USING (mk_w_id) WHERE r.id > 1 ORDER BY r.id"));
         QCOMPARE(rows.size(), 13);
@@ -277,7 +272,7 @@ private slots:
                 want << (m.hasMatch() ? m.captured(1) : entry);
         }
         QCOMPARE(want.size(), 351);
-        QCOMPARE(rowsOf(QStringLiteral("SELECT name FROM transformator ORDER BY id")), want);
+        QCOMPARE(column(QStringLiteral("SELECT name FROM transformator ORDER BY id")), want);
         QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', min(id), max(id), sum(delrecord_id)) FROM transformator")),
                  QStringLiteral("1|351|0"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(DISTINCT name) FROM transformator WHERE name LIKE '%- %'")), QStringLiteral("4"));
@@ -285,7 +280,7 @@ private slots:
 
     void transformersInFull()
     {
-        QCOMPARE(rowsOf(QStringLiteral(
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', id, name, snom, uvn, usvn, usn, ussn, unn, usnn, krpn_minus, krpn_plus, drpn, "
                      "ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) FROM transformator WHERE id IN (1, 46, 146, 264, 349) ORDER BY id")),
                  (QStringList{"1|ТМ-100/35|0.1|35|35|0|0|0.4|0.4|2|2|1.5|6.5|0|0|1.9|0.5|2.6",
@@ -325,20 +320,20 @@ private slots:
                 want << QString::number(want.size() + 1) + QLatin1Char('|') + name + QLatin1Char('|')
                             + QString::number(group.usId);
         QCOMPARE(want.size(), 103);
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', id, name, us_id) FROM opory ORDER BY id")), want);
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', id, name, us_id) FROM opory ORDER BY id")), want);
         QCOMPARE(scalar(QStringLiteral("SELECT sum(delrecord_id) FROM opory")), QStringLiteral("0"));
     }
 
     void towerCircuits()
     {
-        QCOMPARE(rowsOf(QStringLiteral("SELECT concat_ws('|', cep, count(*)) FROM opory GROUP BY cep ORDER BY cep")),
+        QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', cep, count(*)) FROM opory GROUP BY cep ORDER BY cep")),
                  (QStringList{"1|58", "2|45"}));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM opory WHERE us_id = 8 AND cep <> 1")), QStringLiteral("0"));
     }
 
     void towersInFull()
     {
-        QCOMPARE(rowsOf(QStringLiteral(
+        QCOMPARE(column(QStringLiteral(
                      "SELECT concat_ws('|', id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) FROM opory "
                      "WHERE id IN (1, 9, 43, 90, 95) ORDER BY id")),
                  (QStringList{"1|П110-1|4|1|5.65685424949238|6.1|4.51774279923061|2|2|4.1|4|4",
@@ -358,7 +353,7 @@ private slots:
                      "SELECT count(*) FROM opory WHERE us_id = 8 AND NOT (a0 = 0 AND b0 = 0 AND c0 = 0 AND hab = 0 "
                      "AND hac = 0 AND ab > 0 AND bc > 0 AND ca > 0)")),
                  QStringLiteral("0"));
-        const QStringList rows = rowsOf(QStringLiteral(
+        const QStringList rows = column(QStringLiteral(
             "SELECT concat_ws('|', name, ab, bc, ca, a0, b0, c0, hab, hac) FROM opory WHERE us_id <> 8 ORDER BY id"));
         QCOMPARE(rows.size(), 93);
         for (const QString &row : rows) {
