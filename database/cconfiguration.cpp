@@ -4,7 +4,9 @@
 #include "catalogues/caddtypetros_adddata.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
+#include "database/cschemaupdate.h"
 #include "shell/cui.h"
+#include "shell/mainwindow.h"
 
 #include <QPropertyAnimation>
 #include <QSettings>
@@ -195,6 +197,10 @@ void CConfiguration::on_pushButton_clicked()
 {
     if (!connectDataBase())
         return;
+    // An empty or old database is built up before anything reads its tables.
+    const CSchemaUpdate::Result schema = CSchemaUpdate::run(this);
+    if (schema == CSchemaUpdate::Cancelled || schema == CSchemaUpdate::Failed)
+        return;
 
     const QString typed = ui->UserPassword->text();
     pg_result *res = nullptr;
@@ -248,7 +254,16 @@ void CConfiguration::on_pushButton_clicked()
     if (!loadConfiguration())
         return;
     loadRanges();
+    if (mainForm)
+        mainForm->Init();
     hide();
+    if (mainForm) {
+        if (!mainForm->loadTemporaryData()) {
+            mainForm->clearTemporaryData();
+            mainForm->clearAllForm();
+        }
+        mainForm->LoadWiresForTemperatureTab();
+    }
 }
 
 bool CConfiguration::loadConfiguration()
@@ -279,7 +294,8 @@ bool CConfiguration::loadConfiguration()
     saveOnExit = c.i();
     createComment = c.flag();
     const bool valueOfDefault = c.flag();
-    Q_UNUSED(valueOfDefault)
+    if (mainForm)
+        mainForm->valueOfDefault = valueOfDefault;
     if (log)
         logger.Info(QStringLiteral("Загрузка конфигурации прошла успешно"));
     CDataBase::Clear(res);

@@ -1,0 +1,443 @@
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "database/cpassword.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/testdb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The login road and the settings load on a database built by the schema
+// builder, headless, every box answered through the UI seam.
+class TestConfiguration : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsDir;
+    const QString adminPassword = QStringLiteral("Пароль-Admin 1");
+
+    static std::unique_ptr<TestDb::Scope> built()
+    {
+        auto db = std::make_unique<TestDb::Scope>(TestDb::Built);
+        QString err;
+        if (db->ok()) // a known password for the administrator, whatever the build used
+            DataBase.SendSqlQuery(QStringLiteral("UPDATE Users SET Password = $1 WHERE UserName = 'admin'"),
+                                  {CPassword::hash(QStringLiteral("Пароль-Admin 1"))}, err);
+        return db;
+    }
+
+    static QLineEdit *field(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
+
+    // The connection fields as a user of the test cluster would fill them.
+    static void fillConnection(CConfiguration &w, const QString &dbName)
+    {
+        field(w, "serverNameText")->setText(TestDb::host());
+        field(w, "databaseNameText")->setText(dbName);
+        field(w, "PortText")->setText(TestDb::port());
+        field(w, "loginText")->setText(TestDb::user());
+        field(w, "passwordText")->clear();
+    }
+
+    static void press(CConfiguration &w, const QString &login, const QString &password)
+    {
+        field(w, "UserLogin")->setText(login);
+        field(w, "UserPassword")->setText(password);
+        w.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    }
+
+    static void run(const QString &sql, const QStringList &params = {})
+    {
+        QString err;
+        const int status = DataBase.SendSqlQuery(sql, params, err);
+        QVERIFY2(status == PGRES_COMMAND_OK, qPrintable(sql + QStringLiteral(": ") + err));
+    }
+
+    static bool allRights(const tUser &u, int value)
+    {
+        for (int r : {u.IsSysCreate, u.IsSysEdit, u.IsSysRead, u.IsSysPrint, u.IsSysDelete, u.IsCalcCreate,
+                      u.IsCalcEdit, u.IsCalcRead, u.IsCalcPrint, u.IsCalcDelete, u.IsAdmin})
+            if (r != value)
+                return false;
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        for (const char *v : {"KALIMAR_DB_HOST", "KALIMAR_DB_PORT", "KALIMAR_DB_NAME", "KALIMAR_DB_LOGIN"})
+            qunsetenv(v);
+    }
+
+    void init() { User = tUser(); }
+
+    void administratorLogsIn()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        press(w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isHidden());
+
+        QCOMPARE(User.UserRole, 1);
+        QCOMPARE(User.Name, QStringLiteral("Администратор"));
+        QCOMPARE(User.UserLan, 0);
+        QCOMPARE(User.Id, 0);
+        QVERIFY(allRights(User, 1));
+
+        QCOMPARE(w.config.presision, 0.1);
+        QCOMPARE(w.config.maxTime, 120.0);
+        QCOMPARE(w.config.nominTime, 40.0);
+        QCOMPARE(w.config.maxInTime, 90.0);
+        QCOMPARE(w.config.maxInRepit, 120.0);
+        QCOMPARE(w.config.fullResult, false);
+        QCOMPARE(w.ranges, true);
+        QCOMPARE(w.backupDB, true);
+        QCOMPARE(w.log, true);
+        QCOMPARE(w.archiveday, 30);
+        QCOMPARE(w.openXls, true);
+        QCOMPARE(w.saveOnExit, 2);
+        QCOMPARE(w.createComment, false);
+        QCOMPARE(w.rangesList.size(), 36);
+        QCOMPARE(w.rangesList.first().sname, QStringLiteral("Vv"));
+        QCOMPARE(w.rangesList.last().sname, QStringLiteral("Lgu_pr"));
+
+        // The settings row switched the log on: both loads are logged by the
+        // window's logger, and neither the login nor a password is.
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(Level || ' ' || Logger || ' ' || Message, '|' ORDER BY Id) FROM Log")),
+                 QStringLiteral("INFO Kalimar.Configuration Загрузка конфигурации прошла успешно|"
+                                "INFO Kalimar.Configuration Загрузка диапазонов"));
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << QStringLiteral("admin") << QStringLiteral("Пароль-Admin 2");
+        QTest::newRow("password in other case") << QStringLiteral("admin") << QStringLiteral("пароль-admin 1");
+        QTest::newRow("unknown login") << QStringLiteral("nobody") << QStringLiteral("Пароль-Admin 1");
+        QTest::newRow("login in other case") << QStringLiteral("Admin") << QStringLiteral("Пароль-Admin 1");
+        QTest::newRow("nothing typed") << QString() << QString();
+        QTest::newRow("quote in login") << QStringLiteral("admin' OR '1'='1") << QStringLiteral("x");
+    }
+
+    void refusedLogins()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(w, login, password);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isVisible());
+        QCOMPARE(User.UserRole, 0);
+        QVERIFY(allRights(User, 0));
+        QVERIFY(!w.log);
+        QCOMPARE(DataBase.IsOpen(), 1); // the connection is kept for the next try
+    }
+
+    void unreachableServerThenRetry()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DataBase.Close();
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        field(w, "serverNameText")->setText(settingsDir.path()); // a folder without a server's socket
+        press(w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(ui.boxes().size(), 1);
+        const QString prefix = QStringLiteral("Не удается установить соединение с базой данных: ");
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes()[0].text.startsWith(prefix) && ui.boxes()[0].text.size() > prefix.size(),
+                 qPrintable(ui.boxes()[0].text));
+        QVERIFY(w.isVisible());
+        QCOMPARE(DataBase.IsOpen(), 0);
+
+        field(w, "serverNameText")->setText(TestDb::host());
+        press(w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(ui.boxes().size(), 1);
+        QVERIFY(w.isHidden());
+        QCOMPARE(User.UserRole, 1);
+    }
+
+    // Once connected, the connection fields no longer matter.
+    void secondPressDoesNotReconnect()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(w, QStringLiteral("admin"), QStringLiteral("wrong"));
+        field(w, "serverNameText")->setText(QStringLiteral("nowhere.invalid"));
+        field(w, "databaseNameText")->setText(QStringLiteral("other"));
+        press(w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isHidden());
+    }
+
+    void missingSettingsRowStopsTheLogin()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("DELETE FROM CONFIG"));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка загрузки конфигурации"),
+                     QStringLiteral("Запуск программы невозможен."));
+        press(w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isVisible());
+        QCOMPARE(User.UserRole, 1); // the rights were read before the settings
+        QVERIFY(allRights(User, 1));
+        QVERIFY(w.rangesList.isEmpty());
+    }
+
+    // An account whose role row is gone is told so and stays on the login window.
+    void missingRoleIsReported()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('orphan', $1, 3, 0)"),
+            {CPassword::hash(QStringLiteral("pw"))});
+        run(QStringLiteral("DELETE FROM UsersRole WHERE Id = 3"));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Роль пользователя не найдена. Обратитесь к администратору."));
+        press(w, QStringLiteral("orphan"), QStringLiteral("pw"));
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isVisible());
+        QCOMPARE(User.UserRole, 0);
+        QVERIFY(allRights(User, 0));
+        QVERIFY(!w.log);
+        QVERIFY(w.rangesList.isEmpty());
+    }
+
+    void storedPasswords_data()
+    {
+        QTest::addColumn<QString>("stored"); // a null text is SQL NULL
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("passes");
+        const QString hashed = CPassword::hash(QStringLiteral("abc"));
+        // The stored shape with a salt that is not Base64.
+        const QString broken = QStringLiteral("P1$") + QString(22, QLatin1Char('*')) + QStringLiteral("$")
+                               + QString(22, QLatin1Char('A'));
+        QCOMPARE(broken.size(), 48);
+        QTest::newRow("stored form, right password") << hashed << QStringLiteral("abc") << true;
+        QTest::newRow("stored form, wrong password") << hashed << QStringLiteral("abd") << false;
+        QTest::newRow("stored form, empty password") << hashed << QString() << false;
+        QTest::newRow("clear text, same") << QStringLiteral("secret") << QStringLiteral("secret") << true;
+        QTest::newRow("clear text, other case") << QStringLiteral("secret") << QStringLiteral("Secret") << false;
+        QTest::newRow("clear text, the stored form typed") << QStringLiteral("secret") << hashed << false;
+        QTest::newRow("empty clear text, empty typed") << QString(QLatin1String("")) << QString() << true;
+        QTest::newRow("empty clear text, something typed") << QString(QLatin1String("")) << QStringLiteral("x") << false;
+        QTest::newRow("no password at all, empty typed") << QString() << QString() << false;
+        QTest::newRow("not Base64, typed as stored") << broken << broken << false;
+    }
+
+    // A stored clear text lets its user in once and is then kept in the
+    // stored form; a stored form is left as it is.
+    void storedPasswords()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, passes);
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('probe', $1, 3, 0)"), {stored});
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        if (!passes)
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(w, QStringLiteral("probe"), typed);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(w.isHidden(), passes);
+        QCOMPARE(User.UserRole, passes ? 3 : 0);
+
+        const QString now = TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'probe'"));
+        if (passes && !CPassword::isStoredForm(stored)) {
+            QCOMPARE(now.size(), 48);
+            QVERIFY(now.startsWith(QStringLiteral("P1$")));
+            QVERIFY(CPassword::check(typed, now));
+            QVERIFY(!CPassword::check(typed + QLatin1Char('x'), now));
+        } else {
+            QCOMPARE(now, stored.isNull() ? QString() : stored);
+        }
+    }
+
+    void failedRewriteDoesNotStopTheLogin()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('old', 'secret', 2, 0)"));
+        run(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$BEGIN RAISE EXCEPTION 'read only'; END$$"));
+        run(QStringLiteral("CREATE TRIGGER users_ro BEFORE UPDATE ON Users FOR EACH ROW EXECUTE FUNCTION refuse()"));
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        press(w, QStringLiteral("old"), QStringLiteral("secret"));
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(w.isHidden());
+        QCOMPARE(User.UserRole, 2);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'old'")), QStringLiteral("secret"));
+    }
+
+    void settingsRow_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("expected"); // fullResult ranges backupDB log archiveday openXls saveOnExit createComment
+        QTest::newRow("all on") << QStringLiteral("fullResult = 1, ranges = 1, backupDB = 1, log = 1, archiveday = 7, "
+                                                  "openXls = 1, saveOnExit = 0, createComment = 1")
+                                << QStringLiteral("1 1 1 1 7 1 0 1");
+        QTest::newRow("all off") << QStringLiteral("fullResult = 0, ranges = 0, backupDB = 0, log = 0, archiveday = 0, "
+                                                   "openXls = 0, saveOnExit = 1, createComment = 0")
+                                 << QStringLiteral("0 0 0 0 0 0 1 0");
+        QTest::newRow("NULL reads off") << QStringLiteral("ranges = NULL, backupDB = NULL, log = NULL, archiveday = NULL, "
+                                                          "openXls = NULL, saveOnExit = NULL, createComment = NULL")
+                                        << QStringLiteral("0 0 0 0 0 0 0 0");
+        QTest::newRow("only 1 is on") << QStringLiteral("fullResult = 2, ranges = -1, backupDB = 10, log = 2, openXls = 11")
+                                      << QStringLiteral("0 0 0 0 30 0 2 0");
+    }
+
+    void settingsRow()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, expected);
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("UPDATE CONFIG SET presision = 0.25, maxTime = 60.5, nominTime = 33, maxInTime = 70, "
+                           "maxInRepit = 110, ") + set);
+        CRecordingUi ui;
+        CConfiguration w;
+        QVERIFY(w.loadConfiguration());
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(w.config.presision, 0.25);
+        QCOMPARE(w.config.maxTime, 60.5);
+        QCOMPARE(w.config.nominTime, 33.0);
+        QCOMPARE(w.config.maxInTime, 70.0);
+        QCOMPARE(w.config.maxInRepit, 110.0);
+        const QString got = QStringList{QString::number(w.config.fullResult), QString::number(w.ranges),
+                                        QString::number(w.backupDB), QString::number(w.log),
+                                        QString::number(w.archiveday), QString::number(w.openXls),
+                                        QString::number(w.saveOnExit), QString::number(w.createComment)}
+                                .join(QLatin1Char(' '));
+        QCOMPARE(got, expected);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM Log")), w.log ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // Called before any login (the settings window may be first): it connects
+    // with the window's fields itself.
+    void settingsLoadConnectsWhenNeeded()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DataBase.Close();
+        CRecordingUi ui;
+        CConfiguration w;
+        fillConnection(w, db->name());
+        QVERIFY(w.loadConfiguration());
+        QCOMPARE(DataBase.IsOpen(), 1);
+        QCOMPARE(w.archiveday, 30);
+
+        DataBase.Close();
+        field(w, "PortText")->setText(QStringLiteral("1"));
+        ui.setLenient(QMessageBox::Ok);
+        QVERIFY(!w.loadConfiguration());
+        QCOMPARE(ui.boxes().size(), 1);
+        QVERIFY(ui.boxes()[0].text.startsWith(QStringLiteral("Не удается установить соединение с базой данных: ")));
+    }
+
+    // The connection that worked is offered next time; its password is not kept.
+    void connectionSettingsPersistWithoutPassword()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DataBase.Close();
+        {
+            CRecordingUi ui;
+            CConfiguration w;
+            fillConnection(w, db->name());
+            field(w, "passwordText")->setText(QStringLiteral("db-Geheim-42"));
+            press(w, QStringLiteral("admin"), adminPassword);
+            KALIMAR_VERIFY_UI(ui);
+        }
+        CConfiguration next;
+        QCOMPARE(field(next, "serverNameText")->text(), TestDb::host());
+        QCOMPARE(field(next, "databaseNameText")->text(), db->name());
+        QCOMPARE(field(next, "PortText")->text(), TestDb::port());
+        QCOMPARE(field(next, "loginText")->text(), TestDb::user());
+        QCOMPARE(field(next, "passwordText")->text(), QString());
+
+        QSettings saved(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalimar"), QStringLiteral("connection"));
+        QFile file(saved.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains(db->name().toUtf8()));
+        QVERIFY(!text.contains("Geheim"));
+        QVERIFY(!text.contains(adminPassword.toUtf8()));
+        saved.clear();
+    }
+
+    void sameLoginTwice_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("role");
+        QTest::newRow("first row's password") << QStringLiteral("one") << 4;
+        QTest::newRow("second row's password") << QStringLiteral("two") << 5;
+    }
+
+    void sameLoginTwice()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, role);
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('twin', $1, 4, 0), ('twin', $2, 5, 1)"),
+            {CPassword::hash(QStringLiteral("one")), CPassword::hash(QStringLiteral("two"))});
+        CRecordingUi ui;
+        CConfiguration w;
+        w.show();
+        fillConnection(w, db->name());
+        press(w, QStringLiteral("twin"), password);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(User.UserRole, role);
+        QCOMPARE(User.UserLan, role == 5 ? 1 : 0);
+        QCOMPARE(User.IsSysCreate, role == 4 ? 1 : 0);
+        QCOMPARE(User.IsCalcDelete, 1);
+    }
+};
+
+QTEST_MAIN(TestConfiguration)
+#include "test_configuration.moc"

@@ -1,0 +1,138 @@
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "database/cpassword.h"
+#include "shell/mainwindow.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempworkdir.h"
+#include "tests/support/testdb.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The login road with the program's main window: what the login hands over
+// to it and when the main window opens.
+class TestLoginRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsDir;
+
+    static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
+
+    static void press(CConfiguration *w, const QString &dbName, const QString &login, const QString &password)
+    {
+        field(w, "serverNameText")->setText(TestDb::host());
+        field(w, "databaseNameText")->setText(dbName);
+        field(w, "PortText")->setText(TestDb::port());
+        field(w, "loginText")->setText(TestDb::user());
+        field(w, "UserLogin")->setText(login);
+        field(w, "UserPassword")->setText(password);
+        w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    }
+
+    static void run(const QString &sql)
+    {
+        QString err;
+        QVERIFY2(DataBase.SendSqlQuery(sql, err) == PGRES_COMMAND_OK, qPrintable(err));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    }
+
+    void init() { User = tUser(); }
+
+    void valueOfDefaultReachesTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("NULL") << QStringLiteral("NULL") << false;
+        QTest::newRow("0") << QStringLiteral("0") << false;
+        QTest::newRow("1") << QStringLiteral("1") << true;
+    }
+
+    void valueOfDefaultReachesTheMainWindow()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, expected);
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("UPDATE CONFIG SET valueOfDefault = %1").arg(value));
+        CRecordingUi ui;
+        MainWindow main;
+        CConfiguration *login = main.configuration;
+        QVERIFY(login->isVisible());
+        QVERIFY(!main.isVisible());
+        main.valueOfDefault = !expected;
+        press(login, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(main.valueOfDefault, expected);
+        QVERIFY(login->isHidden());
+        QVERIFY(main.isVisible());
+        // Nothing was left from a previous run to restore.
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
+    }
+
+    void refusedLoginsKeepTheMainWindowClosed_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong password") << QString() << QStringLiteral("Ошибка") << QStringLiteral("Логин/пароль не найдены");
+        QTest::newRow("no settings row") << QStringLiteral("DELETE FROM CONFIG") << QStringLiteral("Ошибка загрузки конфигурации")
+                                         << QStringLiteral("Запуск программы невозможен.");
+        QTest::newRow("no role") << QStringLiteral("DELETE FROM UsersRole WHERE Id = 1") << QStringLiteral("Ошибка")
+                                 << QStringLiteral("Роль пользователя не найдена. Обратитесь к администратору.");
+    }
+
+    void refusedLoginsKeepTheMainWindowClosed()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        if (!setup.isEmpty())
+            run(setup);
+        CRecordingUi ui;
+        MainWindow main;
+        ui.expectBox(QStringLiteral("critical"), title, text);
+        press(main.configuration, db.name(), QStringLiteral("admin"),
+              setup.isEmpty() ? QStringLiteral("wrong") : TestDb::adminPassword());
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(main.configuration->isVisible());
+        QVERIFY(!main.isVisible());
+    }
+
+    // An empty database is built at the first login; the administrator then
+    // logs in with the password given to the build.
+    void emptyDatabaseIsBuiltAtLogin()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "Начало-2024");
+        CRecordingUi ui;
+        MainWindow main;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QStringLiteral("База данных восстановлена"));
+        press(main.configuration, db.name(), QStringLiteral("admin"), QStringLiteral("Начало-2024"));
+        qputenv("KALIMAR_ADMIN_PASSWORD", TestDb::adminPassword().toUtf8());
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(main.isVisible());
+        QCOMPARE(User.UserRole, 1);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT db_version FROM TUNING")), QStringLiteral("102"));
+    }
+};
+
+QTEST_MAIN(TestLoginRoad)
+#include "test_loginroad.moc"
