@@ -21,17 +21,9 @@ class TestConfiguration : public QObject
 
 private:
     QTemporaryDir settingsDir;
-    const QString adminPassword = QStringLiteral("Пароль-Admin 1");
+    const QString adminPassword = TestDb::adminPassword();
 
-    static std::unique_ptr<TestDb::Scope> built()
-    {
-        auto db = std::make_unique<TestDb::Scope>(TestDb::Built);
-        QString err;
-        if (db->ok()) // a known password for the administrator, whatever the build used
-            DataBase.SendSqlQuery(QStringLiteral("UPDATE Users SET Password = $1 WHERE UserName = 'admin'"),
-                                  {CPassword::hash(QStringLiteral("Пароль-Admin 1"))}, err);
-        return db;
-    }
+    static std::unique_ptr<TestDb::Scope> built() { return std::make_unique<TestDb::Scope>(TestDb::Built); }
 
     static QLineEdit *field(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
 
@@ -51,6 +43,19 @@ private:
         field(w, "UserPassword")->setText(password);
         w.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     }
+
+    // A built database and the login window shown on it, every box recorded.
+    struct Login
+    {
+        TestDb::Scope db{TestDb::Built};
+        CRecordingUi ui;
+        CConfiguration w;
+        Login()
+        {
+            w.show();
+            fillConnection(w, db.name());
+        }
+    };
 
     static void run(const QString &sql, const QStringList &params = {})
     {
@@ -81,15 +86,11 @@ private slots:
 
     void administratorLogsIn()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        press(w, QStringLiteral("admin"), adminPassword);
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isHidden());
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isHidden());
 
         QCOMPARE(User.UserRole, 1);
         QCOMPARE(User.Name, QStringLiteral("Администратор"));
@@ -97,22 +98,22 @@ private slots:
         QCOMPARE(User.Id, 0);
         QVERIFY(allRights(User, 1));
 
-        QCOMPARE(w.config.presision, 0.1);
-        QCOMPARE(w.config.maxTime, 120.0);
-        QCOMPARE(w.config.nominTime, 40.0);
-        QCOMPARE(w.config.maxInTime, 90.0);
-        QCOMPARE(w.config.maxInRepit, 120.0);
-        QCOMPARE(w.config.fullResult, false);
-        QCOMPARE(w.ranges, true);
-        QCOMPARE(w.backupDB, true);
-        QCOMPARE(w.log, true);
-        QCOMPARE(w.archiveday, 30);
-        QCOMPARE(w.openXls, true);
-        QCOMPARE(w.saveOnExit, 2);
-        QCOMPARE(w.createComment, false);
-        QCOMPARE(w.rangesList.size(), 36);
-        QCOMPARE(w.rangesList.first().sname, QStringLiteral("Vv"));
-        QCOMPARE(w.rangesList.last().sname, QStringLiteral("Lgu_pr"));
+        QCOMPARE(f.w.config.presision, 0.1);
+        QCOMPARE(f.w.config.maxTime, 120.0);
+        QCOMPARE(f.w.config.nominTime, 40.0);
+        QCOMPARE(f.w.config.maxInTime, 90.0);
+        QCOMPARE(f.w.config.maxInRepit, 120.0);
+        QCOMPARE(f.w.config.fullResult, false);
+        QCOMPARE(f.w.ranges, true);
+        QCOMPARE(f.w.backupDB, true);
+        QCOMPARE(f.w.log, true);
+        QCOMPARE(f.w.archiveday, 30);
+        QCOMPARE(f.w.openXls, true);
+        QCOMPARE(f.w.saveOnExit, 2);
+        QCOMPARE(f.w.createComment, false);
+        QCOMPARE(f.w.rangesList.size(), 36);
+        QCOMPARE(f.w.rangesList.first().sname, QStringLiteral("Vv"));
+        QCOMPARE(f.w.rangesList.last().sname, QStringLiteral("Lgu_pr"));
 
         // The settings row switched the log on: both loads are logged by the
         // window's logger, and neither the login nor a password is.
@@ -137,108 +138,88 @@ private slots:
     {
         QFETCH(QString, login);
         QFETCH(QString, password);
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
-        press(w, login, password);
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isVisible());
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(f.w, login, password);
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isVisible());
         QCOMPARE(User.UserRole, 0);
         QVERIFY(allRights(User, 0));
-        QVERIFY(!w.log);
+        QVERIFY(!f.w.log);
         QCOMPARE(DataBase.IsOpen(), 1); // the connection is kept for the next try
     }
 
     void unreachableServerThenRetry()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         DataBase.Close();
-        CRecordingUi ui;
-        ui.setLenient(QMessageBox::Ok);
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        field(w, "serverNameText")->setText(settingsDir.path()); // a folder without a server's socket
-        press(w, QStringLiteral("admin"), adminPassword);
-        QCOMPARE(ui.boxes().size(), 1);
+        f.ui.setLenient(QMessageBox::Ok);
+        field(f.w, "serverNameText")->setText(settingsDir.path()); // a folder without a server's socket
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(f.ui.boxes().size(), 1);
         const QString prefix = QStringLiteral("Не удается установить соединение с базой данных: ");
-        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
-        QVERIFY2(ui.boxes()[0].text.startsWith(prefix) && ui.boxes()[0].text.size() > prefix.size(),
-                 qPrintable(ui.boxes()[0].text));
-        QVERIFY(w.isVisible());
+        QCOMPARE(f.ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(f.ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(f.ui.boxes()[0].text.startsWith(prefix) && f.ui.boxes()[0].text.size() > prefix.size(),
+                 qPrintable(f.ui.boxes()[0].text));
+        QVERIFY(f.w.isVisible());
         QCOMPARE(DataBase.IsOpen(), 0);
 
-        field(w, "serverNameText")->setText(TestDb::host());
-        press(w, QStringLiteral("admin"), adminPassword);
-        QCOMPARE(ui.boxes().size(), 1);
-        QVERIFY(w.isHidden());
+        field(f.w, "serverNameText")->setText(TestDb::host());
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(f.ui.boxes().size(), 1);
+        QVERIFY(f.w.isHidden());
         QCOMPARE(User.UserRole, 1);
     }
 
     // Once connected, the connection fields no longer matter.
     void secondPressDoesNotReconnect()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
-        press(w, QStringLiteral("admin"), QStringLiteral("wrong"));
-        field(w, "serverNameText")->setText(QStringLiteral("nowhere.invalid"));
-        field(w, "databaseNameText")->setText(QStringLiteral("other"));
-        press(w, QStringLiteral("admin"), adminPassword);
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isHidden());
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(f.w, QStringLiteral("admin"), QStringLiteral("wrong"));
+        field(f.w, "serverNameText")->setText(QStringLiteral("nowhere.invalid"));
+        field(f.w, "databaseNameText")->setText(QStringLiteral("other"));
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isHidden());
     }
 
     void missingSettingsRowStopsTheLogin()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         run(QStringLiteral("DELETE FROM CONFIG"));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка загрузки конфигурации"),
+        f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка загрузки конфигурации"),
                      QStringLiteral("Запуск программы невозможен."));
-        press(w, QStringLiteral("admin"), adminPassword);
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isVisible());
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isVisible());
         QCOMPARE(User.UserRole, 1); // the rights were read before the settings
         QVERIFY(allRights(User, 1));
-        QVERIFY(w.rangesList.isEmpty());
+        QVERIFY(f.w.rangesList.isEmpty());
     }
 
     // An account whose role row is gone is told so and stays on the login window.
     void missingRoleIsReported()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('orphan', $1, 3, 0)"),
             {CPassword::hash(QStringLiteral("pw"))});
         run(QStringLiteral("DELETE FROM UsersRole WHERE Id = 3"));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+        f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                      QStringLiteral("Роль пользователя не найдена. Обратитесь к администратору."));
-        press(w, QStringLiteral("orphan"), QStringLiteral("pw"));
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isVisible());
+        press(f.w, QStringLiteral("orphan"), QStringLiteral("pw"));
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isVisible());
         QCOMPARE(User.UserRole, 0);
         QVERIFY(allRights(User, 0));
-        QVERIFY(!w.log);
-        QVERIFY(w.rangesList.isEmpty());
+        QVERIFY(!f.w.log);
+        QVERIFY(f.w.rangesList.isEmpty());
     }
 
     void storedPasswords_data()
@@ -270,18 +251,14 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, passes);
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('probe', $1, 3, 0)"), {stored});
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
         if (!passes)
-            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
-        press(w, QStringLiteral("probe"), typed);
-        KALIMAR_VERIFY_UI(ui);
-        QCOMPARE(w.isHidden(), passes);
+            f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        press(f.w, QStringLiteral("probe"), typed);
+        KALIMAR_VERIFY_UI(f.ui);
+        QCOMPARE(f.w.isHidden(), passes);
         QCOMPARE(User.UserRole, passes ? 3 : 0);
 
         const QString now = TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'probe'"));
@@ -297,19 +274,15 @@ private slots:
 
     void failedRewriteDoesNotStopTheLogin()
     {
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('old', 'secret', 2, 0)"));
         run(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
                            "$$BEGIN RAISE EXCEPTION 'read only'; END$$"));
         run(QStringLiteral("CREATE TRIGGER users_ro BEFORE UPDATE ON Users FOR EACH ROW EXECUTE FUNCTION refuse()"));
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        press(w, QStringLiteral("old"), QStringLiteral("secret"));
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(w.isHidden());
+        press(f.w, QStringLiteral("old"), QStringLiteral("secret"));
+        KALIMAR_VERIFY_UI(f.ui);
+        QVERIFY(f.w.isHidden());
         QCOMPARE(User.UserRole, 2);
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'old'")), QStringLiteral("secret"));
     }
@@ -422,16 +395,12 @@ private slots:
     {
         QFETCH(QString, password);
         QFETCH(int, role);
-        auto db = built();
-        QVERIFY2(db->ok(), qPrintable(db->error()));
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('twin', $1, 4, 0), ('twin', $2, 5, 1)"),
             {CPassword::hash(QStringLiteral("one")), CPassword::hash(QStringLiteral("two"))});
-        CRecordingUi ui;
-        CConfiguration w;
-        w.show();
-        fillConnection(w, db->name());
-        press(w, QStringLiteral("twin"), password);
-        KALIMAR_VERIFY_UI(ui);
+        press(f.w, QStringLiteral("twin"), password);
+        KALIMAR_VERIFY_UI(f.ui);
         QCOMPARE(User.UserRole, role);
         QCOMPARE(User.UserLan, role == 5 ? 1 : 0);
         QCOMPARE(User.IsSysCreate, role == 4 ? 1 : 0);
