@@ -381,9 +381,10 @@ private slots:
     {
         auto db = built();
         QVERIFY2(db->ok(), qPrintable(db->error()));
+        addOwnEquipment();
         CRecordingUi ui;
         CConfiguration c;
-        c.loadTROSWIRE_Info(12); // not empty before
+        QCOMPARE(c.loadTROSWIRE_Info(900), 1); // not empty before
         QCOMPARE(c.loadTROSWIRE_Info(999), 0);
         QCOMPARE(c.loadTROSWIRE_Info(1999), 0);
         QVERIFY(c.troswireList.isEmpty());
