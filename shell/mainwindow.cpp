@@ -254,26 +254,6 @@ void MainWindow::SaveGui()
     file.close();
 }
 
-bool MainWindow::loadTemporaryData()
-{
-    QFile file(QStringLiteral("temporary.xml"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    temporaryDoc.setContent(&file);
-    file.close();
-    return true;
-}
-
-void MainWindow::saveTemporaryData() {}
-
-void MainWindow::clearTemporaryData()
-{
-    QFile file(QStringLiteral("temporary.xml"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
-    file.remove();
-}
-
 bool MainWindow::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == ui->menuBar && event->type() == QEvent::MouseButtonPress) {

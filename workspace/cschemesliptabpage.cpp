@@ -16,6 +16,7 @@ void CschemeSlipTabPage::clearAllForm()
     listTypeScheme.clear();
     listScheme.clear();
     schemeIndex = -1;
+    typeSchemeIndex = -1;
 }
 
 bool CschemeSlipTabPage::GetChecked(const QString &name) const
@@ -31,13 +32,16 @@ void CschemeSlipTabPage::SetChecked(const QString &name, bool checked)
 
 QString CschemeSlipTabPage::GetComboBoxText(const QString &name) const
 {
-    Q_UNUSED(name)
+    if (name == QLatin1String("typeschemeComboBox") && typeSchemeIndex >= 0 && typeSchemeIndex < listTypeScheme.size())
+        return listTypeScheme.at(typeSchemeIndex).name;
+    if (name == QLatin1String("schemeComboBox") && schemeIndex >= 0 && schemeIndex < listScheme.size())
+        return listScheme.at(schemeIndex).description;
     return QString();
 }
 
 void CschemeSlipTabPage::SetTypeSchemeComboBox_Index(int index)
 {
-    Q_UNUSED(index)
+    typeSchemeIndex = index;
 }
 
 void CschemeSlipTabPage::SetSchemeComboBox_Index(int index)
@@ -47,12 +51,22 @@ void CschemeSlipTabPage::SetSchemeComboBox_Index(int index)
 
 void CschemeSlipTabPage::SetOporaComboBox_Index(int index)
 {
-    Q_UNUSED(index)
+    oporaIndex = index;
 }
 
+// Selects the scheme among those listed and its type; a scheme not listed
+// selects nothing.
 void CschemeSlipTabPage::SetScheme(int schemeId)
 {
-    Q_UNUSED(schemeId)
+    for (int i = 0; i < listScheme.size(); ++i) {
+        if (listScheme.at(i).scheme_id != schemeId)
+            continue;
+        for (int t = 0; t < listTypeScheme.size(); ++t)
+            if (listTypeScheme.at(t).t_sc_id == listScheme.at(i).t_sc_id)
+                typeSchemeIndex = t;
+        schemeIndex = i;
+        return;
+    }
 }
 
 void CschemeSlipTabPage::updateChange() {}

@@ -37,8 +37,11 @@ public:
     QList<tTYPE_SCHEME> listTypeScheme;
     // Schemes of the chosen type, in chooser order, with the choosers' flags.
     QList<tSCHEME> listScheme;
-    // The scheme entry selected last.
+    // The entries selected last in the scheme, scheme-type and tower
+    // choosers; -1 = none. Tower entry 0 is the hand-typed tower.
     int schemeIndex = -1;
+    int typeSchemeIndex = -1;
+    int oporaIndex = -1;
 
 private:
     bool upgChecked = false;

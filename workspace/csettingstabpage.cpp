@@ -1,6 +1,8 @@
 #include "workspace/csettingstabpage.h"
 #include "ui_csettingstabpage.h"
 
+#include "shell/mainwindow.h"
+
 CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CsettingsTabPage)
 {
     ui->setupUi(this);
@@ -61,7 +63,8 @@ void CsettingsTabPage::SetChecked(const QString &name, bool checked)
 
 void CsettingsTabPage::Set_xud(int row)
 {
-    Q_UNUSED(row)
+    if (row >= 0 && row < listXud.size())
+        listXud[row].xud = mainForm->raschet.Xud;
 }
 
 void CsettingsTabPage::updateChange() {}

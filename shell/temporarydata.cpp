@@ -1,0 +1,359 @@
+// The unfinished input of the last run, kept in "temporary.xml" in the working
+// directory: written when the main window closes with a line on page 1, read
+// back right after the next login, removed when the input is discarded.
+
+#include "shell/mainwindow.h"
+
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "shell/textutil.h"
+#include "task/cnewtask.h"
+#include "workspace/csettingstabpage.h"
+#include "workspace/cschemesliptabpage.h"
+
+#include <QDomElement>
+#include <QFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kFileName = QStringLiteral("temporary.xml");
+
+const QString kAuto = QStringLiteral("cAuto_DC");
+const QString kComboDC = QStringLiteral("cCombo_DC");
+const QString kComboAC = QStringLiteral("cCombo_AC");
+
+// Page 3's fields as "Data" holds them, in the file's order.
+const QStringList &dataFields()
+{
+    static const QStringList names = {
+        QStringLiteral("xSys1TextBox"),  QStringLiteral("Xras1TextBox"),  QStringLiteral("Rras1TextBox"),
+        QStringLiteral("xSys2TextBox"),  QStringLiteral("Xras2TextBox"),  QStringLiteral("Rras2TextBox"),
+        QStringLiteral("rSys1TextBox"),  QStringLiteral("rSys2TextBox"),  QStringLiteral("rZaz1TextBox"),
+        QStringLiteral("rZaz2TextBox"),  QStringLiteral("rUdTextBox"),    QStringLiteral("uLin1TextBox"),
+        QStringLiteral("uLin2TextBox"),  QStringLiteral("xReak1TextBox"), QStringLiteral("xReak2TextBox"),
+        QStringLiteral("currentSetFusionTextBox")};
+    return names;
+}
+
+// The fields the restore puts back as numbers, in the order it does so.
+const QStringList &restoredFields()
+{
+    static const QStringList names = {
+        QStringLiteral("xSys1TextBox"),  QStringLiteral("xSys2TextBox"),  QStringLiteral("Xras1TextBox"),
+        QStringLiteral("Xras2TextBox"),  QStringLiteral("Rras1TextBox"),  QStringLiteral("Rras2TextBox"),
+        QStringLiteral("rSys1TextBox"),  QStringLiteral("rSys2TextBox"),  QStringLiteral("rZaz1TextBox"),
+        QStringLiteral("rZaz2TextBox"),  QStringLiteral("rUdTextBox"),    QStringLiteral("uLin1TextBox"),
+        QStringLiteral("uLin2TextBox"),  QStringLiteral("xReak1TextBox"), QStringLiteral("xReak2TextBox"),
+        QStringLiteral("currentUPGTextBox")};
+    return names;
+}
+
+bool isCombo(const QString &code)
+{
+    return code == kComboDC || code == kComboAC;
+}
+
+// A typed field as the file keeps it: as shown, with a decimal point.
+QString fieldText(const QString &shown)
+{
+    QString t = shown;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+void element(QXmlStreamWriter &w, const QString &name, const QString &value)
+{
+    w.writeTextElement(name, value);
+}
+
+void element(QXmlStreamWriter &w, const QString &name, int value)
+{
+    w.writeTextElement(name, QString::number(value));
+}
+
+void element(QXmlStreamWriter &w, const QString &name, double value)
+{
+    w.writeTextElement(name, Text::num(value));
+}
+
+QString childText(const QDomElement &parent, const QString &name)
+{
+    return parent.firstChildElement(name).text();
+}
+
+double childNumber(const QDomElement &parent, const QString &name)
+{
+    return Text::toDouble(childText(parent, name));
+}
+
+int childInt(const QDomElement &parent, const QString &name)
+{
+    return Text::toInt(childText(parent, name));
+}
+
+// Children of the root with this name, in file order.
+QList<QDomElement> rootChildren(const QDomDocument &doc, const QString &name)
+{
+    QList<QDomElement> out;
+    for (QDomElement e = doc.documentElement().firstChildElement(name); !e.isNull();
+         e = e.nextSiblingElement(name))
+        out.append(e);
+    return out;
+}
+
+// A transformer of the reference list by id; otherwise only the id is kept.
+tTYPE_Transformator transformer(const QList<tTYPE_Transformator> &list, int id)
+{
+    for (const tTYPE_Transformator &t : list)
+        if (t.id == id)
+            return t;
+    tTYPE_Transformator none;
+    none.id = id;
+    return none;
+}
+
+} // namespace
+
+void MainWindow::saveTemporaryData()
+{
+    QFile file(kFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+
+    QXmlStreamWriter w(&file);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("NewDataSet"));
+
+    const QList<tSublineTableWidgetData> &segments = newTask->listSubline;
+    for (const tSublineTableWidgetData &row : segments) {
+        w.writeStartElement(QStringLiteral("l_segment"));
+        element(w, QStringLiteral("t_w_id"), row.t_w_id);
+        element(w, QStringLiteral("l_s_id"), row.l_s_id);
+        element(w, QStringLiteral("v"), row.ulin.Vv);
+        element(w, QStringLiteral("Ang"), row.ulin.Ang);
+        element(w, QStringLiteral("Lgu"), row.ulin.Lgu);
+        element(w, QStringLiteral("bg"), row.ulin.bg);
+        element(w, QStringLiteral("gamma"), row.ulin.gamma);
+        element(w, QStringLiteral("Tv"), row.ulin.T);
+        w.writeEndElement();
+    }
+
+    const QList<txUdDataTableWidgetData> &xud = settingsTabPage->listXud;
+    for (int i = 0; i < xud.size() && i < segments.size(); ++i) {
+        w.writeStartElement(QStringLiteral("Xyd"));
+        element(w, QStringLiteral("t_w_id"), segments.at(i).t_w_id);
+        element(w, QStringLiteral("Xud"), xud.at(i).xud);
+        w.writeEndElement();
+    }
+
+    w.writeStartElement(QStringLiteral("Data"));
+    element(w, QStringLiteral("NameScheme"), raschet.NameScheme);
+    element(w, QStringLiteral("SelectedLineId"), segments.isEmpty() ? 0 : segments.first().l_id);
+    element(w, QStringLiteral("currentUPGTextBox"),
+            fieldText(settingsTabPage->GetTextBox_Text(QStringLiteral("currentUPGTextBox"))));
+    element(w, QStringLiteral("UPGCheckBox"), schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox")) ? 1 : 0);
+    for (const QString &name : dataFields())
+        element(w, name, fieldText(settingsTabPage->GetTextBox_Text(name)));
+    element(w, QStringLiteral("TYPE_Opory"), raschet.Opora.id);
+    element(w, QStringLiteral("Opora_AB"), raschet.Opora.ab);
+    element(w, QStringLiteral("Opora_BC"), raschet.Opora.bc);
+    element(w, QStringLiteral("Opora_CA"), raschet.Opora.ca);
+    element(w, QStringLiteral("CalcWightLoadCheckBox"),
+            settingsTabPage->GetChecked(QStringLiteral("CalcWightLoadCheckBox")) ? 1 : 0);
+    element(w, QStringLiteral("L_proleta"), fieldText(settingsTabPage->GetTextBox_Text(QStringLiteral("L_TextBox"))));
+    element(w, QStringLiteral("S_provesa"), fieldText(settingsTabPage->GetTextBox_Text(QStringLiteral("S_TextBox"))));
+    element(w, QStringLiteral("Uclass1"), raschet.Uclass1);
+    element(w, QStringLiteral("Trans1_id"), raschet.Trans1.id);
+    element(w, QStringLiteral("Uclass2"), raschet.Uclass2);
+    element(w, QStringLiteral("Trans2_id"), raschet.Trans2.id);
+    w.writeEndElement();
+
+    const QList<tSCHEME> &schemes = schemeSlipTabPage->listScheme;
+    const auto writeFlagged = [&](int tSCHEME::*flag) {
+        for (const tSCHEME &s : schemes) {
+            if (s.*flag != 1)
+                continue;
+            w.writeStartElement(QStringLiteral("Scheme"));
+            element(w, QStringLiteral("SchemeId"), s.scheme_id);
+            element(w, QStringLiteral("TypeSchemeId"), s.t_sc_id);
+            w.writeEndElement();
+        }
+    };
+    if (raschet.NameScheme == kAuto) {
+        writeFlagged(&tSCHEME::checked1);
+    } else if (isCombo(raschet.NameScheme)) {
+        writeFlagged(&tSCHEME::checked1);
+        writeFlagged(&tSCHEME::checked2);
+    } else {
+        w.writeStartElement(QStringLiteral("Scheme"));
+        element(w, QStringLiteral("SchemeId"), settingsTabPage->schemeId);
+        w.writeEndElement();
+    }
+
+    w.writeEndElement();
+    w.writeEndDocument();
+    file.close();
+}
+
+bool MainWindow::loadTemporaryData()
+{
+    QFile file(kFileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    // Not XML: nothing is restored and the file stays for a look at it.
+    if (!temporaryDoc.setContent(&file)) {
+        file.close();
+        return true;
+    }
+
+    const QDomElement data = temporaryDoc.documentElement().firstChildElement(QStringLiteral("Data"));
+    const int selectedLineId = childInt(data, QStringLiteral("SelectedLineId"));
+    const QString towerId = childText(data, QStringLiteral("TYPE_Opory"));
+    QMap<QString, double> fields;
+    for (const QString &name : dataFields())
+        fields.insert(name, childNumber(data, name));
+    fields.insert(QStringLiteral("currentUPGTextBox"), childNumber(data, QStringLiteral("currentUPGTextBox")));
+    const double oporaAB = childNumber(data, QStringLiteral("Opora_AB"));
+    const double oporaBC = childNumber(data, QStringLiteral("Opora_BC"));
+    const double oporaCA = childNumber(data, QStringLiteral("Opora_CA"));
+    const double spanLength = childNumber(data, QStringLiteral("L_proleta"));
+    const double sag = childNumber(data, QStringLiteral("S_provesa"));
+    const int spanLoad = childInt(data, QStringLiteral("CalcWightLoadCheckBox"));
+    const int upg = childInt(data, QStringLiteral("UPGCheckBox"));
+
+    raschet.NameScheme = childText(data, QStringLiteral("NameScheme"));
+    raschet.Uclass1 = childInt(data, QStringLiteral("Uclass1"));
+    raschet.Uclass2 = childInt(data, QStringLiteral("Uclass2"));
+    const int trans1 = childInt(data, QStringLiteral("Trans1_id"));
+    const int trans2 = childInt(data, QStringLiteral("Trans2_id"));
+    configuration->loadTransformator();
+    raschet.Trans1 = transformer(configuration->transformatorList, trans1);
+    raschet.Trans2 = transformer(configuration->transformatorList, trans2);
+
+    schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), upg != 0);
+
+    const double givenCurrent = fields.value(QStringLiteral("currentSetFusionTextBox"));
+    settingsTabPage->SetChecked(QStringLiteral("currentSetCheckBox"), givenCurrent > 0);
+    settingsTabPage->SetTextBox_Text(QStringLiteral("currentSetFusionTextBox"),
+                                     givenCurrent > 0 ? Text::num(givenCurrent) : QStringLiteral("0"));
+
+    pg_result *res = nullptr;
+    if (DataBase.Read(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {QString::number(selectedLineId)},
+                      res) > 0)
+        substationLineForm->currentSubstationId = CDataBase::CellInt(res, 0, 0);
+    CDataBase::Clear(res);
+    substationLineForm->currentLineId = selectedLineId;
+
+    for (const QDomElement &segment : rootChildren(temporaryDoc, QStringLiteral("l_segment"))) {
+        tEditMain values;
+        values.flag = 0;
+        values.l_s_id = childInt(segment, QStringLiteral("l_s_id"));
+        values.T = childText(segment, QStringLiteral("Tv"));
+        values.Vv = childText(segment, QStringLiteral("v"));
+        values.Ang = childText(segment, QStringLiteral("Ang"));
+        values.Lgu = childText(segment, QStringLiteral("Lgu"));
+        values.bg = childText(segment, QStringLiteral("bg"));
+        values.gamma = childText(segment, QStringLiteral("gamma"));
+        newTask->listEditMain.append(values);
+    }
+    newTask->updateChange();
+
+    const QList<QDomElement> schemes = rootChildren(temporaryDoc, QStringLiteral("Scheme"));
+    for (int i = 0; i < schemes.size(); ++i) {
+        const int schemeId = childInt(schemes.at(i), QStringLiteral("SchemeId"));
+        const int typeId = childInt(schemes.at(i), QStringLiteral("TypeSchemeId"));
+        const QString &code = raschet.NameScheme;
+        if (i == 0) {
+            const QList<tTYPE_SCHEME> &types = schemeSlipTabPage->listTypeScheme;
+            for (int t = 0; t < types.size(); ++t) {
+                if (types.at(t).t_sc_id == typeId) {
+                    schemeSlipTabPage->SetTypeSchemeComboBox_Index(t);
+                    break;
+                }
+            }
+            if (code == kAuto) {
+                schemeSlipTabPage->SetSchemeComboBox_Index(0);
+            } else if (isCombo(code)) {
+                const bool direct = schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox"))
+                                    == QStringLiteral("Постоянный ток");
+                schemeSlipTabPage->SetSchemeComboBox_Index(direct ? 1 : 0);
+            }
+        }
+        if (code != kAuto && !isCombo(code)) {
+            schemeSlipTabPage->SetScheme(schemeId);
+            continue;
+        }
+        for (tSCHEME &s : schemeSlipTabPage->listScheme) {
+            if (s.scheme_id != schemeId)
+                continue;
+            if (code == kAuto) {
+                s.checked1 = 1;
+                break;
+            }
+            // The pair keeps the schemes' own ids, as the combined chooser
+            // sets them; only -1 means "not chosen".
+            tSCHEME &chosen = i == 0 ? raschet.scheme1 : raschet.scheme2;
+            chosen.name = s.name;
+            chosen.description = s.description;
+            chosen.scheme_id = s.scheme_id;
+            (i == 0 ? s.checked1 : s.checked2) = 1;
+            settingsTabPage->schemeCaption = QStringLiteral("Комбинированная плавка  %1 + %2")
+                                                 .arg(raschet.scheme1.description, raschet.scheme2.description);
+            settingsTabPage->updateChange();
+            settingsTabPage->SetSwitchTextBox(raschet.NameScheme, 0);
+            break;
+        }
+    }
+
+    if (DataBase.Read(QStringLiteral("SELECT id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac FROM opory "
+                                     "WHERE id = $1"),
+                      {QString::number(Text::toInt(towerId))}, res) > 0) {
+        tTYPE_Opory &o = raschet.Opora;
+        int c = 0;
+        o.id = CDataBase::CellInt(res, 0, c++);
+        o.name = CDataBase::Cell(res, 0, c++);
+        o.us_id = CDataBase::CellInt(res, 0, c++);
+        for (double *v : {&o.cep, &o.ab, &o.bc, &o.ca, &o.a0, &o.b0, &o.c0, &o.hab, &o.hac})
+            *v = Text::toDouble(CDataBase::Cell(res, 0, c++));
+        const QList<tTYPE_Opory> &towers = configuration->oporyList;
+        for (int k = 0; k < towers.size(); ++k) {
+            if (towers.at(k).id == o.id) {
+                schemeSlipTabPage->SetOporaComboBox_Index(k + 1);
+                break;
+            }
+        }
+    } else {
+        raschet.Opora.ab = oporaAB;
+        raschet.Opora.bc = oporaBC;
+        raschet.Opora.ca = oporaCA;
+        schemeSlipTabPage->SetOporaComboBox_Index(0);
+    }
+    CDataBase::Clear(res);
+
+    for (const QString &name : restoredFields())
+        settingsTabPage->SetTextBox_Text(name, Text::num(fields.value(name)));
+    settingsTabPage->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), spanLoad != 0);
+    settingsTabPage->SetTextBox_Text(QStringLiteral("L_TextBox"), Text::num(spanLength));
+    settingsTabPage->SetTextBox_Text(QStringLiteral("S_TextBox"), Text::num(sag));
+
+    const QList<QDomElement> xud = rootChildren(temporaryDoc, QStringLiteral("Xyd"));
+    for (int i = 0; i < xud.size(); ++i) {
+        raschet.Xud = childNumber(xud.at(i), QStringLiteral("Xud"));
+        settingsTabPage->Set_xud(i);
+    }
+
+    newTask->setFullLenghtLineAndKalimar();
+    file.close();
+    return true;
+}
+
+void MainWindow::clearTemporaryData()
+{
+    QFile file(kFileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close();
+    file.remove();
+}
