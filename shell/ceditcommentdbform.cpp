@@ -1,6 +1,12 @@
 #include "shell/ceditcommentdbform.h"
 #include "ui_ceditcommentdbform.h"
 
+#include "archive/carchivetaskform.h"
+#include "database/cdatabase.h"
+#include "shell/caddcommentdbdialog.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+
 CEditCommentDBForm::CEditCommentDBForm(QWidget *parent) : QWidget(parent), ui(new Ui::CEditCommentDBForm)
 {
     ui->setupUi(this);
@@ -11,4 +17,43 @@ CEditCommentDBForm::CEditCommentDBForm(QWidget *parent) : QWidget(parent), ui(ne
 CEditCommentDBForm::~CEditCommentDBForm()
 {
     delete ui;
+}
+
+void CEditCommentDBForm::showEvent(QShowEvent *event)
+{
+    ui->textEdit->setPlainText(commentText);
+    QWidget::showEvent(event);
+}
+
+// The archive window's cell shows the new text only once TASK holds it.
+void CEditCommentDBForm::on_pushButton_clicked()
+{
+    QString comment = ui->textEdit->toPlainText();
+    if (comment.isNull())
+        comment = QStringLiteral(""); // an empty comment, not a missing one
+    if (!CAddCommentDBDialog::commentFits(this, comment))
+        return;
+
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(
+        QStringLiteral("UPDATE TASK SET createComment = $1 WHERE task_id = $2 RETURNING task_id"), {comment, taskId}, res);
+    const bool failed = rows < 0 || PQresultStatus(res) != PGRES_TUPLES_OK;
+    CDataBase::Clear(res);
+    if (failed) {
+        CUi::critical(this, QStringLiteral("Ошибка"), DataBase.LastError());
+        return;
+    }
+    if (rows == 0) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Расчет не найден в архиве."));
+        return;
+    }
+
+    if (mainForm)
+        mainForm->archiveTaskForm->UpdateComment(mainForm->archiveTaskForm->commentRow, comment);
+    hide();
+}
+
+void CEditCommentDBForm::on_pushButton_2_clicked()
+{
+    hide();
 }

@@ -7,7 +7,11 @@ namespace Ui {
 class CEditCommentDBForm;
 }
 
-// "Редактировать комментарий": window, built once by the main window.
+class QShowEvent;
+
+// "Редактировать комментарий": changes the comment of an archived
+// calculation. The archive window sets taskId and commentText and shows it;
+// a save writes TASK and the archive window's comment cell.
 class CEditCommentDBForm : public QWidget
 {
     Q_OBJECT
@@ -19,6 +23,13 @@ public:
     // The archived calculation and its comment, set by the archive window.
     QString taskId;
     QString commentText;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
 
 private:
     Ui::CEditCommentDBForm *ui;
