@@ -6,7 +6,12 @@ namespace Ui {
 class CAdministrationRoles;
 }
 
-// "Роли": window, built once by the main window.
+class QCheckBox;
+class QShowEvent;
+
+// "Роли": the ten rights of each role. Rights are read at login, so a change
+// takes effect at the user's next login. The administration right itself is
+// never changed here.
 class CAdministrationRoles : public QWidget
 {
     Q_OBJECT
@@ -14,6 +19,17 @@ class CAdministrationRoles : public QWidget
 public:
     explicit CAdministrationRoles(QWidget *parent = nullptr);
     ~CAdministrationRoles() override;
+
+    // Refills the role chooser from the database.
+    void LoadContent();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_comboBox1_currentIndexChanged(int index);
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
 
 private:
     Ui::CAdministrationRoles *ui;

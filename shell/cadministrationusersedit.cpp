@@ -1,0 +1,128 @@
+#include "shell/cadministrationusersedit.h"
+#include "ui_cadministrationusersedit.h"
+
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "shell/cadministrationusers.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+
+CAdministrationUsersEdit::CAdministrationUsersEdit(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.AdministrationUsersEdit")), ui(new Ui::CAdministrationUsersEdit)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+CAdministrationUsersEdit::~CAdministrationUsersEdit()
+{
+    delete ui;
+}
+
+void CAdministrationUsersEdit::showEvent(QShowEvent *event)
+{
+    CConfiguration *config = mainForm->configuration;
+    config->loadSTATION();
+
+    ui->comboBox1->clear();
+    pg_result *res = nullptr;
+    const int roles = DataBase.Read(QStringLiteral("SELECT Id, Name FROM UsersRole ORDER BY Id"), res);
+    for (int r = 0; r < roles; ++r)
+        ui->comboBox1->addItem(CDataBase::Cell(res, r, 1), CDataBase::CellInt(res, r, 0));
+    CDataBase::Clear(res);
+
+    ui->comboBox2->clear();
+    ui->comboBox2->addItem(QStringLiteral("Все"), 0);
+    for (const tSTATION &s : config->stationList)
+        ui->comboBox2->addItem(s.name, s.id);
+
+    QLineEdit *const fields[] = {ui->textBox1, ui->textBox2, ui->textBox3, ui->textBox4, ui->textBox5, ui->textBox6};
+    if (mode == QLatin1String("add")) {
+        setWindowTitle(QStringLiteral("Добавить нового пользователя"));
+        for (QLineEdit *f : fields)
+            f->clear();
+        ui->comboBox1->setCurrentIndex(0);
+        ui->comboBox2->setCurrentIndex(0);
+    } else {
+        setWindowTitle(QStringLiteral("Изменить выбранного пользователя"));
+        ui->textBox2->setText(user.UserName);
+        ui->textBox1->setText(user.LastName);
+        ui->textBox4->setText(user.FirstName);
+        ui->textBox5->setText(user.SecondName);
+        ui->textBox6->setText(user.Position);
+        ui->textBox3->clear();
+        // The stored role and network stay unless the administrator picks
+        // others: a role that has gone leaves no role chosen, so nothing is
+        // saved; a network the chooser does not offer (one the administrator
+        // is not bound to) is offered for this user alone.
+        ui->comboBox1->setCurrentIndex(ui->comboBox1->findData(user.UserRole));
+        int network = ui->comboBox2->findData(user.UserLan);
+        if (network < 0) {
+            QString name = QString::number(user.UserLan);
+            if (DataBase.Read(QStringLiteral("SELECT name FROM STATION WHERE id = $1"), {name}, res) > 0)
+                name = CDataBase::Cell(res, 0, 0);
+            CDataBase::Clear(res);
+            ui->comboBox2->addItem(name, user.UserLan);
+            network = ui->comboBox2->count() - 1;
+        }
+        ui->comboBox2->setCurrentIndex(network);
+    }
+    QWidget::showEvent(event);
+}
+
+void CAdministrationUsersEdit::on_pushButton_clicked()
+{
+    if (User.IsAdmin == 0)
+        return;
+    const QLineEdit *const fields[] = {ui->textBox1, ui->textBox2, ui->textBox3, ui->textBox4, ui->textBox5, ui->textBox6};
+    bool complete = ui->comboBox1->currentIndex() >= 0;
+    for (const QLineEdit *f : fields)
+        complete = complete && !f->text().isEmpty();
+    if (!complete) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Заполните все поля"));
+        return;
+    }
+    const QString role = QString::number(ui->comboBox1->currentData().toInt());
+    const QString network = QString::number(ui->comboBox2->currentData().toInt());
+    const QString password = CConfiguration::hashPassword(ui->textBox3->text());
+    if (password.isEmpty()) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось сохранить пароль."));
+        return;
+    }
+
+    QString err;
+    if (mode == QLatin1String("add")) {
+        if (DataBase.SendSqlQuery(QStringLiteral("INSERT INTO Users (FirstName, LastName, SecondName, Position, "
+                                                 "UserName, Password, UserRole, UserLan) "
+                                                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
+                                  {ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(), ui->textBox6->text(),
+                                   ui->textBox2->text(), password, role, network},
+                                  err)
+            != PGRES_COMMAND_OK) {
+            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            return;
+        }
+        logger.InfoIfOn(QStringLiteral("Данные в таблицу пользователя добавлены"));
+    } else if (mode == QLatin1String("edit")) {
+        if (DataBase.SendSqlQuery(QStringLiteral("UPDATE Users SET UserName = $1, FirstName = $2, LastName = $3, "
+                                                 "SecondName = $4, Position = $5, Password = $6, UserRole = $7, "
+                                                 "UserLan = $8 WHERE Id = $9"),
+                                  {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
+                                   ui->textBox6->text(), password, role, network, QString::number(user.Id)},
+                                  err)
+            != PGRES_COMMAND_OK) {
+            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            return;
+        }
+        logger.InfoIfOn(QStringLiteral("Данные в таблице пользователи изменены"));
+    }
+    hide();
+    if (auto *list = qobject_cast<CAdministrationUsers *>(parentWidget()))
+        list->LoadContent();
+}
+
+void CAdministrationUsersEdit::on_pushButton_2_clicked()
+{
+    hide();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/clog4net.h"
+#include "database/referencetypes.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class CAdministrationUsersEdit;
+}
+
+class QShowEvent;
+
+// Adds a user or changes one: names, login, password, role and the network
+// the user is bound to. The list window sets mode ("add" or "edit") and, for
+// "edit", the user before it shows this window.
+class CAdministrationUsersEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CAdministrationUsersEdit(QWidget *parent = nullptr);
+    ~CAdministrationUsersEdit() override;
+
+    QString mode;
+    // The user being edited, as listed; its stored password is never shown.
+    tUsers user;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+
+private:
+    CLog4net logger;
+    Ui::CAdministrationUsersEdit *ui;
+};
