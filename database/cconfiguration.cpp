@@ -226,7 +226,7 @@ void CConfiguration::on_pushButton_clicked()
 
     // A clear-text password of an older database is replaced by its stored
     // form once it has let its user in; when that fails it is tried next time.
-    if (!stored.startsWith(QLatin1String("P1$"))) {
+    if (!CPassword::isStoredForm(stored)) {
         const QString hashed = hashPassword(typed);
         QString err;
         if (!hashed.isEmpty())

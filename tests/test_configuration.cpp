@@ -236,6 +236,7 @@ private slots:
         QTest::newRow("stored form, wrong password") << hashed << QStringLiteral("abd") << false;
         QTest::newRow("stored form, empty password") << hashed << QString() << false;
         QTest::newRow("clear text, same") << QStringLiteral("secret") << QStringLiteral("secret") << true;
+        QTest::newRow("clear text that looks like the stored form") << QStringLiteral("P1$short") << QStringLiteral("P1$short") << true;
         QTest::newRow("clear text, other case") << QStringLiteral("secret") << QStringLiteral("Secret") << false;
         QTest::newRow("clear text, the stored form typed") << QStringLiteral("secret") << hashed << false;
         QTest::newRow("empty clear text, empty typed") << QString(QLatin1String("")) << QString() << true;

@@ -137,8 +137,6 @@ private slots:
     {
         auto db = built();
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        if (TestDb::scalar(QStringLiteral("SELECT count(*) FROM TYPEWIRES")) == QLatin1String("0"))
-            QSKIP("the equipment catalogues are not seeded by this build yet");
         CRecordingUi ui;
         CConfiguration c;
         loadAll(c);
