@@ -4,6 +4,7 @@
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
+#include "tests/support/testdb.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
@@ -431,6 +432,80 @@ private slots:
         QCOMPARE(w.settingsTabPage->schemeCaption, QStringLiteral("Комбинированная плавка  Трехфазное КЗ + Двухфазное КЗ"));
         QCOMPARE(w.raschet.scheme1.scheme_id, 40);
         QCOMPARE(w.raschet.scheme2.scheme_id, 41);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The line, the tower and the transformers are looked up in the database.
+    void lineTowerAndTransformersFromTheDatabase()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral(
+            "DELETE FROM opory;"
+            "INSERT INTO opory (id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) VALUES "
+            "(901, 'П110-1', 4, 1, 4.2, 4.3, 8.5, 1.1, 1.2, 1.3, 19.5, 22.5),"
+            "(900, 'П220-2', 5, 2, 6.5, 6.6, 13.1, 2.1, 2.2, 2.3, 25, 27.5);"
+            "DELETE FROM transformator WHERE id IN (950, 951);"
+            "INSERT INTO transformator (id, name, snom, uvn, usvn, usn, ussn, unn, usnn, krpn_minus, krpn_plus, drpn, "
+            "ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) VALUES "
+            "(950, 'ТДТН-40000/110', 40, 115, 0, 38.5, 0, 11, 0, 9, 9, 1.78, 10.5, 17.5, 6.5, 200, 39, 0.6)")));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        const QString data = QStringLiteral(
+            "<NameScheme>cF_F10</NameScheme><SelectedLineId>%1</SelectedLineId>"
+            "<TYPE_Opory>%2</TYPE_Opory><Opora_AB>7</Opora_AB><Opora_BC>7.5</Opora_BC><Opora_CA>14</Opora_CA>"
+            "<Uclass1>4</Uclass1><Trans1_id>950</Trans1_id><Uclass2>4</Uclass2><Trans2_id>951</Trans2_id>");
+
+        {
+            writeFile(dir.file(QStringLiteral("temporary.xml")), file(data.arg(4).arg(900)));
+            MainWindow w;
+            w.configuration->loadOpory();
+            QVERIFY(w.loadTemporaryData());
+            QCOMPARE(w.substationLineForm->currentSubstationId, 3);
+            QCOMPARE(w.substationLineForm->currentLineId, 4);
+            const tTYPE_Opory &o = w.raschet.Opora;
+            QCOMPARE(o.id, 900);
+            QCOMPARE(o.name, QStringLiteral("П220-2"));
+            QCOMPARE(o.us_id, 5);
+            QCOMPARE(o.cep, 2.0);
+            QCOMPARE(QList<double>({o.ab, o.bc, o.ca, o.a0, o.b0, o.c0, o.hab, o.hac}),
+                     QList<double>({6.5, 6.6, 13.1, 2.1, 2.2, 2.3, 25, 27.5}));
+            // Second in the tower list (ordered by voltage class), after the
+            // hand-typed entry.
+            QCOMPARE(w.schemeSlipTabPage->oporaIndex, 2);
+            QCOMPARE(w.raschet.Trans1.id, 950);
+            QCOMPARE(w.raschet.Trans1.name, QStringLiteral("ТДТН-40000/110"));
+            QCOMPARE(w.raschet.Trans1.snom, 40.0);
+            QCOMPARE(w.raschet.Trans1.krpn_plus, 9);
+            QCOMPARE(w.raschet.Trans1.ixx, 0.6);
+            // A transformer that has gone keeps its id and nothing else.
+            QCOMPARE(w.raschet.Trans2.id, 951);
+            QCOMPARE(w.raschet.Trans2.name, QString());
+            QCOMPARE(w.raschet.Trans2.snom, 0.0);
+            QCOMPARE(w.raschet.Uclass2, 4);
+        }
+        {
+            // The tower exists but the chooser does not list it: the
+            // selection stays.
+            MainWindow w;
+            QVERIFY(w.loadTemporaryData());
+            QCOMPARE(w.raschet.Opora.id, 900);
+            QCOMPARE(w.schemeSlipTabPage->oporaIndex, -1);
+        }
+        {
+            // A line and a tower that have gone.
+            writeFile(dir.file(QStringLiteral("temporary.xml")), file(data.arg(999).arg(77)));
+            MainWindow w;
+            w.configuration->loadOpory();
+            QVERIFY(w.loadTemporaryData());
+            QCOMPARE(w.substationLineForm->currentSubstationId, 0);
+            QCOMPARE(w.substationLineForm->currentLineId, 999);
+            QCOMPARE(w.raschet.Opora.id, 0);
+            QCOMPARE(w.raschet.Opora.ab, 7.0);
+            QCOMPARE(w.raschet.Opora.bc, 7.5);
+            QCOMPARE(w.raschet.Opora.ca, 14.0);
+            QCOMPARE(w.schemeSlipTabPage->oporaIndex, 0);
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
