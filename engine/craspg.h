@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/calcrecords.h"
+#include "engine/dcrecords.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -151,6 +153,35 @@ public:
     bool RasCxPG(const TULin *lin, int n, const TPG *tpg, double *time, double *temp, double *current,
                  double *iceCurrent, double *maxCurrent, double *P, double *Q, double *S, TConfig cfg,
                  Ttros tros, QString *error = nullptr);
+
+    // --- Direct-current melting (schemes 9 to 21) --------------------------------
+    // Supply side of the loop from one scheme record: loopX, loopU, cycleCount.
+    void PodgSx(TPG tpg);
+    // Loop resistance and leg shares of cycle k (0, 1, 2) at the present wire
+    // temperatures (wireTemp); only tpg[0] is read.
+    void ParSx(int k, const TULin *lin, int n, const TPG *tpg);
+    // Melting with uncontrolled rectifiers: the loop current is what the
+    // rectified voltage drives through the loop (or the given current). In a
+    // combined melting (calculation kind "COMBO") the caller's records take
+    // kind2 in kind at cycle 2. The series are taken by value: snaps is not
+    // used, minutes gets the loop current of every whole minute and limits
+    // the run. Returns false, reporting and writing nothing, when the inputs
+    // are refused, or when the wire temperatures diverge (error receives the
+    // reason); a run ended by Exit returns true and writes no result.
+    bool RasTRp(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig cfg,
+                QList<QList<double> > snaps = QList<QList<double> >(),
+                QList<QList<double> > minutes = QList<QList<double> >(), QString *error = nullptr);
+    // Melting with controlled rectifiers at the current Iupg; P, Q, S (W, var,
+    // VA) get one value per simulated minute and cycle while the rectifier can
+    // give that current. A regime the rectifier cannot give ends the power
+    // series and returns false with a "Режим невозможен: " message; the
+    // melting itself is still computed and written.
+    bool upg(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig cfg, double Iupg,
+             QList<double> *P, QList<double> *Q, QList<double> *S, QString *error = nullptr);
+    // The current of the controlled run chosen from the uncontrolled result:
+    // 80 % of the smaller of the greatest steady leg current (cycles 1 and 2)
+    // and the smallest permissible current of the phase (w wires of segment 1).
+    static double UpgCurrent(const TULin *lin, int n, const TREZ_PG &rez, const TREZ_PG_POLN &poln);
 
     // --- State of a run --------------------------------------------------------
     double iceRadius = 0;   // outer radius of the ice sleeve being computed, cm

@@ -1,0 +1,577 @@
+// Direct-current melting through rectifier installations: the loop of a
+// scheme and the runs with uncontrolled and controlled rectifiers.
+
+#include "engine/craspg.h"
+#include "engine/dcconst.h"
+#include "engine/dcscheme.h"
+#include "engine/engineconst.h"
+#include "engine/progresssink.h"
+#include "shell/textutil.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace EngineConst;
+
+namespace {
+
+constexpr int kA = 0;
+constexpr int kB = 1;
+constexpr int kC = 2;
+// Rows of CRasPG::wireTemp: bare wire of phase X at X, under the ice at 3 + X.
+constexpr int kUnderIce = 3;
+
+bool isCombined(const CRasPG &engine)
+{
+    const CProgressSink *sink = engine.progressSink();
+    return sink && sink->calculationKind() == QLatin1String(CProgressSink::kKindCombo);
+}
+
+// √x for a permissible or ice-preventing current; a wire that may not be
+// warmer than the air gives 0, never NaN.
+double currentFromPower(double x)
+{
+    return (x > 0 && std::isfinite(x)) ? std::sqrt(x) : 0.0;
+}
+
+// Loop resistance and shares of cycle k at the engine's wire temperatures.
+void setLoop(CRasPG &e, int k, const TULin *lin, int n, const TPG *tpg, bool combined)
+{
+    if (!tpg)
+        return;
+    n = std::min(n, kMaxEngineSegments);
+    // The ice of phase A is gone after cycle 1, that of phase B after cycle 2.
+    const double iced[3] = {k == 0 ? 1.0 : 0.0, (k == 0 || k == 1) ? 1.0 : 0.0, 1.0};
+    double R[3] = {0, 0, 0};
+    for (int s = 0; s < n; ++s) {
+        const TULin &seg = lin[s];
+        e.beta = seg.beta;
+        for (int x = kA; x <= kC; ++x) {
+            const double f = iced[x];
+            R[x] += (e.R(e.wireTemp[x][s], seg.r20) * (seg.length - f * seg.Lgu)
+                     + e.R(e.wireTemp[kUnderIce + x][s], seg.r20) * f * seg.Lgu)
+                    / seg.p_count * 1000;
+        }
+    }
+    DcScheme::Loop loop;
+    if (DcScheme::loopOf(tpg[0].kind, k, combined, R[kA], R[kB], R[kC], tpg[0].Rzaz1 + tpg[0].Rzaz2, &loop)) {
+        e.loopR = loop.R;
+        e.shareA = loop.shareA;
+        e.shareB = loop.shareB;
+        e.shareC = loop.shareC;
+    }
+}
+
+// One direct-current melting of a line, uncontrolled or controlled: the
+// preparation pass, the cycles and the results.
+class DcMelting
+{
+public:
+    enum Outcome { Finished, Exited, Failed };
+
+    DcMelting(CRasPG &engine, const TULin *lin, int n, TPG *tpg, const TConfig &cfg, bool controlled)
+        : e(engine), lin(lin), n(n), tpg(tpg), cfg(cfg), controlled(controlled), combined(isCombined(engine))
+    {
+    }
+
+    // Controlled run: the current of the regime and where its powers go.
+    void setRegime(double current, QList<double> *p, QList<double> *q, QList<double> *s)
+    {
+        Iupg = current;
+        P = p;
+        Q = q;
+        S = s;
+    }
+    // Uncontrolled run: the series of whole-minute loop currents.
+    void setMinutes(QList<QList<double> > *series) { minutes = series; }
+
+    Outcome run(QString *error);
+    void write(TREZ_PG *rez, TREZ_PG_POLN *poln) const;
+    bool regimeImpossible() const { return !regimeError.isEmpty(); }
+    const QString &regimeMessage() const { return regimeError; }
+
+private:
+    enum StepEnd { NextStep, CycleEnds, RunExits, RunFails };
+
+    void prepare();
+    void startCycle(int k);
+    StepEnd step(int k, double t, QString *error);
+    void heatSegment(int k, int s, double I, double t);
+    void regimeStep(double t);
+    double power(double I) const;
+
+    CRasPG &e;
+    const TULin *lin;
+    const int n;
+    TPG *tpg;
+    const TConfig cfg;
+    const bool controlled;
+    const bool combined;
+
+    double Iupg = 0;
+    QList<double> *P = nullptr;
+    QList<double> *Q = nullptr;
+    QList<double> *S = nullptr;
+    QList<QList<double> > *minutes = nullptr;
+
+    // Per segment, from the preparation pass.
+    double maxCurrent[kMaxEngineSegments] = {};
+    double iceCurrent[kMaxEngineSegments] = {};
+    double minCurrent[kMaxEngineSegments] = {};
+    double front[3][kMaxEngineSegments] = {};   // melting fronts of phases A, B, C, cm
+    int icedSegments = 0;                       // segments with an iced length
+
+    // Per cycle and segment.
+    double time[kMaxCycles][kMaxEngineSegments] = {};
+    double hottest[kMaxCycles][kMaxEngineSegments] = {};
+    double bare[3][kMaxCycles][kMaxEngineSegments] = {};    // bare-wire temperature of A, B, C
+
+    // Per cycle.
+    int cyclesRun = 0;
+    int cycleKind[kMaxCycles] = {};
+    bool stepped[kMaxCycles] = {};              // the cycle made its first step
+    double firstLoop[kMaxCycles] = {};          // loop current at the first step
+    double lastMinuteLoop[kMaxCycles] = {};     // loop current at the last whole minute
+    double initialLeg[kMaxCycles][3] = {};      // leg currents at the first step with ice
+    double steadyLeg[kMaxCycles][3] = {};       // leg currents at the last step
+    int powersInCycle = 0;                      // P values appended in the current cycle
+
+    int melted = 0;
+    QString regimeError;
+};
+
+void DcMelting::prepare()
+{
+    for (int k = 0; k < kMaxCycles; ++k)
+        initialLeg[k][kA] = DcConst::kNoInitialLeg;
+    for (int s = 0; s < n; ++s) {
+        const TULin &seg = lin[s];
+        e.beta = seg.beta;
+        e.PodgSx(tpg[s]);
+        // The minimal melting current reads the ice's conductivity.
+        if (seg.Lgu > 0)
+            e.iceLambda = CRasPG::IceLambda(seg.gamma);
+        const double tmax = seg.maxTempInLongTime;
+        maxCurrent[s] = currentFromPower(CRasPG::AaDC(tmax, seg.T, seg.Vv, seg.Ang, seg.dpr) * (tmax - seg.T)
+                                         / e.R(tmax, seg.r20));
+        if (seg.Lgu > 0 && cfg.nominTime > 0.1)
+            minCurrent[s] = e.Iminp(s, lin, cfg);
+        if (seg.T < 0)
+            iceCurrent[s] = currentFromPower(CRasPG::AaDC(kIcingTemp, seg.T, seg.Vv, seg.Ang, seg.dpr)
+                                             * (kIcingTemp - seg.T) / e.R(kIcingTemp, seg.r20));
+        if (seg.Lgu > 0) {
+            front[kA][s] = front[kB][s] = front[kC][s] = 0.5 * seg.dpr;
+            ++icedSegments;
+        }
+    }
+}
+
+void DcMelting::startCycle(int k)
+{
+    if (combined && k == 1) {
+        for (int s = 0; s < n; ++s) {
+            tpg[s].kind = tpg[s].kind2;
+            e.PodgSx(tpg[s]);
+        }
+    }
+    cycleKind[k] = n > 0 ? tpg[0].kind : -1;
+    for (int s = 0; s < n; ++s) {
+        const double T = lin[s].T;
+        time[k][s] = -1;
+        for (int x = kA; x <= kC; ++x) {
+            e.wireTemp[x][s] = T;
+            e.wireTemp[kUnderIce + x][s] = T <= 0 ? T : 0.0;
+            bare[x][k][s] = T;
+        }
+        hottest[k][s] = T;
+    }
+    melted = 0;
+    powersInCycle = 0;
+}
+
+double DcMelting::power(double I) const
+{
+    return (kRectified * e.loopU - kThreeOverPi * I * e.loopX) * I / 1000000;
+}
+
+void DcMelting::regimeStep(double t)
+{
+    if (regimeImpossible() || n < 1)
+        return;
+    const double X = tpg[0].Xsys1 + tpg[0].Rsys1;
+    const double U = 1000 * tpg[0].U1;
+    const double R = e.loopR;
+    const double I = Iupg;
+    // Firing and commutation angles; a current the voltage cannot drive has
+    // none, and from then on the regime has no powers.
+    const double cosAlpha = (DcConst::kSixOverPi * X * I + R * I) / (DcConst::kSixSqrt2OverPi * U);
+    if (!(std::fabs(cosAlpha) <= 1)) {
+        regimeError = QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
+                                     "вынужденный угол открытия вентилей ВУ <Alpha> имеет недопустимые значения")
+                          .arg(Text::num(U));
+        return;
+    }
+    const double alpha = std::acos(cosAlpha);
+    const double cosSum = std::cos(alpha) - DcConst::kSqrt2 * I * X / U;
+    if (!(std::fabs(cosSum) <= 1)) {
+        regimeError = QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
+                                     "получающееся значение угла коммутации вентилей ВУ <Gamma> имеет "
+                                     "недопустимое значение")
+                          .arg(Text::num(U));
+        return;
+    }
+    const double mu = std::acos(cosSum) - alpha;
+    const double p = R * I * I;
+    const double q = DcConst::kTwoSqrt2 * U * I * std::sqrt(1 - mu / kTwoPi) * std::sin(alpha + mu / 2);
+    const double s = std::sqrt(p * p + q * q);
+    if (t > powersInCycle) {
+        if (P)
+            P->append(p);
+        if (Q)
+            Q->append(q);
+        if (S)
+            S->append(s);
+        ++powersInCycle;
+    }
+}
+
+void DcMelting::heatSegment(int k, int s, double I, double t)
+{
+    const TULin &seg = lin[s];
+    const double d = seg.dpr;
+    const double T = seg.T;
+    const bool dense = seg.gamma > kDenseIce;
+    const double rho = 0.5 * d + seg.bg;
+    e.beta = seg.beta;
+    e.iceLambda = CRasPG::IceLambda(seg.gamma);
+    const double rconv = 1 / ((2 * seg.bg + d) * (dense ? kSleeveConvDenseMin : kSleeveConvLightMin)
+                              + kForcedConv * std::sqrt(d * seg.Vv));
+    const double rice = std::log10(2 * rho / d) / (kIceSleeveDivisor * e.iceLambda);
+    const double capacity = kHeatAl * seg.mAl + kHeatSteel * seg.mst;
+    const double rise = cfg.presision * 60 / capacity * 1000;
+
+    const double leg[3] = {e.shareA * I, e.shareB * I, e.shareC * I};
+    for (int x = kA; x <= kC; ++x)
+        steadyLeg[k][x] = leg[x];
+    if (initialLeg[k][kA] < DcConst::kInitialLegTaken) {
+        for (int x = kA; x <= kC; ++x)
+            initialLeg[k][x] = leg[x];
+    }
+
+    // Bare wires.
+    const double wc = CRasPG::Wc(seg);
+    double hot = 0;
+    for (int x = kA; x <= kC; ++x) {
+        const double i = leg[x] / seg.p_count;
+        double &theta = e.wireTemp[x][s];
+        theta += rise * (i * i * e.R(theta, seg.r20) + wc - CRasPG::AaDC(theta, T, seg.Vv, seg.Ang, d) * (theta - T));
+        bare[x][k][s] = theta;
+        hot = x == kA ? theta : std::max(hot, theta);
+    }
+
+    // Iced wires: the wire under the ice warms up to the melting point, then
+    // the melting front moves out through the sleeve (never back).
+    const double km = cfg.presision / (DcConst::kMeltFront * d * 0.5 * (seg.gamma / kIceDensity) * kMeltHeat);
+    for (int x = kA; x <= kC; ++x) {
+        const double i = leg[x] / seg.p_count;
+        double &under = e.wireTemp[kUnderIce + x][s];
+        if (under < kMeltTemp) {
+            under += rise * (i * i * e.R(under, seg.r20) - (under - T) / (rice + rconv));
+        } else {
+            under = kMeltTemp;
+            const double da =
+                km * (i * i * e.R(kMeltTemp, seg.r20) - (kMeltTemp - T) / (e.Rt0e(front[x][s], d, rho) + rconv));
+            front[x][s] += std::max(0.0, da);
+        }
+    }
+
+    // The target of the cycle: A, then B in a three-cycle scheme (else C), then C.
+    const int target = k == 0 ? kA : (k == 1 && e.cycleCount == 3) ? kB : kC;
+    if (front[target][s] >= rho && time[k][s] < DcConst::kNotMelted) {
+        time[k][s] = t;
+        ++melted;
+    }
+    hottest[k][s] = hot;
+}
+
+DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
+{
+    setLoop(e, k, lin, n, tpg, combined);
+    double I;
+    if (controlled) {
+        regimeStep(t);
+        I = cfg.givenCurrentMode ? cfg.givenCurrent : Iupg;
+    } else {
+        I = cfg.givenCurrentMode ? cfg.givenCurrent : kRectified * e.loopU / (e.loopX + e.loopR);
+    }
+    if (!std::isfinite(I)) {
+        if (error)
+            *error = QStringLiteral("Ток плавки не определен: сопротивление петли плавки равно нулю");
+        return RunFails;
+    }
+    e.Update(t, I, k);
+    if (!stepped[k]) {
+        stepped[k] = true;
+        firstLoop[k] = I;
+    }
+
+    const double f = t - std::floor(t);
+    if (f < DcConst::kWholeMinuteLow || f > DcConst::kWholeMinuteHigh) {
+        if (minutes) {
+            minutes->append(QList<double>() << I);
+            if (minutes->size() > DcConst::kMinuteSeriesLimit)
+                return CycleEnds;
+        }
+        lastMinuteLoop[k] = I;
+    }
+    if (controlled)
+        e.Result(CProgressSink::kStart, k);
+
+    for (int s = 0; s < n; ++s) {
+        if (lin[s].Lgu > 0)
+            heatSegment(k, s, I, t);
+    }
+    for (int row = 0; row < 6; ++row) {
+        for (int s = 0; s < n; ++s) {
+            if (!std::isfinite(e.wireTemp[row][s])) {
+                if (error)
+                    *error = QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)");
+                return RunFails;
+            }
+        }
+    }
+    return NextStep;
+}
+
+DcMelting::Outcome DcMelting::run(QString *error)
+{
+    prepare();
+    for (int k = 0; k < std::min(e.cycleCount, kMaxCycles); ++k) {
+        startCycle(k);
+        ++cyclesRun;
+        if (controlled) {
+            e.stopLine = false;
+            if (e.exitFlag)
+                return Exited;
+            if (n < 1)
+                continue;
+        } else {
+            e.stopLine = false;
+            e.Result(CProgressSink::kStart, k);
+            if (n < 1) {
+                if (e.stopLine)
+                    e.Result(CProgressSink::kSuccess, k);
+                continue;
+            }
+            if (e.stopLine) {
+                e.Result(CProgressSink::kSuccess, k);
+                continue;
+            }
+            if (e.exitFlag)
+                return Exited;
+        }
+
+        double t = 0;
+        for (;;) {
+            const StepEnd end = step(k, t, error);
+            if (end == RunFails) {
+                e.Result(CProgressSink::kEnd);
+                return Failed;
+            }
+            if (end == CycleEnds) {
+                if (e.stopLine)
+                    e.Result(CProgressSink::kSuccess, k);
+                break;
+            }
+            t += cfg.presision;
+            // Only the segments with ice can melt, so only they are counted.
+            const bool allMelted = melted >= icedSegments;
+            if (t > cfg.maxTime) {
+                e.stopLine = true;
+                e.Result(CProgressSink::kSuccess, k);
+                break;
+            }
+            if (controlled) {
+                if (e.stopLine) {
+                    e.Result(CProgressSink::kSuccess, k);
+                    break;
+                }
+                if (allMelted)
+                    break;
+            } else {
+                if (allMelted) {
+                    if (e.stopLine)
+                        e.Result(CProgressSink::kSuccess, k);
+                    break;
+                }
+                if (e.stopLine) {
+                    e.Result(CProgressSink::kSuccess, k);
+                    break;
+                }
+            }
+            if (e.exitFlag)
+                return Exited;
+        }
+    }
+    return Finished;
+}
+
+void DcMelting::write(TREZ_PG *rez, TREZ_PG_POLN *poln) const
+{
+    const int cycles = cyclesRun;
+    const double wires = n > 0 ? lin[0].p_count : 0;
+    auto perWire = [wires](double I) { return wires > 0 ? I / wires : 0.0; };
+    const double phase = DcConst::kPhasePerRectified;
+
+    rez->cycles = cycles;
+    for (int s = 0; s < n; ++s) {
+        rez->maxCurrent[s] = maxCurrent[s];
+        rez->iceCurrent[s] = iceCurrent[s];
+    }
+    for (int s = 0; s < 3; ++s)
+        poln->iNominal[s] = s < n ? minCurrent[s] : 0.0;
+    for (int k = 0; k < cycles; ++k) {
+        for (int s = 0; s < n; ++s) {
+            rez->time[k][s] = time[k][s];
+            rez->temp[k][s] = hottest[k][s];
+        }
+    }
+    for (int k = 0; k < kMaxCycles; ++k) {
+        for (int s = 0; s < kMaxEngineSegments; ++s) {
+            const bool ran = k < cycles && s < n;
+            poln->tempA[k][s] = ran ? bare[kA][k][s] : 0.0;
+            poln->tempB[k][s] = ran ? bare[kB][k][s] : 0.0;
+            poln->tempC[k][s] = ran ? bare[kC][k][s] : 0.0;
+        }
+    }
+
+    // Loop and leg currents of the cycles that ran; the earth carries
+    // current only in the loops it closes.
+    bool anyEarth = false;
+    for (int k = 0; k < cycles; ++k) {
+        rez->iLoop[k] = lastMinuteLoop[k];
+        rez->iLoopWire[k] = perWire(lastMinuteLoop[k]);
+        rez->iPhase[k] = lastMinuteLoop[k] * phase;
+        poln->legA[k + 2] = steadyLeg[k][kA];
+        poln->legB[k + 2] = steadyLeg[k][kB];
+        poln->legC[k + 2] = steadyLeg[k][kC];
+        const bool earth = DcScheme::hasEarthPath(cycleKind[k]);
+        anyEarth = anyEarth || earth;
+        poln->earth[k + 1] = earth ? steadyLeg[k][kA] - steadyLeg[k][kB] - steadyLeg[k][kC] : 0.0;
+    }
+
+    // Initial leg currents: the greatest over the cycles; a cycle without
+    // them adds nothing.
+    double initial[kMaxCycles][3];
+    std::copy(&initialLeg[0][0], &initialLeg[0][0] + kMaxCycles * 3, &initial[0][0]);
+    if (!controlled && combined && e.cycleCount > 2)
+        initial[1][kA] = initial[1][kB] = initial[1][kC] = 0;
+    double first[3];
+    for (int x = kA; x <= kC; ++x)
+        first[x] = std::max(0.0, std::max({initial[0][x], initial[1][x], initial[2][x]}));
+    double *legs[3] = {poln->legA, poln->legB, poln->legC};
+    for (int x = kA; x <= kC; ++x) {
+        legs[x][0] = first[x];
+        legs[x][1] = perWire(first[x]);
+    }
+    poln->earth[0] = anyEarth ? first[kA] - first[kB] - first[kC] : 0.0;
+
+    poln->iPhaseStart = firstLoop[0] * phase;
+    const double start2 = cycles >= 2 ? firstLoop[1] : 0.0;
+    rez->iStart2 = start2;
+    rez->iStart2Wire = perWire(start2);
+    rez->iStart2Phase = start2 * phase;
+
+    // Powers: the uncontrolled run counts every cycle but cycle 2 of a
+    // combined melting of three cycles; the controlled one cycle 1 only.
+    double Imax = 0;
+    double Isteady = 0;
+    if (controlled) {
+        Imax = firstLoop[0];
+        Isteady = lastMinuteLoop[0];
+    } else {
+        for (int k = 0; k < cycles; ++k) {
+            if (combined && e.cycleCount > 2 && k == 1)
+                continue;
+            Imax = std::max(Imax, firstLoop[k]);
+            Isteady = std::max(Isteady, lastMinuteLoop[k]);
+        }
+    }
+    rez->pMax = power(Imax);
+    rez->pSteady = power(Isteady);
+}
+
+} // namespace
+
+void CRasPG::PodgSx(TPG tpg)
+{
+    const DcScheme::Supply supply = DcScheme::supplyOf(tpg.kind);
+    loopX = ((tpg.Xsys1 + tpg.Xreac1) * supply.atSubstation1 + (tpg.Xsys2 + tpg.Xreac2) * supply.atSubstation2)
+            * kThreeOverPi;
+    loopU = (supply.atSubstation1 * tpg.U1 + supply.atSubstation2 * tpg.U2) * 1000;
+    cycleCount = supply.cycles;
+}
+
+void CRasPG::ParSx(int k, const TULin *lin, int n, const TPG *tpg)
+{
+    setLoop(*this, k, lin, n, tpg, isCombined(*this));
+}
+
+bool CRasPG::RasTRp(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig cfg,
+                    QList<QList<double> > snaps, QList<QList<double> > minutes, QString *error)
+{
+    Q_UNUSED(snaps);
+    exitFlag = false;
+    if (!CheckInput(lin, n, tpg, cfg, kMaxEngineSegments, error))
+        return false;
+    DcMelting run(*this, lin, n, tpg, cfg, false);
+    run.setMinutes(&minutes);
+    const DcMelting::Outcome outcome = run.run(error);
+    if (outcome == DcMelting::Failed)
+        return false;
+    if (outcome == DcMelting::Exited)
+        return true;
+    run.write(rez, poln);
+    Result(CProgressSink::kEnd);
+    return true;
+}
+
+bool CRasPG::upg(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig cfg, double Iupg,
+                 QList<double> *P, QList<double> *Q, QList<double> *S, QString *error)
+{
+    exitFlag = false;
+    if (!CheckInput(lin, n, tpg, cfg, kMaxEngineSegments, error))
+        return false;
+    *poln = TREZ_PG_POLN();
+    DcMelting run(*this, lin, n, tpg, cfg, true);
+    run.setRegime(Iupg, P, Q, S);
+    const DcMelting::Outcome outcome = run.run(error);
+    if (outcome == DcMelting::Failed)
+        return false;
+    if (outcome == DcMelting::Exited)
+        return true;
+    run.write(rez, poln);
+    Result(CProgressSink::kEnd);
+    if (run.regimeImpossible()) {
+        if (error)
+            *error = run.regimeMessage();
+        return false;
+    }
+    return true;
+}
+
+double CRasPG::UpgCurrent(const TULin *lin, int n, const TREZ_PG &rez, const TREZ_PG_POLN &poln)
+{
+    if (n < 1)
+        return 0.0;
+    const double A = MinValue(rez.maxCurrent, std::min(n, kMaxEngineSegments));
+    double C = poln.legA[2];
+    if (rez.cycles >= 1)
+        C = std::max({C, poln.legB[2], poln.legC[2]});
+    if (rez.cycles >= 2)
+        C = std::max({C, poln.legA[3], poln.legB[3], poln.legC[3]});
+    const double w = lin[0].p_count;
+    if (C > w * A)
+        return w * (A - 0.2 * A);
+    return C - 0.2 * C;
+}
