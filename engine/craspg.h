@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class CProgressSink;
 
 // The melting calculation engine. It reads no database and writes no file:
@@ -182,6 +184,10 @@ public:
     // 80 % of the smaller of the greatest steady leg current (cycles 1 and 2)
     // and the smallest permissible current of the phase (w wires of segment 1).
     static double UpgCurrent(const TULin *lin, int n, const TREZ_PG &rez, const TREZ_PG_POLN &poln);
+    // Iminp, given back unchanged when this engine has already worked it out
+    // for the same segment values, beta, iceLambda and settings: the
+    // direct-current runs ask for it again in every run of a line.
+    double IminpMemo(int i, const TULin *lin, const TConfig &cfg);
 
     // --- State of a run --------------------------------------------------------
     double iceRadius = 0;   // outer radius of the ice sleeve being computed, cm
@@ -202,4 +208,6 @@ public:
 
 private:
     CProgressSink *progress = nullptr;
+    // Answers of IminpMemo: per entry its inputs, then the current.
+    std::vector<double> iminpMemo;
 };

@@ -97,6 +97,7 @@ private:
     void startCycle(int k);
     StepEnd step(int k, double t, QString *error);
     void heatSegment(int k, int s, double I, double t);
+    double sleeve(int x, int s, double front);
     void regimeStep(double t);
     double power(double I) const;
 
@@ -115,6 +116,23 @@ private:
     QList<QList<double> > *minutes = nullptr;
 
     // Per segment, from the preparation pass.
+    struct SegmentHeat
+    {
+        double rho;     // outer radius of the ice sleeve, cm
+        double lambda;  // thermal conductivity of the ice
+        double rconv;   // convection resistance around the sleeve
+        double rice;    // resistance of the sleeve while the wire under it warms up
+        double rise;    // temperature rise per W/m of a step
+        double km;      // front advance per W/m of a step
+        double wc;      // extra heat input, W/m
+    };
+    SegmentHeat heat[kMaxEngineSegments] = {};
+    // The last ice-sleeve resistance worked out for each phase's front: a
+    // front that has not moved, or sits where another phase's front does,
+    // gives the same resistance.
+    double sleeveFront[3][kMaxEngineSegments] = {};
+    double sleeveValue[3][kMaxEngineSegments] = {};
+    bool sleeveKnown[3][kMaxEngineSegments] = {};
     double maxCurrent[kMaxEngineSegments] = {};
     double iceCurrent[kMaxEngineSegments] = {};
     double minCurrent[kMaxEngineSegments] = {};
@@ -155,13 +173,23 @@ void DcMelting::prepare()
         maxCurrent[s] = currentFromPower(CRasPG::AaDC(tmax, seg.T, seg.Vv, seg.Ang, seg.dpr) * (tmax - seg.T)
                                          / e.R(tmax, seg.r20));
         if (seg.Lgu > 0 && cfg.nominTime > 0.1)
-            minCurrent[s] = e.Iminp(s, lin, cfg);
+            minCurrent[s] = e.IminpMemo(s, lin, cfg);
         if (seg.T < 0)
             iceCurrent[s] = currentFromPower(CRasPG::AaDC(kIcingTemp, seg.T, seg.Vv, seg.Ang, seg.dpr)
                                              * (kIcingTemp - seg.T) / e.R(kIcingTemp, seg.r20));
         if (seg.Lgu > 0) {
             front[kA][s] = front[kB][s] = front[kC][s] = 0.5 * seg.dpr;
             ++icedSegments;
+            const double d = seg.dpr;
+            SegmentHeat &h = heat[s];
+            h.rho = 0.5 * d + seg.bg;
+            h.lambda = CRasPG::IceLambda(seg.gamma);
+            h.rconv = 1 / ((2 * seg.bg + d) * (seg.gamma > kDenseIce ? kSleeveConvDenseMin : kSleeveConvLightMin)
+                           + kForcedConv * std::sqrt(d * seg.Vv));
+            h.rice = std::log10(2 * h.rho / d) / (kIceSleeveDivisor * h.lambda);
+            h.rise = cfg.presision * 60 / (kHeatAl * seg.mAl + kHeatSteel * seg.mst) * 1000;
+            h.km = cfg.presision / (DcConst::kMeltFront * d * 0.5 * (seg.gamma / kIceDensity) * kMeltHeat);
+            h.wc = CRasPG::Wc(seg);
         }
     }
 }
@@ -235,20 +263,32 @@ void DcMelting::regimeStep(double t)
     }
 }
 
+double DcMelting::sleeve(int x, int s, double a)
+{
+    double value = 0;
+    bool known = false;
+    for (int y = kA; y <= kC && !known; ++y) {
+        if (sleeveKnown[y][s] && sleeveFront[y][s] == a) {
+            value = sleeveValue[y][s];
+            known = true;
+        }
+    }
+    if (!known)
+        value = e.Rt0e(a, lin[s].dpr, heat[s].rho);
+    sleeveKnown[x][s] = true;
+    sleeveFront[x][s] = a;
+    sleeveValue[x][s] = value;
+    return value;
+}
+
 void DcMelting::heatSegment(int k, int s, double I, double t)
 {
     const TULin &seg = lin[s];
+    const SegmentHeat &h = heat[s];
     const double d = seg.dpr;
     const double T = seg.T;
-    const bool dense = seg.gamma > kDenseIce;
-    const double rho = 0.5 * d + seg.bg;
     e.beta = seg.beta;
-    e.iceLambda = CRasPG::IceLambda(seg.gamma);
-    const double rconv = 1 / ((2 * seg.bg + d) * (dense ? kSleeveConvDenseMin : kSleeveConvLightMin)
-                              + kForcedConv * std::sqrt(d * seg.Vv));
-    const double rice = std::log10(2 * rho / d) / (kIceSleeveDivisor * e.iceLambda);
-    const double capacity = kHeatAl * seg.mAl + kHeatSteel * seg.mst;
-    const double rise = cfg.presision * 60 / capacity * 1000;
+    e.iceLambda = h.lambda;
 
     const double leg[3] = {e.shareA * I, e.shareB * I, e.shareC * I};
     for (int x = kA; x <= kC; ++x)
@@ -259,35 +299,33 @@ void DcMelting::heatSegment(int k, int s, double I, double t)
     }
 
     // Bare wires.
-    const double wc = CRasPG::Wc(seg);
     double hot = 0;
     for (int x = kA; x <= kC; ++x) {
         const double i = leg[x] / seg.p_count;
         double &theta = e.wireTemp[x][s];
-        theta += rise * (i * i * e.R(theta, seg.r20) + wc - CRasPG::AaDC(theta, T, seg.Vv, seg.Ang, d) * (theta - T));
+        theta += h.rise * (i * i * e.R(theta, seg.r20) + h.wc - CRasPG::AaDC(theta, T, seg.Vv, seg.Ang, d) * (theta - T));
         bare[x][k][s] = theta;
         hot = x == kA ? theta : std::max(hot, theta);
     }
 
     // Iced wires: the wire under the ice warms up to the melting point, then
     // the melting front moves out through the sleeve (never back).
-    const double km = cfg.presision / (DcConst::kMeltFront * d * 0.5 * (seg.gamma / kIceDensity) * kMeltHeat);
     for (int x = kA; x <= kC; ++x) {
         const double i = leg[x] / seg.p_count;
         double &under = e.wireTemp[kUnderIce + x][s];
         if (under < kMeltTemp) {
-            under += rise * (i * i * e.R(under, seg.r20) - (under - T) / (rice + rconv));
+            under += h.rise * (i * i * e.R(under, seg.r20) - (under - T) / (h.rice + h.rconv));
         } else {
             under = kMeltTemp;
-            const double da =
-                km * (i * i * e.R(kMeltTemp, seg.r20) - (kMeltTemp - T) / (e.Rt0e(front[x][s], d, rho) + rconv));
+            const double da = h.km * (i * i * e.R(kMeltTemp, seg.r20)
+                                      - (kMeltTemp - T) / (sleeve(x, s, front[x][s]) + h.rconv));
             front[x][s] += std::max(0.0, da);
         }
     }
 
     // The target of the cycle: A, then B in a three-cycle scheme (else C), then C.
     const int target = k == 0 ? kA : (k == 1 && e.cycleCount == 3) ? kB : kC;
-    if (front[target][s] >= rho && time[k][s] < DcConst::kNotMelted) {
+    if (front[target][s] >= h.rho && time[k][s] < DcConst::kNotMelted) {
         time[k][s] = t;
         ++melted;
     }
@@ -558,6 +596,34 @@ bool CRasPG::upg(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *
         return false;
     }
     return true;
+}
+
+double CRasPG::IminpMemo(int i, const TULin *lin, const TConfig &cfg)
+{
+    // The bisection of the minimal current is by far the dearest part of a
+    // direct-current run, and an automatic choice runs the same segments 52
+    // times. These are all the values Iminp reads.
+    const TULin &seg = lin[i];
+    const double key[] = {seg.Lgu, seg.dpr, seg.bg, seg.gamma, seg.Vv, seg.T, seg.r20, beta, iceLambda,
+                          cfg.presision, cfg.maxTime, cfg.nominTime};
+    const int keySize = sizeof key / sizeof key[0];
+    const int entrySize = keySize + 1;
+    for (std::size_t at = 0; at + entrySize <= iminpMemo.size(); at += entrySize) {
+        if (std::equal(key, key + keySize, iminpMemo.begin() + at)) {
+            // What Iminp leaves in the engine besides its answer.
+            if (seg.Lgu > 0.0001)
+                iceRadius = 0.5 * (seg.dpr + 2 * seg.bg);
+            return iminpMemo[at + keySize];
+        }
+    }
+    const double current = Iminp(i, lin, cfg);
+    // A few lines' worth; the oldest answers go first.
+    const std::size_t limit = 4 * kMaxEngineSegments * entrySize;
+    if (iminpMemo.size() >= limit)
+        iminpMemo.erase(iminpMemo.begin(), iminpMemo.begin() + entrySize);
+    iminpMemo.insert(iminpMemo.end(), key, key + keySize);
+    iminpMemo.push_back(current);
+    return current;
 }
 
 double CRasPG::UpgCurrent(const TULin *lin, int n, const TREZ_PG &rez, const TREZ_PG_POLN &poln)

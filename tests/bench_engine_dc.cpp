@@ -2,7 +2,11 @@
 // with progress reports going nowhere: one uncontrolled and one controlled
 // run, and the workload of the automatic choice (every direct-current scheme
 // under a normal and a worst cooling regime, each uncontrolled, then
-// controlled at the current chosen from it, then the supply regime).
+// controlled at the current chosen from it, then the supply regime). Each
+// iteration uses a new engine, so it also pays for the minimal melting
+// currents that an engine works out once per line; the "again" case repeats
+// the automatic choice on one engine, as a second calculation of the same
+// line in a session does.
 
 #include "engine/ccalcupg.h"
 #include "engine/craspg.h"
@@ -78,11 +82,11 @@ void rasTRpTenSegments(benchmark::State &state)
 {
     BenchLine line;
     CNoOpSink sink;
-    CRasPG engine;
-    engine.setProgressSink(&sink);
     TREZ_PG rez;
     TREZ_PG_POLN poln;
     for (auto _ : state) {
+        CRasPG engine;
+        engine.setProgressSink(&sink);
         engine.RasTRp(line.lin, kSegments, line.pg, &rez, &poln, line.cfg);
         benchmark::DoNotOptimize(rez.time[0][0]);
     }
@@ -104,38 +108,61 @@ void upgTenSegments(benchmark::State &state)
         P.clear();
         Q.clear();
         S.clear();
-        engine.upg(line.lin, kSegments, line.pg, &rez, &poln, line.cfg, current, &P, &Q, &S);
+        CRasPG fresh;
+        fresh.setProgressSink(&sink);
+        fresh.upg(line.lin, kSegments, line.pg, &rez, &poln, line.cfg, current, &P, &Q, &S);
         benchmark::DoNotOptimize(rez.time[0][0]);
     }
     state.counters["current_A"] = current;
     state.counters["cycle1_melt_min"] = CRasPG::MaxValue(rez.time[0], kSegments);
 }
 
+double chooseAutomatically(CRasPG &engine, BenchLine *lines)
+{
+    double checksum = 0;
+    for (int kind = CRasPG::cF_F10; kind <= CRasPG::cF_Z10; ++kind) {
+        for (int regime = 0; regime < 2; ++regime) {
+            BenchLine &line = lines[regime];
+            line.setKind(kind);
+            TREZ_PG rez;
+            TREZ_PG_POLN poln;
+            engine.RasTRp(line.lin, kSegments, line.pg, &rez, &poln, line.cfg);
+            const double current = CRasPG::UpgCurrent(line.lin, kSegments, rez, poln);
+            QList<double> P, Q, S;
+            engine.upg(line.lin, kSegments, line.pg, &rez, &poln, line.cfg, current, &P, &Q, &S);
+            tTYPE_Regim r1, r2;
+            QString message;
+            CCalcUPG::CalcShema(kSegments, line.lin, line.pg, poln, current, tTYPE_Transformator(),
+                                tTYPE_Transformator(), &r1, &r2, &message);
+            checksum += rez.pSteady + r1.Uac + CRasPG::MaxValue(rez.time[0], kSegments);
+        }
+    }
+    return checksum;
+}
+
 void automaticChoice(benchmark::State &state)
+{
+    BenchLine lines[2] = {BenchLine(0), BenchLine(1)};
+    CNoOpSink sink;
+    double checksum = 0;
+    for (auto _ : state) {
+        CRasPG engine;
+        engine.setProgressSink(&sink);
+        checksum = chooseAutomatically(engine, lines);
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.counters["checksum"] = checksum;
+}
+
+void automaticChoiceAgain(benchmark::State &state)
 {
     BenchLine lines[2] = {BenchLine(0), BenchLine(1)};
     CNoOpSink sink;
     CRasPG engine;
     engine.setProgressSink(&sink);
-    double checksum = 0;
+    double checksum = chooseAutomatically(engine, lines);
     for (auto _ : state) {
-        checksum = 0;
-        for (int kind = CRasPG::cF_F10; kind <= CRasPG::cF_Z10; ++kind) {
-            for (BenchLine &line : lines) {
-                line.setKind(kind);
-                TREZ_PG rez;
-                TREZ_PG_POLN poln;
-                engine.RasTRp(line.lin, kSegments, line.pg, &rez, &poln, line.cfg);
-                const double current = CRasPG::UpgCurrent(line.lin, kSegments, rez, poln);
-                QList<double> P, Q, S;
-                engine.upg(line.lin, kSegments, line.pg, &rez, &poln, line.cfg, current, &P, &Q, &S);
-                tTYPE_Regim r1, r2;
-                QString message;
-                CCalcUPG::CalcShema(kSegments, line.lin, line.pg, poln, current, tTYPE_Transformator(),
-                                    tTYPE_Transformator(), &r1, &r2, &message);
-                checksum += rez.pSteady + r1.Uac + CRasPG::MaxValue(rez.time[0], kSegments);
-            }
-        }
+        checksum = chooseAutomatically(engine, lines);
         benchmark::DoNotOptimize(checksum);
     }
     state.counters["checksum"] = checksum;
@@ -146,3 +173,4 @@ void automaticChoice(benchmark::State &state)
 BENCHMARK(rasTRpTenSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(upgTenSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(automaticChoice)->Unit(benchmark::kMillisecond);
+BENCHMARK(automaticChoiceAgain)->Unit(benchmark::kMillisecond);
