@@ -91,7 +91,7 @@ public:
     const QString &regimeMessage() const { return regimeError; }
 
 private:
-    enum StepEnd { NextStep, CycleEnds, RunExits, RunFails };
+    enum StepEnd { NextStep, CycleEnds, RunFails };
 
     void prepare();
     void startCycle(int k);
@@ -539,6 +539,20 @@ void DcMelting::write(TREZ_PG *rez, TREZ_PG_POLN *poln) const
     rez->pSteady = power(Isteady);
 }
 
+// Runs a melting and writes its results, then reports END; a run ended by
+// Exit writes and reports nothing. False when the run failed.
+bool runAndWrite(CRasPG &e, DcMelting &run, TREZ_PG *rez, TREZ_PG_POLN *poln, QString *error)
+{
+    const DcMelting::Outcome outcome = run.run(error);
+    if (outcome == DcMelting::Failed)
+        return false;
+    if (outcome == DcMelting::Exited)
+        return true;
+    run.write(rez, poln);
+    e.Result(CProgressSink::kEnd);
+    return true;
+}
+
 } // namespace
 
 void CRasPG::PodgSx(TPG tpg)
@@ -564,14 +578,7 @@ bool CRasPG::RasTRp(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POL
         return false;
     DcMelting run(*this, lin, n, tpg, cfg, false);
     run.setMinutes(&minutes);
-    const DcMelting::Outcome outcome = run.run(error);
-    if (outcome == DcMelting::Failed)
-        return false;
-    if (outcome == DcMelting::Exited)
-        return true;
-    run.write(rez, poln);
-    Result(CProgressSink::kEnd);
-    return true;
+    return runAndWrite(*this, run, rez, poln, error);
 }
 
 bool CRasPG::upg(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig cfg, double Iupg,
@@ -583,13 +590,8 @@ bool CRasPG::upg(const TULin *lin, int n, TPG *tpg, TREZ_PG *rez, TREZ_PG_POLN *
     *poln = TREZ_PG_POLN();
     DcMelting run(*this, lin, n, tpg, cfg, true);
     run.setRegime(Iupg, P, Q, S);
-    const DcMelting::Outcome outcome = run.run(error);
-    if (outcome == DcMelting::Failed)
+    if (!runAndWrite(*this, run, rez, poln, error))
         return false;
-    if (outcome == DcMelting::Exited)
-        return true;
-    run.write(rez, poln);
-    Result(CProgressSink::kEnd);
     if (run.regimeImpossible()) {
         if (error)
             *error = run.regimeMessage();

@@ -48,33 +48,23 @@ double tapped(int tap, double drpn, double winding)
     return (tap * drpn / 100 + 1) * winding;
 }
 
-// Current drawn at the voltage U by the powers S, and the voltage drop it
-// makes in the impedance Z, with the powers that reach the far side of Z.
-struct Section
+// Walks the feeding chain from the rectifier, at the real voltage U and
+// drawing P + jQ, back to the source through the impedances Z[0], Z[1], …:
+// the current at each bus makes the voltage drop in the next impedance, and
+// the power beyond it adds that impedance's losses. V[i] receives the voltage
+// beyond Z[i]; the last is the voltage the source must have.
+void walk(double U, double P, double Q, const cmplx *Z, int count, cmplx *V)
 {
-    cmplx I;
-    cmplx drop;
-};
-
-Section sectionOf(const cmplx &I, double R, double X)
-{
-    return Section{I, kSqrt3 * I * cmplx{R, X}};
-}
-
-// At the rectifier the voltage is real.
-Section section(const cmplx &S, double U, double R, double X)
-{
-    return sectionOf(conj(S / (kSqrt3 * U)), R, X);
-}
-
-Section section(const cmplx &S, const cmplx &U, double R, double X)
-{
-    return sectionOf(conj(S / (kSqrt3 * U)), R, X);
-}
-
-cmplx powerBeyond(const cmplx &S, const Section &s)
-{
-    return S + kSqrt3 * s.drop * conj(s.I);
+    cmplx S{P, Q};
+    cmplx bus{U, 0};
+    for (int i = 0; i < count; ++i) {
+        // At the rectifier the voltage is real.
+        const cmplx I = conj(i == 0 ? S / (kSqrt3 * U) : S / (kSqrt3 * bus));
+        const cmplx drop = kSqrt3 * I * Z[i];
+        V[i] = bus + drop;
+        S = S + kSqrt3 * drop * conj(I);
+        bus = V[i];
+    }
 }
 
 } // namespace
@@ -179,45 +169,30 @@ bool StructUPG::CalcQ(double &Q, const double &voltage, QString *message)
 
 double StructSysTransReact::CalcUupg(const double &U, const double &P, const double &Q)
 {
-    const cmplx S0{P, Q};
-    const cmplx V0{U, 0};
-    // Rectifier to the melting bus through the reactor.
-    const Section reactor = section(S0, U, Rreac, Xreac);
-    const cmplx Va = V0 + reactor.drop;
-    const cmplx Sa = powerBeyond(S0, reactor);
-    // Melting bus to the high-voltage bus through the transformer.
-    const Section transformer = section(Sa, Va, Rtr, Xtr);
-    const cmplx Vb = Va + transformer.drop;
-    const cmplx Sb = powerBeyond(Sa, transformer);
-    // High-voltage bus to the source through the system.
-    const Section system = section(Sb, Vb, Rsys, Xsys);
-    const cmplx Vs = Vb + system.drop;
-
-    const double F = E / modulus(Vs);
-    Uhv = modulus(Vb) * F;
-    Ubus = modulus(Va) * F;
+    // Reactor, transformer, system: V = melting bus, high-voltage bus, source.
+    const cmplx Z[3] = {{Rreac, Xreac}, {Rtr, Xtr}, {Rsys, Xsys}};
+    cmplx V[3];
+    walk(U, P, Q, Z, 3, V);
+    const double F = E / modulus(V[2]);
+    Uhv = modulus(V[1]) * F;
+    Ubus = modulus(V[0]) * F;
     return U * F;
 }
 
 double StructRashReact::CalcUupgYesReac(const double &U, const double &P, const double &Q)
 {
-    const cmplx S0{P, Q};
-    const cmplx V0{U, 0};
-    const Section reactor = section(S0, U, Rreac, Xreac);
-    const cmplx Va = V0 + reactor.drop;
-    const cmplx Sa = powerBeyond(S0, reactor);
-    const Section system = section(Sa, Va, Rsys, Xsys);
-    const cmplx Vs = Va + system.drop;
-
-    const double F = E / modulus(Vs);
-    Ubus = modulus(Va) * F;
+    const cmplx Z[2] = {{Rreac, Xreac}, {Rsys, Xsys}};
+    cmplx V[2];
+    walk(U, P, Q, Z, 2, V);
+    const double F = E / modulus(V[1]);
+    Ubus = modulus(V[0]) * F;
     return U * F;
 }
 
 double StructRashReact::CalcUupgNoReac(const double &U, const double &P, const double &Q)
 {
-    const cmplx V0{U, 0};
-    const Section system = section(cmplx{P, Q}, U, Rsys, Xsys);
-    const cmplx Vs = V0 + system.drop;
-    return U * (E / modulus(Vs));
+    const cmplx Z[1] = {{Rsys, Xsys}};
+    cmplx V[1];
+    walk(U, P, Q, Z, 1, V);
+    return U * (E / modulus(V[0]));
 }
