@@ -69,13 +69,6 @@ const Sequence sequences[] = {
     {"opory_id_seq", "opory", "id"},
 };
 
-// The tables whose absence CheckBD counts, in lower case as the server keeps
-// them (TUNING is not among them).
-const char *const checkedTables[] = {
-    "beta_table", "classwires", "config", "line", "linesegment", "log", "maps", "markwires", "nomdoc",
-    "opory", "ranges", "scheme", "station", "substation", "task", "transformator", "troswire", "type_scheme",
-    "typewires", "users", "usersrole", "voltage", "windspeed", "typewires_user", "troswire_user"};
-
 } // namespace
 
 // Reads the complete statements of a script: a statement ends with the line
@@ -227,14 +220,17 @@ int CMigration::CheckBD()
 QStringList CMigration::missingTables()
 {
     QStringList missing;
-    for (const char *table : checkedTables) {
+    for (const QString &table : SeedSql::programTables()) {
+        // A missing TUNING reads as version 0, which the version check handles.
+        if (table == QLatin1String("tuning"))
+            continue;
         pg_result *res = nullptr;
         const int n = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM information_schema.tables "
                                                    "WHERE table_schema = 'public' AND table_name = $1)"),
-                                    {QLatin1String(table)}, res);
+                                    {table}, res);
         // A failed query counts the table as missing.
         if (!(n > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t")))
-            missing << QLatin1String(table);
+            missing << table;
         CDataBase::Clear(res);
     }
     return missing;
