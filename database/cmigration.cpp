@@ -6,6 +6,7 @@
 #include "resources/kalimarresources.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 #include <QtGlobal>
 
@@ -219,19 +220,21 @@ int CMigration::CheckBD()
 
 QStringList CMigration::missingTables()
 {
+    // One query for all of them: the check runs at every login. A failed
+    // query counts every table as missing.
+    QSet<QString> present;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(
+        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"), res);
+    for (int r = 0; r < n; ++r)
+        present.insert(CDataBase::Cell(res, r, 0));
+    CDataBase::Clear(res);
+
     QStringList missing;
     for (const QString &table : SeedSql::programTables()) {
         // A missing TUNING reads as version 0, which the version check handles.
-        if (table == QLatin1String("tuning"))
-            continue;
-        pg_result *res = nullptr;
-        const int n = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM information_schema.tables "
-                                                   "WHERE table_schema = 'public' AND table_name = $1)"),
-                                    {table}, res);
-        // A failed query counts the table as missing.
-        if (!(n > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t")))
+        if (table != QLatin1String("tuning") && !present.contains(table))
             missing << table;
-        CDataBase::Clear(res);
     }
     return missing;
 }
