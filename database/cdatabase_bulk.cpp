@@ -8,8 +8,6 @@
 
 namespace {
 
-const QLatin1String endOfBlock("\\.");
-
 // The identifying values of a seed row: a seed INSERT runs only when its
 // table holds no row with the same values. Position 0 is the first text
 // value of the statement (the row's name in every seed); other positions
@@ -86,15 +84,6 @@ QString condition(const QStringList &columns)
     for (int i = 0; i < columns.size(); ++i)
         parts << QStringLiteral("%1 IS NOT DISTINCT FROM $%2").arg(columns.at(i)).arg(i + 1);
     return parts.join(QLatin1String(" AND "));
-}
-
-// Reads the rest of a bulk block, so the script goes on after it.
-void skipBlock(QTextStream *in)
-{
-    while (in && !in->atEnd()) {
-        if (in->readLine() == endOfBlock)
-            return;
-    }
 }
 
 // "COPY <table> (<columns>) FROM stdin;", the form the dump tool writes.
@@ -179,14 +168,14 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
 {
     QString table;
     if (!in || !connection || !copyTable(statement, table)) {
-        skipBlock(in);
+        SeedSql::skipBlock(in);
         return;
     }
     PGresult *res = PQexec(connection, statement.toUtf8().constData());
     const bool copying = PQresultStatus(res) == PGRES_COPY_IN;
     PQclear(res);
     if (!copying) {
-        skipBlock(in);
+        SeedSql::skipBlock(in);
         return;
     }
     bool sending = true;
@@ -196,7 +185,7 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
             const QByteArray data = line.toUtf8() + '\n';
             sending = PQputCopyData(connection, data.constData(), data.size()) == 1;
         }
-        if (line == endOfBlock)
+        if (SeedSql::isEndOfBlock(line))
             break;
     }
     PQputCopyEnd(connection, sending ? nullptr : "data could not be sent");
@@ -214,7 +203,7 @@ void CDataBase::InsertDataFromFile(QTextStream *in, const QString &statement)
             merge = &m;
     }
     if (!in || !merge) {
-        skipBlock(in);
+        SeedSql::skipBlock(in);
         return;
     }
 
@@ -239,7 +228,7 @@ void CDataBase::InsertDataFromFile(QTextStream *in, const QString &statement)
 
     while (!in->atEnd()) {
         const QString line = in->readLine();
-        if (line == endOfBlock)
+        if (SeedSql::isEndOfBlock(line))
             break;
         const QStringList fields = SeedSql::copyFields(line);
         QStringList key;

@@ -37,16 +37,6 @@ public:
 
 ConsoleMessages consoleMessages;
 
-const QLatin1String endOfBlock("\\.");
-
-void skipBlock(QTextStream &in)
-{
-    while (!in.atEnd()) {
-        if (in.readLine() == endOfBlock)
-            return;
-    }
-}
-
 // Sequences of the by-default identity keys (and of STATION) that the builder
 // moves past the seeded ids, in this order.
 struct Sequence
@@ -381,7 +371,7 @@ void CMigration::ToVersion_100()
                 != PGRES_COMMAND_OK)
                 refusals << sql + QLatin1String(" -- ") + err.trimmed();
         } else if (!statement.contains(QLatin1String("INSERT")) && statement.contains(QLatin1String("COPY"))) {
-            skipBlock(in); // only the scheme rows are wanted here
+            SeedSql::skipBlock(&in); // only the scheme rows are wanted here
         }
     }
 }

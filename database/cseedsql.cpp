@@ -1,6 +1,7 @@
 #include "database/cseedsql.h"
 
 #include <QSet>
+#include <QTextStream>
 
 namespace SeedSql {
 
@@ -181,6 +182,19 @@ QStringList copyFields(const QString &line)
         out << f;
     }
     return out;
+}
+
+bool isEndOfBlock(const QString &line)
+{
+    return line == QLatin1String("\\.");
+}
+
+void skipBlock(QTextStream *in)
+{
+    while (in && !in->atEnd()) {
+        if (isEndOfBlock(in->readLine()))
+            return;
+    }
 }
 
 const QStringList &programTables()

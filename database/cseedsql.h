@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextStream;
+
 // Reading the statements of the built-in schema scripts: their words, the
 // values of an INSERT, the data lines of a bulk block. No database access.
 namespace SeedSql {
@@ -31,6 +33,12 @@ QString quoteHexLiterals(const QString &statement);
 // The fields of a data line of a bulk block (text format of COPY): tab
 // separated, "\N" is NULL (a null QString), backslash escapes undone.
 QStringList copyFields(const QString &line);
+
+// The line that ends the data lines of a bulk block.
+bool isEndOfBlock(const QString &line);
+// Reads the rest of a bulk block up to and including its end line, so that
+// the script goes on after it. A null stream reads nothing.
+void skipBlock(QTextStream *in);
 
 // The tables of the program in lower case, TUNING included (26).
 const QStringList &programTables();
