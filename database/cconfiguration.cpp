@@ -296,8 +296,7 @@ bool CConfiguration::loadConfiguration()
     const bool valueOfDefault = c.flag();
     if (mainForm)
         mainForm->valueOfDefault = valueOfDefault;
-    if (log)
-        logger.Info(QStringLiteral("Загрузка конфигурации прошла успешно"));
+    logger.InfoIfOn(QStringLiteral("Загрузка конфигурации прошла успешно"));
     CDataBase::Clear(res);
     return true;
 }

@@ -166,21 +166,9 @@ QList<QWidget *> MainWindow::forms() const
             checkAutoSPG, calcParamSys, loadArchiveTask_AddData, edit_Bg};
 }
 
-void MainWindow::logInfo(const QString &message)
-{
-    if (configuration->log)
-        logger->Info(message);
-}
-
-void MainWindow::logDebug(const QString &message)
-{
-    if (configuration->log)
-        logger->Debug(message);
-}
-
 void MainWindow::Init()
 {
-    logDebug(QStringLiteral("Запуск приложения"));
+    logger->DebugIfOn(QStringLiteral("Запуск приложения"));
 
     ui->menu_admin->menuAction()->setVisible(User.IsAdmin != 0);
     ui->menu_handbook->menuAction()->setVisible(User.IsCalcRead != 0);
@@ -291,7 +279,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         clearTemporaryData();
     }
     SaveGui();
-    logDebug(QStringLiteral("Выход из приложения"));
+    logger->DebugIfOn(QStringLiteral("Выход из приложения"));
     event->accept();
 }
 
@@ -302,36 +290,36 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::on_action_27_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Экспорт из БД MS SQL ПК Калимар 3"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Экспорт из БД MS SQL ПК Калимар 3"));
     exportFromKalimar3->show();
 }
 
 void MainWindow::on_action_MS_SQL_CE_3_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Экспорт из БД MS SQL CE ПК Калимар 3"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Экспорт из БД MS SQL CE ПК Калимар 3"));
 }
 
 void MainWindow::on_action_28_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Экспорт из БД ПК Калимар 4"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Экспорт из БД ПК Калимар 4"));
     exportFromDb->show();
 }
 
 void MainWindow::on_action_23_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Импорт из архива старого формата"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива старого формата"));
     importCfg->show();
 }
 
 void MainWindow::on_action_24_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Импорт из архива расчетов"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива расчетов"));
     importFromDb->show();
 }
 
 void MainWindow::on_action_26_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Импорт из архива ПК Калимар 3"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива ПК Калимар 3"));
     importFromK3->show();
 }
 
@@ -352,7 +340,7 @@ void MainWindow::on_toolButton_8_clicked()
 
 void MainWindow::on_action_5_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Архив задач"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Архив задач"));
     archiveTaskForm->show();
 }
 
@@ -363,13 +351,13 @@ void MainWindow::on_toolButton_clicked()
 
 void MainWindow::on_toolButton_2_clicked()
 {
-    logInfo(QStringLiteral("Открытие формы: Подстанции и линии"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Подстанции и линии"));
     substationLineForm->show();
 }
 
 void MainWindow::on_action_6_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Классы напряжений"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Классы напряжений"));
     classUVlForm->show();
 }
 
@@ -380,7 +368,7 @@ void MainWindow::on_action_7_triggered()
 
 void MainWindow::on_action_8_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Марка провода"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Марка провода"));
     markWiresForm->show();
 }
 
@@ -391,7 +379,7 @@ void MainWindow::on_action_9_triggered()
 
 void MainWindow::on_action_10_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Тип провода"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Тип провода"));
     typeWireForm->show();
 }
 
@@ -403,31 +391,31 @@ void MainWindow::on_action_11_triggered()
 
 void MainWindow::on_action_2_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Типы трансформаторов"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Типы трансформаторов"));
     typeTransformator->show();
 }
 
 void MainWindow::on_action_25_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Типы опор"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Типы опор"));
     typeOpory->show();
 }
 
 void MainWindow::on_action_12_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Скорость ветра"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Скорость ветра"));
     windSpeedForm->show();
 }
 
 void MainWindow::on_action_13_triggered()
 {
-    logDebug(QStringLiteral("Открытие формы: Схемы плавки"));
+    logger->DebugIfOn(QStringLiteral("Открытие формы: Схемы плавки"));
     fusionSchemeForm->show();
 }
 
 void MainWindow::on_action_14_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Нормативные документы"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Нормативные документы"));
     normDoc->show();
 }
 
@@ -435,7 +423,7 @@ void MainWindow::showSettings()
 {
     if (User.IsSysRead == 0)
         return;
-    logInfo(QStringLiteral("Главная форма: Открытие окна конфигурации БД"));
+    logger->InfoIfOn(QStringLiteral("Главная форма: Открытие окна конфигурации БД"));
     configurationForm->show();
 }
 
@@ -443,7 +431,7 @@ void MainWindow::showRanges()
 {
     if (User.IsSysRead == 0)
         return;
-    logInfo(QStringLiteral("Главная форма: Открытие окна диапазоны"));
+    logger->InfoIfOn(QStringLiteral("Главная форма: Открытие окна диапазоны"));
     rangesForm->show();
     configuration->loadRanges();
 }
@@ -470,25 +458,25 @@ void MainWindow::on_toolButton_5_clicked()
 
 void MainWindow::on_action_17_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Пользователи"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Пользователи"));
     administrationUsers->show();
 }
 
 void MainWindow::on_action_18_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Роли"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Роли"));
     administrationRoles->show();
 }
 
 void MainWindow::on_action_19_triggered()
 {
-    logInfo(QStringLiteral("Открытие формы: Журнал"));
+    logger->InfoIfOn(QStringLiteral("Открытие формы: Журнал"));
     logsFile->show();
 }
 
 void MainWindow::openManual()
 {
-    logInfo(QStringLiteral("Главная форма: Открытие справки"));
+    logger->InfoIfOn(QStringLiteral("Главная форма: Открытие справки"));
     CUi::openLocalFile(QDir::currentPath() + QString::fromUtf8(kManual));
 }
 
@@ -504,7 +492,7 @@ void MainWindow::on_toolButton_6_clicked()
 
 void MainWindow::on_action_22_triggered()
 {
-    logInfo(QStringLiteral("Главная форма: Открытие окна о программы"));
+    logger->InfoIfOn(QStringLiteral("Главная форма: Открытие окна о программы"));
     aboutForm->show();
 }
 

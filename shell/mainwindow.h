@@ -224,8 +224,6 @@ private slots:
     void on_pushButton_6_clicked();
 
 private:
-    void logInfo(const QString &message);
-    void logDebug(const QString &message);
     void showSettings();
     void showRanges();
     void openManual();
