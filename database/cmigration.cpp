@@ -196,9 +196,9 @@ void CMigration::resetSequences()
     for (const Sequence &s : sequences) {
         // max() of an empty table is NULL, and setval leaves the sequence alone.
         pg_result *res = nullptr;
-        DataBase.Read(QStringLiteral("SELECT setval('%1', max(%3) + 1) FROM %2")
-                          .arg(QLatin1String(s.sequence), QLatin1String(s.table), QLatin1String(s.column)),
-                      res);
+        DataBase.Read(QStringLiteral("SELECT setval($1, max(%2) + 1) FROM %1")
+                          .arg(QLatin1String(s.table), QLatin1String(s.column)),
+                      {QLatin1String(s.sequence)}, res);
         CDataBase::Clear(res);
     }
 }

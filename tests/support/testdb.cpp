@@ -208,7 +208,10 @@ QString builtTemplate(QString *err)
     bool ok = run(c, QStringLiteral("SET client_min_messages = warning"), err)
               && run(c, QStringLiteral("SELECT pg_advisory_lock(604217)"), err);
     if (ok) {
-        PGresult *r = PQexec(c, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
+        const QByteArray datname = name.toUtf8();
+        const char *value = datname.constData();
+        PGresult *r = PQexecParams(c, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, &value, nullptr,
+                                   nullptr, 0);
         const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
         PQclear(r);
         if (!exists) {
