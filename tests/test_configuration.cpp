@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using TestDb::run;
+
 // The login road and the settings load on a database built by the schema
 // builder, headless, every box answered through the UI seam.
 class TestConfiguration : public QObject
@@ -56,13 +58,6 @@ private:
             fillConnection(w, db.name());
         }
     };
-
-    static void run(const QString &sql, const QStringList &params = {})
-    {
-        QString err;
-        const int status = DataBase.SendSqlQuery(sql, params, err);
-        QVERIFY2(status == PGRES_COMMAND_OK, qPrintable(sql + QStringLiteral(": ") + err));
-    }
 
     static bool allRights(const tUser &u, int value)
     {

@@ -3,20 +3,11 @@
 
 #include <QtTest>
 
+using TestDb::scalar;
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
-
-private:
-    static QString scalar(const QString &sql, const QStringList &params = {})
-    {
-        pg_result *res = nullptr;
-        QString v;
-        if (DataBase.Read(sql, params, res) > 0)
-            v = CDataBase::Cell(res, 0, 0);
-        CDataBase::Clear(res);
-        return v;
-    }
 
 private slots:
     void emptyStatementSendsNothing()

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using TestDb::run;
+
 // The login road with the program's main window: what the login hands over
 // to it and when the main window opens.
 class TestLoginRoad : public QObject
@@ -33,12 +35,6 @@ private:
         field(w, "UserLogin")->setText(login);
         field(w, "UserPassword")->setText(password);
         w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
-    }
-
-    static void run(const QString &sql)
-    {
-        QString err;
-        QVERIFY2(DataBase.SendSqlQuery(sql, err) == PGRES_COMMAND_OK, qPrintable(err));
     }
 
 private slots:

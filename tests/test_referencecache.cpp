@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using TestDb::run;
+
 // The in-memory lists of the reference tables on a database built by the
 // schema builder with its seed rows.
 class TestReferenceCache : public QObject
@@ -21,13 +23,6 @@ private:
     static std::unique_ptr<TestDb::Scope> built()
     {
         return std::make_unique<TestDb::Scope>(TestDb::Built);
-    }
-
-    static void run(const QString &sql, const QStringList &params = {})
-    {
-        QString err;
-        const int status = DataBase.SendSqlQuery(sql, params, err);
-        QVERIFY2(status == PGRES_COMMAND_OK, qPrintable(sql + QStringLiteral(": ") + err));
     }
 
     template <typename Row, typename Key>

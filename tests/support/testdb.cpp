@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtTest>
 
 #include <libpq-fe.h>
 
@@ -117,6 +118,13 @@ bool execFileOn(const QString &dbName, const QString &path, QString *err)
         return false;
     }
     return execOn(dbName, QString::fromUtf8(f.readAll()), err);
+}
+
+void run(const QString &sql, const QStringList &params)
+{
+    QString err;
+    const int status = DataBase.SendSqlQuery(sql, params, err);
+    QVERIFY2(status == PGRES_COMMAND_OK, qPrintable(sql + QStringLiteral(": ") + err));
 }
 
 QString scalar(const QString &sql, const QStringList &params)

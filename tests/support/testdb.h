@@ -67,6 +67,10 @@ private:
     bool good = false;
 };
 
+// Runs one statement through the global DataBase and fails the running test
+// (with the statement and the server's message) unless it completed.
+void run(const QString &sql, const QStringList &params = {});
+
 // Queries through the global DataBase: the first cell of the first row
 // (empty when there is none or the query failed), and the first column.
 QString scalar(const QString &sql, const QStringList &params = {});
