@@ -45,38 +45,6 @@ const QList<Identity> &identities()
     return list;
 }
 
-// Source tables of the bulk merge: the columns written (the new id first) and
-// which fields of a data line (counted from 0, the old id) identify a row.
-struct Merge
-{
-    const char *table;
-    QStringList columns;
-    QList<QPair<const char *, int>> match;
-};
-
-const QList<Merge> &merges()
-{
-    static const QList<Merge> list = {
-        {"public._beta_table", {"id", "name", "val"}, {{"name", 1}, {"val", 2}}},
-        {"public._classwires", {"id", "name"}, {{"name", 1}}},
-        {"public._markwires", {"mk_w_id", "name", "description", "c_w_id"},
-         {{"name", 1}, {"description", 2}, {"c_w_id", 3}}},
-        {"public._typewires", {"t_w_id", "name", "mk_w_id", "sal", "sst", "mal", "mst", "dpr", "r20", "b", "dst"},
-         {{"name", 1}}},
-        {"public._voltage", {"vlt_id", "name", "description"}, {{"name", 1}}},
-        {"public._windspeed", {"w_s_id", "name", "ball", "min", "max", "avg"}, {{"name", 1}}},
-        {"public._line", {"l_id", "name", "sbs_id", "sbs_id_2", "vlt_id"}, {{"name", 1}, {"sbs_id", 2}}},
-        {"public._linesegment", {"l_s_id", "name", "l_id", "length", "p_count", "t_w_id"},
-         {{"name", 1}, {"length", 3}}},
-        {"public._task",
-         {"task_id", "l_id", "l_segment", "scheme_id", "vlt_id", "i_pt", "xsys1", "xsys2", "rsys1", "rsys2",
-          "rzaz1", "rzaz2", "rzem", "upg1", "upg2", "xyd", "culc_rezalt", "data_calc", "user_who_calc", "xpeak1",
-          "xpeak2", "currentfusion", "createcomment"},
-         {{"l_id", 1}, {"upg1", 13}, {"scheme_id", 3}}},
-    };
-    return list;
-}
-
 // "WHERE a IS NOT DISTINCT FROM $1 AND ...": a NULL value matches a NULL cell.
 QString condition(const QStringList &columns)
 {
@@ -197,11 +165,7 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
 void CDataBase::InsertDataFromFile(QTextStream *in, const QString &statement)
 {
     const QString table = SeedSql::word(statement, 1);
-    const Merge *merge = nullptr;
-    for (const Merge &m : merges()) {
-        if (table == QLatin1String(m.table))
-            merge = &m;
-    }
+    const SeedSql::MergeSource *merge = SeedSql::mergeSource(table);
     if (!in || !merge) {
         SeedSql::skipBlock(in);
         return;

@@ -1,6 +1,5 @@
 #include "database/cseedsql.h"
 
-#include <QSet>
 #include <QTextStream>
 
 namespace SeedSql {
@@ -212,15 +211,45 @@ const QStringList &programTables()
     return tables;
 }
 
+namespace {
+
+const QList<MergeSource> &mergeSources()
+{
+    static const QList<MergeSource> list = {
+        {"public._beta_table", {"id", "name", "val"}, {{"name", 1}, {"val", 2}}},
+        {"public._classwires", {"id", "name"}, {{"name", 1}}},
+        {"public._markwires", {"mk_w_id", "name", "description", "c_w_id"},
+         {{"name", 1}, {"description", 2}, {"c_w_id", 3}}},
+        {"public._typewires", {"t_w_id", "name", "mk_w_id", "sal", "sst", "mal", "mst", "dpr", "r20", "b", "dst"},
+         {{"name", 1}}},
+        {"public._voltage", {"vlt_id", "name", "description"}, {{"name", 1}}},
+        {"public._windspeed", {"w_s_id", "name", "ball", "min", "max", "avg"}, {{"name", 1}}},
+        {"public._line", {"l_id", "name", "sbs_id", "sbs_id_2", "vlt_id"}, {{"name", 1}, {"sbs_id", 2}}},
+        {"public._linesegment", {"l_s_id", "name", "l_id", "length", "p_count", "t_w_id"},
+         {{"name", 1}, {"length", 3}}},
+        {"public._task",
+         {"task_id", "l_id", "l_segment", "scheme_id", "vlt_id", "i_pt", "xsys1", "xsys2", "rsys1", "rsys2",
+          "rzaz1", "rzaz2", "rzem", "upg1", "upg2", "xyd", "culc_rezalt", "data_calc", "user_who_calc", "xpeak1",
+          "xpeak2", "currentfusion", "createcomment"},
+         {{"l_id", 1}, {"upg1", 13}, {"scheme_id", 3}}},
+    };
+    return list;
+}
+
+} // namespace
+
+const MergeSource *mergeSource(const QString &table)
+{
+    for (const MergeSource &m : mergeSources()) {
+        if (table == QLatin1String(m.table))
+            return &m;
+    }
+    return nullptr;
+}
+
 bool isKnownTable(const QString &name)
 {
-    static const QSet<QString> mergeSources = {
-        QStringLiteral("public._beta_table"), QStringLiteral("public._classwires"),
-        QStringLiteral("public._markwires"),  QStringLiteral("public._typewires"),
-        QStringLiteral("public._voltage"),    QStringLiteral("public._windspeed"),
-        QStringLiteral("public._line"),       QStringLiteral("public._linesegment"),
-        QStringLiteral("public._task")};
-    if (mergeSources.contains(name))
+    if (mergeSource(name))
         return true;
     QString bare = name;
     if (bare.startsWith(QLatin1String("public."), Qt::CaseInsensitive))

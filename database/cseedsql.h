@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,18 @@ bool isEndOfBlock(const QString &line);
 // Reads the rest of a bulk block up to and including its end line, so that
 // the script goes on after it. A null stream reads nothing.
 void skipBlock(QTextStream *in);
+
+// A source table of the bulk merge: the columns written (the new id first)
+// and which fields of a data line (counted from 0, the old id) identify a row.
+struct MergeSource
+{
+    const char *table;
+    QStringList columns;
+    QList<QPair<const char *, int>> match;
+};
+// The source table of that name, exactly as a bulk block names it
+// ("public._voltage"); null for any other name.
+const MergeSource *mergeSource(const QString &table);
 
 // The tables of the program in lower case, TUNING included (26).
 const QStringList &programTables();
