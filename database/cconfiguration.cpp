@@ -11,6 +11,7 @@
 #include <QPropertyAnimation>
 #include <QSettings>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -118,6 +119,25 @@ QSettings connectionSettings()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, kSettingsOrganization, kSettingsApplication);
 }
 
+// The connection fields with their keys in the settings file and the
+// variables through which the run command hands over its values.
+struct ConnectionField
+{
+    QLineEdit *field;
+    const char *key;
+    const char *env;
+};
+
+std::array<ConnectionField, 4> connectionFields(Ui::CConfiguration *ui)
+{
+    return {{
+        {ui->serverNameText, "host", "KALIMAR_DB_HOST"},
+        {ui->databaseNameText, "dbName", "KALIMAR_DB_NAME"},
+        {ui->PortText, "Port", "KALIMAR_DB_PORT"},
+        {ui->loginText, "loginText", "KALIMAR_DB_LOGIN"},
+    }};
+}
+
 } // namespace
 
 CConfiguration::CConfiguration(QWidget *parent)
@@ -138,18 +158,7 @@ CConfiguration::CConfiguration(QWidget *parent)
     // Remembered settings first, then what the run command hands over.
     QSettings saved = connectionSettings();
     saved.beginGroup(QStringLiteral("CONNECT"));
-    const struct
-    {
-        QLineEdit *field;
-        const char *key;
-        const char *env;
-    } fields[] = {
-        {ui->serverNameText, "host", "KALIMAR_DB_HOST"},
-        {ui->databaseNameText, "dbName", "KALIMAR_DB_NAME"},
-        {ui->PortText, "Port", "KALIMAR_DB_PORT"},
-        {ui->loginText, "loginText", "KALIMAR_DB_LOGIN"},
-    };
-    for (const auto &f : fields) {
+    for (const ConnectionField &f : connectionFields(ui)) {
         const QString key = QLatin1String(f.key);
         if (saved.contains(key))
             f.field->setText(saved.value(key).toString());
@@ -185,10 +194,8 @@ bool CConfiguration::connectDataBase()
     }
     QSettings saved = connectionSettings();
     saved.beginGroup(QStringLiteral("CONNECT"));
-    saved.setValue(QStringLiteral("host"), ui->serverNameText->text());
-    saved.setValue(QStringLiteral("dbName"), ui->databaseNameText->text());
-    saved.setValue(QStringLiteral("Port"), ui->PortText->text());
-    saved.setValue(QStringLiteral("loginText"), ui->loginText->text());
+    for (const ConnectionField &f : connectionFields(ui))
+        saved.setValue(QLatin1String(f.key), f.field->text());
     saved.endGroup();
     return true;
 }
