@@ -5,6 +5,7 @@
 #include "shell/cadministrationusersedit.h"
 #include "shell/mainwindow.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 
@@ -13,9 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -27,7 +26,7 @@ class TestAdministration : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
     std::unique_ptr<TestDb::Scope> db;
     std::unique_ptr<TempWorkDir> workDir;
     std::unique_ptr<CRecordingUi> ui;
@@ -125,7 +124,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     }
 
     void init()

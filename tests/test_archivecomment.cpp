@@ -3,13 +3,12 @@
 #include "shell/ceditcommentdbform.h"
 #include "shell/mainwindow.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -20,7 +19,7 @@ class TestArchiveComment : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
 
     static QTextEdit *edit(QWidget *w) { return w->findChild<QTextEdit *>(QStringLiteral("textEdit")); }
     static QPushButton *button(QWidget *w, const char *name)
@@ -69,7 +68,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     }
 
     void newCommentSavedAsTyped()

@@ -2,13 +2,13 @@
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -22,7 +22,7 @@ class TestConfiguration : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
     const QString adminPassword = TestDb::adminPassword();
 
     static std::unique_ptr<TestDb::Scope> built() { return std::make_unique<TestDb::Scope>(TestDb::Built); }
@@ -72,7 +72,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         for (const char *v : {"KALIMAR_DB_HOST", "KALIMAR_DB_PORT", "KALIMAR_DB_NAME", "KALIMAR_DB_LOGIN"})
             qunsetenv(v);
     }

@@ -1,10 +1,10 @@
 #include "database/cconfiguration.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The login window alone, without a database.
@@ -13,7 +13,7 @@ class TestConfigurationWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
 
     static QLineEdit *field(QWidget &w, const char *name)
     {
@@ -24,7 +24,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         for (const char *v : {"KALIMAR_DB_HOST", "KALIMAR_DB_PORT", "KALIMAR_DB_NAME", "KALIMAR_DB_LOGIN"})
             qunsetenv(v);
     }

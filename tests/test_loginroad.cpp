@@ -3,14 +3,13 @@
 #include "database/cpassword.h"
 #include "shell/mainwindow.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using TestDb::run;
@@ -22,7 +21,7 @@ class TestLoginRoad : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
 
     static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
@@ -41,7 +40,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     }
 
     void init() { User = tUser(); }

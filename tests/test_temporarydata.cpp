@@ -3,6 +3,7 @@
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 #include "workspace/csettingstabpage.h"
@@ -11,8 +12,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -26,7 +25,7 @@ class TestTemporaryData : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
+    TempSettingsDir settingsDir;
 
     static tSCHEME scheme(int id, const QString &code, const QString &description, int type)
     {
@@ -141,7 +140,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(settingsDir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     }
 
     void writesTheScreenInTheFileOrder()
