@@ -67,7 +67,13 @@ const Sequence sequences[] = {
 class CMigration::Reader
 {
 public:
-    Reader(QTextStream &in, bool firstScript) : in(in), first(firstScript) {}
+    Reader(QTextStream &in, bool firstScript) : in(in), first(firstScript)
+    {
+        // The first script's dialect came in Windows-1251; a byte-order mark
+        // (the shipped script is UTF-16) overrides it. The second is UTF-8.
+        in.setCodec(firstScript ? "Windows-1251" : "UTF-8");
+        in.setAutoDetectUnicode(true);
+    }
 
     bool next(QString &statement)
     {
@@ -304,8 +310,6 @@ void CMigration::Execution()
     }
     {
         QTextStream in(&ce);
-        in.setCodec("Windows-1251"); // a byte-order mark overrides it
-        in.setAutoDetectUnicode(true);
         Reader reader(in, true);
         QString statement;
         while (reader.next(statement)) {
@@ -331,7 +335,6 @@ void CMigration::Execution()
     }
     {
         QTextStream in(&migration);
-        in.setCodec("UTF-8");
         Reader reader(in, false);
         QString statement;
         while (reader.next(statement)) {
@@ -355,8 +358,6 @@ void CMigration::ToVersion_100()
     if (!ce.open(QIODevice::ReadOnly))
         return;
     QTextStream in(&ce);
-    in.setCodec("Windows-1251");
-    in.setAutoDetectUnicode(true);
     Reader reader(in, true);
     QString statement;
     while (reader.next(statement)) {
