@@ -32,7 +32,9 @@ function(kalimar_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;KALIMAR_PG_DIRFILE=${KALIMAR_PG_DIRFILE}")
+        # A configuration folder of the test's own: no test reads or changes
+        # the settings of the person running it.
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;KALIMAR_PG_DIRFILE=${KALIMAR_PG_DIRFILE};XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config/${name}")
     if(T_DB)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED pgcluster)
     endif()
