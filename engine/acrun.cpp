@@ -3,26 +3,17 @@
 
 #include "engine/craspg.h"
 #include "engine/engineconst.h"
+#include "engine/enginemath.h"
 #include "engine/progresssink.h"
 
 #include <cmath>
 #include <vector>
 
 using namespace EngineConst;
+using EngineMath::currentFromPower;
+using EngineMath::heatCapacity;
 
 namespace {
-
-// √x for a permissible or ice-preventing current; a wire that may not be
-// warmer than the air (or a table without resistance) gives 0, never NaN.
-double currentFromPower(double x)
-{
-    return (x > 0 && std::isfinite(x)) ? std::sqrt(x) : 0.0;
-}
-
-double heatCapacity(const TULin &s)
-{
-    return kHeatAl * s.mAl + kHeatSteel * s.mst;
-}
 
 bool isIced(const TULin &s)
 {
@@ -56,7 +47,7 @@ bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &
         const bool massOk = isGroundWireScheme(kind)
                                 ? s.mst > 0
                                 : !(isPhaseScheme(kind) || isRectifierScheme(kind))
-                                      || (s.mAl >= 0 && s.mst >= 0 && heatCapacity(s) > 0);
+                                      || (s.mAl >= 0 && s.mst >= 0 && heatCapacity(s.mAl, s.mst) > 0);
         if (!massOk)
             return fail(segment + QStringLiteral("масса провода должна быть больше нуля"));
         if (isIced(s) && !(s.gamma > 0))
@@ -286,14 +277,13 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
             iceLambda = IceLambda(s.gamma);
             Update(t, current[j], j);
 
-            const double rconv = 1 / (kForcedConv * std::sqrt(s.Vv * s.dpr)
-                                      + (s.gamma > kDenseIce ? kSleeveConvDense : kSleeveConvLight) * iceRadius);
-            const double lgR = std::log10(2 * iceRadius / s.dpr);
+            const double rconv = EngineMath::sleeveConvection(
+                s.Vv, s.dpr, s.gamma > kDenseIce ? kSleeveConvDense : kSleeveConvLight, iceRadius);
             const double i = current[j];
             // Temperature rise of a step from a heat balance in W/m.
             auto rise = [&](double watts) {
                 if (phase)
-                    return watts * dt * 60 / heatCapacity(s) * 1000;
+                    return watts * dt * 60 / heatCapacity(s.mAl, s.mst) * 1000;
                 if (groundWire)
                     return watts * dt * 60 / kHeatSteel / s.mst * 1000;
                 return 0.0;
@@ -317,12 +307,12 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
             if (melting[j]) {
                 if (under < kMeltReached) {
                     // The wire under the ice warms up to the melting point.
-                    const double rice = lgR / (iceLambda * kIceSleeveDivisor);
+                    const double rice = EngineMath::warmingSleeve(iceRadius, s.dpr, iceLambda);
                     if (phase || groundWire)
                         under += rise(joule(under) - (under - s.T) / (rice + rconv));
                 } else {
                     under = kMeltTemp;
-                    const double km = dt / (kMeltFront * s.dpr * 0.5 * (s.gamma / kIceDensity) * kMeltHeat);
+                    const double km = EngineMath::meltFrontStep(kMeltFront, dt, s.dpr, s.gamma);
                     const double rho = phase ? R(kMeltTemp, s.r20) : Rtr(i, kMeltTemp, prov, tros) / 1000;
                     const double da =
                         (i * i * rho - (kMeltTemp - s.T) / (Rt0e(front[j], s.dpr, iceRadius) + rconv)) * km;

@@ -3,17 +3,9 @@
 #include "engine/ccalcwightload.h"
 
 #include "engine/engineconst.h"
+#include "engine/enginemath.h"
 
-#include <cmath>
-
-namespace {
-
-double finiteOr0(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
-
-} // namespace
+using EngineMath::finiteOr0;
 
 void CCalcWightLoad::WightLoad(TWightLoadIn in, TWightLoadOut *out)
 {

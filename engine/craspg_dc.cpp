@@ -5,6 +5,7 @@
 #include "engine/dcconst.h"
 #include "engine/dcscheme.h"
 #include "engine/engineconst.h"
+#include "engine/enginemath.h"
 #include "engine/progresssink.h"
 #include "shell/textutil.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 
 using namespace EngineConst;
+using EngineMath::currentFromPower;
 
 namespace {
 
@@ -25,13 +27,6 @@ bool isCombined(const CRasPG &engine)
 {
     const CProgressSink *sink = engine.progressSink();
     return sink && sink->calculationKind() == QLatin1String(CProgressSink::kKindCombo);
-}
-
-// √x for a permissible or ice-preventing current; a wire that may not be
-// warmer than the air gives 0, never NaN.
-double currentFromPower(double x)
-{
-    return (x > 0 && std::isfinite(x)) ? std::sqrt(x) : 0.0;
 }
 
 // Loop resistance and shares of cycle k at the engine's wire temperatures.
@@ -184,11 +179,12 @@ void DcMelting::prepare()
             SegmentHeat &h = heat[s];
             h.rho = 0.5 * d + seg.bg;
             h.lambda = CRasPG::IceLambda(seg.gamma);
-            h.rconv = 1 / ((2 * seg.bg + d) * (seg.gamma > kDenseIce ? kSleeveConvDenseMin : kSleeveConvLightMin)
-                           + kForcedConv * std::sqrt(d * seg.Vv));
-            h.rice = std::log10(2 * h.rho / d) / (kIceSleeveDivisor * h.lambda);
-            h.rise = cfg.presision * 60 / (kHeatAl * seg.mAl + kHeatSteel * seg.mst) * 1000;
-            h.km = cfg.presision / (DcConst::kMeltFront * d * 0.5 * (seg.gamma / kIceDensity) * kMeltHeat);
+            // The sleeve's diameter, with the factors meant for it.
+            h.rconv = EngineMath::sleeveConvection(
+                seg.Vv, d, seg.gamma > kDenseIce ? kSleeveConvDenseMin : kSleeveConvLightMin, 2 * seg.bg + d);
+            h.rice = EngineMath::warmingSleeve(h.rho, d, h.lambda);
+            h.rise = cfg.presision * 60 / EngineMath::heatCapacity(seg.mAl, seg.mst) * 1000;
+            h.km = EngineMath::meltFrontStep(DcConst::kMeltFront, cfg.presision, d, seg.gamma);
             h.wc = CRasPG::Wc(seg);
         }
     }

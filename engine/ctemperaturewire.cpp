@@ -2,10 +2,12 @@
 
 #include "engine/ctemperaturewire.h"
 
-#include "engine/engineconst.h"
+#include "engine/enginemath.h"
 
 #include <cmath>
 #include <limits>
+
+using EngineMath::finiteOr0;
 
 namespace {
 
@@ -32,11 +34,6 @@ constexpr double kFirstCurrentMargin = 10.0;  // A above the permissible current
 // Legend of a current level, from the percentage of the permissible current.
 const QString kLegendPrefix = QStringLiteral("I = ");
 const QString kLegendSuffix = QStringLiteral(" %");
-
-double finiteOr0(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
 
 // Integer part of a number as text; what does not fit is clamped, what is not
 // finite reads 0.
@@ -229,7 +226,7 @@ void CTemperatureWire::Calculate(int variants, QList<QString> *legend, tGraphDat
 
     const double maxTemp = config.maxInTime;
     const double step = config.presision;
-    const double heatCapacity = EngineConst::kHeatAl * mAl + EngineConst::kHeatSteel * mSt;
+    const double heatCapacity = EngineMath::heatCapacity(mAl, mSt);
     // Without a positive time step or heat capacity the wire cannot be
     // stepped: the levels get their rows but no curve points.
     const bool canStep = step > 0 && std::isfinite(step) && heatCapacity > 0;

@@ -2,6 +2,7 @@
 
 #include "engine/craspg.h"
 #include "engine/engineconst.h"
+#include "engine/enginemath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,7 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
     const double outer = s.dpr + 2 * s.bg;
     iceRadius = 0.5 * outer;
     const double c = s.gamma > kDenseIce ? kSleeveConvDenseMin : kSleeveConvLightMin;
-    const double rconv = 1 / (kForcedConv * std::sqrt(s.dpr * s.Vv) + c * outer);
+    const double rconv = EngineMath::sleeveConvection(s.Vv, s.dpr, c, outer);
     if (s.T > 0)
         return 0.0;
     // A step that does not advance, or a wire or ice that gives no melting
@@ -195,8 +196,7 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
         return 0.0;
 
     const double rMelt = R(kMeltTemp, s.r20);
-    const double frontSpeed =
-        cfg.presision / (kMeltFront * s.dpr * 0.5 * (s.gamma / kIceDensity) * kMeltHeat);
+    const double frontSpeed = EngineMath::meltFrontStep(kMeltFront, cfg.presision, s.dpr, s.gamma);
     double lo = std::sqrt(std::fabs(s.T) / (rMelt * rconv));
     double hi = kIminUpper;
     double result = 0;
