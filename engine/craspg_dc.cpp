@@ -7,7 +7,7 @@
 #include "engine/engineconst.h"
 #include "engine/enginemath.h"
 #include "engine/progresssink.h"
-#include "shell/textutil.h"
+#include "engine/upgparam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,18 +230,13 @@ void DcMelting::regimeStep(double t)
     // none, and from then on the regime has no powers.
     const double cosAlpha = (DcConst::kSixOverPi * X * I + R * I) / (DcConst::kSixSqrt2OverPi * U);
     if (!(std::fabs(cosAlpha) <= 1)) {
-        regimeError = QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
-                                     "вынужденный угол открытия вентилей ВУ <Alpha> имеет недопустимые значения")
-                          .arg(Text::num(U));
+        regimeError = noFiringAngle(U);
         return;
     }
     const double alpha = std::acos(cosAlpha);
     const double cosSum = std::cos(alpha) - DcConst::kSqrt2 * I * X / U;
     if (!(std::fabs(cosSum) <= 1)) {
-        regimeError = QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
-                                     "получающееся значение угла коммутации вентилей ВУ <Gamma> имеет "
-                                     "недопустимое значение")
-                          .arg(Text::num(U));
+        regimeError = noCommutationAngle(U);
         return;
     }
     const double mu = std::acos(cosSum) - alpha;

@@ -134,25 +134,33 @@ bool CalcTpgParam(const double &U, const tTYPE_Transformator &tr, int tap, tTYPE
     return false;
 }
 
+QString noFiringAngle(double U)
+{
+    return QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
+                          "вынужденный угол открытия вентилей ВУ <Alpha> имеет недопустимые значения")
+        .arg(Text::num(U));
+}
+
+QString noCommutationAngle(double U)
+{
+    return QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
+                          "получающееся значение угла коммутации вентилей ВУ <Gamma> имеет недопустимое значение")
+        .arg(Text::num(U));
+}
+
 bool StructUPG::CalcQ(double &Q, const double &voltage, QString *message)
 {
     U = voltage;
     // A voltage of 0 leaves no angle at all (0/0): as impossible as one too low.
     const double cosAlpha = (6 * X * Id / kPi + Ud) / (U * kSixSqrt2 / kPi);
     if (!(std::fabs(cosAlpha) < 1)) {
-        setMessage(message, QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
-                                           "вынужденный угол открытия вентилей ВУ <Alpha> имеет недопустимые "
-                                           "значения")
-                                .arg(Text::num(U)));
+        setMessage(message, noFiringAngle(U));
         return false;
     }
     const double alpha = std::acos(cosAlpha);
     const double c1 = std::cos(alpha) - kSqrt2 * Id * X / U;
     if (!(std::fabs(c1) < 1)) {
-        setMessage(message, QStringLiteral("Режим невозможен: Из за слишком низкого напряжения питания %1 [В] "
-                                           "получающееся значение угла коммутации вентилей ВУ <Gamma> имеет "
-                                           "недопустимое значение")
-                                .arg(Text::num(U)));
+        setMessage(message, noCommutationAngle(U));
         return false;
     }
     const double gamma = std::acos(c1) - alpha;

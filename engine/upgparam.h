@@ -21,6 +21,12 @@ bool inDiapazon(const double &value, const double &nominal, const double &below,
 // or high voltage, or U fits none of the windings feeding the melting.
 bool CalcTpgParam(const double &U, const tTYPE_Transformator &tr, int tap, tTYPE_TpgParam &out, QString *message);
 
+// The reasons a rectifier fed at the alternating voltage U (V) cannot give
+// its current: no firing angle, or no commutation angle. The controlled
+// melting run reports them too.
+QString noFiringAngle(double U);
+QString noCommutationAngle(double U);
+
 // Operating state of one rectifier installation.
 struct StructUPG
 {
