@@ -196,6 +196,10 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
         return 0.0;
 
     const double rMelt = R(kMeltTemp, s.r20);
+    // No current heats a wire without resistance, so none is the least that
+    // melts the ice (the bisection would start from NaN).
+    if (!(rMelt > 0))
+        return 0.0;
     const double frontSpeed = EngineMath::meltFrontStep(kMeltFront, cfg.presision, s.dpr, s.gamma);
     double lo = std::sqrt(std::fabs(s.T) / (rMelt * rconv));
     double hi = kIminUpper;

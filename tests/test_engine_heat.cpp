@@ -300,6 +300,10 @@ private slots:
         lin.T = -5;
         cfg.presision = 0;
         QCOMPARE(engine.Iminp(0, &lin, cfg), 0.0);
+        // A wire without resistance gives no current, not NaN.
+        cfg.presision = 1;
+        lin.r20 = 0;
+        QCOMPARE(engine.Iminp(0, &lin, cfg), 0.0);
     }
 
     void specificReactance_data()
