@@ -2,19 +2,11 @@
 // 0.1-minute step, with progress reports going nowhere.
 
 #include "engine/craspg.h"
-#include "engine/progresssink.h"
+#include "tests/support/recordingsink.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class CSilentSink : public CProgressSink
-{
-public:
-    void onResult(const QString &, int) override {}
-    void onUpdate(double, double, int) override {}
-    void afterReport() override {}
-};
 
 void acRunTenSegments(benchmark::State &state)
 {

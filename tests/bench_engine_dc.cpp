@@ -10,20 +10,14 @@
 
 #include "engine/ccalcupg.h"
 #include "engine/craspg.h"
-#include "engine/progresssink.h"
+#include "tests/support/recordingsink.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class CNoOpSink : public CProgressSink
-{
-public:
-    void onResult(const QString &, int) override {}
-    void onUpdate(double, double, int) override {}
-    void afterReport() override {}
-    QString calculationKind() const override { return QStringLiteral("AUTO"); }
-};
+// The calculation kind of the automatic choice.
+const char *const kAuto = "AUTO";
 
 const int kSegments = kMaxLineSegments;
 
@@ -81,7 +75,7 @@ struct BenchLine
 void rasTRpTenSegments(benchmark::State &state)
 {
     BenchLine line;
-    CNoOpSink sink;
+    CSilentSink sink(kAuto);
     TREZ_PG rez;
     TREZ_PG_POLN poln;
     for (auto _ : state) {
@@ -96,7 +90,7 @@ void rasTRpTenSegments(benchmark::State &state)
 void upgTenSegments(benchmark::State &state)
 {
     BenchLine line;
-    CNoOpSink sink;
+    CSilentSink sink(kAuto);
     CRasPG engine;
     engine.setProgressSink(&sink);
     TREZ_PG rez;
@@ -143,7 +137,7 @@ double chooseAutomatically(CRasPG &engine, BenchLine *lines)
 void automaticChoice(benchmark::State &state)
 {
     BenchLine lines[2] = {BenchLine(0), BenchLine(1)};
-    CNoOpSink sink;
+    CSilentSink sink(kAuto);
     double checksum = 0;
     for (auto _ : state) {
         CRasPG engine;
@@ -157,7 +151,7 @@ void automaticChoice(benchmark::State &state)
 void automaticChoiceAgain(benchmark::State &state)
 {
     BenchLine lines[2] = {BenchLine(0), BenchLine(1)};
-    CNoOpSink sink;
+    CSilentSink sink(kAuto);
     CRasPG engine;
     engine.setProgressSink(&sink);
     double checksum = chooseAutomatically(engine, lines);

@@ -1,2 +1,2 @@
 # Wire heating and sag study, and the load of an iced wire in a span.
-kalimar_test(test_temperaturewire SOURCES test_temperaturewire.cpp LIBS kalimar_engine)
+kalimar_test(test_temperaturewire SOURCES test_temperaturewire.cpp support/enginetest.h LIBS kalimar_engine)

@@ -316,19 +316,6 @@ bool allEqual(const double *from, const double *to, double value)
     return true;
 }
 
-class CQuietSink : public CProgressSink
-{
-public:
-    explicit CQuietSink(const QString &kind = QString()) : kind(kind) {}
-    void onResult(const QString &, int) override {}
-    void onUpdate(double, double, int) override {}
-    void afterReport() override {}
-    QString calculationKind() const override { return kind; }
-
-private:
-    QString kind;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(const RunCase *)
@@ -396,7 +383,7 @@ private slots:
         for (int s = 0; s < 2; ++s)
             for (int row = 0; row < 6; ++row)
                 e.wireTemp[row][s] = temps[s][row];
-        CQuietSink sink(c->combo ? "COMBO" : "DC");
+        CSilentSink sink(c->combo ? "COMBO" : "DC");
         e.setProgressSink(&sink);
         line.setKind(c->kind);
         line.pg[0].Rzaz1 = c->Rzaz1;

@@ -6,7 +6,6 @@
 #include <cmath>
 
 // Expected numbers are worked out by hand or with tests/fixtures/engine_reference.py.
-using EngineTest::near;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/ccalcwightload.h"
 #include "engine/ctemperaturewire.h"
+#include "tests/support/enginetest.h"
 
 #include <QtTest>
 
@@ -9,14 +10,6 @@
 // Expected numbers are worked out by hand or with
 // tests/fixtures/temperaturewire_reference.py.
 namespace {
-
-bool near(double actual, double expected, double tol = 1e-9)
-{
-    return std::fabs(actual - expected) <= tol * std::max(1.0, std::fabs(expected));
-}
-
-#define VERIFY_NEAR(actual, expected) \
-    QVERIFY2(near((actual), (expected)), qPrintable(QString("%1 != %2").arg((actual), 0, 'g', 17).arg((expected), 0, 'g', 17)))
 
 // A steel-aluminium wire of 95/16 mm² in a 250 m span, as the curve page
 // passes it (wind family by 1 m/s, air family by 2 °C).

@@ -84,3 +84,19 @@ private:
     int interruptReport = 0;
     int closeReport = 0;
 };
+
+// Takes every report and does nothing with it, not even the event-loop pass:
+// for timings, and for calls that need only the calculation kind.
+class CSilentSink : public CProgressSink
+{
+public:
+    explicit CSilentSink(const QString &kind = QString()) : kind(kind) {}
+
+    void onResult(const QString &, int) override {}
+    void onUpdate(double, double, int) override {}
+    void afterReport() override {}
+    QString calculationKind() const override { return kind; }
+
+private:
+    QString kind;
+};
