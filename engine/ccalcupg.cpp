@@ -3,12 +3,14 @@
 #include "engine/craspg.h"
 #include "engine/dcconst.h"
 #include "engine/dcscheme.h"
+#include "engine/engineconst.h"
 #include "engine/upgparam.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace DcConst;
+using EngineConst::kPi;
 
 namespace {
 

@@ -31,7 +31,6 @@ constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kTwoSqrt2 = 2.8284271247461903;
 
 // --- Supply regime of the rectifier installations ------------------------------
-constexpr double kPi = 3.141592653589793;
 constexpr double kSixSqrt2 = 8.485281374238571;             // 6√2
 constexpr double kThreeSqrt3 = 5.196152422706632;           // 3√3
 constexpr double kSqrtTwoThirds = 0.816496580927726;        // √(2/3)

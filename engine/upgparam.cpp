@@ -2,11 +2,13 @@
 
 #include "engine/cmplx.h"
 #include "engine/dcconst.h"
+#include "engine/engineconst.h"
 #include "shell/textutil.h"
 
 #include <cmath>
 
 using namespace DcConst;
+using EngineConst::kPi;
 
 namespace {
 
