@@ -378,24 +378,22 @@ DcMelting::Outcome DcMelting::run(QString *error)
     for (int k = 0; k < std::min(e.cycleCount, kMaxCycles); ++k) {
         startCycle(k);
         ++cyclesRun;
+        e.stopLine = false;
         if (controlled) {
-            e.stopLine = false;
             if (e.exitFlag)
                 return Exited;
             if (n < 1)
                 continue;
         } else {
-            e.stopLine = false;
+            // The uncontrolled run reports each cycle's start; an interrupt
+            // pressed then ends the cycle before its first step.
             e.Result(CProgressSink::kStart, k);
-            if (n < 1) {
-                if (e.stopLine)
-                    e.Result(CProgressSink::kSuccess, k);
-                continue;
-            }
             if (e.stopLine) {
                 e.Result(CProgressSink::kSuccess, k);
                 continue;
             }
+            if (n < 1)
+                continue;
             if (e.exitFlag)
                 return Exited;
         }
@@ -413,31 +411,17 @@ DcMelting::Outcome DcMelting::run(QString *error)
                 break;
             }
             t += cfg.presision;
-            // Only the segments with ice can melt, so only they are counted.
-            const bool allMelted = melted >= icedSegments;
-            if (t > cfg.maxTime) {
+            // The time limit counts as an interrupt; an interrupted cycle
+            // reports SUCCESS whether or not its ice is gone.
+            if (t > cfg.maxTime)
                 e.stopLine = true;
+            if (e.stopLine) {
                 e.Result(CProgressSink::kSuccess, k);
                 break;
             }
-            if (controlled) {
-                if (e.stopLine) {
-                    e.Result(CProgressSink::kSuccess, k);
-                    break;
-                }
-                if (allMelted)
-                    break;
-            } else {
-                if (allMelted) {
-                    if (e.stopLine)
-                        e.Result(CProgressSink::kSuccess, k);
-                    break;
-                }
-                if (e.stopLine) {
-                    e.Result(CProgressSink::kSuccess, k);
-                    break;
-                }
-            }
+            // Only the segments with ice can melt, so only they are counted.
+            if (melted >= icedSegments)
+                break;
             if (e.exitFlag)
                 return Exited;
         }
