@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QXmlStreamWriter>
 
 CNewTask::CNewTask(QWidget *parent) : QWidget(parent), ui(new Ui::CNewTask)
@@ -24,6 +25,10 @@ CNewTask::~CNewTask()
 }
 
 namespace {
+// Until the page takes over the line itself, its services only say that they
+// were asked for (off unless "kalimar.standin.debug" is switched on).
+Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
+
 const int kSavedColumns = 12;
 const int kDefaultWidths[kSavedColumns] = {50, 300, 80, 100, 80, 100, 80, 60, 100, 100, 80, 100};
 } // namespace
@@ -79,9 +84,15 @@ void CNewTask::updateFirstSubstation()
     mainForm->schemeSlipTabPage->clearAllForm();
 }
 
-void CNewTask::updateChange() {}
+void CNewTask::updateChange()
+{
+    qCDebug(standIn, "CNewTask::updateChange");
+}
 
-void CNewTask::setFullLenghtLineAndKalimar() {}
+void CNewTask::setFullLenghtLineAndKalimar()
+{
+    qCDebug(standIn, "CNewTask::setFullLenghtLineAndKalimar");
+}
 
 void CNewTask::SaveGui(QXmlStreamWriter *writer)
 {

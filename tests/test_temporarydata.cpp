@@ -1,6 +1,7 @@
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+#include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -12,9 +13,60 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+
+// The services of the pages the restore calls, in the order it calls them,
+// as the pages' stand-ins report them; `state` adds what the screen holds at
+// the moment of each call.
+class StandInCalls
+{
+public:
+    using State = std::function<QString(const QString &call)>;
+
+    explicit StandInCalls(State state) : state(std::move(state))
+    {
+        active = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("kalimar.standin.debug=true"));
+        previous = qInstallMessageHandler(&StandInCalls::handle);
+    }
+    ~StandInCalls()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        active = nullptr;
+    }
+
+    // The calls without the state.
+    QStringList names() const
+    {
+        QStringList out;
+        for (const QString &c : calls)
+            out << c.section(QLatin1Char('|'), 0, 0);
+        return out;
+    }
+
+    QStringList calls;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (active && qstrcmp(context.category, "kalimar.standin") == 0) {
+            active->calls << message + active->state(message);
+            return;
+        }
+        if (active && active->previous)
+            active->previous(type, context, message);
+    }
+
+    static inline StandInCalls *active = nullptr;
+    State state;
+    QtMessageHandler previous = nullptr;
+};
 
 // "temporary.xml": what the main window writes of the screen on closing and
 // puts back after the next login. The pages of the line, the schemes and the
@@ -504,6 +556,110 @@ private slots:
             QCOMPARE(w.raschet.Opora.ca, 14.0);
             QCOMPARE(w.schemeSlipTabPage->oporaIndex, 0);
         }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The restore's steps in their order: page 1 takes over the line after the
+    // line, the weather, the scheme code, the transformers and the boxes are
+    // set; the combined pair and its caption come before page 3 reloads; the
+    // tower, then the fields, then the X_уд rows, and the totals last.
+    void restoreCallsThePagesInOrder()
+    {
+        TempWorkDir dir;
+        CRecordingUi ui;
+        {
+            MainWindow w;
+            fillScreen(w);
+            w.saveTemporaryData();
+        }
+        MainWindow w;
+        listSchemes(w);
+        w.settingsTabPage->listXud = {xudRow(0), xudRow(0)};
+        CsettingsTabPage *p = w.settingsTabPage;
+        StandInCalls record([&w, p](const QString &call) {
+            if (call == QLatin1String("CNewTask::updateChange"))
+                return QStringLiteral("|line=%1|records=%2|scheme=%3|upg=%4|given=%5 %6|trans=%7 %8")
+                    .arg(w.substationLineForm->currentLineId)
+                    .arg(w.newTask->listEditMain.size())
+                    .arg(w.raschet.NameScheme)
+                    .arg(int(w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox"))))
+                    .arg(int(p->GetChecked(QStringLiteral("currentSetCheckBox"))))
+                    .arg(p->GetTextBox_Text(QStringLiteral("currentSetFusionTextBox")))
+                    .arg(w.raschet.Trans1.id)
+                    .arg(w.raschet.Uclass1);
+            if (call == QLatin1String("CsettingsTabPage::updateChange"))
+                return QStringLiteral("|caption=%1|pair=%2 %3|xSys1=%4")
+                    .arg(p->schemeCaption)
+                    .arg(w.raschet.scheme1.scheme_id)
+                    .arg(w.raschet.scheme2.scheme_id)
+                    .arg(p->GetTextBox_Text(QStringLiteral("xSys1TextBox")));
+            if (call.startsWith(QLatin1String("CsettingsTabPage::Set_xud")))
+                return QStringLiteral("|Xud=%1|xSys1=%2|S=%3|load=%4")
+                    .arg(Text::num(w.raschet.Xud), p->GetTextBox_Text(QStringLiteral("xSys1TextBox")),
+                         p->GetTextBox_Text(QStringLiteral("S_TextBox")))
+                    .arg(int(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox"))));
+            if (call == QLatin1String("CNewTask::setFullLenghtLineAndKalimar"))
+                return QStringLiteral("|xud=%1 %2").arg(Text::num(p->listXud.at(0).xud), Text::num(p->listXud.at(1).xud));
+            return QString();
+        });
+        QVERIFY(w.loadTemporaryData());
+
+        const QString caption = QStringLiteral("Комбинированная плавка  Фаза-фаза 1ВУ + ");
+        QCOMPARE(record.calls,
+                 QStringList({QStringLiteral("CNewTask::updateChange|line=7|records=2|scheme=cCombo_DC|upg=1|given=1 "
+                                             "120|trans=5 3"),
+                              QStringLiteral("CschemeSlipTabPage::SetTypeSchemeComboBox_Index(1)"),
+                              QStringLiteral("CschemeSlipTabPage::SetSchemeComboBox_Index(1)"),
+                              QStringLiteral("CsettingsTabPage::updateChange|caption=") + caption
+                                  + QStringLiteral("|pair=3 -1|xSys1="),
+                              QStringLiteral("CsettingsTabPage::SetSwitchTextBox(cCombo_DC, 0)"),
+                              QStringLiteral("CsettingsTabPage::updateChange|caption=") + caption
+                                  + QStringLiteral("Фаза-2фазы 1ВУ|pair=3 4|xSys1="),
+                              QStringLiteral("CsettingsTabPage::SetSwitchTextBox(cCombo_DC, 0)"),
+                              QStringLiteral("CschemeSlipTabPage::SetOporaComboBox_Index(0)"),
+                              QStringLiteral("CsettingsTabPage::Set_xud(0)|Xud=0.412346|xSys1=1.5|S=3.5|load=1"),
+                              QStringLiteral("CsettingsTabPage::Set_xud(1)|Xud=0.4|xSys1=1.5|S=3.5|load=1"),
+                              QStringLiteral("CNewTask::setFullLenghtLineAndKalimar|xud=0.412346 0.4")}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The automatic choice and a single scheme take their own road through
+    // page 2 and leave page 3 to the scheme chooser.
+    void restoreCallsByScheme_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("automatic choice")
+            << "cAuto_DC"
+            << QStringList({"CNewTask::updateChange", "CschemeSlipTabPage::SetTypeSchemeComboBox_Index(1)",
+                            "CschemeSlipTabPage::SetSchemeComboBox_Index(0)",
+                            "CschemeSlipTabPage::SetOporaComboBox_Index(0)", "CsettingsTabPage::Set_xud(0)",
+                            "CsettingsTabPage::Set_xud(1)", "CNewTask::setFullLenghtLineAndKalimar"});
+        QTest::newRow("single scheme")
+            << "cF_Z10"
+            << QStringList({"CNewTask::updateChange", "CschemeSlipTabPage::SetScheme(5)",
+                            "CschemeSlipTabPage::SetOporaComboBox_Index(0)", "CsettingsTabPage::Set_xud(0)",
+                            "CsettingsTabPage::Set_xud(1)", "CNewTask::setFullLenghtLineAndKalimar"});
+    }
+
+    void restoreCallsByScheme()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, calls);
+        TempWorkDir dir;
+        CRecordingUi ui;
+        {
+            MainWindow w;
+            fillScreen(w);
+            w.raschet.NameScheme = code;
+            w.settingsTabPage->schemeId = 5;
+            w.saveTemporaryData();
+        }
+        MainWindow w;
+        listSchemes(w);
+        StandInCalls record([](const QString &) { return QString(); });
+        QVERIFY(w.loadTemporaryData());
+        QCOMPARE(record.names(), calls);
         KALIMAR_VERIFY_UI(ui);
     }
 

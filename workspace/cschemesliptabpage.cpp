@@ -1,6 +1,14 @@
 #include "workspace/cschemesliptabpage.h"
 #include "ui_cschemesliptabpage.h"
 
+#include <QLoggingCategory>
+
+namespace {
+// Until the page is built, its choosers say when they are set (off unless
+// "kalimar.standin.debug" is switched on).
+Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
+} // namespace
+
 CschemeSlipTabPage::CschemeSlipTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CschemeSlipTabPage)
 {
     ui->setupUi(this);
@@ -41,16 +49,19 @@ QString CschemeSlipTabPage::GetComboBoxText(const QString &name) const
 
 void CschemeSlipTabPage::SetTypeSchemeComboBox_Index(int index)
 {
+    qCDebug(standIn, "CschemeSlipTabPage::SetTypeSchemeComboBox_Index(%d)", index);
     typeSchemeIndex = index;
 }
 
 void CschemeSlipTabPage::SetSchemeComboBox_Index(int index)
 {
+    qCDebug(standIn, "CschemeSlipTabPage::SetSchemeComboBox_Index(%d)", index);
     schemeIndex = index;
 }
 
 void CschemeSlipTabPage::SetOporaComboBox_Index(int index)
 {
+    qCDebug(standIn, "CschemeSlipTabPage::SetOporaComboBox_Index(%d)", index);
     oporaIndex = index;
 }
 
@@ -58,6 +69,7 @@ void CschemeSlipTabPage::SetOporaComboBox_Index(int index)
 // selects nothing.
 void CschemeSlipTabPage::SetScheme(int schemeId)
 {
+    qCDebug(standIn, "CschemeSlipTabPage::SetScheme(%d)", schemeId);
     for (int i = 0; i < listScheme.size(); ++i) {
         if (listScheme.at(i).scheme_id != schemeId)
             continue;

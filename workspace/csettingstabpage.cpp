@@ -3,6 +3,8 @@
 
 #include "shell/mainwindow.h"
 
+#include <QLoggingCategory>
+
 CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CsettingsTabPage)
 {
     ui->setupUi(this);
@@ -14,6 +16,10 @@ CsettingsTabPage::~CsettingsTabPage()
 }
 
 namespace {
+// Until the page is built, its services say when they are asked for (off
+// unless "kalimar.standin.debug" is switched on).
+Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
+
 const QStringList &textBoxNames()
 {
     static const QStringList names = {
@@ -63,16 +69,19 @@ void CsettingsTabPage::SetChecked(const QString &name, bool checked)
 
 void CsettingsTabPage::Set_xud(int row)
 {
+    qCDebug(standIn, "CsettingsTabPage::Set_xud(%d)", row);
     if (row >= 0 && row < listXud.size())
         listXud[row].xud = mainForm->raschet.Xud;
 }
 
-void CsettingsTabPage::updateChange() {}
+void CsettingsTabPage::updateChange()
+{
+    qCDebug(standIn, "CsettingsTabPage::updateChange");
+}
 
 void CsettingsTabPage::SetSwitchTextBox(const QString &code, int mode)
 {
-    Q_UNUSED(code)
-    Q_UNUSED(mode)
+    qCDebug(standIn, "CsettingsTabPage::SetSwitchTextBox(%s, %d)", qUtf8Printable(code), mode);
 }
 
 void CsettingsTabPage::on_SolvButton_clicked() {}
