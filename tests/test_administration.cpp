@@ -321,6 +321,41 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT UserName FROM Users WHERE Id = $1"), {id}), QStringLiteral("petrov"));
     }
 
+    // Every field of the edit window lands in its own column of the user's row
+    // and of no other row.
+    void editWritesEachColumn()
+    {
+        const QString network = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Южные сети') RETURNING id"));
+        const QString id = addUser(QStringLiteral("petrov"), QStringLiteral("x"), 3, 1);
+        const QString admin = TestDb::scalar(QStringLiteral("SELECT concat_ws('|', UserName, FirstName, LastName, "
+                                                            "SecondName, Position, Password, UserRole, UserLan) "
+                                                            "FROM Users WHERE Id = 1"));
+        users()->show();
+        pickRow(rowOf(QStringLiteral("petrov")));
+        click(users(), "editButton");
+        fillEditor({"Фамилия", "Имя", "Отчество", "Должность", "login", "пароль"});
+        editorChooser("comboBox1")->setCurrentIndex(editorChooser("comboBox1")->findData(5));
+        editorChooser("comboBox2")->setCurrentIndex(editorChooser("comboBox2")->findData(network.toInt()));
+        click(editor(), "pushButton");
+        QVERIFY(!editor()->isVisible());
+
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT concat_ws('|', UserName, FirstName, LastName, SecondName, "
+                                               "Position, UserRole, UserLan) FROM Users WHERE Id = $1"),
+                                {id}),
+                 QStringLiteral("login|Имя|Фамилия|Отчество|Должность|5|") + network);
+        QVERIFY(CConfiguration::checkPassword(QStringLiteral("пароль"),
+                                              TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE Id = $1"), {id})));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT concat_ws('|', UserName, FirstName, LastName, SecondName, "
+                                               "Position, Password, UserRole, UserLan) FROM Users WHERE Id = 1")),
+                 admin);
+        const int row = rowOf(QStringLiteral("login"));
+        QVERIFY(row >= 0);
+        QStringList cells;
+        for (int c = 1; c < 6; ++c)
+            cells << table()->item(row, c)->text();
+        QCOMPARE(cells, QStringList({"Должность", "Фамилия", "Имя", "login", "Диспетчер ПО"}));
+    }
+
     // An administrator bound to one network edits a user of another network
     // whose role shares its name with another role: both stay as stored.
     void editKeepsStoredNetworkAndRole()
