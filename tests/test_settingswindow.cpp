@@ -1,8 +1,11 @@
 #include "database/cconfigurationform.h"
+#include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +156,67 @@ private slots:
     }
 
     // ---- the settings window
+
+    // Every control with its fixed text, in the group box or tab it belongs to.
+    void layout()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        auto *tabs = p.form()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QCOMPARE(FormTexts::tabsOf(tabs), (QStringList{QStringLiteral("tab_1: Плавка"), QStringLiteral("tab_2: Диапазоны"),
+                                                       QStringLiteral("tab: Прочее")}));
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        const struct { const char *name, *place, *text; } rows[] = {
+            {"groupBox", "tab_1", "Время"},
+            {"label", "groupBox", "Точность расчета, мин:"},
+            {"presisionTextBox", "groupBox", ""},
+            {"label_2", "groupBox", "Максимальная длительность плавки, мин:"},
+            {"maxTimeTextBox", "groupBox", ""},
+            {"label_3", "groupBox", "Номинальное время плавки, мин:"},
+            {"nominTimeTextBox", "groupBox", ""},
+            {"groupBox_2", "tab_1", "Максимально допустимая температура провода"},
+            {"label_8", "groupBox_2", "В повторном-кратковременом режиме, мин:"},
+            {"maxInRepitTextBox", "groupBox_2", ""},
+            {"label_4", "groupBox_2", "В длительном режиме, °С:"},
+            {"maxInTimeTextBox", "groupBox_2", ""},
+            {"groupBox_3", "tab_2", "Работа с диапазонами*"},
+            {"rangesCheckBox", "groupBox_3", "Производить проверку на принадлежность числа диапазону"},
+            {"ValueOfDefaultCheckBox", "groupBox_3", "Устанавливать значения по умолчанию при каждом расчете плавки на ВЛ"},
+            {"label_5", "groupBox_3",
+             "*задается разрешение проверки на принадлежность числа диапазону. \nУстановка диапазонов производится в "
+             "меню Настройки->Диапазоны."},
+            {"groupBox_4", "tab", "Резервное копирование"},
+            {"backupDbCheckBox", "groupBox_4", "База данных"},
+            {"backup_LogCheckBox", "groupBox_4", "Лог-файл"},
+            {"label_6", "groupBox_4", "Срок хранения, дней:"},
+            {"archiveDayTextBox", "groupBox_4", ""},
+            {"groupBox_5", "tab", "Сохранение введенных данных на "},
+            {"label_7", "groupBox_5", "экране при выходе из программы"},
+            {"radioButton1", "groupBox_5", "Сохранять автоматически"},
+            {"radioButton2", "groupBox_5", "Не сохранять автоматически"},
+            {"radioButton3", "groupBox_5", "Запросить действие"},
+            {"groupBox_6", "tab", "Приложение"},
+            {"logCheckBox", "groupBox_6", "Разрешить вести отчет о работе программы"},
+            {"openXlsCheckBox", "groupBox_6", "Автоматически открывать файл результата расчета"},
+            {"checkComment", "groupBox_6", "Пропускать ввод комментария при сохранении расчета"},
+            {"pushButton", "CconfigurationForm", "Сохранить"},
+            {"pushButton_2", "CconfigurationForm", "Отменить"},
+        };
+        // The labels of the first two tabs are at least 330 pixels wide.
+        const QStringList wide = {"label", "label_2", "label_3", "label_4", "label_8", "label_5"};
+        for (const auto &r : rows) {
+            const QString name = QString::fromUtf8(r.name);
+            QWidget *w = p.form()->findChild<QWidget *>(name);
+            QVERIFY2(w, r.name);
+            QCOMPARE(FormTexts::placeOf(w), QString::fromUtf8(r.place));
+            QCOMPARE(FormTexts::textOf(w), QString::fromUtf8(r.text));
+            if (wide.contains(name))
+                QVERIFY2(w->minimumWidth() >= 330, r.name);
+            if (auto *field = qobject_cast<QLineEdit *>(w))
+                QVERIFY2(field->inputMask().isEmpty() && !field->validator(), r.name);
+        }
+    }
 
     void showsTheStoredRow()
     {
