@@ -1,4 +1,5 @@
 #include "database/clogsfile.h"
+#include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/xlsxreadback.h"
@@ -97,6 +98,16 @@ private slots:
         p.form()->show();
         QCOMPARE(p.form()->windowTitle(), QStringLiteral("Журнал"));
         QCOMPARE(p.form()->windowModality(), Qt::ApplicationModal);
+        const struct { const char *name, *text; } texts[] = {
+            {"label_2", "Пользователь"}, {"label_3", "Дата начала"}, {"label_4", "Дата конца"},
+            {"pushButton", "Сохранить в Excel"}, {"pushButton_2", "Отменить"},
+        };
+        for (const auto &t : texts) {
+            QWidget *w = p.form()->findChild<QWidget *>(QLatin1String(t.name));
+            QVERIFY2(w, t.name);
+            QCOMPARE(FormTexts::textOf(w), QString::fromUtf8(t.text));
+        }
+        QVERIFY(p.date(1)->calendarPopup() && p.date(2)->calendarPopup());
         QStringList names;
         for (int i = 0; i < p.users()->count(); ++i)
             names << p.users()->itemText(i);

@@ -1,10 +1,12 @@
 #include "database/cconfigurationform.h"
 #include "database/ceditrangesform.h"
 #include "database/crangesform.h"
+#include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -98,7 +100,36 @@ private slots:
             for (int r = 0; r < tw->rowCount(); ++r)
                 QVERIFY2(tw->item(r, 0), qPrintable(QStringLiteral("tab %1 row %2").arg(t).arg(r)));
         }
-        QCOMPARE(p.table(1)->horizontalHeaderItem(3)->text(), QStringLiteral("Значение по \nумолчанию"));
+        QCOMPARE(FormTexts::tabsOf(p.list()->findChild<QTabWidget *>(QStringLiteral("tabWidget"))),
+                 (QStringList{QStringLiteral("tab_1: Главная форма"), QStringLiteral("tab_2: Тип провода"),
+                              QStringLiteral("tab_3: Скорость ветра"), QStringLiteral("tab_4: Подстанции и линии")}));
+        QCOMPARE(FormTexts::textOf(p.listButton("pushButton")), QStringLiteral("Изменить"));
+        QCOMPARE(FormTexts::textOf(p.listButton("pushButton_2")), QStringLiteral("Отменить"));
+        // Each tab shows its keys in this order, one row each.
+        const QStringList keys[] = {
+            {"Vv", "Ang", "Lgu", "Lgu_pr", "bg", "gamma", "T", "xSys1", "xSys2", "rSys1", "rSys2", "uLin1", "uLin2",
+             "xReak1", "xReak2", "rZaz1", "rZaz2", "rUd"},
+            {"sAl", "sMd", "sSt", "dprAl", "dprMd", "dSt", "mAl", "mSt", "r20Al", "r20Md"},
+            {"Vot", "Vdo", "Vsr"},
+            {"lenghtLine", "nWires"},
+        };
+        const QStringList headers = {"id", "sname", QStringLiteral("Параметр"), QStringLiteral("Значение по \nумолчанию"),
+                                     QStringLiteral("Минимальное \nзначение"), QStringLiteral("Максимальное \nзначение")};
+        for (int t = 1; t <= 4; ++t) {
+            QTableWidget *tw = p.table(t);
+            QCOMPARE(FormTexts::placeOf(tw), QStringLiteral("tab_%1").arg(t));
+            QStringList shown, heads;
+            for (int r = 0; r < tw->rowCount(); ++r)
+                shown << tw->item(r, 1)->text();
+            QCOMPARE(shown, keys[t - 1]);
+            for (int c = 0; c < tw->columnCount(); ++c)
+                heads << tw->horizontalHeaderItem(c)->text();
+            QCOMPARE(heads, headers);
+            QVERIFY(!tw->verticalHeader()->isVisible());
+            QCOMPARE(tw->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(tw->selectionMode(), QAbstractItemView::SingleSelection);
+            QVERIFY(tw->styleSheet().contains(QLatin1String("rgb(220, 220, 220)")));
+        }
         QCOMPARE(rowTexts(p.table(1), 11),
                  (QStringList{"11", "uLin1", QStringLiteral("Uлин1, кВ"), "0", "7", "14"}));
         QCOMPARE(rowTexts(p.table(1), 3).mid(1, 2), (QStringList{"Lgu_pr", QStringLiteral("Длина гололедного участка, %")}));
@@ -145,6 +176,13 @@ private slots:
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(p.editor()->isVisible());
         QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Редактирование диапазона"));
+        QStringList labels;
+        for (QLabel *l : p.editor()->findChildren<QLabel *>())
+            labels << l->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("Параметр:"), QStringLiteral("Значение по умолчанию:"),
+                                      QStringLiteral("Минимальное значение:"), QStringLiteral("Максимальное значение:")}));
+        QCOMPARE(FormTexts::textOf(p.editButton("button1")), QStringLiteral("Сохранить"));
+        QCOMPARE(FormTexts::textOf(p.editButton("button2")), QStringLiteral("Отменить"));
         QCOMPARE(p.editor()->id, 20);
         QCOMPARE(p.editor()->sname, QStringLiteral("sSt"));
         QCOMPARE(p.edit("parametrTextBox")->text(), QStringLiteral("Сечение стали, мм2"));
