@@ -208,7 +208,7 @@ private slots:
         const QString outside = QStringLiteral("Значение по умолчанию не входит в допустимый дипазон");
         const QString number = QStringLiteral("Значения должны быть числами!");
         QTest::newRow("as seeded") << "0" << "7" << "14" << QString() << QStringList{"0", "7", "14"};
-        QTest::newRow("default inside") << "5" << "7" << "14" << outside << QStringList();
+        QTest::newRow("default below") << "5" << "7" << "14" << outside << QStringList();
         QTest::newRow("default at min") << "7" << "7" << "14" << QString() << QStringList{"7", "7", "14"};
         QTest::newRow("default at max") << "14" << "7" << "14" << QString() << QStringList{"14", "7", "14"};
         QTest::newRow("default above") << "14.5" << "7" << "14" << outside << QStringList();
