@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using TestDb::run;
@@ -193,6 +194,119 @@ private slots:
         QVERIFY(w.t_w_id > 1000);
         QCOMPARE((QList<double>{double(w.mk_w_id), w.SAl, w.Sst, w.mAl, w.mst, w.dpr, w.r20, w.b, w.dst, w.maxTempInLongTime}),
                  (QList<double>{3, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 2, 0, 0}));
+    }
+
+    // The other rows, each from a row whose values all differ, so that two
+    // swapped columns show; every role right on its own.
+    void everyFieldFromItsColumn()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        const QString network = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Сеть-проба') RETURNING id"));
+        QVERIFY(!network.isEmpty());
+        run(QStringLiteral("INSERT INTO SUBSTATION (sbs_id, name, bs_id) VALUES (900, 'ПС-проба', $1)"), {network});
+        run(QStringLiteral("INSERT INTO VOLTAGE (vlt_id, name, description) VALUES (900, '27.5', 'Класс-проба')"));
+        run(QStringLiteral("INSERT INTO classwires (id, name) VALUES (900, 'Класс-проба')"));
+        run(QStringLiteral("INSERT INTO MARKWIRES (mk_w_id, name, description, c_w_id) VALUES (900, 'М-проба', 'Марка-проба', 2)"));
+        run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (900, '1;3', '0,00417')"));
+        run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES (900, 'Ветер-проба', 17, 101.5, 102.5, 1000)"));
+        run(QStringLiteral("INSERT INTO SCHEME (scheme_id, name, description, img, t_sc_id, numPosition) "
+                           "VALUES (900, 'cПроба', 'Схема-проба', '/Image/Schemes/cПроба.png', 3, 1000)"));
+        run(QStringLiteral("INSERT INTO RANGES (id, sname, parametr, defaultZnach, minZnach, maxZnach) "
+                           "VALUES (900, 'Проба', 'Параметр-проба', 2.5, 1.5, 3.5)"));
+        run(QStringLiteral("INSERT INTO Users (UserName, FirstName, LastName, SecondName, Position, Password, UserRole, UserLan) "
+                           "VALUES ('u-проба', 'Имя', 'Фамилия', 'Отчество', 'Должность', 'Пароль', 2, $1)"),
+            {network});
+        const QStringList rights{QStringLiteral("IsSysCreate"), QStringLiteral("IsSysEdit"), QStringLiteral("IsSysRead"),
+                                 QStringLiteral("IsSysPrint"), QStringLiteral("IsSysDelete"), QStringLiteral("IsCalcCreate"),
+                                 QStringLiteral("IsCalcEdit"), QStringLiteral("IsCalcRead"), QStringLiteral("IsCalcPrint"),
+                                 QStringLiteral("IsCalcDelete"), QStringLiteral("IsAdmin")};
+        for (const QString &right : rights)
+            run(QStringLiteral("INSERT INTO UsersRole (Name, %1) VALUES ($1, true)").arg(right), {right});
+
+        CConfiguration c;
+        c.loadSUBSTATION();
+        c.loadVOLTAGE();
+        c.loadClasswire();
+        c.loadMARKWIRES();
+        c.loadBeta_table();
+        c.loadWINDSPEED();
+        c.loadSCHEME();
+        c.loadRanges();
+        c.loadUsers();
+        c.loadUsersRole();
+
+        const auto sub = std::find_if(c.substationList.cbegin(), c.substationList.cend(),
+                                      [](const tSUBSTATION &s) { return s.sbs_id == 900; });
+        QVERIFY(sub != c.substationList.cend());
+        QCOMPARE(sub->name, QStringLiteral("ПС-проба"));
+        QCOMPARE(sub->bs_id, network.toInt());
+
+        const auto vlt = std::find_if(c.voltageList.cbegin(), c.voltageList.cend(),
+                                      [](const tVOLTAGE &v) { return v.vlt_id == 900; });
+        QVERIFY(vlt != c.voltageList.cend());
+        QCOMPARE(vlt->value, 27.5);
+        QCOMPARE(vlt->description, QStringLiteral("Класс-проба"));
+
+        QCOMPARE(c.classwireList.last().id, 900);
+        QCOMPARE(c.classwireList.last().name, QStringLiteral("Класс-проба"));
+
+        const tMARKWIRE m = c.markwireList.last();
+        QCOMPARE(m.mk_w_id, 900);
+        QCOMPARE(m.name, QStringLiteral("М-проба"));
+        QCOMPARE(m.description, QStringLiteral("Марка-проба"));
+        QCOMPARE(m.c_w_id, 2);
+
+        const tBeta_table b = c.betaList.last();
+        QCOMPARE(b.id, 900);
+        QCOMPARE(b.name, QStringLiteral("1;3"));
+        QCOMPARE(b.val, QStringLiteral("0,00417")); // kept as text, comma and all
+
+        const tWINDSPEED w = c.windspeedList.last();
+        QCOMPARE(w.w_s_id, 900);
+        QCOMPARE(w.name, QStringLiteral("Ветер-проба"));
+        QCOMPARE(w.ball, 17);
+        QCOMPARE((QList<double>{w.min, w.max, w.avg}), (QList<double>{101.5, 102.5, 1000}));
+
+        const tSCHEME s = c.schemeList.last();
+        QCOMPARE(s.scheme_id, 900);
+        QCOMPARE(s.name, QStringLiteral("cПроба"));
+        QCOMPARE(s.description, QStringLiteral("Схема-проба"));
+        QCOMPARE(s.img, QStringLiteral("/Image/Schemes/cПроба.png"));
+        QCOMPARE(s.t_sc_id, 3);
+        QCOMPARE(s.numPosition, 1000);
+        QCOMPARE(c.typeSchemeList.last().name, QStringLiteral("Трос"));
+
+        const tRange r = c.rangesList.last();
+        QCOMPARE(r.id, 900);
+        QCOMPARE((QList<double>{r.defaultZnach, r.maxZnach, r.minZnach}), (QList<double>{2.5, 3.5, 1.5}));
+        QCOMPARE(r.sname, QStringLiteral("Проба"));
+        QCOMPARE(r.parametr, QStringLiteral("Параметр-проба"));
+
+        const tUsers u = c.usersList.last();
+        QCOMPARE((QStringList{u.UserName, u.FirstName, u.LastName, u.SecondName, u.Position, u.Password, u.RoleName}),
+                 (QStringList{QStringLiteral("u-проба"), QStringLiteral("Имя"), QStringLiteral("Фамилия"),
+                              QStringLiteral("Отчество"), QStringLiteral("Должность"), QStringLiteral("Пароль"),
+                              QStringLiteral("Технолог ЦУС")}));
+        QCOMPARE(u.UserRole, 2);
+        QCOMPARE(u.UserLan, network.toInt());
+        QCOMPARE(QString::number(u.Id), TestDb::scalar(QStringLiteral("SELECT Id FROM Users WHERE UserName = 'u-проба'")));
+
+        QVERIFY(c.rolesList.size() >= rights.size());
+        const QList<tUser> probes = c.rolesList.mid(c.rolesList.size() - rights.size());
+        for (int k = 0; k < rights.size(); ++k) {
+            const tUser &role = probes[k];
+            QCOMPARE(role.Name, rights[k]);
+            const QList<int> got{role.IsSysCreate, role.IsSysEdit, role.IsSysRead, role.IsSysPrint, role.IsSysDelete,
+                                 role.IsCalcCreate, role.IsCalcEdit, role.IsCalcRead, role.IsCalcPrint, role.IsCalcDelete,
+                                 role.IsAdmin};
+            QList<int> expected;
+            for (int i = 0; i < rights.size(); ++i)
+                expected << (i == k ? 1 : 0);
+            QCOMPARE(got, expected);
+            QCOMPARE(role.UserRole, 0);
+            QCOMPARE(role.UserLan, 0);
+        }
     }
 
     void voltageOrder_data()
