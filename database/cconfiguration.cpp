@@ -185,6 +185,10 @@ void CConfiguration::on_checkBox_stateChanged(int state)
 
 bool CConfiguration::connectDataBase()
 {
+    // While connected the fields are not used, so what they show now is not
+    // a connection that worked and is not remembered.
+    if (DataBase.IsOpen())
+        return true;
     QString err;
     if (DataBase.Open(ui->serverNameText->text(), ui->databaseNameText->text(), ui->loginText->text(),
                       ui->passwordText->text(), ui->PortText->text(), err) != 0) {

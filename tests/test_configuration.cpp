@@ -168,11 +168,13 @@ private slots:
         QCOMPARE(User.UserRole, 1);
     }
 
-    // Once connected, the connection fields no longer matter.
+    // Once connected, the connection fields no longer matter, and what they
+    // were changed to is not remembered as the connection that worked.
     void secondPressDoesNotReconnect()
     {
         Login f;
         QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        DataBase.Close();
         f.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
         press(f.w, QStringLiteral("admin"), QStringLiteral("wrong"));
         field(f.w, "serverNameText")->setText(QStringLiteral("nowhere.invalid"));
@@ -180,6 +182,11 @@ private slots:
         press(f.w, QStringLiteral("admin"), adminPassword);
         KALIMAR_VERIFY_UI(f.ui);
         QVERIFY(f.w.isHidden());
+
+        CConfiguration next;
+        QCOMPARE(field(next, "serverNameText")->text(), TestDb::host());
+        QCOMPARE(field(next, "databaseNameText")->text(), f.db.name());
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalimar"), QStringLiteral("connection")).clear();
     }
 
     void missingSettingsRowStopsTheLogin()
