@@ -76,6 +76,29 @@ private slots:
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
     }
 
+    // The input left by the previous run comes back once the main window is
+    // up, and its file stays until the next close.
+    void unfinishedInputIsRestoredAfterLogin()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        {
+            QFile file(dir.file(QStringLiteral("temporary.xml")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<NewDataSet><Data><NameScheme>cF_F10</NameScheme></Data></NewDataSet>\n");
+        }
+        CRecordingUi ui;
+        MainWindow main;
+        QCOMPARE(main.raschet.NameScheme, QString());
+        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.raschet.NameScheme, QStringLiteral("cF_F10"));
+        QVERIFY(QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
+    }
+
     void refusedLoginsKeepTheMainWindowClosed_data()
     {
         QTest::addColumn<QString>("setup");
