@@ -262,8 +262,12 @@ bool CMigration::scriptsReadable(bool report)
     KalimarResources::init();
     QFile ce(ceScript);
     if (!ce.open(QIODevice::ReadOnly)) {
-        if (report)
+        if (report) {
+            // Found before anything is dropped, but handled as Execution
+            // handles it: the connection goes too.
             messages->critical(parent, tr8("Ошибка"), tr8(ScriptCeMissing));
+            DataBase.Close();
+        }
         return false;
     }
     QFile migration(migrationScript);

@@ -58,7 +58,9 @@ public:
 
     // The scripts (the built-in resources unless a test points elsewhere).
     void setScripts(const QString &ceScript, const QString &migrationScript);
-    // Both scripts can be opened.
+    // Both scripts can be opened. With report, an unreadable script is
+    // reported as Execution reports it, and an unreadable first script closes
+    // the connection as there.
     bool scriptsReadable(bool report);
 
     // The statements the server refused in this object's runs, each followed

@@ -324,11 +324,15 @@ private slots:
                            ceMissing ? QStringLiteral(":/Migration.sql") : nowhere);
         builder.CheckBD_Version();
         QCOMPARE(ui.boxes, QStringList{message});
-        QCOMPARE(counts(), before); // nothing dropped
+        // The first script missing closes the connection; the second missing
+        // leaves it open. Either way nothing was dropped.
+        QCOMPARE(DataBase.IsOpen(), ceMissing ? 0 : 1);
+        QString err;
+        QCOMPARE(DataBase.Open(TestDb::host(), db.name(), TestDb::user(), QString(), TestDb::port(), err), 0);
+        QCOMPARE(counts(), before);
         QCOMPARE(builder.Version(), 101);
 
-        // Execution alone: the first script missing closes the connection; the
-        // second missing leaves it open and reports no success.
+        // Execution alone: the same, and no success reported.
         ui.boxes.clear();
         builder.Execution();
         QCOMPARE(ui.boxes, QStringList{message});
