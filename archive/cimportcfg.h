@@ -6,7 +6,7 @@ namespace Ui {
 class CimportCfg;
 }
 
-// "Импорт из архива старого формата": window, built once by the main window.
+// "Импорт конфигурационного файла": the import of old archive files; window, built once by the main window.
 class CimportCfg : public QWidget
 {
     Q_OBJECT
