@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QBoxLayout>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -680,6 +682,176 @@ private slots:
         w.archiveTaskForm->UpdateComment(1, QStringLiteral("новый"));
         QCOMPARE(table->item(1, 3)->text(), QStringLiteral("новый"));
         QCOMPARE(table->item(1, 7)->text(), QStringLiteral("42"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void menuTreeAndButtonsAreTheProgramsOwn()
+    {
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(w.size(), QSize(928, 548));
+        QCOMPARE(w.iconSize(), QSize(32, 32));
+        QCOMPARE(w.styleSheet(), QStringLiteral("font-size: 15px;"));
+        QCOMPARE(w.font().family(), QStringLiteral("Microsoft Sans Serif"));
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+
+        // Each menu as "object name|title", then its entries: "object name|text",
+        // a submenu as its menu, a separator as "-".
+        const auto entries = [](const QList<QAction *> &actions) {
+            QStringList out;
+            for (QAction *a : actions) {
+                if (a->isSeparator())
+                    out << QStringLiteral("-");
+                else if (a->menu())
+                    out << a->menu()->objectName() + QLatin1Char('|') + a->menu()->title();
+                else
+                    out << a->objectName() + QLatin1Char('|') + a->text();
+                if (!a->isEnabled())
+                    out << QStringLiteral("(disabled)");
+            }
+            return out;
+        };
+        QCOMPARE(entries(w.menuBar()->actions()),
+                 QStringList({"menu_file|Файл", "menu_2|Плавка", "menu_substation|Подстанции и линии электропередачи",
+                              "menu_handbook|Справочники", "menu_config|Настройки", "menu_admin|Администрирование",
+                              "menu_7|Помощь"}));
+        const auto menu = [&w, &entries](const char *name) {
+            auto *m = w.findChild<QMenu *>(QLatin1String(name));
+            return m ? entries(m->actions()) : QStringList{QStringLiteral("(missing)")};
+        };
+        QCOMPARE(menu("menu_file"), QStringList({"menu|Экспорт", "menu_3|Импорт", "action_3|Выход"}));
+        QCOMPARE(menu("menu"), QStringList({"action_27|Из БД MS SQL ПК Калимар 3 ",
+                                            "action_MS_SQL_CE_3|Из БД MS SQL CE ПК Калимар 3",
+                                            "action_28|Из БД ПК Калимар 4"}));
+        QCOMPARE(menu("menu_3"), QStringList({"action_23|Из архива старого формата", "action_24|Из архива ПК Калимар 4",
+                                              "action_26|Из архива ПК Калимар 3"}));
+        QCOMPARE(menu("menu_2"), QStringList({"action_4|Новый расчет", "action_5|Архив расчетов"}));
+        QCOMPARE(menu("menu_substation"), QStringList());
+        QCOMPARE(menu("menu_handbook"),
+                 QStringList({"action_6|Классы напряжений ВЛ", "action_7|Классы проводов", "action_8|Марки проводов",
+                              "action_9|Температурные коэффициенты", "action_10|Типы проводов", "action_11|Типы тросов",
+                              "action_2|Типы трансформаторов", "action_25|Типы опор", "action_12|Скорости ветра", "-",
+                              "action_13|Схемы плавки", "action_14|Нормативно-справочная информация"}));
+        QCOMPARE(menu("menu_config"), QStringList({"action_15|Общие", "action_16|Диапазоны"}));
+        QCOMPARE(menu("menu_admin"), QStringList({"action_17|Пользователи", "action_18|Роли", "action_19|Журнал"}));
+        QCOMPARE(menu("menu_7"), QStringList({"action_20|Справка", "action_22|О программе"}));
+
+        // The row of tool buttons, then a spacer.
+        const struct
+        {
+            const char *name, *text, *icon;
+        } tools[] = {{"toolButton_8", "Новый\nрасчет", ":/libreoffice.png"},
+                     {"toolButton", "Архив \nрасчетов", ":/upload.png"},
+                     {"toolButton_2", "Подстанции\nи линии", ":/tree.png"},
+                     {"toolButton_3", "Расчет", ":/lightning.png"},
+                     {"toolButton_4", "Настройки", ":/wrench.png"},
+                     {"toolButton_5", "Диапазоны", ":/settings.png"},
+                     {"toolButton_6", "Справка", ":/support.png"}};
+        auto *row = w.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout"));
+        QVERIFY(row);
+        QCOMPARE(row->spacing(), 0);
+        QCOMPARE(row->count(), 8);
+        for (int i = 0; i < 7; ++i) {
+            auto *b = qobject_cast<QToolButton *>(row->itemAt(i)->widget());
+            QVERIFY(b);
+            QCOMPARE(b->objectName(), QString::fromLatin1(tools[i].name));
+            QCOMPARE(b->text(), QString::fromUtf8(tools[i].text));
+            QCOMPARE(b->minimumSize(), QSize(80, 62));
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY(b->autoRaise());
+            QCOMPARE(b->icon().pixmap(QSize(32, 32)).toImage(),
+                     QIcon(QString::fromLatin1(tools[i].icon)).pixmap(QSize(32, 32)).toImage());
+        }
+        QVERIFY(row->itemAt(7)->spacerItem());
+
+        // The column of page buttons, then a spacer; the pages beside it.
+        const struct
+        {
+            const char *name, *text;
+        } pages[] = {{"pushButton", "Выбор\nпараметров\nлинии"},
+                     {"pushButton_2", "Схема плавки"},
+                     {"pushButton_5", "Параметры"},
+                     {"pushButton_6", "Расчет \nтемпературы \nпровода"}};
+        auto *column = w.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout_2"));
+        QVERIFY(column);
+        QCOMPARE(column->count(), 5);
+        for (int i = 0; i < 4; ++i) {
+            auto *b = qobject_cast<QPushButton *>(column->itemAt(i)->widget());
+            QVERIFY(b);
+            QCOMPARE(b->objectName(), QString::fromLatin1(pages[i].name));
+            QCOMPARE(b->text(), QString::fromUtf8(pages[i].text));
+            QCOMPARE(b->minimumSize(), QSize(120, 60));
+            QCOMPARE(b->maximumSize(), QSize(120, 60));
+            QVERIFY(!b->isDefault());
+        }
+        QVERIFY(column->itemAt(4)->spacerItem());
+        auto *area = w.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout_3"));
+        QVERIFY(area);
+        QCOMPARE(area->count(), 4);
+        QCOMPARE(area->itemAt(0)->widget(), static_cast<QWidget *>(w.newTask));
+        QCOMPARE(area->itemAt(1)->widget(), static_cast<QWidget *>(w.schemeSlipTabPage));
+        QCOMPARE(area->itemAt(2)->widget(), static_cast<QWidget *>(w.seriesTabPage));
+        QCOMPARE(area->itemAt(3)->widget(), static_cast<QWidget *>(w.settingsTabPage));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void windowsAreBuiltInTheirOrderWithTheirTitles()
+    {
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        QCOMPARE(w.configuration->windowTitle(), QStringLiteral("Авторизация"));
+        // A parent lists its children in the order they were given to it, so
+        // the main window's own windows come in the order they were built
+        // (the pages have moved into the central widget; the schema builder
+        // has no window).
+        QStringList built;
+        for (QObject *o : w.children()) {
+            auto *form = qobject_cast<QWidget *>(o);
+            if (form && form->isWindow())
+                built << QString::fromLatin1(form->metaObject()->className()) + QLatin1Char('|') + form->windowTitle();
+        }
+        QCOMPARE(built, QStringList({"CclassUVlForm|Классы напряжения ВЛ",
+                                     "CclassWireForm|Классы проводов",
+                                     "CmarkWiresForm|Марки проводов",
+                                     "CbetaForm|Температурные коэффициенты",
+                                     "CtypeWireForm|Типы проводов",
+                                     "CtypeTrosForm|Типы тросов",
+                                     "CwindSpeedForm|Скорости ветра",
+                                     "CfusionSchemeForm|Схемы плавки",
+                                     "CnormDoc|Справочные и нормативные документы",
+                                     "CTypeTransformator|Типы трансформаторов",
+                                     "CTypeOpory|Типы опор",
+                                     "CsubstationLineForm|Подстанции и линии электропередачи",
+                                     "CaddStationForm|Добавить эл.сеть",
+                                     "CaddSubstationForm|Добавить подстанцию",
+                                     "CaddLineForm|Добавить линию",
+                                     "CaddSublineForm|Добавить новый участок",
+                                     "CconfigurationForm|Общие",
+                                     "CrangesForm|Диапазоны",
+                                     "CAdministrationUsers|Пользователи",
+                                     "CAdministrationRoles|Роли",
+                                     "CLogsFile|Журнал",
+                                     "CResultForm|Результат",
+                                     "CxydForm|Расчет Xуд",
+                                     "CeditLineOnMainForm|Редактирование параметров плавки линии",
+                                     "CAngleForm|Направление ветра",
+                                     "CSourceData|Исходные данные ",
+                                     "CarchiveTaskForm|Архив расчетов",
+                                     "CEditCommentDBForm|Редактировать комментарий",
+                                     "CExportFromDb|Экспорт",
+                                     "CExportFromKalimar3|Экспорт БД MS SQL из ПК Калимар 3",
+                                     "CImportFromDb|Импорт",
+                                     "CimportCfg|Импорт конфигурационного файла",
+                                     "CImportFromK3|Импорт БД из ПК Калимар 3",
+                                     "CaboutForm|О программе",
+                                     "CCheckComboSPG|Комбинированная плавка",
+                                     "CCheckAutoSPG|Автоматический выбор схемы плавки",
+                                     "CCalcParamSys|Параметры системы",
+                                     "CLoadArchiveTask_AddData|Загрузка расчета",
+                                     "CEdit_Bg|Толщина стенки гололеда"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
