@@ -22,6 +22,7 @@
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QHeaderView>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -97,6 +98,38 @@ QStringList childNames(const QString &path)
     out << root.tagName();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         out << e.tagName();
+    return out;
+}
+
+// The file's declaration, then each child of the root as
+// "tag(child,child,...)". Every child must hold a decimal integer, and the
+// columns of a table come with "pos" 0, 1, 2, ...
+QStringList elementShapes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(unreadable)")};
+    const QByteArray content = file.readAll();
+    QDomDocument doc;
+    if (!doc.setContent(content))
+        return {QStringLiteral("(not XML)")};
+    QStringList out = {QString::fromUtf8(content.left(content.indexOf('\n')))};
+    QMap<QString, int> columns;
+    const QRegularExpression integer(QStringLiteral("^\\d+$"));
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QStringList children;
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            children << c.tagName();
+            if (!integer.match(c.text()).hasMatch())
+                children << QStringLiteral("(not a number: %1)").arg(c.text());
+        }
+        if (children.value(0) == QLatin1String("pos")) {
+            const int expected = columns[e.tagName()]++;
+            if (e.firstChildElement(QStringLiteral("pos")).text() != QString::number(expected))
+                children << QStringLiteral("(pos not %1)").arg(expected);
+        }
+        out << e.tagName() + QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     return out;
 }
 
@@ -550,6 +583,19 @@ private slots:
             expected << QStringLiteral("typeWireForm_TableWidget");
         expected << QStringLiteral("typeWireForm_Form");
         QCOMPARE(childNames(dir.file(QStringLiteral("gui.ini"))), expected);
+        QStringList shapes = {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
+        for (int i = 0; i < 12; ++i)
+            shapes << QStringLiteral("sublineTableWidget(pos,pos_new,size)");
+        for (int i = 0; i < 5; ++i)
+            shapes << QStringLiteral("typeTrosForm_TableWidget(pos,size)");
+        shapes << QStringLiteral("typeTrosForm_Form(width,height)");
+        for (int i = 0; i < 7; ++i)
+            shapes << QStringLiteral("archiveTaskForm_TableWidget1(pos,size)");
+        shapes << QStringLiteral("archiveTaskForm_Form(width,height)");
+        for (int i = 0; i < 12; ++i)
+            shapes << QStringLiteral("typeWireForm_TableWidget(pos,size)");
+        shapes << QStringLiteral("typeWireForm_Form(width,height)");
+        QCOMPARE(elementShapes(dir.file(QStringLiteral("gui.ini"))), shapes);
 
         const QList<LogRow> rows = logRows();
         QVERIFY(!rows.isEmpty());
