@@ -133,6 +133,27 @@ QStringList elementShapes(const QString &path)
     return out;
 }
 
+// Also notes the parent, the buttons and the default button of each box.
+class ButtonNotingUi : public CRecordingUi
+{
+public:
+    struct Shape
+    {
+        QWidget *parent;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+    };
+    QList<Shape> shapes;
+
+    QMessageBox::StandardButton message(Box kind, QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        shapes << Shape{parent, buttons, defaultButton};
+        return CRecordingUi::message(kind, parent, title, text, buttons, defaultButton);
+    }
+};
+
 tSublineTableWidgetData oneSegment()
 {
     tSublineTableWidgetData row;
@@ -628,7 +649,7 @@ private slots:
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
-        CRecordingUi ui;
+        ButtonNotingUi ui;
         MainWindow w;
         logIn(w, 1, 1, 1);
         w.configuration->saveOnExit = saveOnExit;
@@ -646,6 +667,14 @@ private slots:
         QVERIFY(w.close());
         QCOMPARE(QFile::exists(dir.file(QStringLiteral("temporary.xml"))), kept);
         QVERIFY(QFile::exists(dir.file(QStringLiteral("gui.ini"))));
+        // The question belongs to the main window and offers Yes and No
+        // without a default.
+        QCOMPARE(ui.shapes.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(ui.shapes[0].parent, static_cast<QWidget *>(&w));
+            QCOMPARE(ui.shapes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+            QCOMPARE(ui.shapes[0].defaultButton, QMessageBox::NoButton);
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
