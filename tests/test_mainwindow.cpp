@@ -591,31 +591,29 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
 
+        // The sections in their order: element, how many, children.
+        const struct
+        {
+            const char *tag;
+            int count;
+            const char *children;
+        } sections[] = {{"sublineTableWidget", 12, "pos,pos_new,size"},
+                        {"typeTrosForm_TableWidget", 5, "pos,size"},
+                        {"typeTrosForm_Form", 1, "width,height"},
+                        {"archiveTaskForm_TableWidget1", 7, "pos,size"},
+                        {"archiveTaskForm_Form", 1, "width,height"},
+                        {"typeWireForm_TableWidget", 12, "pos,size"},
+                        {"typeWireForm_Form", 1, "width,height"}};
         QStringList expected = {QStringLiteral("NewDataSet")};
-        for (int i = 0; i < 12; ++i)
-            expected << QStringLiteral("sublineTableWidget");
-        for (int i = 0; i < 5; ++i)
-            expected << QStringLiteral("typeTrosForm_TableWidget");
-        expected << QStringLiteral("typeTrosForm_Form");
-        for (int i = 0; i < 7; ++i)
-            expected << QStringLiteral("archiveTaskForm_TableWidget1");
-        expected << QStringLiteral("archiveTaskForm_Form");
-        for (int i = 0; i < 12; ++i)
-            expected << QStringLiteral("typeWireForm_TableWidget");
-        expected << QStringLiteral("typeWireForm_Form");
-        QCOMPARE(childNames(dir.file(QStringLiteral("gui.ini"))), expected);
         QStringList shapes = {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
-        for (int i = 0; i < 12; ++i)
-            shapes << QStringLiteral("sublineTableWidget(pos,pos_new,size)");
-        for (int i = 0; i < 5; ++i)
-            shapes << QStringLiteral("typeTrosForm_TableWidget(pos,size)");
-        shapes << QStringLiteral("typeTrosForm_Form(width,height)");
-        for (int i = 0; i < 7; ++i)
-            shapes << QStringLiteral("archiveTaskForm_TableWidget1(pos,size)");
-        shapes << QStringLiteral("archiveTaskForm_Form(width,height)");
-        for (int i = 0; i < 12; ++i)
-            shapes << QStringLiteral("typeWireForm_TableWidget(pos,size)");
-        shapes << QStringLiteral("typeWireForm_Form(width,height)");
+        for (const auto &section : sections) {
+            for (int i = 0; i < section.count; ++i) {
+                expected << QString::fromLatin1(section.tag);
+                shapes << QStringLiteral("%1(%2)").arg(QLatin1String(section.tag), QLatin1String(section.children));
+            }
+        }
+        QCOMPARE(expected.size(), 1 + 39);
+        QCOMPARE(childNames(dir.file(QStringLiteral("gui.ini"))), expected);
         QCOMPARE(elementShapes(dir.file(QStringLiteral("gui.ini"))), shapes);
 
         const QList<LogRow> rows = logRows();
