@@ -225,8 +225,13 @@ double CCalcUPG::Calc_Rpetli(int n, const TULin *lin, const TPG *tpg, const TREZ
         for (int x = 0; x < 3; ++x)
             R[x] += CRasPG::R(temps[x][0][s], seg.r20, seg.beta) * seg.length / seg.p_count * 1000;
     }
+    const double Rz = tpg[0].Rzaz1 + tpg[0].Rzaz2;
+    // Phases B and C and the earth in parallel, in the one form the supply
+    // regime has always used (the melting run sums the conductances instead).
+    if (tpg[0].kind == CRasPG::cF_2FZ10 || tpg[0].kind == CRasPG::cF_2FZ11)
+        return R[0] + R[1] * R[2] * Rz / (R[1] * Rz + R[1] * R[2] + Rz * R[2]);
     DcScheme::Loop loop;
-    if (!DcScheme::loopOf(tpg[0].kind, 0, false, R[0], R[1], R[2], tpg[0].Rzaz1 + tpg[0].Rzaz2, &loop))
+    if (!DcScheme::loopOf(tpg[0].kind, 0, false, R[0], R[1], R[2], Rz, &loop))
         return 0.0;
     return loop.R;
 }

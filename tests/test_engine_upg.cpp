@@ -542,6 +542,20 @@ private slots:
             p.Rzaz1 = p.Rzaz2 = 0;
         QCOMPARE(CCalcUPG::Calc_Rpetli(2, a.lin, a.pg, a.poln), CCalcUPG::Calc_Rpetli(2, c.lin, c.pg, c.poln));
     }
+
+    // Phases B, C and the earth in parallel as RB·RC·Rz / (RB·Rz + RB·RC + Rz·RC),
+    // to the last digit: summing the conductances gives 2.880571584905869.
+    void loopResistanceTwoPhasesAndEarth()
+    {
+        for (int kind : {CRasPG::cF_2FZ10, CRasPG::cF_2FZ11}) {
+            SupplyLine line(kind);
+            line.poln.tempA[0][0] = -5;
+            line.poln.tempB[0][0] = 22;
+            line.poln.tempC[0][0] = 50;
+            // QCOMPARE would allow for the last digits.
+            QVERIFY(CCalcUPG::Calc_Rpetli(1, line.lin, line.pg, line.poln) == 2.8805715849058684);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngineUpg)
