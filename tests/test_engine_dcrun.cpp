@@ -603,6 +603,36 @@ private slots:
         QCOMPARE(rez.iLoop[0], whole ? updates.last().current : updates.first().current);
     }
 
+    // The minute series counts the caller's lists too: once it holds more
+    // than 11900, a cycle ends at once, before the segments of that step.
+    void minuteSeriesLimit()
+    {
+        DcLine line;
+        QList<QList<double> > minutes;
+        for (int i = 0; i < 11890; ++i)
+            minutes.append(QList<double>() << 0.0);
+        CRasPG e;
+        CRecordingSink sink(&e, "DC");
+        TREZ_PG rez;
+        TREZ_PG_POLN poln;
+        QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, minutes));
+        // Taken by value: the caller's series is as it was.
+        QCOMPARE(minutes.size(), 11890);
+        // Cycle 1: t = 0 … 10, the list of t = 10 is the 11901st; cycle 2
+        // reaches the limit at its first step. Neither is interrupted.
+        QCOMPARE(sink.results(), QStringList({"START", "START", "END"}));
+        const QList<CRecordingSink::Report> updates = sink.updates();
+        QCOMPARE(updates.size(), 12);
+        QCOMPARE(updates[10].time, 10.0);
+        QCOMPARE(updates[11].item, 1);
+        // The steady current is that of the last whole minute recorded, t = 9.
+        QVERIFY(rez.iLoop[0] == updates[9].current);
+        // Segment 2 melted at 5 min; segment 1 would need 14.
+        QCOMPARE(rez.time[0][0], -1.0);
+        QCOMPARE(rez.time[0][1], 5.0);
+        QCOMPARE(rez.time[1][1], -1.0);
+    }
+
     // Without an ice wall the front is at the outer radius from the start.
     void noIceWallMeltsAtOnce()
     {
