@@ -63,23 +63,67 @@ bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double
     const int kind = pg.kind;
     const double U = 1000 * pg.U1;
 
-    // Line sums of the wire (W), reactance (X), earth-return (E) and
-    // ground-wire (B, Y) terms.
-    double W = 0, X = 0, E = 0, B = 0, Y = 0;
+    // Line resistance and reactance, summed segment by segment with each
+    // segment's term as the scheme forms it from its wire (w), reactance (x),
+    // earth-return (e) and ground-wire (b, y) terms.
+    double lineR = 0, lineX = 0;
     const int yKind = (kind == cTZW_UF) ? cTZW : (kind == c2TZW_UF) ? c2TZW : kind;
     for (int j = 0; j < n; ++j) {
         const TULin &s = lin[j];
         const double bare = s.length - s.Lgu;
         const double f = (temp[j] - 20) * s.beta + 1;
         const double fIce = (tempIce[j] - 20) * s.beta + 1;
-        W += s.r20 / s.p_count * (f * bare + fIce * s.Lgu);
-        X += s.length * s.Xyd;
-        E += tpg[j].Rzem * s.length;
+        const double w = s.r20 / s.p_count * (f * bare + fIce * s.Lgu);
+        const double x = s.length * s.Xyd;
+        const double e = tpg[j].Rzem * s.length;
+        double b = 0, y = 0;
         if (isGroundWireScheme(kind)) {
             const TProv prov = provOf(s);
-            B += Rtr(current[j], temp[j], prov, tros) * bare + Rtr(current[j], tempIce[j], prov, tros) * s.Lgu;
+            b = Rtr(current[j], temp[j], prov, tros) * bare + Rtr(current[j], tempIce[j], prov, tros) * s.Lgu;
             if (kind <= cTTW)
-                Y += Xtr(current[j], yKind, tpg[j].classU, prov, tros) * s.length;
+                y = Xtr(current[j], yKind, tpg[j].classU, prov, tros) * s.length;
+        }
+        switch (kind) {
+        case c3FKz:
+        case c2FKz: // doubled below
+        case cVstr:
+            lineR += w;
+            lineX += x;
+            break;
+        case cZmY:
+        case cZmD:
+            lineR += 3 * w + e;
+            lineX += x;
+            break;
+        case cF_ZY:
+        case cF_ZD:
+            lineR += w + e;
+            lineX += x;
+            break;
+        case c3F_ZY:
+        case c3F_ZD:
+            lineR += w / 3 + e;
+            lineX += x;
+            break;
+        case cTZW:
+        case cTZW_UF:
+        case cTZD:
+            lineR += b + e;
+            lineX += y;
+            break;
+        case c2TZW:
+        case c2TZW_UF:
+        case c2TZD:
+            lineR += 0.5 * (b + e);
+            lineX += 0.5 * y;
+            break;
+        case cTTW:
+        case cTTD:
+            lineR += 2 * b;
+            lineX += 2 * y;
+            break;
+        default:
+            break;
         }
     }
 
@@ -87,59 +131,48 @@ bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double
     auto loop = [](double r, double x) { return std::sqrt(r * r + x * x); };
     auto loop3 = [](double r, double x) { return std::sqrt(3 * (r * r + x * x)); };
     const double commutation = (pg.Xsys1 + pg.Xreac1) * 3 / kPiCommutation;
-    const double earthed = pg.Rsys1 + pg.Rzaz1 + pg.Rzaz2;
-    double lineR = 0, lineX = 0, value;
+    double value;
     switch (kind) {
     case c3FKz:
-        lineR = W;
-        lineX = X;
         value = U / loop3(lineR + pg.Rsys1, lineX + pg.Xsys1);
         break;
     case c2FKz:
-        lineR = 2 * W;
-        lineX = 2 * X;
+        lineR = 2 * lineR;
+        lineX = 2 * lineX;
         value = U / loop(lineR + pg.Rsys1, lineX + pg.Xsys1);
         break;
     case cZmY:
-        value = U / loop3(3 * W + E + earthed, X + pg.Xsys1);
+    case cF_ZY:
+    case c3F_ZY:
+        value = U / loop3(lineR + pg.Rsys1 + pg.Rzaz1 + pg.Rzaz2, lineX + pg.Xsys1);
         break;
     case cZmD:
-        value = U / loop(3 * W + E + earthed, X + pg.Xsys1);
-        break;
-    case cF_ZY:
-        value = U / loop3(W + E + earthed, X + pg.Xsys1);
-        break;
     case cF_ZD:
-        value = U / loop(W + E + earthed, X + pg.Xsys1);
-        break;
-    case c3F_ZY:
-        value = U / loop3(W / 3 + E + earthed, X + pg.Xsys1);
-        break;
     case c3F_ZD:
-        value = U / loop(W / 3 + E + earthed, X + pg.Xsys1);
+        value = U / loop(lineR + pg.Rsys1 + pg.Rzaz1 + pg.Rzaz2, lineX + pg.Xsys1);
         break;
     case cVstr:
-        value = U / loop(W + pg.Rsys1 + pg.Rsys2, X + pg.Xsys1 + pg.Xsys2);
+        value = U / loop(lineR + pg.Rsys1 + pg.Rsys2, lineX + pg.Xsys1 + pg.Xsys2);
         break;
     case cTZW:
     case cTZW_UF:
-        value = U / loop(B + E + pg.Rzaz1 + pg.Rsys1, Y + pg.Xsys1);
+        value = U / loop(lineR + pg.Rzaz1 + pg.Rsys1, lineX + pg.Xsys1);
         break;
     case c2TZW:
     case c2TZW_UF:
-        value = 0.5 * U / loop(0.5 * (B + E) + pg.Rzaz1 + pg.Rsys1, 0.5 * Y + pg.Xsys1);
+        value = 0.5 * U / loop(lineR + pg.Rzaz1 + pg.Rsys1, lineX + pg.Xsys1);
         break;
     case cTTW:
-        value = U / loop(2 * B + pg.Rsys1, 2 * Y + pg.Xsys1);
+        value = U / loop(lineR + pg.Rsys1, lineX + pg.Xsys1);
         break;
     case cTZD:
-        value = kRectified * U / (B + E + pg.Rzaz1 + commutation);
+        value = kRectified * U / (lineR + pg.Rzaz1 + commutation);
         break;
     case c2TZD:
-        value = 0.5 * kRectified * U / (0.5 * (B + E) + pg.Rzaz1 + commutation);
+        value = 0.5 * kRectified * U / (lineR + pg.Rzaz1 + commutation);
         break;
     case cTTD:
-        value = kRectified * U / (2 * B + commutation);
+        value = kRectified * U / (lineR + commutation);
         break;
     default:
         return false; // the rectifier schemes and unknown values have no formula

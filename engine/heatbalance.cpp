@@ -40,18 +40,19 @@ int tableInterval(double current, const Ttros &tros)
     return kTrosPoints - 2;
 }
 
-// Cosines and sines of the angles of the sleeve's sum, worked out once.
+// Cosines and squared sines of the angles of the sleeve's sum, worked out once.
 struct SleeveAngles
 {
     double cosine[kSleeveAngles];
-    double sine[kSleeveAngles];
+    double sine2[kSleeveAngles];
 
     SleeveAngles()
     {
         for (int k = 0; k < kSleeveAngles; ++k) {
             const double phi = -kPiSleeve + kSleeveAngleStep * k;
+            const double sine = std::sin(phi);
             cosine[k] = std::cos(phi);
-            sine[k] = std::sin(phi);
+            sine2[k] = sine * sine;
         }
     }
 };
@@ -108,10 +109,9 @@ double CRasPG::Rt0e(double front, double d, double outerRadius) const
     double sum = 0;
     for (int k = 0; k < kSleeveAngles; ++k) {
         const double c = angles.cosine[k];
-        const double s = angles.sine[k];
         // Distance from the displaced wire centre to the outer surface.
         const double dist = (c - 1) * r - c * a
-                            + std::sqrt(outerRadius * outerRadius - (a - r) * (a - r) * s * s) + r;
+                            + std::sqrt(outerRadius * outerRadius - (a - r) * (a - r) * angles.sine2[k]) + r;
         sum += kSleeveTerm / std::log(dist / r);
     }
     return 1 / iceLambda / sum;
@@ -200,7 +200,9 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
     // melts the ice (the bisection would start from NaN).
     if (!(rMelt > 0))
         return 0.0;
-    const double frontSpeed = EngineMath::meltFrontStep(kMeltFront, cfg.presision, s.dpr, s.gamma);
+    // Turns the net heat (W/m) times the step (min) into the advance of the
+    // melting front (cm).
+    const double frontHeat = kMeltFront * s.dpr * 0.5 * (s.gamma / kIceDensity) * kMeltHeat;
     double lo = std::sqrt(std::fabs(s.T) / (rMelt * rconv));
     double hi = kIminUpper;
     double result = 0;
@@ -211,7 +213,8 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
         double t = 0;
         while (cfg.maxTime >= t && iceRadius > a) {
             t += cfg.presision;
-            a += (mid * mid * rMelt - (kMeltTemp - s.T) / (Rt0e(a, s.dpr, iceRadius) + rconv)) * frontSpeed;
+            a += (mid * mid * rMelt - (kMeltTemp - s.T) / (Rt0e(a, s.dpr, iceRadius) + rconv)) * cfg.presision
+                 / frontHeat;
         }
         if (t <= cfg.nominTime)
             hi = mid;

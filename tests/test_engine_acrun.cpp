@@ -210,7 +210,13 @@ private slots:
         Outputs o;
         double I = -1;
         QVERIFY(CRasPG::SchemeCurrent(line.lin, 2, line.pg, temp, ice, current, cableTable(), I, o.P, o.Q, o.S));
-        VERIFY_NEAR(I, expected);
+        // Without the cable's reactance (logarithms) the current is sums, products
+        // and one square root: summed segment by segment as the schemes form their
+        // terms, it is the reference value to the last bit.
+        if (kind < CRasPG::cTZW || kind > CRasPG::cTTW)
+            QVERIFY2(I == expected, qPrintable(QString::number(I, 'g', 17)));
+        else
+            VERIFY_NEAR(I, expected);
         if (kind == CRasPG::c3FKz) {
             VERIFY_NEAR(o.P[0], 5.513866378812151);
             VERIFY_NEAR(o.P[1], 6.378685485329276);
