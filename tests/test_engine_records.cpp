@@ -106,6 +106,57 @@ private slots:
         QCOMPARE(engine.wireTemp[5][kMaxEngineSegments - 1], 0.0);
     }
 
+    // The fields keep their order: brace-initialised records fill them by position.
+    void recordFieldOrder()
+    {
+        const TULin lin{"AC-70/11", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+        QCOMPARE(lin.name, QString("AC-70/11"));
+        const double linValues[] = {lin.SAl, lin.Sst, lin.dpr, lin.mAl, lin.mst, lin.r20, lin.beta,
+                                    double(lin.p_count), lin.maxTempInLongTime, lin.length, lin.Lgu, lin.T,
+                                    lin.Vv, lin.Ang, lin.bg, lin.gamma, lin.Xyd};
+        for (int i = 0; i < 17; ++i)
+            QCOMPARE(linValues[i], double(i + 1));
+
+        const TPG pg{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+        const double pgValues[] = {double(pg.classU), double(pg.kind), double(pg.kind2), pg.Xsys1, pg.Xsys2,
+                                   pg.Rsys1, pg.Rsys2, pg.Rzaz1, pg.Rzaz2, pg.Rzem, pg.U1, pg.U2, pg.Xreac1,
+                                   pg.Xreac2};
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(pgValues[i], double(i + 1));
+
+        const TConfig cfg{1, 2, 3, 4, 5, true, false, true, 9};
+        QCOMPARE(cfg.presision, 1.0);
+        QCOMPARE(cfg.maxTime, 2.0);
+        QCOMPARE(cfg.nominTime, 3.0);
+        QCOMPARE(cfg.maxInTime, 4.0);
+        QCOMPARE(cfg.maxInRepit, 5.0);
+        QVERIFY(cfg.fullResult);
+        QVERIFY(!cfg.stopAt240);
+        QVERIFY(cfg.givenCurrentMode);
+        QCOMPARE(cfg.givenCurrent, 9.0);
+
+        const Ttros tros{{1}, {2}, {3}, 4};
+        QCOMPARE(tros.I[0], 1.0);
+        QCOMPARE(tros.R[0], 2.0);
+        QCOMPARE(tros.X[0], 3.0);
+        QCOMPARE(tros.mode, 4);
+
+        const TREZ_PG_AC rez{{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}};
+        const double rezValues[] = {rez.time[0], rez.temp[0], rez.current[0], rez.iceCurrent[0],
+                                    rez.maxCurrent[0], rez.P[0], rez.Q[0], rez.S[0]};
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(rezValues[i], double(i + 1));
+
+        const TWightLoadIn in{1, 2, 3, 4, 5, 6, 7};
+        const double inValues[] = {in.L, in.S, in.mass, in.d, in.gamma, in.b, in.f};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(inValues[i], double(i + 1));
+        const TWightLoadOut out{1, 2, 3, 4, 5, 6};
+        const double outValues[] = {out.Lw, out.mw, out.mi, out.mt, out.Mspan, out.p};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(outValues[i], double(i + 1));
+    }
+
     void provTakesTheWirePart()
     {
         TULin lin;
