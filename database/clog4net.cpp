@@ -31,10 +31,20 @@ void CLog4net::Save(const QString &level, const QString &message)
     const QString userName = user.isNull() ? QString(QLatin1String("")) : QString::fromUtf8(user);
     const QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QString err;
-    // A lost row is acceptable; logging must never disturb the caller.
-    DataBase.SendSqlQuery(QStringLiteral("INSERT INTO Log (Date, Thread, Level, Logger, Message, Exception, UserName) "
-                                         "VALUES ($1, $2, $3, $4, $5, $6, $7)"),
-                          {date, QStringLiteral("1"), level, loggerName, message, QLatin1String(""), userName}, err);
+    // A lost row is acceptable; logging must never disturb the caller. Inside
+    // the caller's transaction a refused row would abort that transaction, so
+    // the insert then gets a savepoint of its own.
+    const bool guarded = DataBase.TransactionDepth() > 0 && DataBase.Begin(err);
+    const int status =
+        DataBase.SendSqlQuery(QStringLiteral("INSERT INTO Log (Date, Thread, Level, Logger, Message, Exception, UserName) "
+                                             "VALUES ($1, $2, $3, $4, $5, $6, $7)"),
+                              {date, QStringLiteral("1"), level, loggerName, message, QLatin1String(""), userName}, err);
+    if (guarded) {
+        if (status == PGRES_COMMAND_OK)
+            DataBase.Commit(err); // a refused release undoes the savepoint itself
+        else
+            DataBase.Rollback();
+    }
 }
 
 void CLog4net::InfoIfOn(const QString &message)

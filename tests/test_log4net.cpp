@@ -136,6 +136,28 @@ private slots:
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].message, QStringLiteral("still logging"));
     }
+
+    void refusedRowLeavesCallersTransactionUsable()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        CLog4net log(QStringLiteral("Kalimar.MainWindow"));
+        QString err;
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ($1)"), {QStringLiteral("a")}, err), 1);
+            log.Info(QString(4001, QLatin1Char('x'))); // refused
+            log.Info(QStringLiteral("inside"));
+            QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ($1)"), {QStringLiteral("b")}, err), 1);
+            QVERIFY2(t.commit(), qPrintable(t.error()));
+        }
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM probe")), QStringLiteral("a,b"));
+        const QList<Row> r = rows();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].message, QStringLiteral("inside"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLog4net)
