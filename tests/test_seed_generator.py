@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-spec = importlib.util.spec_from_file_location("generate", os.path.join(ROOT, "resources", "seed", "generate.py"))
-generate = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generate)
+module_source = importlib.util.spec_from_file_location("generate", os.path.join(ROOT, "resources", "seed", "generate.py"))
+generate = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(generate)
 
 
 class SeedGenerator(unittest.TestCase):
