@@ -36,7 +36,8 @@ pg_bindir() {
 
 # initdb refuses root, so a root caller runs the cluster as the postgres user.
 pg_run() {
-    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+    # From / so that the postgres user is not left in a folder it cannot enter.
+    if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 # pg_start DIR: creates (first time) and starts a cluster in DIR/data that
