@@ -26,14 +26,7 @@ struct PhaseLine
     PhaseLine()
     {
         TULin &a = lin[0];
-        a.name = "AC-70/11";
-        a.dpr = 1.14;
-        a.mAl = 188;
-        a.mst = 88;
-        a.r20 = 0.4218;
-        a.beta = 0.00403;
-        a.p_count = 1;
-        a.maxTempInLongTime = 70;
+        EngineTest::setWireAC70(a);
         a.length = 12;
         a.Lgu = 8;
         a.T = -5;
@@ -44,11 +37,7 @@ struct PhaseLine
         a.Xyd = 0.42;
         TULin &b = lin[1];
         b = a;
-        b.name = "AC-120/19";
-        b.dpr = 1.52;
-        b.mAl = 332;
-        b.mst = 139;
-        b.r20 = 0.244;
+        EngineTest::setWireAC120(b);
         b.length = 7;
         b.Lgu = 7;
         b.T = 0.5;

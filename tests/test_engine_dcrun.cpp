@@ -27,14 +27,7 @@ struct DcLine
     DcLine()
     {
         TULin &a = lin[0];
-        a.name = "AC-70/11";
-        a.dpr = 1.14;
-        a.mAl = 188;
-        a.mst = 88;
-        a.r20 = 0.4218;
-        a.beta = 0.00403;
-        a.p_count = 1;
-        a.maxTempInLongTime = 70;
+        EngineTest::setWireAC70(a);
         a.length = 6;
         a.Lgu = 4;
         a.T = -5;
@@ -44,11 +37,7 @@ struct DcLine
         a.gamma = 0.9;
         TULin &b = lin[1];
         b = a;
-        b.name = "AC-120/19";
-        b.dpr = 1.52;
-        b.mAl = 332;
-        b.mst = 139;
-        b.r20 = 0.244;
+        EngineTest::setWireAC120(b);
         b.length = 4;
         b.Lgu = 4;
         b.T = -3;

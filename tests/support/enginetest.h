@@ -33,6 +33,30 @@ inline Ttros cableTable(int mode = 2)
     return t;
 }
 
+// The two phase wires the run tests use (the python reference models carry the
+// same data): the wire part only, one wire per phase.
+inline void setWireAC70(TULin &s)
+{
+    s.name = "AC-70/11";
+    s.dpr = 1.14;
+    s.mAl = 188;
+    s.mst = 88;
+    s.r20 = 0.4218;
+    s.beta = 0.00403;
+    s.p_count = 1;
+    s.maxTempInLongTime = 70;
+}
+
+inline void setWireAC120(TULin &s)
+{
+    setWireAC70(s);
+    s.name = "AC-120/19";
+    s.dpr = 1.52;
+    s.mAl = 332;
+    s.mst = 139;
+    s.r20 = 0.244;
+}
+
 } // namespace EngineTest
 
 #define VERIFY_NEAR(actual, expected)                                                                   \
