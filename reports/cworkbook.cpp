@@ -1,5 +1,7 @@
 #include "reports/cworkbook.h"
 
+#include "shell/textutil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -374,18 +376,6 @@ private:
     QHash<QString, lxw_format *> made;
 };
 
-// Characters that XML 1.0 cannot carry at all; the file would not open.
-QString xmlSafe(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const ushort u = c.unicode();
-        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF)
-            c = QChar(0xFFFD);
-    }
-    return out;
-}
-
 } // namespace
 
 bool CWorkbook::saveAs(const QString &path, QString *error) const
@@ -449,7 +439,7 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
                 if (c.text.isEmpty())
                     keep(worksheet_write_blank(ws, row, col, f));
                 else
-                    keep(worksheet_write_string(ws, row, col, xmlSafe(c.text).toUtf8().constData(), f));
+                    keep(worksheet_write_string(ws, row, col, Text::xmlSafe(c.text).toUtf8().constData(), f));
                 break;
             case Cell::Number:
                 keep(worksheet_write_number(ws, row, col, c.number, f));

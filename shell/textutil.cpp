@@ -19,6 +19,17 @@ QString normalized(const QString &text)
     return t;
 }
 
+QString xmlSafe(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || u == 0xFFFE || u == 0xFFFF)
+            c = QChar(0xFFFD);
+    }
+    return out;
+}
+
 double toDouble(const QString &text, bool *ok)
 {
     bool good = false;

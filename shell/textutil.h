@@ -19,4 +19,9 @@ int toInt(const QString &text, bool *ok = nullptr);
 // The typed text with its decimal comma turned into a point, as stored.
 QString normalized(const QString &text);
 
+// The text with every character that XML 1.0 cannot carry (control
+// characters other than tab, line feed and carriage return, U+FFFE, U+FFFF)
+// replaced by U+FFFD, so a file written from it always parses.
+QString xmlSafe(const QString &text);
+
 } // namespace Text

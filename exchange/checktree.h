@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The tree of stations, substations and lines with check boxes shared by the
+// export and import windows of exchange files: column 0 the name with the
+// check box, column 1 the row's id. The window's itemChanged slot hands every
+// change to changed(); the tree's own notifications carry a change on to the
+// items below, so each level applies its own rule.
+namespace CheckTree {
+
+// A new item, selectable, user-checkable and unticked; the caller adds it
+// (with the tree's notifications blocked while building).
+QTreeWidgetItem *newItem(const QString &name, const QString &id);
+
+// Applies the propagation rules to the item whose check state changed and
+// enables button exactly while something in the tree is ticked.
+void changed(QTreeWidget *tree, QTreeWidgetItem *item, int column, QWidget *button);
+
+bool anyTicked(const QTreeWidget *tree);
+
+// The ids (column 1) of the ticked items of each level, in tree order.
+struct Ticked
+{
+    QStringList stations;
+    QStringList substations;
+    QStringList lines;
+};
+Ticked ticked(const QTreeWidget *tree);
+
+} // namespace CheckTree

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QXmlStreamWriter>
+
+class QIODevice;
+
+// The exchange file: an XML 1.0 document in UTF-8 whose root "NewDataSet"
+// holds one row element per table row, named after its table, with one child
+// per column holding the cell's text. Every writer and reader of exchange
+// files goes through this one description, so the shape is defined once.
+namespace Exchange {
+
+// One kind of row element: its name, the table it comes from and, in file
+// order, its children with the column each one carries.
+struct RowKind
+{
+    QString element;      // "LINE"
+    QString table;        // the table as statements name it
+    QStringList children; // child names in file order
+    QStringList columns;  // the column each child carries, same order
+
+    // "col1, col2, ..." for a SELECT that reads a row in file order.
+    QString selectList() const { return columns.join(QStringLiteral(", ")); }
+    int indexOf(const QString &child) const { return children.indexOf(child); }
+};
+
+// The row kinds that the line export writes and the merge reads. The first
+// child of each is the row's id in the writing database.
+const RowKind &station();
+const RowKind &substation();
+const RowKind &line();
+const RowKind &voltage();
+const RowKind &lineSegment();
+const RowKind &typeWires();
+const RowKind &betaTable();
+const RowKind &markWires();
+const RowKind &classWires();
+const RowKind &task();
+const RowKind &transformator();
+const RowKind &opory();
+
+// One row as a file carries it: a text per child of its kind, in the kind's
+// order. A NULL cell, a missing child and the children of an empty row
+// element are all the empty text. An empty row (no children at all) is
+// written as an empty element.
+class Row
+{
+public:
+    Row() = default;
+    // A row with these values (missing ones empty); values beyond the kind's
+    // children are dropped.
+    Row(const RowKind &kind, const QStringList &values);
+    // The empty row element of this kind.
+    static Row empty(const RowKind &kind);
+
+    const RowKind *kind() const { return rowKind; }
+    bool isEmpty() const { return emptyElement; }
+    const QStringList &values() const { return cells; }
+    // The text of a child by name; empty for a name the kind does not have.
+    QString value(const QString &child) const;
+    void setValue(const QString &child, const QString &text);
+
+private:
+    const RowKind *rowKind = nullptr;
+    QStringList cells;
+    bool emptyElement = false;
+};
+
+// Writes an exchange file on an open device: the declaration and the root
+// when built, row after row, and the end of the document in finish(). Four
+// spaces of indent per level, one line per element, a text-only element on
+// one line, a childless row as an empty element, an empty value as an empty
+// text between start and end tag.
+class Writer
+{
+public:
+    explicit Writer(QIODevice *device);
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void write(const Row &row);
+    // A row of a kind that no RowKind describes (the previous generation's
+    // tables): children and values in the same order.
+    void write(const QString &element, const QStringList &children, const QStringList &values);
+    void writeEmpty(const QString &element);
+    // Closes the root and the document; false when any write failed.
+    bool finish();
+    bool hasError() const { return xml.hasError(); }
+
+private:
+    void writeValue(const QString &text);
+
+    QXmlStreamWriter xml;
+};
+
+// The same as Writer::write for one row: open the element, one child per
+// column in order, close the element.
+void writeRow(QXmlStreamWriter &xml, const Row &row);
+// A row element read back: each child's text looked up by name; an element
+// without children reads as the empty row.
+Row readRow(const QDomElement &element, const RowKind &kind);
+// The text of the first child of that name inside a row element; empty
+// when there is none.
+QString field(const QDomElement &row, const QString &child);
+
+// A whole exchange file parsed into memory.
+class Document
+{
+public:
+    // Parses the device's content; false with the parser's message, line and
+    // column when it is not well-formed XML.
+    bool load(QIODevice *device, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
+    bool load(const QByteArray &data, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
+    bool isNull() const { return dom.isNull(); }
+    void clear() { dom.clear(); }
+
+    // Every element of that name below the root, in document order.
+    QList<QDomElement> elements(const QString &element) const;
+    // The rows of a kind, read as readRow does, in document order.
+    QList<Row> rows(const RowKind &kind) const;
+
+    const QDomDocument &document() const { return dom; }
+
+private:
+    QDomDocument dom;
+};
+
+} // namespace Exchange

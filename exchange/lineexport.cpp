@@ -1,0 +1,218 @@
+#include "exchange/lineexport.h"
+
+#include "database/cdatabase.h"
+#include "database/referencetypes.h"
+#include "exchange/exchangefile.h"
+
+#include <QSaveFile>
+
+namespace LineExport {
+
+namespace {
+
+using Exchange::Row;
+using Exchange::RowKind;
+
+// One press of "Экспорт": the ten id lists and the file being written. The
+// lists only grow; a list is walked by index, so entries appended by an
+// earlier step of the same walk are reached too.
+class Run
+{
+public:
+    explicit Run(QIODevice *device) : out(device) {}
+
+    bool write(const Choice &choice);
+    const QString &error() const { return err; }
+
+private:
+    // Rows of kind whose column `by` equals id, read from table (the kind's
+    // own table when empty) in the order of orderBy. An id that is not an
+    // integer names no row and sends no query. False when the query failed.
+    bool select(const RowKind &kind, const QString &by, const QString &id, QList<Row> &rows,
+                const QString &table = QString(), const QString &orderBy = QString());
+    // A step over one id list: the row with each id, looked up by the
+    // kind's first column; an id without a row leaves an empty element or
+    // nothing. The child `feed` of every row written is appended to *next.
+    enum class Missing { EmptyElement, Nothing };
+    bool writeByKey(const RowKind &kind, const QStringList &ids, Missing missing, QStringList *next = nullptr,
+                    const QString &feed = QString());
+    bool writeSegments(const QStringList &lines);
+    bool writeWireTypes();
+    bool writeCalculations(const QStringList &lines);
+    bool fail(const QString &why)
+    {
+        err = why;
+        return false;
+    }
+
+    Exchange::Writer out;
+    QStringList voltages, wireTypes, coefficients, marks, classes, towers, transformers;
+    QString err;
+};
+
+bool Run::select(const RowKind &kind, const QString &by, const QString &id, QList<Row> &rows, const QString &table,
+                 const QString &orderBy)
+{
+    rows.clear();
+    bool isInt = false;
+    const int key = id.toInt(&isInt);
+    if (!isInt)
+        return true;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
+                      .arg(kind.selectList(), table.isEmpty() ? kind.table : table, by);
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, {QString::number(key)}, res);
+    // A refused query reads as no row: told apart by the result's status,
+    // so a lost connection never passes for a line without segments.
+    if (n < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        const QString why = n < 0 ? QStringLiteral("Нет соединения с базой данных") : DataBase.LastError();
+        CDataBase::Clear(res);
+        return fail(why);
+    }
+    const int columns = kind.children.size();
+    for (int r = 0; r < n; ++r) {
+        QStringList values;
+        for (int c = 0; c < columns; ++c)
+            values << CDataBase::Cell(res, r, c);
+        rows << Row(kind, values);
+    }
+    CDataBase::Clear(res);
+    return true;
+}
+
+bool Run::writeByKey(const RowKind &kind, const QStringList &ids, Missing missing, QStringList *next,
+                     const QString &feed)
+{
+    const QString key = kind.columns.first();
+    QList<Row> rows;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (!select(kind, key, ids.at(i), rows))
+            return false;
+        if (rows.isEmpty() && missing == Missing::EmptyElement)
+            out.write(Row::empty(kind));
+        for (const Row &r : rows) {
+            out.write(r);
+            if (next)
+                *next << r.value(feed);
+        }
+    }
+    return true;
+}
+
+bool Run::writeSegments(const QStringList &lines)
+{
+    const RowKind &kind = Exchange::lineSegment();
+    QList<Row> rows;
+    for (const QString &id : lines) {
+        if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), QStringLiteral("l_s_id")))
+            return false;
+        for (const Row &r : rows) {
+            out.write(r);
+            wireTypes << r.value(QStringLiteral("t_w_id"));
+        }
+    }
+    return true;
+}
+
+bool Run::writeWireTypes()
+{
+    const RowKind &kind = Exchange::typeWires();
+    QList<Row> rows;
+    for (int i = 0; i < wireTypes.size(); ++i) {
+        const QString &id = wireTypes.at(i);
+        bool isInt = false;
+        const int n = id.toInt(&isInt);
+        // A user's own type travels under its common id, so the receiving
+        // database never reads it as one of its own user types.
+        const bool user = isInt && n >= kUserTypeIdOffset;
+        if (!select(kind, QStringLiteral("t_w_id"), user ? QString::number(n - kUserTypeIdOffset) : id, rows,
+                    user ? QStringLiteral("TYPEWIRES_USER") : QString()))
+            return false;
+        for (Row r : rows) {
+            if (user)
+                r.setValue(QStringLiteral("t_w_id"), QString::number(n));
+            out.write(r);
+            coefficients << r.value(QStringLiteral("b"));
+            marks << r.value(QStringLiteral("mk_w_id"));
+        }
+    }
+    return true;
+}
+
+bool Run::writeCalculations(const QStringList &lines)
+{
+    const RowKind &kind = Exchange::task();
+    QList<Row> rows;
+    for (const QString &id : lines) {
+        if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), QStringLiteral("task_id")))
+            return false;
+        for (const Row &r : rows) {
+            out.write(r);
+            for (const char *param : {"ParamSys1", "ParamSys2"}) {
+                const QStringList fields = r.value(QLatin1String(param)).split(QLatin1Char(';'));
+                if (fields.size() >= 2)
+                    transformers << fields.at(1);
+            }
+            towers << r.value(QStringLiteral("opory")).split(QLatin1Char(';')).first();
+        }
+    }
+    return true;
+}
+
+bool Run::write(const Choice &choice)
+{
+    using M = Missing;
+    const bool ok = writeByKey(Exchange::station(), choice.stations, M::EmptyElement)
+        && writeByKey(Exchange::substation(), choice.substations, M::EmptyElement)
+        && writeByKey(Exchange::line(), choice.lines, M::EmptyElement, &voltages, QStringLiteral("vlt_id"))
+        && writeByKey(Exchange::voltage(), voltages, M::EmptyElement)
+        && writeSegments(choice.lines)
+        && writeWireTypes()
+        && writeByKey(Exchange::betaTable(), coefficients, M::Nothing)
+        && writeByKey(Exchange::markWires(), marks, M::Nothing, &classes, QStringLiteral("c_w_id"))
+        && writeByKey(Exchange::classWires(), classes, M::Nothing)
+        && (!choice.withCalculations
+            || (writeCalculations(choice.lines)
+                && writeByKey(Exchange::transformator(), transformers, M::Nothing)
+                && writeByKey(Exchange::opory(), towers, M::Nothing)));
+    if (!ok)
+        return false;
+    if (!out.finish())
+        return fail(QStringLiteral("Ошибка записи файла"));
+    return true;
+}
+
+} // namespace
+
+bool write(QIODevice *device, const Choice &choice, QString *error)
+{
+    Run run(device);
+    const bool ok = run.write(choice);
+    if (!ok && error)
+        *error = run.error();
+    return ok;
+}
+
+bool writeFile(const QString &path, const Choice &choice, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!write(&file, choice, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace LineExport

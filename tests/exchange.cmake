@@ -1,0 +1,4 @@
+# Exchange files: the format, the export of chosen lines and its window.
+kalimar_test(test_exchangefile SOURCES test_exchangefile.cpp LIBS kalimar_exchange_core kalimar_testxlsx)
+kalimar_test(test_exportfromdb DB GUI SOURCES test_exportfromdb.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_testxlsx kalimar_exchange_core TIMEOUT 300)
