@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <functional>
+
 namespace LineExport {
 
 namespace {
@@ -36,9 +38,11 @@ private:
     enum class Missing { EmptyElement, Nothing };
     bool writeByKey(const RowKind &kind, const QStringList &ids, Missing missing, QStringList *next = nullptr,
                     const QString &feed = QString());
-    bool writeSegments(const QStringList &lines);
+    // Segments and calculations: every row of each line, in id order.
+    bool writeOfLines(const RowKind &kind, const QStringList &lines, const std::function<void(const Row &)> &feed);
     bool writeWireTypes();
-    bool writeCalculations(const QStringList &lines);
+    // A calculation names up to two transformers and one tower type.
+    void feedCalculation(const Row &task);
     bool fail(const QString &why)
     {
         err = why;
@@ -101,16 +105,15 @@ bool Run::writeByKey(const RowKind &kind, const QStringList &ids, Missing missin
     return true;
 }
 
-bool Run::writeSegments(const QStringList &lines)
+bool Run::writeOfLines(const RowKind &kind, const QStringList &lines, const std::function<void(const Row &)> &feed)
 {
-    const RowKind &kind = Exchange::lineSegment();
     QList<Row> rows;
     for (const QString &id : lines) {
-        if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), QStringLiteral("l_s_id")))
+        if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), kind.columns.first()))
             return false;
         for (const Row &r : rows) {
             out.write(r);
-            wireTypes << r.value(QStringLiteral("t_w_id"));
+            feed(r);
         }
     }
     return true;
@@ -141,24 +144,14 @@ bool Run::writeWireTypes()
     return true;
 }
 
-bool Run::writeCalculations(const QStringList &lines)
+void Run::feedCalculation(const Row &task)
 {
-    const RowKind &kind = Exchange::task();
-    QList<Row> rows;
-    for (const QString &id : lines) {
-        if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), QStringLiteral("task_id")))
-            return false;
-        for (const Row &r : rows) {
-            out.write(r);
-            for (const char *param : {"ParamSys1", "ParamSys2"}) {
-                const QStringList fields = r.value(QLatin1String(param)).split(QLatin1Char(';'));
-                if (fields.size() >= 2)
-                    transformers << fields.at(1);
-            }
-            towers << r.value(QStringLiteral("opory")).split(QLatin1Char(';')).first();
-        }
+    for (const char *param : {"ParamSys1", "ParamSys2"}) {
+        const QStringList fields = task.value(QLatin1String(param)).split(QLatin1Char(';'));
+        if (fields.size() >= 2)
+            transformers << fields.at(1);
     }
-    return true;
+    towers << task.value(QStringLiteral("opory")).split(QLatin1Char(';')).first();
 }
 
 bool Run::write(const Choice &choice)
@@ -168,13 +161,14 @@ bool Run::write(const Choice &choice)
         && writeByKey(Exchange::substation(), choice.substations, M::EmptyElement)
         && writeByKey(Exchange::line(), choice.lines, M::EmptyElement, &voltages, QStringLiteral("vlt_id"))
         && writeByKey(Exchange::voltage(), voltages, M::EmptyElement)
-        && writeSegments(choice.lines)
+        && writeOfLines(Exchange::lineSegment(), choice.lines,
+                        [this](const Row &r) { wireTypes << r.value(QStringLiteral("t_w_id")); })
         && writeWireTypes()
         && writeByKey(Exchange::betaTable(), coefficients, M::Nothing)
         && writeByKey(Exchange::markWires(), marks, M::Nothing, &classes, QStringLiteral("c_w_id"))
         && writeByKey(Exchange::classWires(), classes, M::Nothing)
         && (!choice.withCalculations
-            || (writeCalculations(choice.lines)
+            || (writeOfLines(Exchange::task(), choice.lines, [this](const Row &r) { feedCalculation(r); })
                 && writeByKey(Exchange::transformator(), transformers, M::Nothing)
                 && writeByKey(Exchange::opory(), towers, M::Nothing)));
     if (!ok)
