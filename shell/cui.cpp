@@ -4,8 +4,41 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
+
+// Save dialog that names the file the way CUi returns it, so that the
+// question about replacing an existing file is asked about that file.
+class CSaveDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QString chosen = selectedFiles().value(0);
+        if (!chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
+            const QString named = CUi::withFilterExtension(chosen, selectedNameFilter());
+            // The dialog reads the name from its field, which keeps what was
+            // typed while it has the focus: the extension goes there.
+            auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (named != chosen && named.startsWith(chosen) && field && !field->text().isEmpty())
+                field->setText(field->text() + named.mid(chosen.size()));
+        }
+        QFileDialog::accept();
+    }
+};
+
+// The patterns of one Qt filter: "Excel files (*.xlsx *.xls)" or "*.xlsx".
+QStringList filterPatterns(const QString &filter)
+{
+    static const QRegularExpression named(QStringLiteral("^.*\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = named.match(filter);
+    const QString patterns = m.hasMatch() ? m.captured(1) : filter;
+    return patterns.split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+}
 
 class CQtUiBackend final : public CUiBackend
 {
@@ -30,9 +63,17 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     }
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                         QString *selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        CSaveDialog dialog(parent, caption, dir, filter);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        if (selectedFilter)
+            *selectedFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
     }
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override
     {
@@ -83,12 +124,71 @@ QMessageBox::StandardButton CUi::question(QWidget *parent, const QString &title,
 
 QString CUi::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return current->openFileName(parent, caption, dir, filter);
+    return current->openFileName(parent, caption, dir, qtFilter(filter));
 }
 
 QString CUi::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return current->saveFileName(parent, caption, dir, filter);
+    const QString filters = qtFilter(filter);
+    QString chosen;
+    const QString path = current->saveFileName(parent, caption, dir, filters, &chosen);
+    if (path.isEmpty())
+        return path;
+    return withFilterExtension(path, chosen.isEmpty() ? filters : chosen);
+}
+
+QString CUi::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return filter;
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        if (i + 1 >= parts.size()) { // a name without patterns
+            if (!name.isEmpty())
+                out << name;
+            break;
+        }
+        const QStringList patterns = filterPatterns(parts[i + 1]);
+        if (patterns.isEmpty()) {
+            if (!name.isEmpty())
+                out << name;
+        } else if (name.isEmpty()) {
+            out << patterns.join(QLatin1Char(' '));
+        } else {
+            // Patterns that the name shows, "Excel files (*.xlsx)", give way
+            // to the ones after the bar, which are what the dialog filters by.
+            static const QRegularExpression shown(QStringLiteral("^(.*?)\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
+            const QRegularExpressionMatch m = shown.match(name);
+            out << (m.hasMatch() ? m.captured(1) : name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                    + QLatin1Char(')');
+        }
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString CUi::withFilterExtension(const QString &path, const QString &filter)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (fileName.isEmpty())
+        return path;
+    const QStringList patterns = filterPatterns(filter.section(QStringLiteral(";;"), 0, 0));
+    QString extension;
+    for (const QString &p : patterns) {
+        const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(p),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (wildcard.match(fileName).hasMatch())
+            return path;
+        static const QRegularExpression plain(QStringLiteral("^\\*\\.([^*?\\[\\]]+)$"));
+        const QRegularExpressionMatch m = plain.match(p);
+        if (extension.isEmpty() && m.hasMatch())
+            extension = m.captured(1);
+    }
+    if (extension.isEmpty())
+        return path;
+    // "journal." is meant as "journal" with an extension still to come.
+    return (path.endsWith(QLatin1Char('.')) ? path : path + QLatin1Char('.')) + extension;
 }
 
 QString CUi::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)

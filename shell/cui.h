@@ -22,8 +22,10 @@ public:
                                                 QMessageBox::StandardButton defaultButton) = 0;
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // selectedFilter receives the filter the user chose, when the dialog
+    // tells; empty leaves the first one.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                 const QString &filter) = 0;
+                                 const QString &filter, QString *selectedFilter) = 0;
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
     // Hands an address to the desktop; false when no handler took it.
     virtual bool openUrl(const QUrl &url) = 0;
@@ -47,10 +49,19 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // Filters come as the forms write them, "Excel files (*.xlsx)|*.xlsx"
+    // (name, bar, patterns; several pairs one after another), or in Qt's form.
+    // A saved name that matches none of the chosen filter's patterns gets its
+    // first extension: "journal" is saved as "journal.xlsx".
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                                    const QString &filter = QString());
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                                    const QString &filter = QString());
+    // The filter in Qt's form: "Excel files (*.xlsx)", several joined by ";;".
+    static QString qtFilter(const QString &filter);
+    // path, or path with the first extension of filter (the first one of a
+    // ";;" list) when its file name matches none of the filter's patterns.
+    static QString withFilterExtension(const QString &path, const QString &filter);
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
 
     static bool openUrl(const QUrl &url);

@@ -14,7 +14,7 @@
 namespace {
 
 const QString kSaveCaption = QStringLiteral("Save File");
-const QString kFilter = QStringLiteral("|Excel files (*.xlsx)|*.xlsx");
+const QString kFilter = QStringLiteral("|Excel files (*.xlsx)");
 
 tUser administrator()
 {
@@ -229,6 +229,25 @@ private slots:
             QVERIFY2(!book.isEmpty(), qPrintable(err));
             QCOMPARE(exportedRows(book).size(), rows);
         }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A name typed without extension is saved as a workbook a spreadsheet
+    // program opens by its name.
+    void nameWithoutExtensionGetsXlsx()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.form()->show();
+        QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
+        ui.answerFile(p.dir.file(QStringLiteral("journal")));
+        p.exportLog();
+        QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("journal.xlsx")});
+        QString err;
+        const QJsonObject book = XlsxReadBack::load(p.dir.file(QStringLiteral("journal.xlsx")), &err);
+        QVERIFY2(!book.isEmpty(), qPrintable(err));
+        QCOMPARE(exportedRows(book).size(), 3);
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -86,6 +86,69 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Filters as the forms write them reach the dialogs in Qt's form.
+    void filtersInQtForm_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("name and pattern") << "Excel files (*.xlsx)|*.xlsx" << "Excel files (*.xlsx)";
+        QTest::newRow("name without patterns") << "Excel|*.xlsx" << "Excel (*.xlsx)";
+        QTest::newRow("several patterns") << "Архивы (*.dat)|*.dat;*.gld" << "Архивы (*.dat *.gld)";
+        QTest::newRow("two filters") << "Xml files (*.xml)|*.xml|All files (*.*)|*.*"
+                                     << "Xml files (*.xml);;All files (*.*)";
+        QTest::newRow("no name") << "|*.xlsx" << "*.xlsx";
+        QTest::newRow("Qt form stays") << "Файлы БД Калимар 3 (*.xmlk3)" << "Файлы БД Калимар 3 (*.xmlk3)";
+        QTest::newRow("bare pattern stays") << "*.xlsx" << "*.xlsx";
+        QTest::newRow("none") << "" << "";
+    }
+    void filtersInQtForm()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(CUi::qtFilter(filter), qt);
+
+        CRecordingUi ui;
+        ui.answerFile(QStringLiteral("/tmp/a"));
+        CUi::getOpenFileName(nullptr, QStringLiteral("Открыть"), QStringLiteral("/tmp"), filter);
+        QCOMPARE(ui.calls.last().text, QStringLiteral("/tmp|") + qt);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // What the user typed in the save dialog, and what the program gets.
+    void savedNamesGetTheFiltersExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("chosen"); // the filter picked in the dialog; empty: the first
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        const QString excel = QStringLiteral("Excel files (*.xlsx)|*.xlsx");
+        QTest::newRow("no extension") << excel << "" << "/tmp/journal" << "/tmp/journal.xlsx";
+        QTest::newRow("extension") << excel << "" << "/tmp/journal.xlsx" << "/tmp/journal.xlsx";
+        QTest::newRow("dots in the name") << excel << "" << "/tmp/a.b.xlsx" << "/tmp/a.b.xlsx";
+        QTest::newRow("another extension") << excel << "" << "/tmp/a.b" << "/tmp/a.b.xlsx";
+        QTest::newRow("capitals") << excel << "" << "/tmp/ОТЧЕТ.XLSX" << "/tmp/ОТЧЕТ.XLSX";
+        QTest::newRow("trailing dot") << excel << "" << "/tmp/journal." << "/tmp/journal.xlsx";
+        QTest::newRow("folder with a dot") << excel << "" << "/tmp/v1.2/отчет" << "/tmp/v1.2/отчет.xlsx";
+        QTest::newRow("bare pattern") << "*.xlsx" << "" << "/tmp/2024_03_10 12_00_00" << "/tmp/2024_03_10 12_00_00.xlsx";
+        const QString two = QStringLiteral("Xml files (*.xml)|*.xml|Export files (*.xmlk3)|*.xmlk3");
+        QTest::newRow("first filter") << two << "" << "/tmp/ExportKalimar" << "/tmp/ExportKalimar.xml";
+        QTest::newRow("chosen filter") << two << "Export files (*.xmlk3)" << "/tmp/ExportKalimar" << "/tmp/ExportKalimar.xmlk3";
+        QTest::newRow("any file") << "All files (*)|*" << "" << "/tmp/journal" << "/tmp/journal";
+        QTest::newRow("no filter") << "" << "" << "/tmp/journal" << "/tmp/journal";
+        QTest::newRow("cancelled") << excel << "" << "" << "";
+    }
+    void savedNamesGetTheFiltersExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        CRecordingUi ui;
+        ui.answerFile(typed, chosen);
+        QCOMPARE(CUi::getSaveFileName(nullptr, QStringLiteral("Save File"), QString(), filter), saved);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void modalRunsAreAnswered()
     {
         CRecordingUi ui;

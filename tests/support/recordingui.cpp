@@ -34,9 +34,9 @@ void CRecordingUi::expectBox(const QString &kind, const QString &title, const QS
     expectedBoxes.enqueue({kind, title, text, answer});
 }
 
-void CRecordingUi::answerFile(const QString &path)
+void CRecordingUi::answerFile(const QString &path, const QString &chosenFilter)
 {
-    files.enqueue(path);
+    files.enqueue({path, chosenFilter});
 }
 
 void CRecordingUi::answerExec(std::function<int(QDialog *)> handler)
@@ -103,29 +103,34 @@ QMessageBox::StandardButton CRecordingUi::message(Box kind, QWidget *, const QSt
     return QMessageBox::NoButton;
 }
 
-QString CRecordingUi::fileAnswer(const QString &kind, const QString &caption, const QString &dir, const QString &filter)
+CRecordingUi::FileAnswer CRecordingUi::fileAnswer(const QString &kind, const QString &caption, const QString &dir,
+                                                  const QString &filter)
 {
     calls << Call{kind, caption, dir + QLatin1Char('|') + filter};
     if (files.isEmpty()) {
         unexpected << QStringLiteral("%1 dialog [%2]").arg(kind, caption);
-        return QString();
+        return {};
     }
     return files.dequeue();
 }
 
 QString CRecordingUi::openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter)
 {
-    return fileAnswer(QStringLiteral("open"), caption, dir, filter);
+    return fileAnswer(QStringLiteral("open"), caption, dir, filter).path;
 }
 
-QString CRecordingUi::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter)
+QString CRecordingUi::saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter,
+                                   QString *selectedFilter)
 {
-    return fileAnswer(QStringLiteral("save"), caption, dir, filter);
+    const FileAnswer answer = fileAnswer(QStringLiteral("save"), caption, dir, filter);
+    if (selectedFilter)
+        *selectedFilter = answer.filter;
+    return answer.path;
 }
 
 QString CRecordingUi::existingDirectory(QWidget *, const QString &caption, const QString &dir)
 {
-    return fileAnswer(QStringLiteral("dir"), caption, dir, QString());
+    return fileAnswer(QStringLiteral("dir"), caption, dir, QString()).path;
 }
 
 bool CRecordingUi::openUrl(const QUrl &url)

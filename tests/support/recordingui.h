@@ -20,7 +20,7 @@ public:
     {
         QString kind;  // critical, warning, information, question, open, save, dir, url, exec
         QString title; // box title, dialog caption, address, dialog class
-        QString text;  // box text, dialog folder, filter
+        QString text;  // box text, "folder|filter" of a dialog (the filter in Qt's form)
     };
 
     CRecordingUi();  // installs itself
@@ -30,8 +30,9 @@ public:
     // "information", "question"), title and text; it is answered with answer.
     void expectBox(const QString &kind, const QString &title, const QString &text,
                    QMessageBox::StandardButton answer = QMessageBox::Ok);
-    // The next file or folder dialog returns path (empty = cancelled).
-    void answerFile(const QString &path);
+    // The next file or folder dialog returns path (empty = cancelled); a save
+    // dialog reports chosenFilter as the filter picked (empty: the first).
+    void answerFile(const QString &path, const QString &chosenFilter = QString());
     // The next modal run is handed to handler, whose value is the result code.
     void answerExec(std::function<int(QDialog *)> handler);
     // Answer every unscripted box with this button instead of failing.
@@ -52,7 +53,8 @@ public:
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                         QString *selectedFilter) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     bool openUrl(const QUrl &url) override;
     int exec(QDialog *dialog) override;
@@ -65,10 +67,14 @@ private:
         QString kind, title, text;
         QMessageBox::StandardButton answer;
     };
-    QString fileAnswer(const QString &kind, const QString &caption, const QString &dir, const QString &filter);
+    struct FileAnswer
+    {
+        QString path, filter;
+    };
+    FileAnswer fileAnswer(const QString &kind, const QString &caption, const QString &dir, const QString &filter);
 
     QQueue<Expected> expectedBoxes;
-    QQueue<QString> files;
+    QQueue<FileAnswer> files;
     QQueue<std::function<int(QDialog *)>> execs;
     bool lenient = false;
     QMessageBox::StandardButton lenientAnswer = QMessageBox::Ok;

@@ -27,7 +27,7 @@ public:
         return QMessageBox::Ok;
     }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString existingDirectory(QWidget *, const QString &, const QString &) override { return {}; }
     bool openUrl(const QUrl &) override { return false; }
     int exec(QDialog *) override { return 0; }
