@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 static void initImages()
 {
@@ -25,6 +27,22 @@ void mapFonts()
     QApplication::setFont(font);
 }
 
+bool loadQtTranslation()
+{
+    // One translator for the whole run, owned by the application.
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
 void initResources()
 {
     initImages();
@@ -33,6 +51,7 @@ void initResources()
 int run(QApplication &app)
 {
     mapFonts();
+    loadQtTranslation();
     initResources();
     CSingleInstance guard;
     if (guard.anotherInstanceRuns()) {

@@ -9,6 +9,11 @@ namespace Startup {
 // Needs the application object.
 void mapFonts();
 
+// Qt's own texts (standard buttons, file dialogs) in Russian, from the Qt
+// translations of the system; false, leaving them English, when the file is
+// missing. Needs the application object.
+bool loadQtTranslation();
+
 // The built-in pictures and icons live in a static library.
 void initResources();
 

@@ -10,3 +10,4 @@ add_dependencies(test_singleinstance kalimar_startprobe kalimar)
 
 kalimar_test(test_mainwindow DB GUI SOURCES test_mainwindow.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
 kalimar_test(test_aboutform GUI SOURCES test_aboutform.cpp)
+kalimar_test(test_standarddialogs GUI SOURCES test_standarddialogs.cpp)
