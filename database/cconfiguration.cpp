@@ -5,10 +5,12 @@
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "database/cschemaupdate.h"
+#include "resources/columnsizes.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <array>
@@ -145,6 +147,7 @@ CConfiguration::CConfiguration(QWidget *parent)
 {
     ui->setupUi(this);
     CLog4net::bindSwitch(&log);
+    ui->UserLogin->setMaxLength(ColumnSize::Users::UserName);
 
     openAnimation = new QPropertyAnimation(this, "size", this);
     openAnimation->setDuration(100);
@@ -189,9 +192,16 @@ bool CConfiguration::connectDataBase()
     // a connection that worked and is not remembered.
     if (DataBase.IsOpen())
         return true;
+    // The connection library would take a port it cannot read for its default.
+    const QString port = ui->PortText->text().trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535) {
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Порт должен быть целым числом от 1 до 65535."));
+        return false;
+    }
     QString err;
     if (DataBase.Open(ui->serverNameText->text(), ui->databaseNameText->text(), ui->loginText->text(),
-                      ui->passwordText->text(), ui->PortText->text(), err) != 0) {
+                      ui->passwordText->text(), port, err) != 0) {
         CUi::critical(this, QStringLiteral("Ошибка"),
                       QStringLiteral("Не удается установить соединение с базой данных: ") + err);
         return false;

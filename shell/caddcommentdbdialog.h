@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/columnsizes.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,7 +21,7 @@ public:
     ~CAddCommentDBDialog() override;
 
     // The archive keeps at most this many characters of a comment.
-    static constexpr int MaxCommentLength = 4000;
+    static constexpr int MaxCommentLength = ColumnSize::TASK::createComment;
     // True when the comment fits the archive; otherwise the user is told so.
     static bool commentFits(QWidget *parent, const QString &comment);
 

@@ -3,6 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "resources/columnsizes.h"
 #include "shell/cadministrationusers.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
@@ -13,6 +14,35 @@ CAdministrationUsersEdit::CAdministrationUsersEdit(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    // The password is stored as its hash, whatever its length.
+    ui->textBox1->setMaxLength(ColumnSize::Users::LastName);
+    ui->textBox4->setMaxLength(ColumnSize::Users::FirstName);
+    ui->textBox5->setMaxLength(ColumnSize::Users::SecondName);
+    ui->textBox6->setMaxLength(ColumnSize::Users::Position);
+    ui->textBox2->setMaxLength(ColumnSize::Users::UserName);
+}
+
+// Logins compare as the people typing them see them: without the blanks
+// around them and without regard to letter case.
+static QString loginKey(const QString &login)
+{
+    return login.trimmed().toCaseFolded();
+}
+
+bool CAdministrationUsersEdit::loginTaken(const QString &login)
+{
+    // A login left as it was is no new account, even where an older database
+    // holds it twice.
+    if (mode != QLatin1String("add") && loginKey(login) == loginKey(user.UserName))
+        return false;
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(QStringLiteral("SELECT Id, UserName FROM Users"), res);
+    bool taken = false;
+    for (int r = 0; r < rows && !taken; ++r)
+        taken = (mode == QLatin1String("add") || CDataBase::CellInt(res, r, 0) != user.Id)
+                && loginKey(CDataBase::Cell(res, r, 1)) == loginKey(login);
+    CDataBase::Clear(res);
+    return taken;
 }
 
 CAdministrationUsersEdit::~CAdministrationUsersEdit()
@@ -81,6 +111,10 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
         complete = complete && !f->text().isEmpty();
     if (!complete) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Заполните все поля"));
+        return;
+    }
+    if (loginTaken(ui->textBox2->text())) {
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Пользователь с таким логином уже существует."));
         return;
     }
     const QString role = QString::number(ui->comboBox1->currentData().toInt());

@@ -35,6 +35,9 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
+    // True when another account already has this login.
+    bool loginTaken(const QString &login);
+
     CLog4net logger;
     Ui::CAdministrationUsersEdit *ui;
 };

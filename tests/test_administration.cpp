@@ -420,14 +420,15 @@ private slots:
         const QString id = addUser(QStringLiteral("petrov"), QStringLiteral("x"), 3, 1);
         QVERIFY(db->exec(QStringLiteral(
             "CREATE FUNCTION keep_users() RETURNS trigger LANGUAGE plpgsql AS "
-            "$$BEGIN RAISE EXCEPTION 'удаление пользователей запрещено'; END$$;"
-            "CREATE TRIGGER keep_users BEFORE DELETE ON Users FOR EACH ROW EXECUTE FUNCTION keep_users();")));
+            "$$BEGIN RAISE EXCEPTION '% пользователей запрещено', lower(TG_OP); END$$;"
+            "CREATE TRIGGER keep_users BEFORE INSERT OR UPDATE OR DELETE ON Users FOR EACH ROW "
+            "EXECUTE FUNCTION keep_users();")));
         w->configuration->log = true;
         ui->setLenient(QMessageBox::Yes);
         users()->show();
 
         click(users(), "addButton");
-        fillEditor({"Сидорова", "Анна", "Павловна", "Технолог", QString(51, QLatin1Char('s')), "пароль"});
+        fillEditor({"Сидорова", "Анна", "Павловна", "Технолог", "sidorova", "пароль"});
         click(editor(), "pushButton");
         QVERIFY(editor()->isVisible());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM Users")), QStringLiteral("2"));
@@ -435,7 +436,7 @@ private slots:
 
         pickRow(rowOf(QStringLiteral("petrov")));
         click(users(), "editButton");
-        fillEditor({"Петров", "Иван", "Сергеевич", QString(51, QLatin1Char('p')), "petrov", "пароль"});
+        fillEditor({"Петров", "Иван", "Сергеевич", "Старший диспетчер", "petrov", "пароль"});
         click(editor(), "pushButton");
         QVERIFY(editor()->isVisible());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Position FROM Users WHERE Id = $1"), {id}), QStringLiteral("Диспетчер"));
@@ -450,14 +451,117 @@ private slots:
         for (const CRecordingUi::Call &c : ui->boxes())
             texts << c.kind + QLatin1Char('|') + c.title + QLatin1Char('|') + c.text;
         QCOMPARE(texts.size(), 4);
-        QVERIFY2(texts.at(0).startsWith(QStringLiteral("critical|Ошибка|")) && texts.at(0).contains(QLatin1String("character varying(50)")),
-                 qPrintable(texts.at(0)));
-        QVERIFY2(texts.at(1).startsWith(QStringLiteral("critical|Ошибка|")) && texts.at(1).contains(QLatin1String("character varying(50)")),
-                 qPrintable(texts.at(1)));
+        const char *refusals[] = {"insert пользователей запрещено", "update пользователей запрещено", nullptr,
+                                  "delete пользователей запрещено"};
+        for (int i : {0, 1, 3})
+            QVERIFY2(texts.at(i).startsWith(QStringLiteral("critical|Ошибка|"))
+                         && texts.at(i).contains(QString::fromUtf8(refusals[i])),
+                     qPrintable(texts.at(i)));
         QCOMPARE(texts.at(2), QStringLiteral("question|Вопрос|Удалить запись?"));
-        QVERIFY2(texts.at(3).startsWith(QStringLiteral("critical|Ошибка|")) && texts.at(3).contains(QStringLiteral("удаление пользователей запрещено")),
-                 qPrintable(texts.at(3)));
         QVERIFY(logMessages().isEmpty());
+    }
+
+    // Two accounts never share a login: the comparison ignores letter case
+    // and surrounding blanks, and nothing is written before the refusal.
+    void loginsAreUnique_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same") << "admin" << true;
+        QTest::newRow("case and blank") << "Admin " << true;
+        QTest::newRow("blanks and capitals") << "  ADMIN" << true;
+        QTest::newRow("Cyrillic case") << "ИВАНОВ" << true;
+        QTest::newRow("inner blank") << "ad min" << false;
+        QTest::newRow("longer") << "admin2" << false;
+    }
+    void loginsAreUnique()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, taken);
+        addUser(QStringLiteral("иванов"), QStringLiteral("x"), 3, 1);
+        const QString petrov = addUser(QStringLiteral("petrov"), QStringLiteral("x"), 3, 1);
+        w->configuration->log = true;
+        users()->show();
+        const QString warning = QStringLiteral("Пользователь с таким логином уже существует.");
+
+        // A new user.
+        click(users(), "addButton");
+        fillEditor({"Сидорова", "Анна", "Павловна", "Технолог", login, "пароль"});
+        if (taken)
+            ui->expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        click(editor(), "pushButton");
+        QCOMPARE(editor()->isVisible(), taken);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM Users")), taken ? QStringLiteral("3") : QStringLiteral("4"));
+        click(editor(), "pushButton_2");
+        if (!taken)
+            TestDb::run(QStringLiteral("DELETE FROM Users WHERE UserName = $1"), {login});
+
+        // An existing user renamed.
+        users()->LoadContent();
+        pickRow(rowOf(QStringLiteral("petrov")));
+        click(users(), "editButton");
+        field("textBox2")->setText(login);
+        field("textBox3")->setText(QStringLiteral("новый"));
+        if (taken)
+            ui->expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        click(editor(), "pushButton");
+        QCOMPARE(editor()->isVisible(), taken);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT UserName FROM Users WHERE Id = $1"), {petrov}),
+                 taken ? QStringLiteral("petrov") : login);
+        QVERIFY(CConfiguration::checkPassword(taken ? QStringLiteral("x") : QStringLiteral("новый"),
+                                              TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE Id = $1"), {petrov})));
+        QCOMPARE(logMessages().size(), taken ? 0 : 2);
+    }
+
+    // A user keeps a login, also one an older database holds twice, and may
+    // change its letter case.
+    void editKeepingTheLoginSaves()
+    {
+        const QString first = addUser(QStringLiteral("twin"), QStringLiteral("x"), 3, 1);
+        addUser(QStringLiteral("twin"), QStringLiteral("y"), 3, 1);
+        const QString petrov = addUser(QStringLiteral("petrov"), QStringLiteral("x"), 3, 1);
+        users()->show();
+        const struct { QString id, login; } edits[] = {
+            {first, QStringLiteral("twin")}, {petrov, QStringLiteral("petrov")}, {petrov, QStringLiteral("Petrov")}};
+        for (const auto &e : edits) {
+            int row = -1;
+            for (int r = 0; r < table()->rowCount(); ++r)
+                if (table()->item(r, 0)->text() == e.id)
+                    row = r;
+            pickRow(row);
+            click(users(), "editButton");
+            field("textBox2")->setText(e.login);
+            field("textBox6")->setText(QStringLiteral("Инженер ") + e.login);
+            field("textBox3")->setText(QStringLiteral("пароль"));
+            click(editor(), "pushButton");
+            QVERIFY(!editor()->isVisible());
+            QCOMPARE(TestDb::scalar(QStringLiteral("SELECT UserName || '|' || Position FROM Users WHERE Id = $1"), {e.id}),
+                     e.login + QStringLiteral("|Инженер ") + e.login);
+        }
+    }
+
+    // Every text field of the edit window takes what its column holds; the
+    // password is stored as its hash and may be longer.
+    void fieldsTakeTheirColumnsLength()
+    {
+        users()->show();
+        click(users(), "addButton");
+        const QString cyrillic70(70, QChar(0x44F)); // "я", as pasted
+        for (const char *name : {"textBox1", "textBox4", "textBox5", "textBox6", "textBox2"}) {
+            field(name)->clear();
+            QTest::keyClicks(field(name), QString(70, QLatin1Char('x')));
+            QCOMPARE(field(name)->text(), QString(50, QLatin1Char('x')));
+            field(name)->setText(cyrillic70);
+            QCOMPARE(field(name)->text().size(), 50);
+        }
+        QTest::keyClicks(field("textBox3"), QString(70, QLatin1Char('p')));
+        click(editor(), "pushButton");
+        QVERIFY(!editor()->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = $1"), {QString(50, QChar(0x44F))}),
+                 QStringLiteral("1"));
+        QVERIFY(CConfiguration::checkPassword(QString(70, QLatin1Char('p')),
+                                              TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = $1"),
+                                                             {QString(50, QChar(0x44F))})));
     }
 
     void onlyAnAdministratorActs()

@@ -408,6 +408,43 @@ private slots:
         QCOMPARE(User.IsSysCreate, role == 4 ? 1 : 0);
         QCOMPARE(User.IsCalcDelete, 1);
     }
+
+    // A port the connection library cannot read is refused before any
+    // connection is tried; blanks around a good one do no harm.
+    void portMustBeAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("accepted");
+        for (const char *bad : {"abc", "70000", "65536", "0", "-1", "5432.0", "54 32", "", "0x10"})
+            QTest::newRow(bad) << QString::fromLatin1(bad) << false;
+        QTest::newRow("blanks") << QStringLiteral(" %1 ").arg(TestDb::port()) << true;
+    }
+    void portMustBeAWholeNumber()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, accepted);
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        DataBase.Close();
+        field(f.w, "PortText")->setText(port);
+        if (!accepted)
+            f.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                           QStringLiteral("Порт должен быть целым числом от 1 до 65535."));
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        KALIMAR_VERIFY_UI(f.ui);
+        QCOMPARE(DataBase.IsOpen() != 0, accepted);
+        QCOMPARE(f.w.isVisible(), !accepted);
+        QCOMPARE(field(f.w, "PortText")->text(), port); // left as typed, to be mended
+    }
+
+    // The login field takes what the Users column holds, and no more.
+    void loginFieldTakesFiftyCharacters()
+    {
+        CConfiguration w;
+        QLineEdit *login = field(w, "UserLogin");
+        QTest::keyClicks(login, QString(70, QLatin1Char('x')));
+        QCOMPARE(login->text(), QString(50, QLatin1Char('x')));
+    }
 };
 
 QTEST_MAIN(TestConfiguration)

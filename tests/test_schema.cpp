@@ -1,4 +1,5 @@
 #include "database/cdatabase.h"
+#include "resources/columnsizes.h"
 #include "tests/support/testdb.h"
 
 #include <QtTest>
@@ -112,6 +113,26 @@ private slots:
             "  || coalesce(' =' || column_default, ''), ', ' ORDER BY ordinal_position) "
             "FROM information_schema.columns WHERE table_schema = 'public' AND table_name = '%1'").arg(table);
         QCOMPARE(scalar(sql), columns);
+    }
+
+    // The forms' table of column sizes is the built database's: every text
+    // column has its size there (the scheme picture is no typed text).
+    void columnSizesAreTheBuiltOnes()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QStringList listed;
+        for (const ColumnSize::Entry &e : ColumnSize::all)
+            listed << QStringLiteral("%1.%2 %3").arg(QString::fromLatin1(e.table).toLower(),
+                                                     QString::fromLatin1(e.column).toLower()).arg(e.size);
+        listed << QStringLiteral("scheme.img 23000");
+        listed.sort();
+        QStringList built = rows(QStringLiteral(
+            "SELECT table_name || '.' || column_name || ' ' || character_maximum_length FROM information_schema.columns "
+            "WHERE table_schema = 'public' AND data_type = 'character varying'"));
+        built.sort();
+        QCOMPARE(listed, built);
+        QCOMPARE(ColumnSize::Users::UserName, 50);
     }
 
     void keysAndIndexes()
