@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(save.kind, QStringLiteral("save"));
         QCOMPARE(save.title, QStringLiteral("Сохранить"));
         QVERIFY2(save.text.contains(p.dir.path() + QStringLiteral("/output/ExportKalimar.xml")), qPrintable(save.text));
-        QVERIFY2(save.text.contains(QStringLiteral("Xml files (*.xml)|*.xml")), qPrintable(save.text));
+        QVERIFY2(save.text.endsWith(QStringLiteral("|Xml files (*.xml)")), qPrintable(save.text));
 
         QJsonObject doc;
         QCOMPARE(rowKeys(path, &doc), lineRows());
