@@ -56,7 +56,8 @@ def main(path):
                     if col > 0:
                         widths[get_column_letter(col)] = dim.width
         heights = {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None}
-        images = [{"row": i.anchor._from.row + 1, "column": i.anchor._from.col + 1} for i in ws._images]
+        images = [{"row": i.anchor._from.row + 1, "column": i.anchor._from.col + 1,
+                   "width": i.width, "height": i.height} for i in ws._images]
         out["data"][ws.title] = {
             "cells": cells,
             "merged": sorted(str(r) for r in ws.merged_cells.ranges),

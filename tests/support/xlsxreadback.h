@@ -8,7 +8,7 @@
 //   {"sheets": [...], "active": name,
 //    "data": {sheet: {"cells": {"A1": {"type", "value", "style": {...}}},
 //                     "merged": ["A1:G1"], "widths": {"A": w}, "heights": {"1": h},
-//                     "images": [{"row", "column"}], "links": n}}}
+//                     "images": [{"row", "column", "width", "height"}], "links": n}}}
 // Empty object (and the reason in *err) when the file does not load.
 namespace XlsxReadBack {
 QJsonObject load(const QString &path, QString *err = nullptr);
