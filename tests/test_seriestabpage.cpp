@@ -404,15 +404,17 @@ private slots:
         QTest::addColumn<QString>("dP2");
         QTest::addColumn<QStringList>("air");
         QTest::addColumn<QStringList>("wind");
+        QTest::addColumn<double>("tvValue");
         QTest::newRow("initial") << "-5" << "2" << "2" << "1"
                                  << QStringList{"Tв=-5 °С", "Tв=-3 °С", "Tв=-1 °С", "Tв=1 °С"}
-                                 << QStringList{"v=2 м/c", "v=3 м/c", "v=4 м/c", "v=5 м/c"};
+                                 << QStringList{"v=2 м/c", "v=3 м/c", "v=4 м/c", "v=5 м/c"} << -5.0;
         QTest::newRow("decimal comma") << "-5,5" << "2" << "1,50" << "0,25"
                                        << QStringList{"Tв=-5.5 °С", "Tв=-3.5 °С", "Tв=-1.5 °С", "Tв=0.5 °С"}
-                                       << QStringList{"v=1.50 м/c", "v=1.75 м/c", "v=2 м/c", "v=2.25 м/c"};
+                                       << QStringList{"v=1.50 м/c", "v=1.75 м/c", "v=2 м/c", "v=2.25 м/c"}
+                                       << -5.5;
         QTest::newRow("point and zero step") << "0.0" << "" << "3." << "0"
                                              << QStringList{"Tв=0.0 °С", "Tв=0 °С", "Tв=0 °С", "Tв=0 °С"}
-                                             << QStringList{"v=3. м/c", "v=3 м/c", "v=3 м/c", "v=3 м/c"};
+                                             << QStringList{"v=3. м/c", "v=3 м/c", "v=3 м/c", "v=3 м/c"} << 0.0;
     }
     void familiesAreLabelledFromTheTypedValues()
     {
@@ -422,6 +424,7 @@ private slots:
         QFETCH(QString, dP2);
         QFETCH(QStringList, air);
         QFETCH(QStringList, wind);
+        QFETCH(double, tvValue);
         Program p;
         QVERIFY(p.ok());
         p.showPage();
@@ -432,6 +435,9 @@ private slots:
         p.field(8)->setText(dP2);
         p.calculate();
 
+        QMap<QString, double> values;
+        QVERIFY(p.page()->GetParameters(&values));
+        QCOMPARE(values.value(QStringLiteral("Tv"), 99), tvValue);
         QCOMPARE(legendOf(p.plot(4)), air);
         QCOMPARE(legendOf(p.plot(5)), wind);
         QCOMPARE(legendOf(p.plot(2)), QStringList{wind.first()});
