@@ -1,0 +1,3 @@
+#include "reports/creport.h"
+
+CReport Report;

@@ -1,0 +1,14 @@
+#include "reports/creportui.h"
+
+#include "shell/cui.h"
+
+namespace ReportUi {
+
+bool tell(QWidget *parent, const CReportOutcome &outcome)
+{
+    if (outcome.result == CReportOutcome::Failed)
+        CUi::critical(parent, CReportOutcome::kFailureTitle, outcome.failureText());
+    return outcome.written();
+}
+
+} // namespace ReportUi
