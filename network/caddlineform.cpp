@@ -1,7 +1,14 @@
 #include "network/caddlineform.h"
 #include "ui_caddlineform.h"
 
-CaddLineForm::CaddLineForm(QWidget *parent) : QWidget(parent), ui(new Ui::CaddLineForm)
+#include "database/cconfiguration.h"
+#include "network/csubstationlineform.h"
+#include "network/networkedit.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+CaddLineForm::CaddLineForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addLineForm")), ui(new Ui::CaddLineForm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -11,4 +18,80 @@ CaddLineForm::CaddLineForm(QWidget *parent) : QWidget(parent), ui(new Ui::CaddLi
 CaddLineForm::~CaddLineForm()
 {
     delete ui;
+}
+
+void CaddLineForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    CConfiguration *conf = mainForm->configuration;
+    const CsubstationLineForm *tree = mainForm->substationLineForm;
+    conf->loadSUBSTATION();
+    conf->loadVOLTAGE();
+    conf->loadLINE();
+
+    ui->oneSubstationComboBox->clear();
+    ui->comboBox1->clear();
+    for (const tSUBSTATION &s : conf->substationList)
+        ui->oneSubstationComboBox->addItem(s.name, s.sbs_id);
+    ui->oneSubstationComboBox->setCurrentIndex(
+        std::max(ui->oneSubstationComboBox->findData(tree->currentSubstationId), 0));
+    for (const tVOLTAGE &v : conf->voltageList)
+        ui->comboBox1->addItem(Text::num(v.value), v.vlt_id);
+    ui->comboBox1->setCurrentIndex(0);
+
+    if (mode == QLatin1String("add")) {
+        setWindowTitle(QStringLiteral("Добавить линию"));
+        ui->nameTextBox->setText(QStringLiteral("ВЛ  ") + ui->comboBox1->currentText() + QLatin1Char(' ')
+                                 + ui->oneSubstationComboBox->currentText());
+    } else {
+        setWindowTitle(QStringLiteral("Изменить выбранную линию"));
+        for (const tLINE &l : conf->lineList)
+            if (l.l_id == tree->currentLineId) {
+                ui->nameTextBox->setText(l.name);
+                ui->comboBox1->setCurrentIndex(std::max(ui->comboBox1->findData(l.vlt_id), 0));
+                break;
+            }
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddLineForm::on_oneSubstationComboBox_activated(int index)
+{
+    if (index >= 0)
+        mainForm->substationLineForm->currentSubstationId = ui->oneSubstationComboBox->itemData(index).toInt();
+}
+
+void CaddLineForm::on_pushButton_clicked()
+{
+    // The substation and class shown are written: a line without an existing
+    // class would drop out of every list.
+    if (!NetworkEdit::chosen(this, std::min(ui->oneSubstationComboBox->currentIndex(), ui->comboBox1->currentIndex())))
+        return;
+    const QString name = ui->nameTextBox->text();
+    const QString substation = QString::number(ui->oneSubstationComboBox->currentData().toInt());
+    const QString voltage = QString::number(ui->comboBox1->currentData().toInt());
+    if (mode == QLatin1String("add")) {
+        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINE WHERE name = $1 AND sbs_id = $2"), {name, substation})
+            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Линия с таким именем существует, создать?")))
+            return;
+        if (!NetworkEdit::write(this,
+                                QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
+                                {name, substation, voltage}))
+            return;
+        logger.InfoIfOn(QStringLiteral("Добавление линии"));
+    } else {
+        if (!NetworkEdit::write(this,
+                                QStringLiteral("UPDATE LINE SET name = $1, sbs_id = $2, sbs_id_2 = 0, vlt_id = $3 "
+                                               "WHERE l_id = $4"),
+                                {name, substation, voltage, QString::number(mainForm->substationLineForm->currentLineId)}))
+            return;
+        logger.InfoIfOn(QStringLiteral("Изменена линия"));
+    }
+    NetworkEdit::finish(this);
+}
+
+void CaddLineForm::on_pushButton_2_clicked()
+{
+    logger.DebugIfOn(QStringLiteral("Закрытие формы"));
+    hide();
 }

@@ -1,14 +1,163 @@
 #include "network/caddsublineform.h"
 #include "ui_caddsublineform.h"
 
-CaddSublineForm::CaddSublineForm(QWidget *parent) : QWidget(parent), ui(new Ui::CaddSublineForm)
+#include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "network/networkedit.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+#include <QFocusEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A wire count typed as a whole number ("2", "2,0"); false for anything else.
+bool wholeNumber(const QString &text, int *value)
+{
+    bool ok = false;
+    const double v = Text::toDouble(text, &ok);
+    if (!ok || v != std::trunc(v) || std::fabs(v) > std::numeric_limits<int>::max())
+        return false;
+    *value = int(v);
+    return true;
+}
+
+} // namespace
+
+CaddSublineForm::CaddSublineForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addSublineForm")), ui(new Ui::CaddSublineForm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->lengthTextBox->installEventFilter(this);
+    ui->numberWiresTextBox->installEventFilter(this);
 }
 
 CaddSublineForm::~CaddSublineForm()
 {
     delete ui;
+}
+
+bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && (obj == ui->lengthTextBox || obj == ui->numberWiresTextBox)) {
+        // A field is left when the focus goes elsewhere in this window; the
+        // window losing the focus (to the warning box of the other field,
+        // say) leaves nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto *field = static_cast<QLineEdit *>(obj);
+            const QString key = field == ui->lengthTextBox ? QStringLiteral("lenghtLine") : QStringLiteral("nWires");
+            mainForm->configurationForm->checkValueInRanges(key, Text::toDouble(field->text()), field);
+        }
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void CaddSublineForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadTYPEWIRE();
+    ui->typeWiresComboBox->clear();
+
+    bool found = false;
+    QString name, length, count;
+    int wire = 0;
+    pg_result *res = nullptr;
+    if (DataBase.Read(QStringLiteral("SELECT name, length, p_count, t_w_id FROM LINESEGMENT WHERE l_s_id = $1"),
+                      {QString::number(mainForm->substationLineForm->currentSegmentId)}, res)
+        > 0) {
+        found = true;
+        name = CDataBase::Cell(res, 0, 0);
+        length = Text::num(CDataBase::CellDouble(res, 0, 1));
+        count = QString::number(CDataBase::CellInt(res, 0, 2));
+        wire = CDataBase::CellInt(res, 0, 3);
+    }
+    CDataBase::Clear(res);
+
+    for (const tTYPEWIRE &t : conf->typewireList)
+        ui->typeWiresComboBox->addItem(t.name, t.t_w_id);
+    if (found)
+        ui->typeWiresComboBox->setCurrentIndex(std::max(ui->typeWiresComboBox->findData(wire), 0));
+
+    if (mode == QLatin1String("add")) {
+        setWindowTitle(QStringLiteral("Добавить новый участок"));
+        ui->nameTextBox->clear();
+        ui->lengthTextBox->clear();
+        ui->numberWiresTextBox->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Изменить выбранный участок"));
+        ui->nameTextBox->setText(name);
+        ui->lengthTextBox->setText(length);
+        ui->numberWiresTextBox->setText(count);
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddSublineForm::on_pushButton_clicked()
+{
+    // Only numbers reach the database; the range is the fields' own check
+    // when they are left, not a condition of saving.
+    bool numeric = false;
+    Text::toDouble(ui->lengthTextBox->text(), &numeric);
+    if (!numeric) {
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        ui->lengthTextBox->setFocus();
+        return;
+    }
+    int count = 0;
+    if (!wholeNumber(ui->numberWiresTextBox->text(), &count)) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число"));
+        ui->numberWiresTextBox->setFocus();
+        return;
+    }
+    if (!NetworkEdit::chosen(this, ui->typeWiresComboBox->currentIndex()))
+        return;
+
+    const QString name = ui->nameTextBox->text();
+    const QString length = Text::normalized(ui->lengthTextBox->text());
+    const QString countText = Text::normalized(ui->numberWiresTextBox->text());
+    const QString wire = QString::number(ui->typeWiresComboBox->currentData().toInt());
+    const QString line = QString::number(mainForm->substationLineForm->currentLineId);
+    logger.InfoIfOn(QStringLiteral("Участок:") + name);
+    logger.InfoIfOn(QStringLiteral("ID:") + line);
+    logger.InfoIfOn(QStringLiteral("Протяжённость:") + length);
+    logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + countText);
+    logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
+
+    const QStringList values = {name, line, length, QString::number(count), wire};
+    if (mode == QLatin1String("add")) {
+        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line})
+            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Участок с таким именем существует, создать?")))
+            return;
+        if (!NetworkEdit::write(this,
+                                QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                               "VALUES ($1, $2, $3, $4, $5)"),
+                                values))
+            return;
+        logger.InfoIfOn(QStringLiteral("Данные добавлены"));
+    } else {
+        if (!NetworkEdit::write(this,
+                                QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
+                                               "t_w_id = $5 WHERE l_s_id = $6"),
+                                values + QStringList{QString::number(mainForm->substationLineForm->currentSegmentId)}))
+            return;
+        logger.InfoIfOn(QStringLiteral("Данные изменены"));
+    }
+    NetworkEdit::finish(this);
+}
+
+void CaddSublineForm::on_pushButton_2_clicked()
+{
+    logger.DebugIfOn(QStringLiteral("Закрытие формы"));
+    hide();
 }

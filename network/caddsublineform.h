@@ -1,12 +1,18 @@
 #pragma once
 
+#include "database/clog4net.h"
+
+#include <QString>
 #include <QWidget>
 
 namespace Ui {
 class CaddSublineForm;
 }
 
-// "Добавить новый участок": window, built once by the main window.
+// "Добавить новый участок" / "Изменить выбранный участок": one row of
+// LINESEGMENT of the tree's currentLineId. Both modes start from the segment
+// of the tree's currentSegmentId (its wire type is proposed when adding).
+// Built once by the main window, opened with mode "add" or "edit".
 class CaddSublineForm : public QWidget
 {
     Q_OBJECT
@@ -17,6 +23,17 @@ public:
 
     QString mode;
 
+    // Leaving the length or the wire count checks it against its range.
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+
 private:
+    CLog4net logger;
     Ui::CaddSublineForm *ui;
 };

@@ -1,7 +1,13 @@
 #include "network/caddsubstationform.h"
 #include "ui_caddsubstationform.h"
 
-CaddSubstationForm::CaddSubstationForm(QWidget *parent) : QWidget(parent), ui(new Ui::CaddSubstationForm)
+#include "database/cconfiguration.h"
+#include "network/csubstationlineform.h"
+#include "network/networkedit.h"
+#include "shell/mainwindow.h"
+
+CaddSubstationForm::CaddSubstationForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addSubstationForm")), ui(new Ui::CaddSubstationForm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -11,4 +17,67 @@ CaddSubstationForm::CaddSubstationForm(QWidget *parent) : QWidget(parent), ui(ne
 CaddSubstationForm::~CaddSubstationForm()
 {
     delete ui;
+}
+
+void CaddSubstationForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    CConfiguration *conf = mainForm->configuration;
+    const CsubstationLineForm *tree = mainForm->substationLineForm;
+    conf->loadSTATION();
+    ui->comboBox1->clear();
+    for (const tSTATION &s : conf->stationList)
+        ui->comboBox1->addItem(s.name, s.id);
+    ui->comboBox1->setCurrentIndex(std::max(ui->comboBox1->findData(tree->currentStationId), 0));
+
+    if (mode == QLatin1String("add")) {
+        setWindowTitle(QStringLiteral("Добавить подстанцию"));
+        ui->substationTextBox->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Изменить выбранную подстанцию"));
+        for (const tSUBSTATION &s : conf->substationList)
+            if (s.sbs_id == tree->currentSubstationId) {
+                ui->substationTextBox->setText(s.name);
+                break;
+            }
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddSubstationForm::on_comboBox1_activated(int index)
+{
+    if (index >= 0)
+        mainForm->substationLineForm->currentStationId = ui->comboBox1->itemData(index).toInt();
+}
+
+void CaddSubstationForm::on_pushButton_clicked()
+{
+    // The network shown in the box is written, also when the tree's id named
+    // none of them and the box fell back to its first entry.
+    if (!NetworkEdit::chosen(this, ui->comboBox1->currentIndex()))
+        return;
+    const QString name = ui->substationTextBox->text();
+    logger.InfoIfOn(QStringLiteral("Подстанция:") + name);
+    const QString network = QString::number(ui->comboBox1->currentData().toInt());
+    if (mode == QLatin1String("add")) {
+        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM SUBSTATION WHERE name = $1"), {name})
+            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Подстанция с таким именем существует, создать?")))
+            return;
+        if (!NetworkEdit::write(this, QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"),
+                                {name, network}))
+            return;
+        logger.InfoIfOn(QStringLiteral("Данные добавлены"));
+    } else {
+        if (!NetworkEdit::write(this, QStringLiteral("UPDATE SUBSTATION SET name = $1, bs_id = $2 WHERE sbs_id = $3"),
+                                {name, network, QString::number(mainForm->substationLineForm->currentSubstationId)}))
+            return;
+        logger.InfoIfOn(QStringLiteral("Данные изменены"));
+    }
+    NetworkEdit::finish(this);
+}
+
+void CaddSubstationForm::on_pushButton_2_clicked()
+{
+    logger.DebugIfOn(QStringLiteral("Закрытие формы"));
+    hide();
 }

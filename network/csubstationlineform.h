@@ -1,12 +1,24 @@
 #pragma once
 
+#include "database/clog4net.h"
+
+#include <QString>
 #include <QWidget>
+
+class QTreeWidgetItem;
 
 namespace Ui {
 class CsubstationLineForm;
 }
 
-// "Подстанции и линии электропередачи": window, built once by the main window.
+// Ordinal (from 1) of the search match shown last; -1: the next search starts
+// at the first match.
+extern int Findindex;
+
+// "Подстанции и линии электропередачи": the tree of electric networks,
+// substations, lines and segments, and the line chooser of the task page.
+// Built once by the main window. The add/edit windows of the four levels, the
+// task page and the archive read and write the current ids below directly.
 class CsubstationLineForm : public QWidget
 {
     Q_OBJECT
@@ -15,10 +27,55 @@ public:
     explicit CsubstationLineForm(QWidget *parent = nullptr);
     ~CsubstationLineForm() override;
 
-    // The line and the substation chosen in the tree.
+    // 1 once the task page has opened the tree as its line chooser: lines
+    // then offer "Выбрать\nлинию". Nothing sets it back.
+    int selectionMode = 0;
+    // The line clicked, or the line of the segment clicked.
     int currentLineId = 0;
+    // The segment clicked.
+    int currentSegmentId = 0;
+    // The substation clicked, or the substation of the line clicked.
     int currentSubstationId = 0;
+    // The network clicked, or the network of the substation clicked.
+    int currentStationId = 0;
+
+    // Reloads the network lists and rebuilds the tree, collapsed and without
+    // selection; the ids and the buttons keep the state of the last click.
+    void UpdateTreeView();
+    // The info table as the segments of a line, or as one wire type.
+    void GetDataAboutLine(int l_id);
+    void GetData(int t_w_id);
+
+    // Icon of a line by the kV value of its voltage class.
+    static QString lineIcon(double kv);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_substationLineTreeWidget_itemClicked(QTreeWidgetItem *item, int column);
+    void on_button1_clicked();
+    void on_addButton_clicked();
+    void on_deleteButton_clicked();
+    void on_editButton_clicked();
+    void on_addSubButton_clicked();
+    void on_closeButton_clicked();
+    void on_pushButton_clicked();
+    void on_textBox1_textChanged(const QString &text);
 
 private:
+    // What the show does after the rebuild: the first network clicked, or
+    // the state of an empty tree.
+    void selectFirstNetwork();
+    // Opens the add/edit window that a button text names; false for none.
+    bool openByText(const QString &text);
+    // Deletes what the Delete button's text names, in one transaction; false
+    // when nothing went.
+    bool deleteCurrent(const QString &text);
+    void showLineInfo(int l_id);
+    void showSegmentInfo(int l_s_id);
+    void applyRights(bool childLevel);
+
+    CLog4net logger;
     Ui::CsubstationLineForm *ui;
 };

@@ -550,7 +550,10 @@ private slots:
         QVERIFY(w.substationLineForm->isVisible());
         QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        const QList<LogRow> rows = logRows();
+        QList<LogRow> rows;
+        for (const LogRow &r : logRows())
+            if (r.logger == QLatin1String("Kalimar.MainWindow"))
+                rows << r;
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].message, QStringLiteral("Открытие формы: Подстанции и линии"));
 

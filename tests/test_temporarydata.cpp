@@ -4,6 +4,7 @@
 #include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/standincalls.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
@@ -19,54 +20,6 @@
 #include <functional>
 #include <memory>
 
-
-// The services of the pages the restore calls, in the order it calls them,
-// as the pages' stand-ins report them; `state` adds what the screen holds at
-// the moment of each call.
-class StandInCalls
-{
-public:
-    using State = std::function<QString(const QString &call)>;
-
-    explicit StandInCalls(State state) : state(std::move(state))
-    {
-        active = this;
-        QLoggingCategory::setFilterRules(QStringLiteral("kalimar.standin.debug=true"));
-        previous = qInstallMessageHandler(&StandInCalls::handle);
-    }
-    ~StandInCalls()
-    {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-        active = nullptr;
-    }
-
-    // The calls without the state.
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString &c : calls)
-            out << c.section(QLatin1Char('|'), 0, 0);
-        return out;
-    }
-
-    QStringList calls;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (active && qstrcmp(context.category, "kalimar.standin") == 0) {
-            active->calls << message + active->state(message);
-            return;
-        }
-        if (active && active->previous)
-            active->previous(type, context, message);
-    }
-
-    static inline StandInCalls *active = nullptr;
-    State state;
-    QtMessageHandler previous = nullptr;
-};
 
 // "temporary.xml": what the main window writes of the screen on closing and
 // puts back after the next login. The pages of the line, the schemes and the

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What the four add/edit windows of the network tree share: the duplicate
+// question, a write whose refusal is told to the user, and the end of a save.
+namespace NetworkEdit {
+
+// True when the query returns a row. A failed query counts as no row: the
+// write that follows reports the server's message.
+bool exists(const QString &sql, const QStringList &params);
+
+// The name is taken: asks question ("Вопрос", Yes and No); true to go on.
+bool confirmDuplicate(QWidget *parent, const QString &question);
+
+// Runs one change; a refusal is shown as critical "Ошибка" with the server's
+// message and gives false.
+bool write(QWidget *parent, const QString &sql, const QStringList &params);
+
+// A box without a current entry (no network, substation, voltage class or
+// wire type to offer): warns "Все поля должны быть заполнены!" and gives false.
+bool chosen(QWidget *parent, int currentIndex);
+
+// After a save: the tree rebuilt, the window hidden.
+void finish(QWidget *window);
+
+} // namespace NetworkEdit

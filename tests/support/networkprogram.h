@@ -1,0 +1,68 @@
+#pragma once
+
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "tests/support/loggedinprogram.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+// The program after a login of a user with every right on calculations, and
+// the network tree window's widgets by object name.
+struct NetworkProgram : LoggedInProgram
+{
+    static tUser calcRights(int create = 1, int edit = 1, int remove = 1)
+    {
+        tUser u;
+        u.IsCalcRead = 1;
+        u.IsCalcCreate = create;
+        u.IsCalcEdit = edit;
+        u.IsCalcDelete = remove;
+        return u;
+    }
+
+    explicit NetworkProgram(const tUser &rights = calcRights()) : LoggedInProgram(rights) {}
+
+    CsubstationLineForm *tree() const { return w->substationLineForm; }
+    QTreeWidget *treeWidget() const { return child<QTreeWidget>(tree(), "substationLineTreeWidget"); }
+
+    template <class T>
+    static T *child(QWidget *form, const char *name)
+    {
+        T *c = form->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no widget %s", name);
+        return c;
+    }
+
+    // The first item of that name, in tree order; null when there is none.
+    QTreeWidgetItem *item(const QString &name) const
+    {
+        for (QTreeWidgetItemIterator it(treeWidget()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    }
+
+    // A user's click on the item's name.
+    void click(const QString &name) const
+    {
+        QTreeWidgetItem *i = item(name);
+        if (!i)
+            qFatal("no tree item %s", qPrintable(name));
+        emit treeWidget()->itemClicked(i, 0);
+    }
+
+    // "level|logger|message" of every log row, oldest first.
+    static QStringList logRows()
+    {
+        QStringList out;
+        pg_result *res = nullptr;
+        const int n = DataBase.Read(QStringLiteral("SELECT Level, Logger, Message FROM Log ORDER BY Id"), res);
+        for (int i = 0; i < n; ++i)
+            out << CDataBase::Cell(res, i, 0) + QLatin1Char('|') + CDataBase::Cell(res, i, 1) + QLatin1Char('|')
+                       + CDataBase::Cell(res, i, 2);
+        CDataBase::Clear(res);
+        return out;
+    }
+};

@@ -1,0 +1,630 @@
+#include "network/caddlineform.h"
+#include "network/caddstationform.h"
+#include "network/caddsublineform.h"
+#include "network/caddsubstationform.h"
+#include "network/csubstationlineform.h"
+#include "shell/startup.h"
+#include "tests/support/networkprogram.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/standincalls.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kNetwork = QStringLiteral("Региональные электрические сети");
+
+struct Tree : NetworkProgram
+{
+    using NetworkProgram::NetworkProgram;
+
+    QPushButton *button(const char *name) const { return child<QPushButton>(tree(), name); }
+    QLabel *label(const char *name) const { return child<QLabel>(tree(), name); }
+    QTableWidget *table() const { return child<QTableWidget>(tree(), "aboutLineTableWidget"); }
+    QString title() const { return child<QGroupBox>(tree(), "infoLineGroupBox")->title(); }
+
+    QStringList labels() const
+    {
+        return {label("label1")->text(), label("label2")->text(), label("label3")->text(), label("label4")->text()};
+    }
+
+    // The visible cells, row by row, columns joined with "|".
+    QStringList cells() const
+    {
+        QStringList out;
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table()->columnCount(); ++c)
+                row << (table()->item(r, c) ? table()->item(r, c)->text() : QString());
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList headers() const
+    {
+        QStringList out;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            out << (table()->horizontalHeaderItem(c) ? table()->horizontalHeaderItem(c)->text() : QString());
+        return out;
+    }
+
+    // Add, Delete, Add-child, Edit as "text/enabled" for the visible ones.
+    QStringList buttons() const
+    {
+        QStringList out;
+        for (const char *name : {"addButton", "deleteButton", "addSubButton", "editButton", "button1"}) {
+            QPushButton *b = button(name);
+            if (b->isVisible())
+                out << b->text() + (b->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        }
+        return out;
+    }
+
+    // The tree's names with their depth, in tree order.
+    QStringList outline(bool expandedOnly = false) const
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(treeWidget()); *it; ++it) {
+            if (expandedOnly && !(*it)->isExpanded())
+                continue;
+            int depth = 0;
+            for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            out << QString(depth, QLatin1Char('>')) + (*it)->text(0);
+        }
+        return out;
+    }
+
+    QString selected() const
+    {
+        const QList<QTreeWidgetItem *> s = treeWidget()->selectedItems();
+        return s.size() == 1 ? s[0]->text(0) : QStringLiteral("%1 selected").arg(s.size());
+    }
+
+    void press(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void search(const QString &text) const
+    {
+        child<QLineEdit>(tree(), "textBox1")->setText(text);
+    }
+
+    QString count(const QString &table) const { return TestDb::scalar(QStringLiteral("SELECT count(*) FROM ") + table); }
+};
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(24, 27).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// The tree of electric networks, substations, lines and segments: its levels,
+// information panel, search, deletes, rights and the line chooser.
+class TestNetworkTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Startup::initResources(); }
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    void lineIcons_data()
+    {
+        QTest::addColumn<double>("kv");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("0.4") << 0.4 << ":/powerlinepole1.png";
+        QTest::newRow("1") << 1.0 << ":/powerlinepole1.png";
+        QTest::newRow("6") << 6.0 << ":/powerlinepole6.png";
+        QTest::newRow("10") << 10.0 << ":/powerlinepole10.png";
+        QTest::newRow("20") << 20.0 << ":/powerlinepole35.png";
+        QTest::newRow("35") << 35.0 << ":/powerlinepole35.png";
+        QTest::newRow("35.9 truncated") << 35.9 << ":/powerlinepole35.png";
+        QTest::newRow("110") << 110.0 << ":/powerlinepole110.png";
+        QTest::newRow("150") << 150.0 << ":/powerlinepole150.png";
+        QTest::newRow("220") << 220.0 << ":/powerlinepole220.png";
+        QTest::newRow("330") << 330.0 << ":/powerlinepole330.png";
+        QTest::newRow("400") << 400.0 << ":/powerlinepole400.png";
+        QTest::newRow("500") << 500.0 << ":/powerlinepole500.png";
+        QTest::newRow("700") << 700.0 << ":/powerlinepole800.png";
+        QTest::newRow("800") << 800.0 << ":/powerlinepole800.png";
+        QTest::newRow("1150") << 1150.0 << ":/powerlinepole1150.png";
+        QTest::newRow("750") << 750.0 << ":/powerlinepole.png";
+        QTest::newRow("3 unknown") << 3.0 << ":/powerlinepole.png";
+        QTest::newRow("1.5 truncated") << 1.5 << ":/powerlinepole1.png";
+        QTest::newRow("huge") << 1e300 << ":/powerlinepole.png";
+    }
+    void lineIcons()
+    {
+        QFETCH(double, kv);
+        QFETCH(QString, icon);
+        QCOMPARE(CsubstationLineForm::lineIcon(kv), icon);
+        const QImage picture(icon);
+        QVERIFY2(!picture.isNull(), qPrintable(icon));
+        QCOMPARE(picture.width() * 27, picture.height() * 24);
+    }
+
+    void builtNetworkCollapsed()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        QCOMPARE(p.tree()->size(), QSize(1000, 575));
+        QCOMPARE(p.outline(), QStringList({kNetwork, ">Восточная", ">>Восточная-Западная 220 кВ",
+                                           ">>>Восточная-Завод", ">>>Завод-Песчанка", ">>>Песчанка-Западная",
+                                           ">>Восточная-Северная 110 кВ", ">>>Восточная-Лесхоз", ">>>Лесхоз-Северная",
+                                           ">>Восточная-Северная Трос", ">>>Восточная-Лесхоз Трос",
+                                           ">>>Лесхоз-Северная Трос", ">Западная", ">>Западная-Южная 330 кВ",
+                                           ">>>ПС Западная - ПС Южная"}));
+        QVERIFY(p.outline(true).isEmpty());
+        QTreeWidget *tw = p.treeWidget();
+        QVERIFY(tw->isHeaderHidden());
+        QVERIFY(tw->isColumnHidden(1));
+        QCOMPARE(tw->iconSize(), QSize(24, 27));
+        QCOMPARE(tw->topLevelItem(0)->toolTip(0), kNetwork);
+        QCOMPARE(tw->topLevelItem(0)->text(1), QStringLiteral("1"));
+        QCOMPARE(p.item(QStringLiteral("Восточная"))->text(1), QStringLiteral("3"));
+        QCOMPARE(p.item(QStringLiteral("Песчанка-Западная"))->text(1), QStringLiteral("25"));
+
+        const QList<QPair<QString, QString>> icons = {
+            {kNetwork, ":/powersubstation.png"},
+            {"Западная", ":/powersubstation.png"},
+            {"Восточная-Западная 220 кВ", ":/powerlinepole220.png"},
+            {"Восточная-Северная 110 кВ", ":/powerlinepole110.png"},
+            {"Западная-Южная 330 кВ", ":/powerlinepole330.png"},
+            {"Лесхоз-Северная", ":/linedown.png"}};
+        for (const auto &i : icons)
+            QVERIFY2(iconImage(p.item(i.first)->icon(0)) == iconImage(QIcon(i.second)), qPrintable(i.first));
+
+        // The show clicks the first network.
+        QCOMPARE(p.tree()->currentStationId, 1);
+        QCOMPARE(p.title(), QStringLiteral("Информация о электрической сети:"));
+        QCOMPARE(p.labels(), QStringList({QStringLiteral("Наименование электрической сети: ") + kNetwork, "", "", ""}));
+        QVERIFY(!p.table()->isVisible());
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть", "Добавить\n подстанцию",
+                                           "Изменить\n эл.сеть"}));
+        QVERIFY(!p.button("button1")->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void clicksFillThePanel()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+
+        p.click(QStringLiteral("Восточная"));
+        QCOMPARE(p.tree()->currentSubstationId, 3);
+        QCOMPARE(p.tree()->currentStationId, 1);
+        QCOMPARE(p.title(), QStringLiteral("Информация о подстанции"));
+        QCOMPARE(p.labels(), QStringList({"Наименование подстанции: Восточная", "", "", ""}));
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n подстанцию", "Удалить\n подстанцию", "Добавить\n линию",
+                                           "Изменить\n подстанцию"}));
+
+        p.click(QStringLiteral("Восточная-Западная 220 кВ"));
+        QCOMPARE(p.tree()->currentLineId, 4);
+        QCOMPARE(p.tree()->currentSubstationId, 3);
+        QCOMPARE(p.title(), QStringLiteral("Информация о линии"));
+        QCOMPARE(p.labels(), QStringList({"Линия: Восточная-Западная 220 кВ", "Подстанция: Восточная",
+                                          "Протяжённость, км:  41.67", "Класс напряжения: 220"}));
+        QVERIFY(p.table()->isVisible());
+        QCOMPARE(p.headers(), QStringList({"Наименование участка", "Длина", "Тип провода", "Количество проводов в фазе"}));
+        QCOMPARE(p.cells(), QStringList({"Восточная-Завод|11.67|АС-300/48|1", "Завод-Песчанка|20|АС-300/66|1",
+                                         "Песчанка-Западная|10|АС-300/39|1"}));
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n линию", "Удалить\n линию", "Добавить\n участок",
+                                           "Изменить\n линию"}));
+
+        p.click(QStringLiteral("Песчанка-Западная"));
+        QCOMPARE(p.tree()->currentSegmentId, 25);
+        QCOMPARE(p.tree()->currentLineId, 4);
+        QCOMPARE(p.title(), QStringLiteral("Информация об участке"));
+        QCOMPARE(p.labels(), QStringList({"Участок: Песчанка-Западная", "Протяжённость: 10",
+                                          "Кол-во проводов в фазе: 1", ""}));
+        QCOMPARE(p.headers().size(), 9);
+        QCOMPARE(p.headers().first(), QStringLiteral("Тип\nпровода"));
+        QCOMPARE(p.headers().last(), QStringLiteral("Температурный\nкоэффициент,\n1/°С"));
+        QCOMPARE(p.cells(), QStringList({"АС-300/39|АС|300|39|2.4|830|302|0.0958|0,00403"}));
+        QCOMPARE(p.table()->columnWidth(1), 90);
+        QCOMPARE(p.table()->columnWidth(8), 120);
+        // Add-child keeps the line's text but is neither offered nor enabled.
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n участок", "Удалить\n участок", "Изменить\n участок"}));
+        QVERIFY(!p.button("addSubButton")->isEnabled());
+        QCOMPARE(p.button("addSubButton")->text(), QStringLiteral("Добавить\n участок"));
+
+        // Back on a substation the table goes away.
+        p.click(QStringLiteral("Западная"));
+        QVERIFY(!p.table()->isVisible());
+        QCOMPARE(p.table()->rowCount(), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void userWireTypesAndEmptyLines()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        // A user type whose coefficient names no row, a line without segments.
+        TestDb::run(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b) "
+                                   "VALUES ('Свой-95', 5, 95, 16, 262, 124, 1.35, 0.301, 77)"));
+        const QString user = TestDb::scalar(QStringLiteral("SELECT t_w_id + 1000 FROM TYPEWIRES_USER"));
+        TestDb::run(QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ('Пустая', 2, 0, 9)"));
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                   "VALUES ('Свой участок', 12, 1.5, 2, $1)"),
+                    {user});
+        p.tree()->show();
+
+        p.click(QStringLiteral("Пустая"));
+        QCOMPARE(p.labels(), QStringList({"Линия: Пустая", "Подстанция: Западная", "Протяжённость, км:  0",
+                                          "Класс напряжения: 0.4"}));
+        QCOMPARE(p.headers().size(), 4);
+        QCOMPARE(p.table()->rowCount(), 0);
+        QVERIFY(iconImage(p.item(QStringLiteral("Пустая"))->icon(0)) == iconImage(QIcon(":/powerlinepole1.png")));
+
+        p.click(QStringLiteral("Западная-Южная 330 кВ"));
+        QCOMPARE(p.cells(), QStringList({"ПС Западная - ПС Южная|22.7|АС-240/39|2", "Свой участок|1.5|Свой-95|2"}));
+
+        p.click(QStringLiteral("Свой участок"));
+        QCOMPARE(p.cells(), QStringList({"Свой-95|АС|95|16|1.35|262|124|0.301|"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void searchStepsThroughTheMatches()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.search(QStringLiteral("ТРОС"));
+        const QStringList expected = {"Восточная-Северная Трос", "Восточная-Лесхоз Трос", "Лесхоз-Северная Трос",
+                                      "Восточная-Северная Трос", "Восточная-Лесхоз Трос"};
+        for (const QString &name : expected) {
+            p.press("pushButton");
+            QCOMPARE(p.selected(), name);
+        }
+        // The found item was clicked: a segment, under its expanded line.
+        QCOMPARE(p.tree()->currentSegmentId, 30);
+        QCOMPARE(p.title(), QStringLiteral("Информация об участке"));
+        QVERIFY(p.item(QStringLiteral("Восточная-Северная Трос"))->isExpanded());
+        QVERIFY(p.item(QStringLiteral("Восточная"))->isExpanded());
+        QVERIFY(p.item(kNetwork)->isExpanded());
+
+        // A typed letter starts again at the first match.
+        p.search(QStringLiteral("трос"));
+        p.press("pushButton");
+        QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная Трос"));
+        p.search(QStringLiteral("Восточная-Северная"));
+        p.press("pushButton");
+        QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная 110 кВ"));
+
+        // No match: the selection is cleared, nothing else happens.
+        const int segment = p.tree()->currentSegmentId;
+        p.search(QStringLiteral("нет такой"));
+        p.press("pushButton");
+        QCOMPARE(p.selected(), QStringLiteral("0 selected"));
+        QCOMPARE(p.tree()->currentSegmentId, segment);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void emptyTreeOffersOnlyANewNetwork_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("no network") << "DELETE FROM STATION";
+        QTest::newRow("bound to a missing one") << "";
+    }
+    void emptyTreeOffersOnlyANewNetwork()
+    {
+        QFETCH(QString, how);
+        tUser rights = NetworkProgram::calcRights();
+        if (how.isEmpty())
+            rights.UserLan = 99;
+        Tree p(rights);
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        if (!how.isEmpty())
+            TestDb::run(how);
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
+        QVERIFY(!p.table()->isVisible());
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть (off)",
+                                           "Добавить\n подстанцию (off)", "Изменить\n эл.сеть (off)"}));
+        QVERIFY(!p.button("button1")->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void boundUserSeesOnlyTheirNetwork()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const QString north = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Северные сети') RETURNING id"));
+        TestDb::run(QStringLiteral("INSERT INTO SUBSTATION (sbs_id, name, bs_id) VALUES (40, 'Северная', $1)"), {north});
+        User.UserLan = north.toInt();
+        p.tree()->show();
+        QCOMPARE(p.outline(), QStringList({"Северные сети", ">Северная"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- deletes
+
+    void deletingANetworkTakesEverythingUnderIt()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const QString doomed = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Аварийная сеть') RETURNING id"));
+        TestDb::run(QStringLiteral("INSERT INTO SUBSTATION (sbs_id, name, bs_id) VALUES (40, 'Северная', $1), "
+                                   "(41, 'Южная', $1)"),
+                    {doomed});
+        TestDb::run(QStringLiteral("INSERT INTO LINE (l_id, name, sbs_id, sbs_id_2, vlt_id) VALUES "
+                                   "(40, 'Северная-Южная', 40, 0, 4), (41, 'Южная-Тупик', 41, 0, 2)"));
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES "
+                                   "('1', 40, 1, 1, 1), ('2', 40, 2, 1, 1), ('3', 41, 3, 1, 1)"));
+        p.tree()->show();
+        p.click(QStringLiteral("Аварийная сеть"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?"), QMessageBox::Yes);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+
+        QCOMPARE(p.count("STATION"), QStringLiteral("1"));
+        QCOMPARE(p.count("SUBSTATION"), QStringLiteral("2"));
+        QCOMPARE(p.count("LINE"), QStringLiteral("4"));
+        QCOMPARE(p.count("LINESEGMENT"), QStringLiteral("8"));
+        QCOMPARE(p.outline().first(), kNetwork);
+        QVERIFY(!p.item(QStringLiteral("Аварийная сеть")));
+        // The deleted ids are gone; Edit and Delete now act on the first network.
+        QCOMPARE(p.tree()->currentStationId, 1);
+        QCOMPARE(p.tree()->currentSubstationId, 0);
+        QCOMPARE(p.tree()->currentLineId, 0);
+        QCOMPARE(p.tree()->currentSegmentId, 0);
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть", "Добавить\n подстанцию",
+                                           "Изменить\n эл.сеть"}));
+    }
+
+    void deletesOfEachLevel_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("counts"); // STATION, SUBSTATION, LINE, LINESEGMENT
+        QTest::addColumn<QList<int>>("ids");      // station, substation, line, segment after it
+        QTest::newRow("substation") << "Западная" << QStringList({"1", "1", "3", "7"}) << QList<int>{1, 0, 0, 0};
+        QTest::newRow("line") << "Восточная-Северная Трос" << QStringList({"1", "2", "3", "6"})
+                              << QList<int>{1, 3, 0, 0};
+        QTest::newRow("segment") << "Лесхоз-Северная" << QStringList({"1", "2", "4", "7"}) << QList<int>{1, 0, 5, 0};
+    }
+    void deletesOfEachLevel()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, counts);
+        QFETCH(QList<int>, ids);
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(name);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?"), QMessageBox::Yes);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(QStringList({p.count("STATION"), p.count("SUBSTATION"), p.count("LINE"), p.count("LINESEGMENT")}),
+                 counts);
+        QVERIFY(!p.item(name));
+        const CsubstationLineForm *t = p.tree();
+        QCOMPARE(QList<int>({t->currentStationId, t->currentSubstationId, t->currentLineId, t->currentSegmentId}), ids);
+        QCOMPARE(p.title(), QStringLiteral("Информация о электрической сети:"));
+    }
+
+    void deletesThatMustNotGo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("kind");    // expected box: critical or question
+        QTest::addColumn<QString>("message"); // prefix of its text
+        const QString archived = QStringLiteral("Удаление невозможно: по удаляемым линиям есть расчеты в архиве. "
+                                                "Удалите их в архиве расчетов.");
+        const QString task = QStringLiteral(
+            "INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, user_who_calc) "
+            "SELECT 6, '', min(scheme_id), 4, '', now(), 'тест' FROM SCHEME");
+        const QString refuse = QStringLiteral(
+            "CREATE FUNCTION no_line_delete() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN RAISE EXCEPTION 'линии не удаляются'; END $$; "
+            "CREATE TRIGGER no_line_delete BEFORE DELETE ON LINE FOR EACH ROW EXECUTE FUNCTION no_line_delete()");
+        QTest::newRow("archived line") << "Восточная-Северная Трос" << task << "critical" << archived;
+        QTest::newRow("archived line of a substation") << "Восточная" << task << "critical" << archived;
+        QTest::newRow("archived line of a network") << kNetwork << task << "critical" << archived;
+        QTest::newRow("refused by the server") << "Восточная" << refuse << "critical"
+                                               << "ERROR:  линии не удаляются";
+        QTest::newRow("answered No") << kNetwork << "" << "question" << "";
+    }
+    void deletesThatMustNotGo()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, setup);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        if (!setup.isEmpty())
+            QVERIFY(p.db.exec(setup));
+        const QString before = TestDb::scalar(QStringLiteral(
+            "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+            "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+            "(SELECT count(*) FROM TASK)"));
+        CRecordingUi ui;
+        ui.setLenient(kind == QLatin1String("question") ? QMessageBox::No : QMessageBox::Yes);
+        p.tree()->show();
+        p.click(name);
+        p.item(kNetwork)->setExpanded(true);
+        const QList<int> ids = {p.tree()->currentStationId, p.tree()->currentSubstationId, p.tree()->currentLineId,
+                                p.tree()->currentSegmentId};
+        p.press("deleteButton");
+
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.last().kind, kind);
+        QVERIFY2(boxes.last().text.startsWith(message), qPrintable(boxes.last().text));
+        QCOMPARE(boxes.last().title, kind == QLatin1String("critical") ? QStringLiteral("Ошибка") : QStringLiteral("Вопрос"));
+        QCOMPARE(TestDb::scalar(QStringLiteral(
+                     "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+                     "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+                     "(SELECT count(*) FROM TASK)")),
+                 before);
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        // The tree is rebuilt collapsed; the ids still name the rows that stayed.
+        QVERIFY(p.outline(true).isEmpty());
+        QCOMPARE(QList<int>({p.tree()->currentStationId, p.tree()->currentSubstationId, p.tree()->currentLineId,
+                             p.tree()->currentSegmentId}),
+                 ids);
+    }
+
+    // ---- rights, buttons and the windows they open
+
+    void rightsGiveTheButtons_data()
+    {
+        QTest::addColumn<int>("create");
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("remove");
+        QTest::addColumn<QStringList>("onLine");
+        QTest::addColumn<QStringList>("onSegment");
+        const QString add = QStringLiteral("Добавить\n линию"), del = QStringLiteral("Удалить\n линию"),
+                      child = QStringLiteral("Добавить\n участок"), edit = QStringLiteral("Изменить\n линию");
+        const QString sAdd = QStringLiteral("Добавить\n участок"), sDel = QStringLiteral("Удалить\n участок"),
+                      sEdit = QStringLiteral("Изменить\n участок");
+        QTest::newRow("all") << 1 << 1 << 1 << QStringList({add, del, child, edit}) << QStringList({sAdd, sDel, sEdit});
+        QTest::newRow("none") << 0 << 0 << 0 << QStringList() << QStringList();
+        QTest::newRow("create") << 1 << 0 << 0 << QStringList({add, child}) << QStringList({sAdd});
+        QTest::newRow("edit") << 0 << 1 << 0 << QStringList({edit}) << QStringList({sEdit});
+        QTest::newRow("delete") << 0 << 0 << 1 << QStringList({del}) << QStringList({sDel});
+        QTest::newRow("edit and delete") << 0 << 1 << 1 << QStringList({del, edit}) << QStringList({sDel, sEdit});
+    }
+    void rightsGiveTheButtons()
+    {
+        QFETCH(int, create);
+        QFETCH(int, edit);
+        QFETCH(int, remove);
+        QFETCH(QStringList, onLine);
+        QFETCH(QStringList, onSegment);
+        Tree p(NetworkProgram::calcRights(create, edit, remove));
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        // Choosing a line needs no right.
+        QCOMPARE(p.buttons(), onLine + QStringList{QStringLiteral("Выбрать\nлинию")});
+        p.click(QStringLiteral("Лесхоз-Северная"));
+        QCOMPARE(p.buttons(), onSegment);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void buttonsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("add network") << kNetwork << "addButton" << "CaddStationForm" << "add";
+        QTest::newRow("edit network") << kNetwork << "editButton" << "CaddStationForm" << "edit";
+        QTest::newRow("child of network") << kNetwork << "addSubButton" << "CaddSubstationForm" << "add";
+        QTest::newRow("add substation") << "Западная" << "addButton" << "CaddSubstationForm" << "add";
+        QTest::newRow("edit substation") << "Западная" << "editButton" << "CaddSubstationForm" << "edit";
+        QTest::newRow("child of substation") << "Западная" << "addSubButton" << "CaddLineForm" << "add";
+        QTest::newRow("add line") << "Западная-Южная 330 кВ" << "addButton" << "CaddLineForm" << "add";
+        QTest::newRow("edit line") << "Западная-Южная 330 кВ" << "editButton" << "CaddLineForm" << "edit";
+        QTest::newRow("child of line") << "Западная-Южная 330 кВ" << "addSubButton" << "CaddSublineForm" << "add";
+        QTest::newRow("add segment") << "ПС Западная - ПС Южная" << "addButton" << "CaddSublineForm" << "add";
+        QTest::newRow("edit segment") << "ПС Западная - ПС Южная" << "editButton" << "CaddSublineForm" << "edit";
+    }
+    void buttonsOpenTheirWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(QString, mode);
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(item);
+        p.press(button.toLatin1().constData());
+        QStringList shown;
+        for (QWidget *f : p.w->forms())
+            if (f->isVisible() && f != p.tree())
+                shown << QString::fromLatin1(f->metaObject()->className());
+        QCOMPARE(shown, QStringList{window});
+        const QMap<QString, QString> modes = {{"CaddStationForm", p.w->addStationForm->mode},
+                                              {"CaddSubstationForm", p.w->addSubstationForm->mode},
+                                              {"CaddLineForm", p.w->addLineForm->mode},
+                                              {"CaddSublineForm", p.w->addSublineForm->mode}};
+        QCOMPARE(modes.value(window), mode);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- the line chooser of the task page
+
+    void chooserHandsTheLineToTheTaskPage()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        QVERIFY(!p.button("button1")->isVisible());
+        p.tree()->hide();
+
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        QVERIFY(!p.button("button1")->isVisible());
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        QVERIFY(p.button("button1")->isVisible());
+        QVERIFY(p.button("button1")->isEnabled());
+        p.click(QStringLiteral("Лесхоз-Северная"));
+        QVERIFY(!p.button("button1")->isVisible());
+        p.click(QStringLiteral("Восточная"));
+        QVERIFY(!p.button("button1")->isVisible());
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        {
+            StandInCalls calls;
+            p.press("button1");
+            QCOMPARE(calls.calls, QStringList({"CNewTask::updateChange"}));
+        }
+        QVERIFY(!p.tree()->isVisible());
+        QCOMPARE(p.tree()->currentLineId, 5);
+        QCOMPARE(p.tree()->currentSubstationId, 3);
+
+        // Opened from the main window afterwards, lines still offer the choice.
+        p.w->findChild<QToolButton *>(QStringLiteral("toolButton_2"))->click();
+        QVERIFY(p.tree()->isVisible());
+        QCOMPARE(p.tree()->selectionMode, 1);
+        p.click(QStringLiteral("Западная-Южная 330 кВ"));
+        QVERIFY(p.button("button1")->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void closeHidesAndShowLogs()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM Log")));
+        p.tree()->show();
+        p.press("closeButton");
+        QVERIFY(!p.tree()->isVisible());
+        QCOMPARE(NetworkProgram::logRows(),
+                 QStringList({"DEBUG|Kalimar.handbook.substationLineForm|Инициализация компонентов",
+                              "INFO|Kalimar.handbook.substationLineForm|Обновление TreeView"}));
+        p.conf()->log = false;
+        p.tree()->show();
+        QCOMPARE(NetworkProgram::logRows().size(), 2);
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestNetworkTree)
+#include "test_networktree.moc"

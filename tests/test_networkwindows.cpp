@@ -1,0 +1,611 @@
+#include "network/caddlineform.h"
+#include "network/caddstationform.h"
+#include "network/caddsublineform.h"
+#include "network/caddsubstationform.h"
+#include "network/csubstationlineform.h"
+#include "tests/support/networkprogram.h"
+#include "tests/support/recordingui.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
+const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
+const QString kRangeLength = QStringLiteral("Число не входит в диапазон допустимых значений: от 0.001 до 300");
+
+struct Windows : NetworkProgram
+{
+    using NetworkProgram::NetworkProgram;
+
+    static QLineEdit *edit(QWidget *form, const char *name) { return child<QLineEdit>(form, name); }
+    static QComboBox *combo(QWidget *form, const char *name) { return child<QComboBox>(form, name); }
+    static void save(QWidget *form) { QTest::mouseClick(child<QPushButton>(form, "pushButton"), Qt::LeftButton); }
+    static void cancel(QWidget *form) { QTest::mouseClick(child<QPushButton>(form, "pushButton_2"), Qt::LeftButton); }
+
+    // A user's pick in a combo box: the item made current and activated.
+    static void pick(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // The field left, as when the focus moves on within the window.
+    static void leave(QLineEdit *field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
+    static QStringList items(QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i) + QLatin1Char('=') + box->itemData(i).toString();
+        return out;
+    }
+
+    // The messages this window's logger wrote since the last call.
+    QStringList newLogs(const QString &logger)
+    {
+        QStringList out;
+        const QStringList rows = logRows();
+        for (int i = seen; i < rows.size(); ++i)
+            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
+                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + rows[i].section(QLatin1Char('|'), 2);
+        seen = rows.size();
+        return out;
+    }
+    int seen = 0;
+
+    QString rows(const QString &sql) const { return TestDb::column(sql).join(QLatin1Char(';')); }
+};
+
+const QString kStationLog = QStringLiteral("Kalimar.handbook.addStationForm");
+const QString kSubstationLog = QStringLiteral("Kalimar.handbook.addSubstationForm");
+const QString kLineLog = QStringLiteral("Kalimar.handbook.addLineForm");
+const QString kSegmentLog = QStringLiteral("Kalimar.handbook.addSublineForm");
+const QString kTreeLog = QStringLiteral("Kalimar.handbook.substationLineForm");
+
+} // namespace
+
+// The four edit windows of the network tree: networks, substations, lines and
+// segments added and changed, their questions, checks and log lines.
+class TestNetworkWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    // ---- electric networks
+
+    void networkAddedWithTheDuplicateQuestion()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        CaddStationForm *f = p.w->addStationForm;
+        QCOMPARE(f->size(), QSize(400, 103));
+        p.newLogs(kStationLog);
+        f->mode = QStringLiteral("add");
+        f->show();
+        QCOMPARE(f->windowTitle(), QStringLiteral("Добавить эл.сеть"));
+        QCOMPARE(Windows::edit(f, "substationTextBox")->text(), QString());
+
+        // Another letter case is another name.
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("РЕГИОНАЛЬНЫЕ электрические сети"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(p.newLogs(kStationLog), QStringList({"DEBUG Инициализация компонентов",
+                                                      "INFO Эл.Сеть:РЕГИОНАЛЬНЫЕ электрические сети",
+                                                      "INFO Данные добавлены"}));
+
+        const QString question = QStringLiteral("Эл. сеть с таким именем существуе, создать?");
+        f->show();
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Региональные электрические сети"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::No);
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(Windows::edit(f, "substationTextBox")->text(), QStringLiteral("Региональные электрические сети"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM STATION")), QStringLiteral("2"));
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::Yes);
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Региональные электрические сети'")),
+                 QStringLiteral("2"));
+        // The tree was rebuilt with it.
+        QCOMPARE(p.treeWidget()->topLevelItemCount(), 3);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void networkRenamedWithoutAQuestion()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторая')"));
+        p.tree()->show();
+        p.click(QStringLiteral("Вторая"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "editButton"), Qt::LeftButton);
+        CaddStationForm *f = p.w->addStationForm;
+        QCOMPARE(f->windowTitle(), QStringLiteral("Изменить эл.сеть"));
+        QCOMPARE(Windows::edit(f, "substationTextBox")->text(), QStringLiteral("Вторая"));
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Региональные электрические сети"));
+        Windows::save(f);
+        QCOMPARE(p.rows(QStringLiteral("SELECT name FROM STATION ORDER BY id")),
+                 QStringLiteral("Региональные электрические сети;Региональные электрические сети"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- substations
+
+    void substationAddedUnderTheChosenNetwork()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const int second = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторая') RETURNING id")).toInt();
+        p.tree()->show();
+        p.click(QStringLiteral("Вторая"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "addSubButton"), Qt::LeftButton);
+        CaddSubstationForm *f = p.w->addSubstationForm;
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->size(), QSize(523, 139));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Добавить подстанцию"));
+        QCOMPARE(Windows::items(Windows::combo(f, "comboBox1")),
+                 QStringList({QStringLiteral("Вторая=%1").arg(second), "Региональные электрические сети=1"}));
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Вторая"));
+
+        // A name of another network's substation asks.
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Западная"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Подстанция с таким именем существует, создать?"), QMessageBox::No);
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM SUBSTATION")), QStringLiteral("2"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Подстанция с таким именем существует, создать?"), QMessageBox::Yes);
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(p.rows(QStringLiteral("SELECT name || '@' || bs_id FROM SUBSTATION ORDER BY sbs_id")),
+                 QStringLiteral("Западная@1;Восточная@1;Западная@%1").arg(second));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void substationMovedWithItsLines()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const int second = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторая') RETURNING id")).toInt();
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "editButton"), Qt::LeftButton);
+        CaddSubstationForm *f = p.w->addSubstationForm;
+        QCOMPARE(f->windowTitle(), QStringLiteral("Изменить выбранную подстанцию"));
+        QCOMPARE(Windows::edit(f, "substationTextBox")->text(), QStringLiteral("Восточная"));
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Региональные электрические сети"));
+
+        // A pick followed by Cancel still moves the tree's network.
+        Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("Вторая"));
+        QCOMPARE(p.tree()->currentStationId, second);
+        Windows::cancel(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE sbs_id = 3")), QStringLiteral("1"));
+
+        f->show();
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Вторая"));
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Западная"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT name || '@' || bs_id FROM SUBSTATION WHERE sbs_id = 3")),
+                 QStringLiteral("Западная@%1").arg(second));
+        // In the tree it stands under the other network with its lines and segments.
+        QTreeWidgetItem *moved = p.treeWidget()->topLevelItem(0);
+        QCOMPARE(moved->text(0), QStringLiteral("Вторая"));
+        QCOMPARE(moved->childCount(), 1);
+        QCOMPARE(moved->child(0)->childCount(), 3);
+        QCOMPARE(moved->child(0)->child(0)->childCount(), 3);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void substationWindowWritesTheNetworkItShows()
+    {
+        tUser rights = NetworkProgram::calcRights();
+        Windows p(rights);
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const int second = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторая') RETURNING id")).toInt();
+        CaddSubstationForm *f = p.w->addSubstationForm;
+        p.tree()->currentStationId = 77; // names no network
+        f->mode = QStringLiteral("add");
+        f->show();
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Вторая"));
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Новая"));
+        Windows::save(f);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE name = 'Новая'")).toInt(), second);
+
+        // A user bound to a network finds only that one; bound to none that
+        // exists, the window stores nothing.
+        User.UserLan = 1;
+        f->show();
+        QCOMPARE(Windows::items(Windows::combo(f, "comboBox1")), QStringList({"Региональные электрические сети=1"}));
+        User.UserLan = second + 100;
+        f->hide();
+        f->show();
+        QCOMPARE(Windows::combo(f, "comboBox1")->count(), 0);
+        Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Ничья"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM SUBSTATION WHERE name = 'Ничья'")), QStringLiteral("0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- lines
+
+    void lineProposedAndAdded()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "addSubButton"), Qt::LeftButton);
+        CaddLineForm *f = p.w->addLineForm;
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->size(), QSize(527, 179));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Добавить линию"));
+        QCOMPARE(Windows::items(Windows::combo(f, "comboBox1")),
+                 QStringList({"0.4=9", "6=10", "10=2", "35=3", "110=4", "150=11", "220=5", "330=7", "500=8", "750=13",
+                              "1150=14"}));
+        QCOMPARE(Windows::items(Windows::combo(f, "oneSubstationComboBox")), QStringList({"Восточная=3", "Западная=2"}));
+        QCOMPARE(Windows::edit(f, "nameTextBox")->text(), QStringLiteral("ВЛ  0.4 Восточная"));
+        // Another class afterwards leaves the proposal.
+        Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("110"));
+        QCOMPARE(Windows::edit(f, "nameTextBox")->text(), QStringLiteral("ВЛ  0.4 Восточная"));
+
+        // A name of another substation's line asks nothing; of this one's it asks.
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Западная-Южная 330 кВ"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT sbs_id || '/' || sbs_id_2 || '/' || vlt_id FROM LINE "
+                                               "WHERE name = 'Западная-Южная 330 кВ' AND sbs_id = 3")),
+                 QStringLiteral("3/0/4"));
+        f->show();
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Западная-Южная 330 кВ"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Линия с таким именем существует, создать?"), QMessageBox::No);
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Линия с таким именем существует, создать?"), QMessageBox::Yes);
+        Windows::save(f);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINE WHERE name = 'Западная-Южная 330 кВ'")),
+                 QStringLiteral("3"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void lineEditedAndMoved()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("UPDATE LINE SET sbs_id_2 = 2 WHERE l_id = 5"));
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "editButton"), Qt::LeftButton);
+        CaddLineForm *f = p.w->addLineForm;
+        QCOMPARE(f->windowTitle(), QStringLiteral("Изменить выбранную линию"));
+        QCOMPARE(Windows::edit(f, "nameTextBox")->text(), QStringLiteral("Восточная-Северная 110 кВ"));
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("110"));
+        QCOMPARE(Windows::combo(f, "oneSubstationComboBox")->currentText(), QStringLiteral("Восточная"));
+
+        Windows::pick(Windows::combo(f, "oneSubstationComboBox"), QStringLiteral("Западная"));
+        QCOMPARE(p.tree()->currentSubstationId, 2);
+        Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("220"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT name || '/' || sbs_id || '/' || sbs_id_2 || '/' || vlt_id "
+                                               "FROM LINE WHERE l_id = 5")),
+                 QStringLiteral("Восточная-Северная 110 кВ/2/0/5"));
+        QCOMPARE(p.item(QStringLiteral("Восточная-Северная 110 кВ"))->parent()->text(0), QStringLiteral("Западная"));
+        QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Изменена линия"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void lineWithoutAClassIsRefused()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("DELETE FROM VOLTAGE"));
+        CaddLineForm *f = p.w->addLineForm;
+        p.tree()->currentSubstationId = 3;
+        f->mode = QStringLiteral("add");
+        f->show();
+        QCOMPARE(Windows::edit(f, "nameTextBox")->text(), QStringLiteral("ВЛ   Восточная"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINE")), QStringLiteral("4"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- segments
+
+    void segmentWindowOffersEveryWireType()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b) VALUES "
+                                   "('Я-своя', 5, 1, 1, 1, 1, 1, 1, 2), ('Б-своя', 2, 1, 1, 1, 1, 1, 1, 1)"));
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Лесхоз Трос"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "editButton"), Qt::LeftButton);
+        CaddSublineForm *f = p.w->addSublineForm;
+        QCOMPARE(f->size(), QSize(579, 215));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Изменить выбранный участок"));
+        QComboBox *types = Windows::combo(f, "typeWiresComboBox");
+        const QStringList all = Windows::items(types);
+        QCOMPARE(all.size(), TestDb::scalar(QStringLiteral("SELECT count(*) + 2 FROM TYPEWIRES")).toInt());
+        QCOMPARE(all.mid(all.size() - 2), QStringList({"Б-своя=1002", "Я-своя=1001"}));
+        QVERIFY(all.contains(QStringLiteral("С-35=88")));
+        QCOMPARE(types->currentText(), QStringLiteral("С-35"));
+        QCOMPARE(Windows::edit(f, "nameTextBox")->text(), QStringLiteral("Восточная-Лесхоз Трос"));
+        QCOMPARE(Windows::edit(f, "lengthTextBox")->text(), QStringLiteral("15.7"));
+        QCOMPARE(Windows::edit(f, "numberWiresTextBox")->text(), QStringLiteral("1"));
+
+        Windows::edit(f, "lengthTextBox")->setText(QStringLiteral("0,5"));
+        Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("2"));
+        Windows::pick(types, QStringLiteral("Я-своя"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT name || '/' || l_id || '/' || length || '/' || p_count || '/' || "
+                                               "t_w_id FROM LINESEGMENT WHERE l_s_id = 30")),
+                 QStringLiteral("Восточная-Лесхоз Трос/6/0.5/2/1001"));
+
+        // Adding after clicking a segment of another line proposes its wire
+        // type; the fields start empty.
+        p.click(QStringLiteral("Восточная-Завод"));
+        p.click(QStringLiteral("Восточная-Северная Трос"));
+        QTest::mouseClick(Windows::child<QPushButton>(p.tree(), "addSubButton"), Qt::LeftButton);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Добавить новый участок"));
+        QCOMPARE(types->currentText(), QStringLiteral("АС-300/48"));
+        for (const char *name : {"nameTextBox", "lengthTextBox", "numberWiresTextBox"})
+            QCOMPARE(Windows::edit(f, name)->text(), QString());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void segmentRangeCheckOnLeavingAField()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 0;
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("add");
+        f->show();
+        QLineEdit *length = Windows::edit(f, "lengthTextBox");
+        QLineEdit *wires = Windows::edit(f, "numberWiresTextBox");
+
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::leave(length);
+        QCOMPARE(length->styleSheet(), kRed);
+        length->setText(QStringLiteral("12,5"));
+        Windows::leave(length);
+        QCOMPARE(length->styleSheet(), kBlack);
+        wires->setText(QStringLiteral("9"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 1 до 8"));
+        Windows::leave(wires);
+        QCOMPARE(wires->styleSheet(), kRed);
+        KALIMAR_VERIFY_UI(ui);
+
+        // The window losing the focus leaves no field.
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(wires, &away);
+
+        // With checking off nothing changes, not even the red.
+        p.conf()->ranges = false;
+        wires->setText(QStringLiteral("2"));
+        Windows::leave(wires);
+        QCOMPARE(wires->styleSheet(), kRed);
+        length->setText(QString());
+        Windows::leave(length);
+        QCOMPARE(length->styleSheet(), kBlack);
+        QCOMPARE(ui.boxes().size(), 2);
+
+        // No range is enforced on saving: 9 wires are stored as typed.
+        wires->setText(QStringLiteral("9"));
+        length->setText(QStringLiteral("12,5"));
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        Windows::save(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT length || '/' || p_count || '/' || l_id FROM LINESEGMENT "
+                                               "WHERE name = 'Новый'")),
+                 QStringLiteral("12.5/9/6"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void segmentNumbersRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("wires");
+        QTest::addColumn<QString>("warning");
+        const QString noNumber = QStringLiteral("В поле \"Протяжённость, км\" должно быть число");
+        const QString noWhole = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
+        QTest::newRow("empty length") << "" << "1" << noNumber;
+        QTest::newRow("letters") << "12 км" << "1" << noNumber;
+        QTest::newRow("two commas") << "1,2,3" << "1" << noNumber;
+        QTest::newRow("nan") << "nan" << "1" << noNumber;
+        QTest::newRow("fraction of wires") << "12" << "1,5" << noWhole;
+        QTest::newRow("empty wires") << "12" << "" << noWhole;
+        QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
+    }
+    void segmentNumbersRefusedBeforeSending()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, wires);
+        QFETCH(QString, warning);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->ranges = false;
+        p.tree()->currentLineId = 6;
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("add");
+        f->show();
+        p.newLogs(kSegmentLog);
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        Windows::edit(f, "lengthTextBox")->setText(length);
+        Windows::edit(f, "numberWiresTextBox")->setText(wires);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
+        QVERIFY(p.newLogs(kSegmentLog).isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void segmentDuplicateKeepsTheInfoLines()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 31;
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("add");
+        f->show();
+        p.newLogs(kSegmentLog);
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Лесхоз-Северная Трос"));
+        Windows::edit(f, "lengthTextBox")->setText(QStringLiteral("35"));
+        Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("2,0"));
+        const QString question = QStringLiteral("Участок с таким именем существует, создать?");
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::No);
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        const QStringList info = {"INFO Участок:Лесхоз-Северная Трос", "INFO ID:6", "INFO Протяжённость:35",
+                                  "INFO Кол-во проводов в фазе:2.0", "INFO Тип провода:С-50"};
+        QCOMPARE(p.newLogs(kSegmentLog), info);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::Yes);
+        Windows::save(f);
+        QCOMPARE(p.newLogs(kSegmentLog), info + QStringList{"INFO Данные добавлены"});
+        QCOMPARE(p.rows(QStringLiteral("SELECT length || '/' || p_count || '/' || t_w_id FROM LINESEGMENT "
+                                       "WHERE name = 'Лесхоз-Северная Трос' ORDER BY l_s_id")),
+                 QStringLiteral("22.4/1/5;35/2/5"));
+
+        // With the setting off nothing is logged.
+        p.conf()->log = false;
+        f->show();
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Ещё один"));
+        Windows::edit(f, "lengthTextBox")->setText(QStringLiteral("1"));
+        Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("1"));
+        Windows::save(f);
+        QVERIFY(p.newLogs(kSegmentLog).isEmpty());
+        QVERIFY(p.newLogs(kTreeLog).isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- what every window does with a refused write and a cancel
+
+    void refusedWritesKeepTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("network add") << "station" << "add" << "STATION";
+        QTest::newRow("network edit") << "station" << "edit" << "STATION";
+        QTest::newRow("substation add") << "substation" << "add" << "SUBSTATION";
+        QTest::newRow("substation edit") << "substation" << "edit" << "SUBSTATION";
+        QTest::newRow("line add") << "line" << "add" << "LINE";
+        QTest::newRow("line edit") << "line" << "edit" << "LINE";
+        QTest::newRow("segment add") << "segment" << "add" << "LINESEGMENT";
+        QTest::newRow("segment edit") << "segment" << "edit" << "LINESEGMENT";
+    }
+    void refusedWritesKeepTheWindowOpen()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, mode);
+        QFETCH(QString, table);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.db.exec(QStringLiteral(
+                              "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$$ BEGIN RAISE EXCEPTION 'запись запрещена'; END $$; "
+                              "CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION refuse()")
+                              .arg(table)));
+        CsubstationLineForm *t = p.tree();
+        t->currentStationId = 1;
+        t->currentSubstationId = 3;
+        t->currentLineId = 4;
+        t->currentSegmentId = 7;
+        QWidget *f = nullptr;
+        QString logger;
+        if (window == QLatin1String("station")) {
+            p.w->addStationForm->mode = mode;
+            f = p.w->addStationForm;
+            logger = kStationLog;
+        } else if (window == QLatin1String("substation")) {
+            p.w->addSubstationForm->mode = mode;
+            f = p.w->addSubstationForm;
+            logger = kSubstationLog;
+        } else if (window == QLatin1String("line")) {
+            p.w->addLineForm->mode = mode;
+            f = p.w->addLineForm;
+            logger = kLineLog;
+        } else {
+            p.w->addSublineForm->mode = mode;
+            f = p.w->addSublineForm;
+            logger = kSegmentLog;
+        }
+        f->show();
+        QLineEdit *name = f->findChild<QLineEdit *>(QStringLiteral("nameTextBox"));
+        if (!name)
+            name = Windows::edit(f, "substationTextBox");
+        name->setText(QStringLiteral("Имя, которого нет"));
+        if (window == QLatin1String("segment")) {
+            Windows::edit(f, "lengthTextBox")->setText(QStringLiteral("1"));
+            Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("1"));
+        }
+        const QString before = TestDb::scalar(QStringLiteral("SELECT string_agg(t::text, ';') FROM %1 t").arg(table));
+        p.newLogs(logger);
+        p.newLogs(kTreeLog);
+        ui.setLenient(QMessageBox::Ok);
+        Windows::save(f);
+
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes()[0].text.contains(QStringLiteral("запись запрещена")), qPrintable(ui.boxes()[0].text));
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(t::text, ';') FROM %1 t").arg(table)), before);
+        for (const QString &line : p.newLogs(logger))
+            QVERIFY2(!line.contains(QStringLiteral("Данные")) && !line.contains(QStringLiteral(" линии"))
+                         && !line.contains(QStringLiteral("линия")),
+                     qPrintable(line));
+        // The tree is not rebuilt for a write that did not happen.
+        QVERIFY(p.newLogs(kTreeLog).isEmpty());
+
+        Windows::cancel(f);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(p.newLogs(logger), QStringList({"DEBUG Закрытие формы"}));
+    }
+};
+
+QTEST_MAIN(TestNetworkWindows)
+#include "test_networkwindows.moc"
