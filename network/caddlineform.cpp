@@ -4,6 +4,7 @@
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
+#include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 
@@ -13,6 +14,7 @@ CaddLineForm::CaddLineForm(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->nameTextBox->setMaxLength(ColumnSize::LINE::name);
 }
 
 CaddLineForm::~CaddLineForm()

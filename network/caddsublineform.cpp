@@ -6,6 +6,7 @@
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
+#include "resources/columnsizes.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
@@ -36,6 +37,7 @@ CaddSublineForm::CaddSublineForm(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->nameTextBox->setMaxLength(ColumnSize::LINESEGMENT::name);
     ui->lengthTextBox->installEventFilter(this);
     ui->numberWiresTextBox->installEventFilter(this);
 }

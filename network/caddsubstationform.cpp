@@ -4,6 +4,7 @@
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
+#include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
 CaddSubstationForm::CaddSubstationForm(QWidget *parent)
@@ -12,6 +13,7 @@ CaddSubstationForm::CaddSubstationForm(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->substationTextBox->setMaxLength(ColumnSize::SUBSTATION::name);
 }
 
 CaddSubstationForm::~CaddSubstationForm()

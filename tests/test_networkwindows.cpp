@@ -520,6 +520,22 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    void namesTakeAtMostTheirColumn()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        const QList<QPair<QLineEdit *, QString>> fields = {
+            {Windows::edit(p.w->addStationForm, "substationTextBox"), "station"},
+            {Windows::edit(p.w->addSubstationForm, "substationTextBox"), "substation"},
+            {Windows::edit(p.w->addLineForm, "nameTextBox"), "line"},
+            {Windows::edit(p.w->addSublineForm, "nameTextBox"), "linesegment"}};
+        for (const auto &f : fields)
+            QCOMPARE(QString::number(f.first->maxLength()),
+                     TestDb::scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                                   "WHERE table_name = $1 AND column_name = 'name'"),
+                                    {f.second}));
+    }
+
     // ---- what every window does with a refused write and a cancel
 
     void refusedWritesKeepTheWindowOpen_data()
