@@ -1,14 +1,76 @@
 #include "network/cwindspeedform.h"
 #include "ui_cwindspeedform.h"
 
-CwindSpeedForm::CwindSpeedForm(QWidget *parent) : QWidget(parent), ui(new Ui::CwindSpeedForm)
+#include "catalogues/cataloguewindow.h"
+#include "database/cconfiguration.h"
+#include "network/caddwindspeedform.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+CwindSpeedForm::CwindSpeedForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.CwindSpeedForm")), ui(new Ui::CwindSpeedForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addWindSpeedForm = new CaddWindSpeedForm(this);
+    Catalogue::setUpList(Catalogue::listUi(this, ui), 40);
 }
 
 CwindSpeedForm::~CwindSpeedForm()
 {
     delete ui;
+}
+
+void CwindSpeedForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Скорость ветра: Инициализация компонентов"));
+    Catalogue::showList(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CwindSpeedForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadWINDSPEED();
+    QList<QStringList> rows;
+    for (const tWINDSPEED &w : c->windspeedList)
+        rows << QStringList{QString::number(w.ball), w.name, Text::num(w.min), Text::num(w.max), Text::num(w.avg)};
+    Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred);
+}
+
+void CwindSpeedForm::on_tableWidget_cellClicked(int row, int column)
+{
+    Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index);
+}
+
+void CwindSpeedForm::on_closeButton_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Закрыта форма скорость ветра"));
+    hide();
+}
+
+void CwindSpeedForm::on_editButton_clicked()
+{
+    const QList<tWINDSPEED> &list = mainForm->configuration->windspeedList;
+    if (index < 0 || index >= list.size())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открыта форма изменить скорость ветра"));
+    addWindSpeedForm->row = list.at(index);
+    addWindSpeedForm->mode = Catalogue::kEdit;
+    addWindSpeedForm->show();
+}
+
+void CwindSpeedForm::on_addButton_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Открыта форма добавления новой скорости ветра"));
+    addWindSpeedForm->mode = Catalogue::kAdd;
+    addWindSpeedForm->show();
+}
+
+void CwindSpeedForm::on_deleteButton_clicked()
+{
+    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::windSpeed(),
+                                Catalogue::keysOf(mainForm->configuration->windspeedList, &tWINDSPEED::w_s_id),
+                                &logger, QStringLiteral("Удаление строки скорости ветра id:")))
+        LoadContent();
 }

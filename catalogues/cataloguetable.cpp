@@ -1,0 +1,191 @@
+#include "catalogues/cataloguetable.h"
+
+#include "database/cdatabase.h"
+
+#include <QRegularExpression>
+
+namespace Catalogue {
+
+namespace {
+
+QString placeholders(int from, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QStringLiteral("$%1").arg(from + i);
+    return out.join(QStringLiteral(", "));
+}
+
+// What the server's float input would read as NaN or an infinity ("nan",
+// "-Infinity", "inf", "nan(1)" …); any other text starting so it refuses.
+bool nonFinite(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(nan|inf)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(text.trimmed()).hasMatch();
+}
+
+// A class of this id or below is one the program relies on.
+constexpr int kProtectedWireClasses = 5;
+
+} // namespace
+
+QString insertSql(const Table &t)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(t.table, t.fields.join(QStringLiteral(", ")), placeholders(1, t.fields.size()));
+}
+
+QString updateSql(const Table &t)
+{
+    QStringList sets;
+    for (int i = 0; i < t.fields.size(); ++i)
+        sets << QStringLiteral("%1 = $%2").arg(t.fields.at(i)).arg(i + 1);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
+        .arg(t.table, sets.join(QStringLiteral(", ")), t.key)
+        .arg(t.fields.size() + 1);
+}
+
+QString deleteSql(const Table &t)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(t.table, t.key);
+}
+
+QString selectSql(const Table &t, const QStringList &columns)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(columns.join(QStringLiteral(", ")), t.table, t.key);
+}
+
+Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err)
+{
+    const bool add = mode == kAdd;
+    if (!add && mode != kEdit)
+        return Write::Nothing;
+    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+        if (t.finiteFields.contains(t.fields.at(i)) && nonFinite(values.at(i))) {
+            err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
+            return Write::Refused;
+        }
+    const int status = add ? DataBase.SendSqlQuery(insertSql(t), values, err)
+                           : DataBase.SendSqlQuery(updateSql(t), QStringList(values) << key, err);
+    if (status != PGRES_COMMAND_OK)
+        return Write::Refused;
+    return add ? Write::Added : Write::Changed;
+}
+
+bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out)
+{
+    pg_result *res = nullptr;
+    const int count = DataBase.Read(selectSql(t, columns), {key}, res);
+    if (count > 0) {
+        out.clear();
+        for (int c = 0; c < columns.size(); ++c)
+            out << CDataBase::Cell(res, 0, c);
+    }
+    CDataBase::Clear(res);
+    return count > 0;
+}
+
+DeleteWalk deleteRows(const Table &t, const QStringList &keys)
+{
+    DeleteWalk walk;
+    CTransaction tr;
+    if (!tr.ok()) {
+        walk.refused << tr.error();
+        return walk;
+    }
+    QStringList deleted;
+    for (const QString &key : keys) {
+        // Each row in a savepoint of its own: a refused one leaves the
+        // transaction usable for the rows after it.
+        CTransaction row;
+        if (!row.ok()) {
+            walk.refused << row.error();
+            continue;
+        }
+        for (const DeleteGuard &g : t.guards) {
+            pg_result *res = nullptr;
+            const int count = DataBase.Read(g.query, {key}, res);
+            CDataBase::Clear(res);
+            if (count > 0) {
+                walk.stoppedBy = g.message;
+                break;
+            }
+        }
+        if (!walk.stoppedBy.isEmpty())
+            break;
+        QString err;
+        if (DataBase.SendSqlQuery(deleteSql(t), {key}, err) == PGRES_COMMAND_OK && row.commit())
+            deleted << key;
+        else
+            walk.refused << (err.isEmpty() ? row.error() : err);
+    }
+    if (tr.commit())
+        walk.deleted = deleted;
+    else
+        walk.refused << tr.error();
+    return walk;
+}
+
+const Table &windSpeed()
+{
+    static const Table t{QStringLiteral("WINDSPEED"), QStringLiteral("w_s_id"),
+                         {QStringLiteral("name"), QStringLiteral("ball"), QStringLiteral("min"), QStringLiteral("max"),
+                          QStringLiteral("avg")},
+                         {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")},
+                         {}};
+    return t;
+}
+
+const Table &voltage()
+{
+    // Lines and archived calculations would go with their class (the keys
+    // cascade) or drop out of every list that joins it.
+    static const Table t{
+        QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"), {QStringLiteral("name"), QStringLiteral("description")}, {},
+        {{QStringLiteral("SELECT 1 FROM LINE WHERE vlt_id = $1 UNION ALL SELECT 1 FROM TASK WHERE vlt_id = $1 LIMIT 1"),
+          QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.")}}};
+    return t;
+}
+
+const Table &beta()
+{
+    static const Table t{QStringLiteral("beta_table"), QStringLiteral("id"),
+                         {QStringLiteral("name"), QStringLiteral("val")}, {}, {}};
+    return t;
+}
+
+const Table &classWire()
+{
+    static const Table t{
+        QStringLiteral("classwires"),
+        QStringLiteral("id"),
+        {QStringLiteral("name")},
+        {},
+        {{QStringLiteral("SELECT 1 FROM MARKWIRES WHERE c_w_id = $1 LIMIT 1"),
+          QStringLiteral("Невозможно удалить класс. С ним связаны марки проводов.\nУдалите все марки провод "
+                         "принадлежащие данному классу и повторите операцию удаления.")},
+         {QStringLiteral("SELECT 1 WHERE $1::int <= %1").arg(kProtectedWireClasses),
+          QStringLiteral("Невозможно удалить класс. Он используется в программе.")}}};
+    return t;
+}
+
+const Table &markWires()
+{
+    // The wire types of a mark would go with it (the key cascades), the
+    // shipped ones included.
+    static const Table t{QStringLiteral("MARKWIRES"),
+                         QStringLiteral("mk_w_id"),
+                         {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("c_w_id")},
+                         {},
+                         {{QStringLiteral("SELECT 1 FROM TYPEWIRES WHERE mk_w_id = $1 UNION ALL "
+                                          "SELECT 1 FROM TYPEWIRES_USER WHERE mk_w_id = $1 LIMIT 1"),
+                           QStringLiteral("Невозможно удалить марку провода. С ней связаны типы проводов.")}}};
+    return t;
+}
+
+QList<const Table *> all()
+{
+    return {&windSpeed(), &voltage(), &beta(), &classWire(), &markWires()};
+}
+
+} // namespace Catalogue

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The database half of the catalogue windows (the list-and-edit pattern):
+// one description per catalogue table, the statements derived from it and
+// the writes every catalogue makes. No widgets: the windows show what these
+// return (cataloguewindow.h).
+namespace Catalogue {
+
+// A delete guard: the row may not go while `query` (its key bound as $1)
+// returns a row; the user is told `message`.
+struct DeleteGuard
+{
+    QString query;
+    QString message;
+};
+
+// What the statements of one catalogue are made of. Names reach statement
+// text only from these compiled-in descriptions; values are always bound.
+struct Table
+{
+    QString table;
+    QString key;
+    // The columns an add/edit window writes, in the order of its texts
+    // ($1 … $n of the INSERT and the UPDATE; the UPDATE's key is $n+1).
+    QStringList fields;
+    // Fields of a floating-point column: the server would take "NaN" or
+    // "Infinity" typed there, which no stored number may be.
+    QStringList finiteFields;
+    // Tested in this order before each delete; the first that holds stops
+    // the walk.
+    QList<DeleteGuard> guards;
+};
+
+QString insertSql(const Table &t);
+QString updateSql(const Table &t);
+QString deleteSql(const Table &t);
+// Reads `columns` of the row with key $1.
+QString selectSql(const Table &t, const QStringList &columns);
+
+// The add/edit window's mode: only these exact texts add or change a row.
+const QString kAdd = QStringLiteral("add");
+const QString kEdit = QStringLiteral("edit");
+
+enum class Write { Added, Changed, Nothing, Refused };
+
+// Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
+// any other mode writes nothing. Refused: err holds why (the server's
+// message, or ours for a value no stored number may hold).
+Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err);
+
+// The row `key` re-read for an edit window: false when there is none (deleted
+// meanwhile, or the query failed), and `out` is then left as it was.
+bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out);
+
+struct DeleteWalk
+{
+    QStringList deleted;   // keys whose rows went, in walk order
+    QStringList refused;   // the server's messages of rows that stayed
+    QString stoppedBy;     // message of the guard that ended the walk, or empty
+};
+
+// Deletes the rows of `keys` in order, one statement each, in one
+// transaction: a refused row stays and the walk goes on, a guard that holds
+// ends it (rows deleted before stay deleted).
+DeleteWalk deleteRows(const Table &t, const QStringList &keys);
+
+// The catalogues of this pattern.
+const Table &windSpeed();
+const Table &voltage();
+const Table &beta();
+const Table &classWire();
+const Table &markWires();
+QList<const Table *> all();
+
+} // namespace Catalogue

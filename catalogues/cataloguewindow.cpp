@@ -1,0 +1,170 @@
+#include "catalogues/cataloguewindow.h"
+
+#include "database/cconfiguration.h"
+#include "database/clog4net.h"
+#include "shell/cui.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace Catalogue {
+
+namespace {
+
+const QString kError = QStringLiteral("Ошибка");
+
+void enableEditDelete(const ListUi &ui, bool edit, bool remove)
+{
+    ui.edit->setEnabled(edit);
+    ui.remove->setEnabled(remove);
+}
+
+} // namespace
+
+void setUpTable(QTableWidget *t, int column0Width, int headerAlignment)
+{
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    QHeaderView *h = t->horizontalHeader();
+    h->setDefaultSectionSize(20);
+    h->setMinimumSectionSize(20);
+    h->setStretchLastSection(false);
+    h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(220, 220, 220); font-size: 15px; }"));
+    h->setSectionResizeMode(QHeaderView::Stretch);
+    h->setSectionResizeMode(0, QHeaderView::Interactive);
+    h->resizeSection(0, column0Width);
+    if (headerAlignment != 0)
+        h->setDefaultAlignment(Qt::Alignment(headerAlignment));
+}
+
+void setUpList(const ListUi &ui, int column0Width, int headerAlignment)
+{
+    setUpTable(ui.table, column0Width, headerAlignment);
+    ui.table->horizontalHeader()->hide(); // until the first show
+    setUpEditor(ui.window);
+    enableEditDelete(ui, false, false);
+}
+
+void showList(const ListUi &ui)
+{
+    ui.table->horizontalHeader()->show();
+    // Rights do not change while the program runs: hidden stays hidden.
+    if (User.IsCalcCreate == 0)
+        ui.add->hide();
+    if (User.IsCalcDelete == 0)
+        ui.remove->hide();
+    if (User.IsCalcEdit == 0)
+        ui.edit->hide();
+    enableEditDelete(ui, false, false);
+}
+
+QTableWidgetItem *checkItem()
+{
+    auto *item = new QTableWidgetItem;
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+
+void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment)
+{
+    QTableWidget *t = ui.table;
+    t->clearContents();
+    t->setRowCount(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        t->setItem(i, 0, checkItem());
+        for (int c = 0; c < rows.at(i).size(); ++c) {
+            auto *item = new QTableWidgetItem(rows.at(i).at(c));
+            if (alignment != 0)
+                item->setTextAlignment(alignment);
+            t->setItem(i, c + 1, item);
+        }
+    }
+    enableEditDelete(ui, false, false);
+}
+
+QList<int> tickedRows(const QTableWidget *table)
+{
+    QList<int> rows;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        const QTableWidgetItem *box = table->item(i, 0);
+        if (box && box->checkState() != Qt::Unchecked)
+            rows << i;
+    }
+    return rows;
+}
+
+void cellClicked(const ListUi &ui, int row, int column, int &index)
+{
+    QTableWidget *t = ui.table;
+    if (column != 0) {
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (QTableWidgetItem *box = t->item(i, 0))
+                box->setCheckState(i == row ? Qt::Checked : Qt::Unchecked);
+        enableEditDelete(ui, true, true);
+        index = row;
+        return;
+    }
+    const QList<int> ticked = tickedRows(t);
+    index = ticked.isEmpty() ? -1 : ticked.last();
+    enableEditDelete(ui, ticked.size() == 1, !ticked.isEmpty());
+}
+
+bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &keys,
+                  CLog4net *logger, const QString &deletedLog)
+{
+    if (CUi::question(parent, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                      QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    QStringList ticked;
+    for (int row : tickedRows(table))
+        if (row < keys.size())
+            ticked << keys.at(row);
+    const DeleteWalk walk = deleteRows(t, ticked);
+    if (logger && !deletedLog.isEmpty())
+        for (const QString &key : walk.deleted)
+            logger->InfoIfOn(deletedLog + key);
+    if (!walk.stoppedBy.isEmpty())
+        CUi::critical(parent, kError, walk.stoppedBy);
+    if (!walk.refused.isEmpty())
+        CUi::critical(parent, kError, walk.refused.join(QLatin1Char('\n')));
+    return true;
+}
+
+void setUpEditor(QWidget *window)
+{
+    window->setWindowFlag(Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
+}
+
+bool filled(QWidget *parent, const QStringList &texts)
+{
+    for (const QString &text : texts)
+        if (text.isEmpty()) {
+            CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+            return false;
+        }
+    return true;
+}
+
+Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values)
+{
+    QString err;
+    const Write result = write(t, mode, key, values, err);
+    if (result == Write::Refused)
+        CUi::critical(parent, kError, err);
+    return result;
+}
+
+void logSaved(CLog4net &logger, Write result)
+{
+    if (result == Write::Added)
+        logger.InfoIfOn(QStringLiteral("Данные добавлены"));
+    else if (result == Write::Changed)
+        logger.InfoIfOn(QStringLiteral("Данные изменены"));
+}
+
+} // namespace Catalogue

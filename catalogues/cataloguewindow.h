@@ -1,0 +1,112 @@
+#pragma once
+
+#include "catalogues/cataloguetable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CLog4net;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+
+// The widget half of the catalogue pattern: what every list window and
+// add/edit window of a catalogue does alike, as free functions over the
+// widgets of its generated layout. The windows keep their fixed members and
+// slots and call these; what differs (texts, columns, log lines) stays in
+// the window.
+namespace Catalogue {
+
+// Text alignment of the cells of a catalogue whose values are centred
+// (horizontal and vertical centre, 132).
+constexpr int kCentred = 132;
+// Header alignment of the catalogues whose headers read from the left
+// (left and vertical centre, 129).
+constexpr int kHeaderLeft = 129;
+
+// The list window's widgets; every list layout names them alike.
+struct ListUi
+{
+    QWidget *window;
+    QTableWidget *table;
+    QPushButton *add;
+    QPushButton *edit;
+    QPushButton *remove;
+};
+
+template <typename Layout>
+ListUi listUi(QWidget *window, Layout *ui)
+{
+    return {window, ui->tableWidget, ui->addButton, ui->editButton, ui->deleteButton};
+}
+
+// A table of rows with a check-box column: whole rows selected one at a
+// time, no in-place editing, no row header, grey header sections; every
+// section stretches but the box column, which the user may resize,
+// `column0Width` wide. headerAlignment 0 keeps the default.
+void setUpTable(QTableWidget *table, int column0Width, int headerAlignment = 0);
+
+// Construction of a list window: its table as above with the column header
+// hidden until the first show, a top-level application-modal window, Edit
+// and Delete disabled.
+void setUpList(const ListUi &ui, int column0Width, int headerAlignment = 0);
+
+// Every show: the header made visible, Add, Edit and Delete hidden for good
+// by the user's rights, Edit and Delete disabled. The window then reloads.
+void showList(const ListUi &ui);
+
+// Rebuilds the table, row i from rows[i] (the texts of columns 1 …) with an
+// unticked box in column 0, and disables Edit and Delete. alignment 0 keeps
+// the cells' default.
+void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment = 0);
+
+// An unticked check box cell without text.
+QTableWidgetItem *checkItem();
+
+// The click rule. A click on a row's text ticks that row alone and enables
+// Edit and Delete; a click in the box column (whose box a click has already
+// toggled) counts the ticked rows: none disables both, one enables both,
+// more enable Delete only. `index` becomes the clicked row, or the last
+// ticked one (-1 for none).
+void cellClicked(const ListUi &ui, int row, int column, int &index);
+
+// Rows whose box is ticked, in table order.
+QList<int> tickedRows(const QTableWidget *table);
+
+// Delete of the ticked rows, row i standing for keys[i]: asks "Удалить
+// запись?", deletes through deleteRows, tells the user what stopped the
+// walk and, after it, which rows were refused, and logs `deletedLog`
+// followed by the key for each deleted row (none when logger is null).
+// false when the user did not answer Yes: nothing changed, nothing to
+// reload.
+bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &keys,
+                  CLog4net *logger = nullptr, const QString &deletedLog = QString());
+
+// An add/edit window: top-level and application-modal.
+void setUpEditor(QWidget *window);
+
+// True when no text is empty; otherwise the warning "Все поля должны быть
+// заполнены!" and false. Blanks are text.
+bool filled(QWidget *parent, const QStringList &texts);
+
+// write() for an add/edit window: a refused write is shown as critical
+// "Ошибка" with the reason, and the window stays as it is.
+Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values);
+
+// The log lines of a save that the catalogues share: "Данные добавлены" or
+// "Данные изменены", only for a completed write.
+void logSaved(CLog4net &logger, Write result);
+
+// The keys of a configuration list, in list order.
+template <typename Row, typename Key>
+QStringList keysOf(const QList<Row> &list, Key Row::*key)
+{
+    QStringList out;
+    for (const Row &r : list)
+        out << QString::number(r.*key);
+    return out;
+}
+
+} // namespace Catalogue

@@ -1,0 +1,64 @@
+#include "network/caddwindspeedform.h"
+#include "ui_caddwindspeedform.h"
+
+#include "catalogues/cataloguewindow.h"
+#include "network/cwindspeedform.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+CaddWindSpeedForm::CaddWindSpeedForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addWindSpeedForm")), ui(new Ui::CaddWindSpeedForm)
+{
+    ui->setupUi(this);
+    Catalogue::setUpEditor(this);
+}
+
+CaddWindSpeedForm::~CaddWindSpeedForm()
+{
+    delete ui;
+}
+
+void CaddWindSpeedForm::showEvent(QShowEvent *event)
+{
+    logger.InfoIfOn(QStringLiteral("Инициализация формы"));
+    if (mode == Catalogue::kAdd) {
+        setWindowTitle(QStringLiteral("Добавить новую скорость ветра"));
+        for (QLineEdit *field : {ui->name, ui->ball, ui->min, ui->max, ui->avg})
+            field->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Изменить скорость ветра"));
+        ui->name->setText(row.name);
+        ui->ball->setText(QString::number(row.ball));
+        ui->min->setText(Text::num(row.min));
+        ui->max->setText(Text::num(row.max));
+        ui->avg->setText(Text::num(row.avg));
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddWindSpeedForm::on_pushButton_2_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Закрытие формы"));
+    hide();
+}
+
+void CaddWindSpeedForm::on_pushButton_clicked()
+{
+    // Stored as typed: the database converts the numbers and refuses what
+    // it cannot read.
+    const QStringList texts = {ui->name->text(), ui->ball->text(), ui->min->text(), ui->max->text(), ui->avg->text()};
+    if (!Catalogue::filled(this, texts))
+        return;
+    logger.InfoIfOn(QStringLiteral("Имя: ") + texts.at(0));
+    logger.InfoIfOn(QStringLiteral("Балл: ") + texts.at(1));
+    logger.InfoIfOn(QStringLiteral("Минимум: ") + texts.at(2));
+    logger.InfoIfOn(QStringLiteral("Максимум: ") + texts.at(3));
+    logger.InfoIfOn(QStringLiteral("Средняя скорость (м/с): ") + texts.at(4));
+    const Catalogue::Write result =
+        Catalogue::save(this, Catalogue::windSpeed(), mode, QString::number(row.w_s_id), texts);
+    if (result == Catalogue::Write::Refused)
+        return;
+    Catalogue::logSaved(logger, result);
+    hide();
+    mainForm->windSpeedForm->LoadContent();
+}

@@ -1,0 +1,260 @@
+#include "catalogues/cataloguetable.h"
+#include "database/cdatabase.h"
+#include "tests/support/testdb.h"
+
+#include <QMap>
+#include <QtTest>
+
+using TestDb::column;
+using TestDb::run;
+using TestDb::scalar;
+
+namespace {
+
+// Two sets of texts per catalogue, as an add/edit window hands them over:
+// one to add a row, one to change it. The read-back casts every column to
+// text the way the server stores it.
+struct Sample
+{
+    QStringList added, changed, storedAdded, storedChanged;
+};
+
+const QMap<QString, Sample> &samples()
+{
+    static const QMap<QString, Sample> s = {
+        {QStringLiteral("WINDSPEED"),
+         {{"Бриз", "3", "1.5", "4", "2.75"}, {"Бриз 2", "4", "2", "5", "3"},
+          {"Бриз", "3", "1.5", "4", "2.75"}, {"Бриз 2", "4", "2", "5", "3"}}},
+        {QStringLiteral("VOLTAGE"),
+         {{"20", "Проба"}, {"10,5", "Проба 2"}, {"20", "Проба"}, {"10,5", "Проба 2"}}},
+        {QStringLiteral("beta_table"),
+         {{"1;3", "0,0041"}, {"2", "0.005"}, {"1;3", "0,0041"}, {"2", "0.005"}}},
+        {QStringLiteral("classwires"), {{"Класс"}, {"  "}, {"Класс"}, {"  "}}},
+        {QStringLiteral("MARKWIRES"),
+         {{"АП", "Проба", "1"}, {"АП2", "Проба 2", "4"}, {"АП", "Проба", "1"}, {"АП2", "Проба 2", "4"}}},
+    };
+    return s;
+}
+
+const Catalogue::Table *tableNamed(const QString &name)
+{
+    for (const Catalogue::Table *t : Catalogue::all())
+        if (t->table == name)
+            return t;
+    return nullptr;
+}
+
+// The written columns of one row, each as the server gives it as text.
+QStringList stored(const Catalogue::Table &t, const QString &key)
+{
+    QStringList casts;
+    for (const QString &f : t.fields)
+        casts << f + QStringLiteral("::text");
+    QStringList out;
+    if (!Catalogue::readRow(t, key, casts, out))
+        return {QStringLiteral("<no row>")};
+    return out;
+}
+
+QString lastKey(const Catalogue::Table &t)
+{
+    return scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(t.key, t.table));
+}
+
+int count(const QString &sql, const QStringList &params = {})
+{
+    return scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class TestCatalogueTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every description against the built schema: a misspelt table, key or
+    // column anywhere shows here.
+    void everyCatalogueAddsChangesAndDeletes_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const Catalogue::Table *t : Catalogue::all())
+            QTest::newRow(qPrintable(t->table)) << t->table;
+    }
+
+    void everyCatalogueAddsChangesAndDeletes()
+    {
+        QFETCH(QString, table);
+        QVERIFY2(samples().contains(table), qPrintable(QStringLiteral("no sample texts for ") + table));
+        const Catalogue::Table &t = *tableNamed(table);
+        const Sample &s = samples()[table];
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+
+        QString err;
+        QCOMPARE(Catalogue::write(t, Catalogue::kAdd, QString(), s.added, err), Catalogue::Write::Added);
+        const QString key = lastKey(t);
+        QCOMPARE(stored(t, key), s.storedAdded);
+        QCOMPARE(Catalogue::write(t, Catalogue::kEdit, key, s.changed, err), Catalogue::Write::Changed);
+        QCOMPARE(stored(t, key), s.storedChanged);
+
+        // Each guard's query runs; none holds for the new row.
+        for (const Catalogue::DeleteGuard &g : t.guards)
+            QVERIFY2(DataBase.SendSqlQuery(g.query, {key}, err) == PGRES_TUPLES_OK, qPrintable(g.query + ": " + err));
+        const Catalogue::DeleteWalk walk = Catalogue::deleteRows(t, {key});
+        QCOMPARE(walk.deleted, QStringList{key});
+        QVERIFY(walk.refused.isEmpty());
+        QVERIFY(walk.stoppedBy.isEmpty());
+        QCOMPARE(stored(t, key), QStringList{QStringLiteral("<no row>")});
+    }
+
+    // Only the exact modes write; anything else is no statement at all.
+    void modesAreExact_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("add") << "add" << int(Catalogue::Write::Added) << 14;
+        QTest::newRow("edit") << "edit" << int(Catalogue::Write::Changed) << 13;
+        QTest::newRow("Add") << "Add" << int(Catalogue::Write::Nothing) << 13;
+        QTest::newRow("edit ") << "edit " << int(Catalogue::Write::Nothing) << 13;
+        QTest::newRow("empty") << "" << int(Catalogue::Write::Nothing) << 13;
+    }
+
+    void modesAreExact()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, result);
+        QFETCH(int, rows);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(int(Catalogue::write(Catalogue::windSpeed(), mode, QStringLiteral("1"),
+                                      {"Штиль 2", "0", "0", "0.3", "0.1"}, err)),
+                 result);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM WINDSPEED")), rows);
+        const QString name = scalar(QStringLiteral("SELECT name FROM WINDSPEED WHERE w_s_id = 1"));
+        QCOMPARE(name, mode == QLatin1String("edit") ? QStringLiteral("Штиль 2") : QStringLiteral("Штиль"));
+    }
+
+    // The server would store "NaN" or "Infinity" typed into a speed; no
+    // stored number may be one. Other bad texts are the server's to refuse.
+    void nonFiniteNumbersAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("NaN") << QStringList{"Бриз", "3", "NaN", "4", "2"} << "Недопустимое значение числа: \"NaN\"";
+        QTest::newRow("-inf") << QStringList{"Бриз", "3", "1", "-inf", "2"} << "Недопустимое значение числа: \"-inf\"";
+        QTest::newRow("Infinity") << QStringList{"Бриз", "3", "1", "4", " Infinity "}
+                                  << "Недопустимое значение числа: \"Infinity\"";
+        QTest::newRow("nan(1)") << QStringList{"Бриз", "3", "nan(1)", "4", "2"} << "Недопустимое значение числа: \"nan(1)\"";
+        QTest::newRow("decimal comma") << QStringList{"Бриз", "3", "12,5", "4", "2"} << "invalid input syntax";
+        QTest::newRow("blank") << QStringList{"Бриз", " ", "1", "4", "2"} << "invalid input syntax";
+        QTest::newRow("out of range") << QStringList{"Бриз", "3", "1e400", "4", "2"} << "out of range";
+    }
+
+    void nonFiniteNumbersAreRefused()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, error);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(Catalogue::write(Catalogue::windSpeed(), Catalogue::kAdd, QString(), texts, err),
+                 Catalogue::Write::Refused);
+        QVERIFY2(err.contains(error), qPrintable(err));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM WINDSPEED")), 13);
+        QCOMPARE(Catalogue::write(Catalogue::windSpeed(), Catalogue::kEdit, QStringLiteral("1"), texts, err),
+                 Catalogue::Write::Refused);
+        QCOMPARE(scalar(QStringLiteral("SELECT min::text FROM WINDSPEED WHERE w_s_id = 1")), QStringLiteral("0"));
+    }
+
+    void rereadOfAMissingRowKeepsWhatWasThere()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QStringList out = {QStringLiteral("как было")};
+        QVERIFY(!Catalogue::readRow(Catalogue::voltage(), QStringLiteral("999"), {"name", "description"}, out));
+        QCOMPARE(out, QStringList{QStringLiteral("как было")});
+        QVERIFY(Catalogue::readRow(Catalogue::voltage(), QStringLiteral("9"), {"name", "description"}, out));
+        QCOMPARE(out, (QStringList{"0.4", "-"}));
+    }
+
+    // A refused row stays and the walk goes on: all of it is one transaction
+    // with a savepoint per row.
+    void aRefusedDeleteDoesNotStopTheOthers()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("CREATE FUNCTION keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'строка нужна'; END $$"));
+        run(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON WINDSPEED FOR EACH ROW "
+                           "WHEN (OLD.w_s_id IN (2, 4)) EXECUTE FUNCTION keep_row()"));
+        const Catalogue::DeleteWalk walk = Catalogue::deleteRows(Catalogue::windSpeed(), {"1", "2", "3", "4", "9"});
+        QCOMPARE(walk.deleted, (QStringList{"1", "3", "9"}));
+        QCOMPARE(walk.refused.size(), 2);
+        QVERIFY2(walk.refused.at(0).contains(QStringLiteral("строка нужна")), qPrintable(walk.refused.at(0)));
+        QVERIFY(walk.stoppedBy.isEmpty());
+        QCOMPARE(column(QStringLiteral("SELECT w_s_id FROM WINDSPEED WHERE w_s_id < 10 ORDER BY 1")),
+                 (QStringList{"2", "4"}));
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+    }
+
+    // Guards in their order; the first that holds ends the walk, and what
+    // went before it stays deleted.
+    void guardsStopTheWalk_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QString>("stoppedBy");
+        const QString marks = QStringLiteral("Невозможно удалить класс. С ним связаны марки проводов.\nУдалите все марки "
+                                             "провод принадлежащие данному классу и повторите операцию удаления.");
+        const QString own = QStringLiteral("Невозможно удалить класс. Он используется в программе.");
+        const QString used = QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.");
+        const QString types = QStringLiteral("Невозможно удалить марку провода. С ней связаны типы проводов.");
+        QTest::newRow("class 6, 7 with a mark, 8") << "classwires" << QStringList{"6", "7", "8"} << QStringList{"6"} << marks;
+        QTest::newRow("class 5, 9") << "classwires" << QStringList{"5", "9"} << QStringList{} << own;
+        QTest::newRow("class 3 with marks") << "classwires" << QStringList{"3"} << QStringList{} << marks;
+        QTest::newRow("class 9 alone") << "classwires" << QStringList{"9"} << QStringList{"9"} << "";
+        QTest::newRow("voltage 750, 220 of a line") << "VOLTAGE" << QStringList{"13", "5", "14"} << QStringList{"13"} << used;
+        QTest::newRow("voltage 6 of an archived calculation") << "VOLTAGE" << QStringList{"10"} << QStringList{} << used;
+        QTest::newRow("mark АС") << "MARKWIRES" << QStringList{"5"} << QStringList{} << types;
+        QTest::newRow("mark of a user type") << "MARKWIRES" << QStringList{"902"} << QStringList{} << types;
+        QTest::newRow("marks without types") << "MARKWIRES" << QStringList{"903", "4"} << QStringList{"903", "4"} << "";
+    }
+
+    void guardsStopTheWalk()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, deleted);
+        QFETCH(QString, stoppedBy);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("INSERT INTO classwires (id, name) VALUES (6, 'Шестой'), (7, 'Седьмой'), (8, 'Восьмой'), "
+                           "(9, 'Девятый')"));
+        run(QStringLiteral("INSERT INTO MARKWIRES (mk_w_id, name, description, c_w_id) VALUES (901, 'М7', '-', 7), "
+                           "(902, 'М8', '-', 8), (903, 'М9', '-', 1)"));
+        run(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b) "
+                           "VALUES ('М8-10', 902, 10, 0, 1, 0, 0.4, 1.8, 3)"));
+        run(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, user_who_calc) "
+                           "VALUES (12, '', (SELECT min(scheme_id) FROM SCHEME), 10, '', now(), 'проба')"));
+        const Catalogue::Table &t = *tableNamed(table);
+        const QString before = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+
+        const Catalogue::DeleteWalk walk = Catalogue::deleteRows(t, keys);
+        QCOMPARE(walk.deleted, deleted);
+        QCOMPARE(walk.stoppedBy, stoppedBy);
+        QVERIFY(walk.refused.isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), before.toInt() - deleted.size());
+        // Nothing went with them: the archive, the lines, the types.
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TASK")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM LINE")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TYPEWIRES WHERE mk_w_id = 5")), 43);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueTable)
+#include "test_cataloguetable.moc"
