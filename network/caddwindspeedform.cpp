@@ -3,6 +3,7 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "network/cwindspeedform.h"
+#include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 
@@ -10,6 +11,7 @@ CaddWindSpeedForm::CaddWindSpeedForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addWindSpeedForm")), ui(new Ui::CaddWindSpeedForm)
 {
     ui->setupUi(this);
+    ui->name->setMaxLength(ColumnSize::WINDSPEED::name);
     Catalogue::setUpEditor(this);
 }
 
