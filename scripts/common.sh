@@ -35,25 +35,83 @@ pg_bindir() {
 }
 
 # initdb refuses root, so a root caller runs the cluster as the postgres user.
+# The administrator password of a scripted set-up is meant for the program
+# alone: no server or client started here inherits it.
 pg_run() {
     # From / so that the postgres user is not left in a folder it cannot enter.
-    if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+        (cd / && runuser -u postgres -- env -u KALIMAR_ADMIN_PASSWORD "$@")
+    else
+        env -u KALIMAR_ADMIN_PASSWORD "$@"
+    fi
+}
+
+# The account that runs the clusters started here.
+pg_owner() {
+    if [ "$(id -u)" -eq 0 ]; then echo postgres; else id -un; fi
+}
+
+# pg_safe_path PATH: pg_ctl hands the server's options and folders to a shell,
+# and the socket setting is a comma-separated list, so a cluster path with a
+# character either would interpret is refused before anything is started.
+pg_safe_path() {
+    local path=$1 bad=$' \t\'"`$\\!;&|<>(){}[]*?~#,' i
+    for ((i = 0; i < ${#bad}; i++)); do
+        if [[ $path == *"${bad:i:1}"* ]]; then
+            echo "The cluster folder $path holds a character the shell would interpret ('${bad:i:1}'); move the working copy to a plainer path." >&2
+            return 1
+        fi
+    done
+    if [[ $path == *[[:cntrl:]]* ]]; then
+        echo "The cluster folder name holds a control character; move the working copy to a plainer path." >&2
+        return 1
+    fi
+}
+
+# pg_private_dir DIR OWNER: DIR is created for OWNER with mode 700, or, when it
+# stands already, accepted only as a real folder of OWNER with mode 700. A
+# folder someone else planted there could hold a cluster of theirs, whose
+# settings run commands when it starts.
+pg_private_dir() {
+    local dir=$1 owner=$2 who mode
+    if [ ! -e "$dir" ] && [ ! -L "$dir" ]; then
+        # Made by the owner itself; when someone is faster, the checks below
+        # look at what they made.
+        if [ "$(id -un)" = "$owner" ]; then
+            mkdir -m 700 "$dir" 2>/dev/null
+        else
+            (cd / && runuser -u "$owner" -- mkdir -m 700 "$dir") 2>/dev/null
+        fi
+    fi
+    if [ -L "$dir" ] || [ ! -d "$dir" ]; then
+        echo "Refused: $dir is not a folder (a link or a file stands there); remove it and start again." >&2
+        return 1
+    fi
+    who=$(stat -c %U "$dir") mode=$(stat -c %a "$dir")
+    if [ "$who" != "$owner" ] || [ "$mode" != 700 ]; then
+        echo "Refused: $dir belongs to $who with mode $mode; only a folder of $owner with mode 700 is used. Remove it and start again." >&2
+        return 1
+    fi
 }
 
 # pg_start DIR: creates (first time) and starts a cluster in DIR/data that
-# listens on the Unix socket DIR/sock only, with local trust for "postgres".
+# listens on the Unix socket DIR/sock only, with local trust. Only the account
+# that runs the server (and root) can reach the socket: folder and socket are
+# closed to every other local account.
 pg_start() {
     local dir=$1 bin
+    pg_safe_path "$dir" || return 1
     bin=$(pg_bindir)
     [ -n "$bin" ] || { echo "PostgreSQL server binaries not found" >&2; return 1; }
     mkdir -p "$dir/sock"
     [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$dir"
+    chmod 700 "$dir/sock"
     if [ ! -f "$dir/data/PG_VERSION" ]; then
         pg_run "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 ${PG_INITDB_EXTRA:-} >"$dir/initdb.log" 2>&1 \
             || { cat "$dir/initdb.log" >&2; return 1; }
     fi
     pg_run "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -p 5432 ${PG_SERVER_EXTRA:-}" start >/dev/null \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c unix_socket_permissions=0700 -p 5432 ${PG_SERVER_EXTRA:-}" start >/dev/null \
         || { cat "$dir/server.log" >&2; return 1; }
 }
 
@@ -62,4 +120,46 @@ pg_stop() {
     bin=$(pg_bindir)
     [ -f "$dir/data/postmaster.pid" ] && pg_run "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1
     return 0
+}
+
+# pg_psql DIR DB ARGS...: psql as the superuser on the cluster in DIR, stopping
+# at the first error.
+pg_psql() {
+    local dir=$1 db=$2
+    shift 2
+    pg_run "$(pg_bindir)/psql" -X -h "$dir/sock" -p 5432 -U postgres -d "$db" -tAq -v ON_ERROR_STOP=1 "$@"
+}
+
+# pg_program_database DIR DB ROLE: the program's database DB on the cluster in
+# DIR, owned by the login role ROLE, which has no superuser or other special
+# rights, so the program's own rights cannot be bypassed with another client.
+# Both are created the first time; a database of an earlier set-up, made by the
+# superuser, is handed over to ROLE with its tables.
+pg_program_database() {
+    local dir=$1 db=$2 role=$3
+    [[ $db =~ ^[a-z_][a-z0-9_]*$ && $role =~ ^[a-z_][a-z0-9_]*$ ]] \
+        || { echo "Not a plain database or role name: $db, $role" >&2; return 1; }
+    pg_psql "$dir" postgres -v db="$db" -v role="$role" <<'SQL' || return 1
+SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'role') AS new_role \gset
+\if :new_role
+CREATE ROLE :"role" LOGIN;
+\endif
+ALTER ROLE :"role" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+SELECT NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'db') AS new_db \gset
+\if :new_db
+CREATE DATABASE :"db" OWNER :"role" ENCODING 'UTF8' TEMPLATE template0;
+\endif
+ALTER DATABASE :"db" OWNER TO :"role";
+SQL
+    # Tables first: their identity and serial sequences go with them.
+    pg_psql "$dir" "$db" -v role="$role" <<'SQL'
+SELECT format('ALTER TABLE %s OWNER TO %I', c.oid::regclass, :'role')
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+   AND c.relowner <> (SELECT oid FROM pg_roles WHERE rolname = :'role') \gexec
+SELECT format('ALTER SEQUENCE %s OWNER TO %I', c.oid::regclass, :'role')
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE n.nspname = 'public' AND c.relkind = 'S'
+   AND c.relowner <> (SELECT oid FROM pg_roles WHERE rolname = :'role') \gexec
+SQL
 }
