@@ -40,6 +40,16 @@ struct TULin
     double Xyd = 0;                 // specific inductive reactance of the phase, Ohm/km
 };
 
+// Names, line and length of a segment as the previous generation's files
+// carry them; an imported line groups the segments of one lineNumber.
+struct TLine
+{
+    QString firstName;
+    QString secondName;
+    int lineNumber = 0;
+    double length = 0;              // km
+};
+
 // The wire part of a segment (TULin from name to maxTempInLongTime).
 struct TProv
 {
