@@ -6,7 +6,8 @@ KALIMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KALIMAR_PACKAGES="build-essential cmake ninja-build pkg-config zlib1g-dev qtbase5-dev \
 libqt5sql5-odbc libqcustomplot-dev libxlsxwriter-dev libpq-dev libssl-dev postgresql-15 \
 unixodbc libsqliteodbc fonts-dejavu-core fonts-liberation2 xvfb xauth \
-libgtest-dev libbenchmark-dev python3-openpyxl python3-pil qttranslations5-l10n"
+libgtest-dev libbenchmark-dev python3-openpyxl python3-pil qttranslations5-l10n \
+clang libclang-rt-14-dev"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
