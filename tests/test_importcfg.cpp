@@ -174,9 +174,10 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("alternating current") << 1 << "Конфигурационные файлы (*.dat)|*.dat";
-        QTest::newRow("direct current") << 2 << "Конфигурационные файлы (*.gld)|*.gld";
-        QTest::newRow("ground wire") << 3 << "Конфигурационные файлы (*.dat)|*.dat";
+        // The form's "Конфигурационные файлы (*.dat)|*.dat" as the seam hands it to Qt's dialog.
+        QTest::newRow("alternating current") << 1 << "Конфигурационные файлы (*.dat)";
+        QTest::newRow("direct current") << 2 << "Конфигурационные файлы (*.gld)";
+        QTest::newRow("ground wire") << 3 << "Конфигурационные файлы (*.dat)";
     }
 
     void openOffersTheKindsFiles()
