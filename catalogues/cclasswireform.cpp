@@ -1,14 +1,71 @@
 #include "catalogues/cclasswireform.h"
 #include "ui_cclasswireform.h"
 
+#include "catalogues/caddclasswireform.h"
+#include "catalogues/cataloguewindow.h"
+#include "database/cconfiguration.h"
+#include "shell/mainwindow.h"
+
 CclassWireForm::CclassWireForm(QWidget *parent) : QWidget(parent), ui(new Ui::CclassWireForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addClassWireForm = new CaddClassWireForm(this);
+    Catalogue::setUpList(Catalogue::listUi(this, ui), 50, Catalogue::kHeaderLeft);
 }
 
 CclassWireForm::~CclassWireForm()
 {
     delete ui;
+}
+
+void CclassWireForm::showEvent(QShowEvent *event)
+{
+    Catalogue::showList(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CclassWireForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadClasswire();
+    QList<QStringList> rows;
+    for (const tClasswire &w : c->classwireList)
+        rows << QStringList{w.name};
+    Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+}
+
+void CclassWireForm::on_tableWidget_cellClicked(int row, int column)
+{
+    Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index);
+}
+
+void CclassWireForm::on_addButton_clicked()
+{
+    addClassWireForm->mode = Catalogue::kAdd;
+    addClassWireForm->show();
+}
+
+void CclassWireForm::on_editButton_clicked()
+{
+    const QList<tClasswire> &list = mainForm->configuration->classwireList;
+    if (index < 0 || index >= list.size())
+        return;
+    addClassWireForm->classId = list.at(index).id;
+    addClassWireForm->className = list.at(index).name;
+    addClassWireForm->mode = Catalogue::kEdit;
+    addClassWireForm->show();
+}
+
+void CclassWireForm::on_deleteButton_clicked()
+{
+    // Guarded: a class with marks, and the classes the program relies on.
+    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::classWire(),
+                                Catalogue::keysOf(mainForm->configuration->classwireList, &tClasswire::id)))
+        LoadContent();
+}
+
+void CclassWireForm::on_closeButton_clicked()
+{
+    hide();
 }

@@ -1,14 +1,75 @@
 #include "catalogues/cmarkwiresform.h"
 #include "ui_cmarkwiresform.h"
 
-CmarkWiresForm::CmarkWiresForm(QWidget *parent) : QWidget(parent), ui(new Ui::CmarkWiresForm)
+#include "catalogues/caddmarkwiresform.h"
+#include "catalogues/cataloguewindow.h"
+#include "database/cconfiguration.h"
+#include "shell/mainwindow.h"
+
+CmarkWiresForm::CmarkWiresForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.markWiresForm")), ui(new Ui::CmarkWiresForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addMarkWiresForm = new CaddMarkWiresForm(this);
+    Catalogue::setUpList(Catalogue::listUi(this, ui), 50, Catalogue::kHeaderLeft);
 }
 
 CmarkWiresForm::~CmarkWiresForm()
 {
     delete ui;
+}
+
+void CmarkWiresForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Марка провода: Инициализация компонентов"));
+    Catalogue::showList(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CmarkWiresForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadMARKWIRES();
+    QList<QStringList> rows;
+    for (const tMARKWIRE &m : c->markwireList)
+        rows << QStringList{m.name, m.description};
+    Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+}
+
+void CmarkWiresForm::on_tableWidget_cellClicked(int row, int column)
+{
+    Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index);
+}
+
+void CmarkWiresForm::on_closeButton_clicked()
+{
+    hide();
+}
+
+void CmarkWiresForm::on_editButton_clicked()
+{
+    const QList<tMARKWIRE> &list = mainForm->configuration->markwireList;
+    if (index < 0 || index >= list.size())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открыта форма изменения марки провода"));
+    addMarkWiresForm->row = list.at(index);
+    addMarkWiresForm->mode = Catalogue::kEdit;
+    addMarkWiresForm->show();
+}
+
+void CmarkWiresForm::on_addButton_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Открыта форма добавления марки провода"));
+    addMarkWiresForm->mode = Catalogue::kAdd;
+    addMarkWiresForm->show();
+}
+
+void CmarkWiresForm::on_deleteButton_clicked()
+{
+    // Guarded: a mark whose wire types would go with it.
+    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::markWires(),
+                                Catalogue::keysOf(mainForm->configuration->markwireList, &tMARKWIRE::mk_w_id),
+                                &logger, QStringLiteral("Марка провода: Удалена строка с id=")))
+        LoadContent();
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "database/clog4net.h"
+
 #include <QWidget>
 
 namespace Ui {
 class CmarkWiresForm;
 }
 
-// "Марки проводов": window, built once by the main window.
+class CaddMarkWiresForm;
+class QShowEvent;
+
+// "Марки проводов": the wire marks (MARKWIRES), built once by the main
+// window. Table row i shows element i of the configuration's mark list; the
+// class of a mark is seen only in its add/edit window.
 class CmarkWiresForm : public QWidget
 {
     Q_OBJECT
@@ -15,6 +22,24 @@ public:
     explicit CmarkWiresForm(QWidget *parent = nullptr);
     ~CmarkWiresForm() override;
 
+    // Reloads the mark list and rebuilds the table from it.
+    void LoadContent();
+
+    CaddMarkWiresForm *addMarkWiresForm = nullptr; // a child of this window
+    // The row Edit works on: set by the click rule only, -1 for none.
+    int index = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_tableWidget_cellClicked(int row, int column);
+    void on_closeButton_clicked();
+    void on_editButton_clicked();
+    void on_addButton_clicked();
+    void on_deleteButton_clicked();
+
 private:
+    CLog4net logger;
     Ui::CmarkWiresForm *ui;
 };

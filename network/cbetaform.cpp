@@ -1,14 +1,69 @@
 #include "network/cbetaform.h"
 #include "ui_cbetaform.h"
 
+#include "catalogues/cataloguewindow.h"
+#include "database/cconfiguration.h"
+#include "network/caddbetaform.h"
+#include "shell/mainwindow.h"
+
 CbetaForm::CbetaForm(QWidget *parent) : QWidget(parent), ui(new Ui::CbetaForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addBetaForm = new CaddBetaForm(this);
+    Catalogue::setUpList(Catalogue::listUi(this, ui), 50, Catalogue::kHeaderLeft);
 }
 
 CbetaForm::~CbetaForm()
 {
     delete ui;
+}
+
+void CbetaForm::showEvent(QShowEvent *event)
+{
+    Catalogue::showList(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CbetaForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadBeta_table();
+    QList<QStringList> rows;
+    for (const tBeta_table &b : c->betaList)
+        rows << QStringList{b.val};
+    Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+}
+
+void CbetaForm::on_tableWidget_cellClicked(int row, int column)
+{
+    Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index);
+}
+
+void CbetaForm::on_closeButton_clicked()
+{
+    hide();
+}
+
+void CbetaForm::on_editButton_clicked()
+{
+    const QList<tBeta_table> &list = mainForm->configuration->betaList;
+    if (index < 0 || index >= list.size())
+        return;
+    addBetaForm->row = list.at(index);
+    addBetaForm->mode = Catalogue::kEdit;
+    addBetaForm->show();
+}
+
+void CbetaForm::on_addButton_clicked()
+{
+    addBetaForm->mode = Catalogue::kAdd;
+    addBetaForm->show();
+}
+
+void CbetaForm::on_deleteButton_clicked()
+{
+    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::beta(),
+                                Catalogue::keysOf(mainForm->configuration->betaList, &tBeta_table::id)))
+        LoadContent();
 }

@@ -6,7 +6,12 @@ namespace Ui {
 class CbetaForm;
 }
 
-// "Температурные коэффициенты": window, built once by the main window.
+class CaddBetaForm;
+class QShowEvent;
+
+// "Температурные коэффициенты": the temperature coefficients of resistance
+// (beta_table), built once by the main window. Table row i shows element i
+// of the configuration's coefficient list. Nothing here is logged.
 class CbetaForm : public QWidget
 {
     Q_OBJECT
@@ -14,6 +19,23 @@ class CbetaForm : public QWidget
 public:
     explicit CbetaForm(QWidget *parent = nullptr);
     ~CbetaForm() override;
+
+    // Reloads the coefficient list and rebuilds the table from it.
+    void LoadContent();
+
+    CaddBetaForm *addBetaForm = nullptr; // a child of this window
+    // The row Edit works on: set by the click rule only, -1 for none.
+    int index = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_tableWidget_cellClicked(int row, int column);
+    void on_closeButton_clicked();
+    void on_editButton_clicked();
+    void on_addButton_clicked();
+    void on_deleteButton_clicked();
 
 private:
     Ui::CbetaForm *ui;

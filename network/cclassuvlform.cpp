@@ -1,14 +1,76 @@
 #include "network/cclassuvlform.h"
 #include "ui_cclassuvlform.h"
 
-CclassUVlForm::CclassUVlForm(QWidget *parent) : QWidget(parent), ui(new Ui::CclassUVlForm)
+#include "catalogues/cataloguewindow.h"
+#include "database/cconfiguration.h"
+#include "network/caddclassuvlform.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+CclassUVlForm::CclassUVlForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.classUVlForm")), ui(new Ui::CclassUVlForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addClassUVlForm = new CaddClassUVlForm(this);
+    Catalogue::setUpList(Catalogue::listUi(this, ui), 50, Catalogue::kHeaderLeft);
 }
 
 CclassUVlForm::~CclassUVlForm()
 {
     delete ui;
+}
+
+void CclassUVlForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    Catalogue::showList(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CclassUVlForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadVOLTAGE();
+    QList<QStringList> rows;
+    for (const tVOLTAGE &v : c->voltageList)
+        rows << QStringList{Text::num(v.value), v.description};
+    Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+}
+
+void CclassUVlForm::on_tableWidget_cellClicked(int row, int column)
+{
+    Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index);
+}
+
+void CclassUVlForm::on_closeButton_clicked()
+{
+    logger.DebugIfOn(QStringLiteral("Закрытие окна"));
+    hide();
+}
+
+void CclassUVlForm::on_editButton_clicked()
+{
+    const QList<tVOLTAGE> &list = mainForm->configuration->voltageList;
+    if (index < 0 || index >= list.size())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открытие окна изменения класса напряжения ВЛ"));
+    addClassUVlForm->row = list.at(index);
+    addClassUVlForm->mode = Catalogue::kEdit;
+    addClassUVlForm->show();
+}
+
+void CclassUVlForm::on_addButton_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Открытие окна добавления класса напряжения ВЛ"));
+    addClassUVlForm->mode = Catalogue::kAdd;
+    addClassUVlForm->show();
+}
+
+void CclassUVlForm::on_deleteButton_clicked()
+{
+    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::voltage(),
+                                Catalogue::keysOf(mainForm->configuration->voltageList, &tVOLTAGE::vlt_id), &logger,
+                                QStringLiteral("Удаление записи с id:")))
+        LoadContent();
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "database/clog4net.h"
+
 #include <QWidget>
 
 namespace Ui {
 class CclassUVlForm;
 }
 
-// "Классы напряжения ВЛ": window, built once by the main window.
+class CaddClassUVlForm;
+class QShowEvent;
+
+// "Классы напряжения ВЛ": the voltage classes of lines (VOLTAGE), built once
+// by the main window. Table row i shows element i of the configuration's
+// voltage list (ascending value).
 class CclassUVlForm : public QWidget
 {
     Q_OBJECT
@@ -15,6 +22,24 @@ public:
     explicit CclassUVlForm(QWidget *parent = nullptr);
     ~CclassUVlForm() override;
 
+    // Reloads the voltage list and rebuilds the table from it.
+    void LoadContent();
+
+    CaddClassUVlForm *addClassUVlForm = nullptr; // a child of this window
+    // The row Edit works on: set by the click rule only, -1 for none.
+    int index = -1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_tableWidget_cellClicked(int row, int column);
+    void on_closeButton_clicked();
+    void on_editButton_clicked();
+    void on_addButton_clicked();
+    void on_deleteButton_clicked();
+
 private:
+    CLog4net logger;
     Ui::CclassUVlForm *ui;
 };

@@ -1,6 +1,8 @@
 # The catalogue pattern: its tables and statements, and the windows on it.
 kalimar_test(test_cataloguetable DB SOURCES test_cataloguetable.cpp LIBS kalimar_testdb kalimar_catalogues_core)
-kalimar_test(test_cataloguepattern DB GUI SOURCES test_cataloguepattern.cpp support/catalogueclicks.h
+kalimar_test(test_cataloguepattern DB GUI SOURCES test_cataloguepattern.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
-kalimar_test(test_climatecatalogues DB GUI SOURCES test_climatecatalogues.cpp support/catalogueclicks.h
+kalimar_test(test_climatecatalogues DB GUI SOURCES test_climatecatalogues.cpp support/catalogueuser.h
+    LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_equipmentcatalogues DB GUI SOURCES test_equipmentcatalogues.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)

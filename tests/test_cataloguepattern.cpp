@@ -1,5 +1,9 @@
+#include "catalogues/cclasswireform.h"
+#include "catalogues/cmarkwiresform.h"
+#include "network/cbetaform.h"
+#include "network/cclassuvlform.h"
 #include "network/cwindspeedform.h"
-#include "tests/support/catalogueclicks.h"
+#include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -9,7 +13,7 @@
 
 #include <functional>
 
-using namespace CatalogueClicks;
+using namespace CatalogueUser;
 
 Q_DECLARE_METATYPE(tUser)
 
@@ -27,27 +31,11 @@ QList<ListWindow> listWindows(MainWindow *w)
 {
     return {
         {QStringLiteral("CwindSpeedForm"), w->windSpeedForm, [w] { return w->windSpeedForm->index; }},
+        {QStringLiteral("CclassUVlForm"), w->classUVlForm, [w] { return w->classUVlForm->index; }},
+        {QStringLiteral("CbetaForm"), w->betaForm, [w] { return w->betaForm->index; }},
+        {QStringLiteral("CclassWireForm"), w->classWireForm, [w] { return w->classWireForm->index; }},
+        {QStringLiteral("CmarkWiresForm"), w->markWiresForm, [w] { return w->markWiresForm->index; }},
     };
-}
-
-QTableWidget *tableOf(QWidget *list)
-{
-    return list->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
-}
-
-QPushButton *button(QWidget *list, const char *name)
-{
-    return list->findChild<QPushButton *>(QLatin1String(name));
-}
-
-tUser rights(bool create, bool edit, bool remove)
-{
-    tUser u;
-    u.IsCalcRead = 1;
-    u.IsCalcCreate = create ? 1 : 0;
-    u.IsCalcEdit = edit ? 1 : 0;
-    u.IsCalcDelete = remove ? 1 : 0;
-    return u;
 }
 
 } // namespace
@@ -107,7 +95,7 @@ private slots:
                 else
                     spaceOnBox(t, row);
             }
-            QCOMPARE(CatalogueClicks::ticked(t), ticked);
+            QCOMPARE(CatalogueUser::ticked(t), ticked);
             QVERIFY2(button(l.window, "editButton")->isEnabled() == edit, qPrintable(l.name));
             QVERIFY2(button(l.window, "deleteButton")->isEnabled() == remove, qPrintable(l.name));
             QVERIFY2(button(l.window, "addButton")->isEnabled(), qPrintable(l.name));
@@ -115,7 +103,7 @@ private slots:
             // A reload leaves nothing ticked and both disabled; index stays.
             l.window->hide();
             l.window->show();
-            QVERIFY(CatalogueClicks::ticked(t).isEmpty());
+            QVERIFY(CatalogueUser::ticked(t).isEmpty());
             QVERIFY(!button(l.window, "editButton")->isEnabled());
             QVERIFY(!button(l.window, "deleteButton")->isEnabled());
             QCOMPARE(l.index(), index);

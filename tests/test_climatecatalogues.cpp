@@ -1,6 +1,10 @@
+#include "network/caddbetaform.h"
+#include "network/caddclassuvlform.h"
 #include "network/caddwindspeedform.h"
+#include "network/cbetaform.h"
+#include "network/cclassuvlform.h"
 #include "network/cwindspeedform.h"
-#include "tests/support/catalogueclicks.h"
+#include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -9,56 +13,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
-using namespace CatalogueClicks;
+using namespace CatalogueUser;
 using TestDb::column;
 using TestDb::run;
 using TestDb::scalar;
 
 namespace {
 
-tUser allRights()
-{
-    tUser u;
-    u.IsCalcRead = u.IsCalcCreate = u.IsCalcEdit = u.IsCalcDelete = 1;
-    return u;
-}
-
-QTableWidget *tableOf(QWidget *w)
-{
-    return w->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
-}
-
-void press(QWidget *w, const char *button)
-{
-    QPushButton *b = w->findChild<QPushButton *>(QLatin1String(button));
-    QVERIFY2(b, button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 QLineEdit *field(QWidget *w, const char *name)
 {
     return w->findChild<QLineEdit *>(QLatin1String(name));
-}
-
-bool enabled(QWidget *w, const char *button)
-{
-    return w->findChild<QPushButton *>(QLatin1String(button))->isEnabled();
-}
-
-// "LEVEL message" of each Log row of one logger, in order.
-QStringList logOf(const QString &logger)
-{
-    return column(QStringLiteral("SELECT Level || ' ' || Message FROM Log WHERE Logger = $1 ORDER BY Id"), {logger});
-}
-
-QStringList headers(const QTableWidget *t)
-{
-    QStringList out;
-    for (int c = 0; c < t->columnCount(); ++c)
-        out << t->horizontalHeaderItem(c)->text();
-    return out;
 }
 
 const QString kQuestion = QStringLiteral("question");
@@ -66,10 +33,14 @@ const QString kAsk = QStringLiteral("Удалить запись?");
 
 struct Program : LoggedInProgram
 {
-    Program() : LoggedInProgram(allRights()) {}
+    Program() : LoggedInProgram(rights(true, true, true)) {}
 
     CwindSpeedForm *wind() const { return w->windSpeedForm; }
     CaddWindSpeedForm *windEditor() const { return w->windSpeedForm->addWindSpeedForm; }
+    CclassUVlForm *voltage() const { return w->classUVlForm; }
+    CaddClassUVlForm *voltageEditor() const { return w->classUVlForm->addClassUVlForm; }
+    CbetaForm *beta() const { return w->betaForm; }
+    CaddBetaForm *betaEditor() const { return w->betaForm->addBetaForm; }
 
     // Shows a list window and waits until it can be clicked.
     static bool open(QWidget *list)
@@ -133,9 +104,9 @@ private slots:
         QCOMPARE(t->rowCount(), 0);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
-        QVERIFY(!enabled(p.wind(), "editButton"));
-        QVERIFY(!enabled(p.wind(), "deleteButton"));
-        QVERIFY(enabled(p.wind(), "addButton"));
+        QVERIFY(!button(p.wind(), "editButton")->isEnabled());
+        QVERIFY(!button(p.wind(), "deleteButton")->isEnabled());
+        QVERIFY(button(p.wind(), "addButton")->isEnabled());
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -336,6 +307,241 @@ private slots:
         QVERIFY(!p.wind()->isVisible());
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.CwindSpeedForm")).last(),
                  QStringLiteral("INFO Закрыта форма скорость ветра"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // --- voltage classes -----------------------------------------------
+
+    void voltageListIsInNumericOrder()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.open(p.voltage()));
+        QTableWidget *t = tableOf(p.voltage());
+        QCOMPARE(p.voltage()->size(), QSize(700, 350));
+        QCOMPARE(p.voltage()->font().family(), QStringLiteral("Calibri"));
+        QCOMPARE(t->font().family(), QStringLiteral("Microsoft Sans Serif"));
+        QCOMPARE(headers(t), (QStringList{"", "Обозначение", "Описание"}));
+        QCOMPARE(int(t->horizontalHeader()->defaultAlignment()), 129);
+        QCOMPARE(t->horizontalHeader()->sectionSize(0), 50);
+        QCOMPARE(columnTexts(t, 1),
+                 (QStringList{"0.4", "6", "10", "35", "110", "150", "220", "330", "500", "750", "1150"}));
+        QCOMPARE(columnTexts(t, 2).join(QString()), QStringLiteral("-----------"));
+        QCOMPARE(int(t->item(0, 1)->textAlignment()), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A name that is no number with a point is stored as typed, listed as 0
+    // and first; the save is logged in full before the texts are cleaned.
+    void voltageNameIsStoredAsTyped()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->log = true;
+        QVERIFY(p.open(p.voltage()));
+        press(p.voltage(), "addButton");
+        CaddClassUVlForm *e = p.voltageEditor();
+        QCOMPARE(e->windowTitle(), QStringLiteral("Добавить класс напряжения ВЛ"));
+        QCOMPARE(e->size(), QSize(500, 350));
+        QCOMPARE(e->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Описание:      "));
+        field(e, "name")->setText(QStringLiteral("10,5"));
+        e->findChild<QTextEdit *>(QStringLiteral("description"))->setPlainText(QStringLiteral("Сеть\n10,5 кВ"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || description FROM VOLTAGE WHERE vlt_id > 14")),
+                 QStringLiteral("10,5|Сеть10,5 кВ"));
+        QTableWidget *t = tableOf(p.voltage());
+        QCOMPARE(rows(t).first(), QStringLiteral("0|Сеть10,5 кВ"));
+        QCOMPARE(t->rowCount(), 12);
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.classUVlForm")),
+                 (QStringList{"DEBUG Инициализация компонентов", "INFO Открытие окна добавления класса напряжения ВЛ"}));
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")),
+                 (QStringList{"DEBUG Инициализация компонентов",
+                              "INFO Новый класс напряжения. Обозначение:10,5 Описание:Сеть\n10,5 кВ",
+                              "DEBUG Очистка полей ввода перед записью в БД",
+                              "DEBUG Очистка полей ввода перед записью в БД", "INFO Данные добавлены"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Edit shows what the database holds when it opens, not the list's copy.
+    void voltageEditShowsTheStoredTexts()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->log = true;
+        QVERIFY(p.open(p.voltage()));
+        run(QStringLiteral("UPDATE VOLTAGE SET name = '110.0', description = 'Изменено' WHERE vlt_id = 4"));
+        clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("110")));
+        press(p.voltage(), "editButton");
+        CaddClassUVlForm *e = p.voltageEditor();
+        QCOMPARE(e->windowTitle(), QStringLiteral("Изменить класс напряжения ВЛ"));
+        QCOMPARE(field(e, "name")->text(), QStringLiteral("110.0"));
+        auto *description = e->findChild<QTextEdit *>(QStringLiteral("description"));
+        QCOMPARE(description->toPlainText(), QStringLiteral("Изменено"));
+        description->setPlainText(QStringLiteral("\t\n\r\n"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || description FROM VOLTAGE WHERE vlt_id = 4")),
+                 QStringLiteral("110.0|"));
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).at(1),
+                 QStringLiteral("INFO Новый класс напряжения. Обозначение:110.0 Описание:\t\n\n"));
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).last(), QStringLiteral("INFO Данные изменены"));
+
+        // A class gone meanwhile: the fields keep their texts, Save changes nothing.
+        clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("35")));
+        run(QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 3"));
+        press(p.voltage(), "editButton");
+        QCOMPARE(field(e, "name")->text(), QStringLiteral("110.0"));
+        press(e, "pushButton");
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE name = '110.0'")), QStringLiteral("1"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void clearString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("three blanks and a plus") << "a   +b" << "a b";
+        QTest::newRow("four blanks and a plus") << "a    +b" << "a  b";
+        QTest::newRow("one blank and a plus") << "a +b" << "a +b";
+        QTest::newRow("two runs") << "a  +  +b" << "ab";
+        QTest::newRow("tabs") << "\ta\tb\t" << "ab";
+        QTest::newRow("line breaks") << "a\r\nb\nc\r" << "abc";
+        QTest::newRow("only tabs and line breaks") << "\t\n\r\n\t" << "";
+        QTest::newRow("blanks kept") << "  a  " << "  a  ";
+        QTest::newRow("a plus sign alone") << "+" << "+";
+    }
+
+    void clearString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QCOMPARE(p.voltageEditor()->clearString(text), cleaned);
+    }
+
+    // Lines and archived calculations would go with a class: such a class
+    // stays, and the walk ends there.
+    void voltageDeleteRefusesAClassInUse()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->log = true;
+        QVERIFY(p.open(p.voltage()));
+        QTableWidget *t = tableOf(p.voltage());
+        for (const char *name : {"150", "220", "750"})
+            clickBox(t, p.rowOf(p.voltage(), 1, QLatin1String(name)));
+        ui.expectBox(kQuestion, QStringLiteral("Вопрос"), kAsk, QMessageBox::Yes);
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива."));
+        press(p.voltage(), "deleteButton");
+        QCOMPARE(columnTexts(t, 1), (QStringList{"0.4", "6", "10", "35", "110", "220", "330", "500", "750", "1150"}));
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.classUVlForm")).last(), QStringLiteral("INFO Удаление записи с id:11"));
+        p.conf()->loadLINE();
+        QCOMPARE(p.conf()->lineList.size(), 4);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // --- temperature coefficients --------------------------------------
+
+    void betaListShowsTheValuesAsStored()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.open(p.beta()));
+        QTableWidget *t = tableOf(p.beta());
+        QCOMPARE(p.beta()->size(), QSize(700, 350));
+        QCOMPARE(headers(t), (QStringList{"", "Значение"}));
+        QCOMPARE(t->horizontalHeader()->sectionSize(0), 50);
+        QCOMPARE(rows(t), (QStringList{"0,006", "0,00403", "0,00396", "0,0036"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void betaEditTicksItsClassesAndSavesThemInOrder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("shipped 4;2") << "4;2" << QList<int>{1, 3} << "2;4";
+        QTest::newRow("a class gone, an empty and a wrong part") << "2;;x;77" << QList<int>{1} << "2";
+        QTest::newRow("every class") << "5;4;3;2;1" << QList<int>{0, 1, 2, 3, 4} << "1;2;3;4;5";
+    }
+
+    void betaEditTicksItsClassesAndSavesThemInOrder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, saved);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        run(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = 1"), {stored});
+        QVERIFY(p.open(p.beta()));
+        clickText(tableOf(p.beta()), 0);
+        press(p.beta(), "editButton");
+        CaddBetaForm *e = p.betaEditor();
+        QCOMPARE(e->windowTitle(), QStringLiteral("Изменить выбранный коэффициент"));
+        QCOMPARE(field(e, "val")->text(), QStringLiteral("0,006"));
+        QTableWidget *classes = tableOf(e);
+        QCOMPARE(columnTexts(classes, 1),
+                 (QStringList{"Фазный провод алюминиевый", "Фазный провод сталеалюминиевый", "Фазный провод медный",
+                              "Трос", "Фазные провод стальной"}));
+        QCOMPARE(CatalogueUser::ticked(classes), ticked);
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || val FROM beta_table WHERE id = 1")), saved + "|0,006");
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Nothing of these two windows is logged, whatever the setting says.
+    void betaAddKeepsTheCommaAndLogsNothing()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->log = true;
+        run(QStringLiteral("DELETE FROM Log"));
+        QVERIFY(p.open(p.beta()));
+        press(p.beta(), "addButton");
+        CaddBetaForm *e = p.betaEditor();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        QCOMPARE(e->windowTitle(), QStringLiteral("Добавить новый коэффициент"));
+        QCOMPARE(e->size(), QSize(500, 350));
+        QCOMPARE(e->findChild<QLabel *>(QStringLiteral("label_2"))->text(),
+                 QStringLiteral("Соответсвует следующим классам проводов:"));
+        QVERIFY(field(e, "val")->text().isEmpty());
+        QTableWidget *classes = tableOf(e);
+        QVERIFY(CatalogueUser::ticked(classes).isEmpty());
+
+        // The value alone, then a class alone: the warning each time.
+        field(e, "val")->setText(QStringLiteral("0,0041"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        press(e, "pushButton");
+        clickBox(classes, 2);
+        clickBox(classes, 0);
+        field(e, "val")->clear();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        press(e, "pushButton");
+        QVERIFY(e->isVisible());
+        field(e, "val")->setText(QStringLiteral("0,0041"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || val FROM beta_table WHERE id > 4")),
+                 QStringLiteral("1;3|0,0041"));
+        QCOMPARE(rows(tableOf(p.beta())).last(), QStringLiteral("0,0041"));
+
+        clickText(tableOf(p.beta()), 4);
+        ui.expectBox(kQuestion, QStringLiteral("Вопрос"), kAsk, QMessageBox::Yes);
+        press(p.beta(), "deleteButton");
+        QCOMPARE(tableOf(p.beta())->rowCount(), 4);
+        press(p.beta(), "closeButton");
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
         KALIMAR_VERIFY_UI(ui);
     }
 };

@@ -1,14 +1,62 @@
 #pragma once
 
+#include "database/referencetypes.h"
+#include "tests/support/testdb.h"
+
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QtTest>
 
-// A user's mouse and keys on the table of a catalogue window: clicks land
-// where a person's would, so only what reaches the table's signals counts.
-namespace CatalogueClicks {
+// A user at a catalogue window: clicks land where a person's would, so only
+// what reaches the table's signals counts; and what the tests read back.
+namespace CatalogueUser {
+
+// The rights of the catalogues: reading, and creating, editing, deleting
+// as given.
+inline tUser rights(bool create, bool edit, bool remove)
+{
+    tUser u;
+    u.IsCalcRead = 1;
+    u.IsCalcCreate = create ? 1 : 0;
+    u.IsCalcEdit = edit ? 1 : 0;
+    u.IsCalcDelete = remove ? 1 : 0;
+    return u;
+}
+
+inline QTableWidget *tableOf(QWidget *window)
+{
+    return window->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+}
+
+inline QPushButton *button(QWidget *window, const char *name)
+{
+    return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+inline void press(QWidget *window, const char *name)
+{
+    QPushButton *b = button(window, name);
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline QStringList headers(const QTableWidget *t)
+{
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << t->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+// "LEVEL message" of each Log row of one logger, in order.
+inline QStringList logOf(const QString &logger)
+{
+    return TestDb::column(QStringLiteral("SELECT Level || ' ' || Message FROM Log WHERE Logger = $1 ORDER BY Id"),
+                          {logger});
+}
 
 // Centre of the cell (row, column).
 inline QPoint cellCentre(QTableWidget *t, int row, int column)
@@ -78,4 +126,4 @@ inline QStringList columnTexts(const QTableWidget *t, int c)
     return out;
 }
 
-} // namespace CatalogueClicks
+} // namespace CatalogueUser

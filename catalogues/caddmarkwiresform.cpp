@@ -1,0 +1,80 @@
+#include "catalogues/caddmarkwiresform.h"
+#include "ui_caddmarkwiresform.h"
+
+#include "catalogues/cataloguewindow.h"
+#include "catalogues/cmarkwiresform.h"
+#include "database/cconfiguration.h"
+#include "resources/columnsizes.h"
+#include "shell/mainwindow.h"
+
+CaddMarkWiresForm::CaddMarkWiresForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addMarkWiresForm")), ui(new Ui::CaddMarkWiresForm)
+{
+    ui->setupUi(this);
+    ui->name->setMaxLength(ColumnSize::MARKWIRES::name);
+    Catalogue::setUpEditor(this);
+}
+
+CaddMarkWiresForm::~CaddMarkWiresForm()
+{
+    delete ui;
+}
+
+void CaddMarkWiresForm::showEvent(QShowEvent *event)
+{
+    logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    CConfiguration *c = mainForm->configuration;
+    c->loadClasswire();
+    ui->comboBox_classwire->clear();
+    for (const tClasswire &w : c->classwireList)
+        ui->comboBox_classwire->addItem(w.name); // the first added becomes current
+    if (mode == Catalogue::kAdd) {
+        setWindowTitle(QStringLiteral("Добавить новую марку провода"));
+        ui->name->clear();
+        ui->description->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Изменить выбранную марку провода"));
+        QStringList texts;
+        if (Catalogue::readRow(Catalogue::markWires(), QString::number(row.mk_w_id),
+                               {QStringLiteral("name"), QStringLiteral("description")}, texts)) {
+            ui->name->setText(texts.at(0));
+            ui->description->setPlainText(texts.at(1));
+            for (int i = 0; i < c->classwireList.size(); ++i)
+                if (c->classwireList.at(i).id == row.c_w_id) {
+                    ui->comboBox_classwire->setCurrentIndex(i);
+                    break;
+                }
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddMarkWiresForm::on_pushButton_clicked()
+{
+    const QString name = ui->name->text();
+    const QString description = ui->description->toPlainText();
+    const QList<tClasswire> &classes = mainForm->configuration->classwireList;
+    const int chosen = ui->comboBox_classwire->currentIndex();
+    // No class chosen (none could be read) counts as an empty field.
+    const QString classId = chosen >= 0 && chosen < classes.size() ? QString::number(classes.at(chosen).id) : QString();
+    if (!Catalogue::filled(this, {name, description, classId}))
+        return;
+    const QString key = QString::number(row.mk_w_id);
+    const Catalogue::Write result = Catalogue::save(this, Catalogue::markWires(), mode, key, {name, description, classId});
+    if (result == Catalogue::Write::Refused)
+        return;
+    if (result == Catalogue::Write::Added)
+        logger.InfoIfOn(QStringLiteral("Добавление нового провода. Имя:") + name + QStringLiteral(" Описание:")
+                        + description);
+    else if (result == Catalogue::Write::Changed)
+        logger.InfoIfOn(QStringLiteral("Изменен провод на имя:") + name + QStringLiteral(" Описание:") + description
+                        + QStringLiteral(" id=") + key);
+    hide();
+    mainForm->markWiresForm->LoadContent();
+}
+
+void CaddMarkWiresForm::on_pushButton_2_clicked()
+{
+    logger.DebugIfOn(QStringLiteral("Закрытие формы"));
+    hide();
+}
