@@ -25,10 +25,11 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_project [TARGET...]: everything, or only the targets named.
 build_project() {
     local build="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}"
     cmake -S "$KALIMAR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KALIMAR_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-    cmake --build "$build"
+    if [ $# -gt 0 ]; then cmake --build "$build" --target "$@"; else cmake --build "$build"; fi
 }
 
 pg_bindir() {
@@ -116,9 +117,17 @@ pg_start() {
         || { cat "$dir/server.log" >&2; return 1; }
 }
 
+# pg_stop DIR [immediate]: a clean stop (sessions ended, a checkpoint
+# written), so the next start needs no recovery; immediate only when that does
+# not finish in time, or at once for a throwaway cluster.
 pg_stop() {
-    local dir=$1 bin
+    local dir=$1 mode=${2:-fast} bin
     bin=$(pg_bindir)
+    [ -f "$dir/data/postmaster.pid" ] || return 0
+    if [ "$mode" = fast ]; then
+        pg_run "$bin/pg_ctl" -D "$dir/data" -m fast -w -t "${PG_STOP_TIMEOUT:-30}" stop >/dev/null 2>&1 && return 0
+        echo "PostgreSQL did not stop in time; stopping it at once" >&2
+    fi
     [ -f "$dir/data/postmaster.pid" ] && pg_run "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1
     return 0
 }

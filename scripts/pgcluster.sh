@@ -10,7 +10,7 @@ action=$1 dirfile=$2
 case "$action" in
 start)
     if [ -f "$dirfile" ]; then
-        old=$(cat "$dirfile"); pg_stop "$old"; rm -rf "$old"
+        old=$(cat "$dirfile"); pg_stop "$old" immediate; rm -rf "$old"
     fi
     # A temporary folder, not the build tree: the postgres user must reach it
     # even when the clone sits in a home folder closed to others.
@@ -23,7 +23,7 @@ start)
 stop)
     [ -f "$dirfile" ] || exit 0
     dir=$(cat "$dirfile")
-    pg_stop "$dir"
+    pg_stop "$dir" immediate
     rm -rf "$dir" "$dirfile"
     ;;
 *) echo "usage: $0 start|stop DIRFILE" >&2; exit 2 ;;

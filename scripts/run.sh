@@ -6,7 +6,8 @@ set -u
 
 install_packages || exit 1
 export KALIMAR_BUILD=${KALIMAR_BUILD:-$KALIMAR_ROOT/build}
-build_project || exit 1
+# The program only: the test programs are built by scripts/test.sh.
+build_project kalimar || exit 1
 
 area=$KALIMAR_ROOT/.kalimar
 mkdir -p "$area/work"

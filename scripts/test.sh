@@ -14,7 +14,7 @@ child=
 cleanup() {
     # ctest leaves running tests behind when it is killed: end its whole group.
     [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null && wait "$child" 2>/dev/null
-    pg_stop "$dir"
+    pg_stop "$dir" immediate
     rm -rf "$dir"
 }
 trap cleanup EXIT
