@@ -11,8 +11,10 @@
 
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -180,8 +182,18 @@ CConfiguration::~CConfiguration()
 
 void CConfiguration::on_checkBox_stateChanged(int state)
 {
-    if (state != Qt::Unchecked)
+    if (state != Qt::Unchecked) {
+        // The window opens downwards: lift it first where it would run
+        // below the screen.
+        if (QScreen *screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            const int frame = frameGeometry().height() - height();
+            const int opened = openAnimation->endValue().toSize().height() + frame;
+            if (pos().y() + opened > available.y() + available.height())
+                move(pos().x(), std::max(available.y(), available.y() + available.height() - opened));
+        }
         openAnimation->start();
+    }
     else
         closeAnimation->start();
 }

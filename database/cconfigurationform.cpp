@@ -7,7 +7,10 @@
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -36,6 +39,25 @@ CconfigurationForm::CconfigurationForm(QWidget *parent) : QWidget(parent), ui(ne
     setWindowModality(Qt::ApplicationModal);
     ui->label_8->hide();
     ui->maxInRepitTextBox->hide();
+    // "экране при выходе из программы" continues the group's title; under
+    // the title it would sit below the frame's top line, which then cuts the
+    // caption in two. It goes on the title's line instead.
+    ui->verticalLayout_6->removeWidget(ui->label_7);
+    ui->groupBox_5->installEventFilter(this);
+}
+
+void CconfigurationForm::placeTitleContinuation()
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(ui->groupBox_5);
+    option.text = ui->groupBox_5->title();
+    option.textAlignment = ui->groupBox_5->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        ui->groupBox_5->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, ui->groupBox_5);
+    ui->label_7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->label_7->setGeometry(title.right() + 1, title.top(), ui->label_7->sizeHint().width(), title.height());
 }
 
 CconfigurationForm::~CconfigurationForm()
@@ -45,6 +67,10 @@ CconfigurationForm::~CconfigurationForm()
 
 bool CconfigurationForm::eventFilter(QObject *obj, QEvent *event)
 {
+    if (obj == ui->groupBox_5
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange))
+        placeTitleContinuation();
     return QWidget::eventFilter(obj, event);
 }
 

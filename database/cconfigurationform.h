@@ -38,6 +38,7 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
+    void placeTitleContinuation();
     bool readNumber(QLineEdit *field, const QString &name, double *value);
 
     Ui::CconfigurationForm *ui;

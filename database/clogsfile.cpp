@@ -5,14 +5,25 @@
 #include "reports/cworkbook.h"
 #include "shell/cui.h"
 
+#include <QCalendarWidget>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
+#include <QLocale>
 
 CLogsFile::CLogsFile(QWidget *parent) : QWidget(parent), ui(new Ui::CLogsFile)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    // The calendars name months and weekdays in Russian like the rest of the
+    // program; the pop-up is a window of its own and takes no locale from
+    // its field.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (QDateEdit *date : {ui->dateEdit1, ui->dateEdit2}) {
+        date->setLocale(russian);
+        date->calendarWidget()->setLocale(russian);
+    }
 }
 
 CLogsFile::~CLogsFile()

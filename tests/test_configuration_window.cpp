@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QScreen>
 #include <QtTest>
 
 // The login window alone, without a database.
@@ -123,6 +124,29 @@ private slots:
         QTRY_COMPARE(w.size(), QSize(490, 190));
         box->setCheckState(Qt::PartiallyChecked); // any ticked state opens
         QTRY_COMPARE(w.size(), QSize(490, 490));
+    }
+
+    // Opened low on the screen, the window rises so that its fold-out stays
+    // on the screen; opened high, it stays where it is.
+    void foldOutStaysOnTheScreen()
+    {
+        CConfiguration w;
+        w.show();
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY(available.height() >= 490);
+        auto *box = w.findChild<QCheckBox *>(QStringLiteral("checkBox"));
+        w.move(available.x() + 20, available.y() + available.height() - 200);
+        box->setChecked(true);
+        QTRY_COMPARE(w.size(), QSize(490, 490));
+        QVERIFY2(w.frameGeometry().bottom() <= available.bottom(), qPrintable(QString::number(w.frameGeometry().bottom())));
+        QCOMPARE(w.x(), available.x() + 20);
+
+        box->setChecked(false);
+        QTRY_COMPARE(w.size(), QSize(490, 190));
+        w.move(available.x() + 20, available.y() + 10);
+        box->setChecked(true);
+        QTRY_COMPARE(w.size(), QSize(490, 490));
+        QCOMPARE(w.pos(), QPoint(available.x() + 20, available.y() + 10));
     }
 
     // What the run command exports fills the connection fields; without it the

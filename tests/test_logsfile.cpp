@@ -4,6 +4,7 @@
 #include "tests/support/recordingui.h"
 #include "tests/support/xlsxreadback.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -115,6 +116,12 @@ private slots:
         QCOMPARE(names, (QStringList{QString(), QStringLiteral("o'brien"), QStringLiteral("инженер")}));
         QCOMPARE(p.date(1)->date(), QDate::currentDate());
         QCOMPARE(p.date(2)->date(), QDate::currentDate());
+        // The calendars speak Russian: "март", "Пн".
+        for (int n : {1, 2}) {
+            const QLocale locale = p.date(n)->calendarWidget()->locale();
+            QCOMPARE(locale.standaloneMonthName(3).toLower(), QStringLiteral("март"));
+            QCOMPARE(locale.dayName(1, QLocale::ShortFormat).toLower(), QStringLiteral("пн"));
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
