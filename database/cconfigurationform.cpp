@@ -7,6 +7,8 @@
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -56,8 +58,13 @@ void CconfigurationForm::placeTitleContinuation()
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QRect title =
         ui->groupBox_5->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, ui->groupBox_5);
+    // The title's own text ends with a blank, which parts the two.
+    const int end = std::max(title.right() + 1,
+                             title.left() + ui->groupBox_5->fontMetrics().horizontalAdvance(ui->groupBox_5->title()));
     ui->label_7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui->label_7->setGeometry(title.right() + 1, title.top(), ui->label_7->sizeHint().width(), title.height());
+    ui->label_7->setContentsMargins(0, 0, 0, 0);
+    ui->label_7->setIndent(0);
+    ui->label_7->setGeometry(end, title.top(), ui->label_7->sizeHint().width(), title.height());
 }
 
 CconfigurationForm::~CconfigurationForm()
