@@ -7,8 +7,6 @@
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -58,9 +56,11 @@ void CconfigurationForm::placeTitleContinuation()
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QRect title =
         ui->groupBox_5->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, ui->groupBox_5);
-    // The title's own text ends with a blank, which parts the two.
-    const int end = std::max(title.right() + 1,
-                             title.left() + ui->groupBox_5->fontMetrics().horizontalAdvance(ui->groupBox_5->title()));
+    // The style draws the title a pixel into its rectangle; one blank parts
+    // the two halves.
+    const QFontMetrics metrics = ui->groupBox_5->fontMetrics();
+    const int end = title.left() + 1 + metrics.horizontalAdvance(ui->groupBox_5->title().trimmed())
+                    + metrics.horizontalAdvance(QLatin1Char(' '));
     ui->label_7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui->label_7->setContentsMargins(0, 0, 0, 0);
     ui->label_7->setIndent(0);
