@@ -56,10 +56,10 @@ void CconfigurationForm::placeTitleContinuation()
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     const QRect title =
         ui->groupBox_5->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, ui->groupBox_5);
-    // The style draws the title a pixel into its rectangle; one blank parts
-    // the two halves.
+    // The style draws the title a few pixels into its rectangle; one blank
+    // parts the two halves.
     const QFontMetrics metrics = ui->groupBox_5->fontMetrics();
-    const int end = title.left() + 1 + metrics.horizontalAdvance(ui->groupBox_5->title().trimmed())
+    const int end = title.left() + 3 + metrics.horizontalAdvance(ui->groupBox_5->title().trimmed())
                     + metrics.horizontalAdvance(QLatin1Char(' '));
     ui->label_7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui->label_7->setContentsMargins(0, 0, 0, 0);
