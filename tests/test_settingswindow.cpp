@@ -4,11 +4,14 @@
 #include "tests/support/recordingui.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 namespace {
@@ -216,6 +219,34 @@ private slots:
             if (auto *field = qobject_cast<QLineEdit *>(w))
                 QVERIFY2(field->inputMask().isEmpty() && !field->validator(), r.name);
         }
+    }
+
+    // The title "Сохранение введенных данных на " and its continuation read
+    // as one line above the group's frame, neither overlapping the other nor
+    // cut by the frame.
+    void titleContinuationReadsOnTheTitlesLine()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        auto *tabs = p.form()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        p.form()->show();
+        tabs->setCurrentIndex(2);
+        auto *group = p.child<QGroupBox>("groupBox_5");
+        auto *label = p.child<QLabel>("label_7");
+        QTRY_VERIFY(label->isVisible() && group->width() > 0);
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect caption = label->geometry();
+        QCOMPARE(caption.center().y(), title.center().y());
+        QVERIFY(caption.left() >= title.left() + group->fontMetrics().horizontalAdvance(group->title()));
+        QVERIFY(caption.right() < group->width());
+        QVERIFY(caption.width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(caption.bottom() < group->contentsRect().top());
+        for (const char *name : {"radioButton1", "radioButton2", "radioButton3"})
+            QVERIFY(!caption.intersects(p.child<QRadioButton>(name)->geometry()));
     }
 
     void showsTheStoredRow()
