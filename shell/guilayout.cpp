@@ -1,7 +1,8 @@
 #include "shell/guilayout.h"
 
+#include "shell/workfile.h"
+
 #include <QDomDocument>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -17,10 +18,7 @@ QString fileName()
 
 bool load(QDomDocument &doc)
 {
-    QFile file(fileName());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return doc.setContent(&file);
+    return WorkFile::loadXml(fileName(), doc) == WorkFile::Loaded;
 }
 
 int childInt(const QDomElement &element, const QString &child)

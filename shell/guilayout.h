@@ -16,8 +16,8 @@ namespace GuiLayout {
 
 QString fileName();
 
-// Parses the file into doc; false when it cannot be opened or is not
-// well-formed XML (the forms then keep their built-in layout).
+// Parses the file into doc; false when it cannot be read (see WorkFile) or
+// is not well-formed XML (the forms then keep their built-in layout).
 bool load(QDomDocument &doc);
 
 // The text of the first child of that name as a decimal integer; a missing

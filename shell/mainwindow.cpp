@@ -38,6 +38,7 @@
 #include "shell/ceditcommentdbform.h"
 #include "shell/cui.h"
 #include "shell/guilayout.h"
+#include "shell/workfile.h"
 #include "task/CEdit_Bg.h"
 #include "task/cangleform.h"
 #include "task/ceditlineonmainform.h"
@@ -52,7 +53,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QXmlStreamWriter>
@@ -226,20 +226,20 @@ void MainWindow::clearAllForm()
 
 void MainWindow::SaveGui()
 {
-    QFile file(GuiLayout::fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QXmlStreamWriter writer(&file);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("NewDataSet"));
-    newTask->SaveGui(&writer);
-    typeTrosForm->SaveGui(&writer);
-    archiveTaskForm->SaveGui(&writer);
-    typeWireForm->SaveGui(&writer);
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    file.close();
+    // A file that cannot be written is skipped: the layouts of the last run stay.
+    WorkFile::save(GuiLayout::fileName(), [this](QIODevice *file) {
+        QXmlStreamWriter writer(file);
+        writer.setAutoFormatting(true);
+        writer.writeStartDocument();
+        writer.writeStartElement(QStringLiteral("NewDataSet"));
+        newTask->SaveGui(&writer);
+        typeTrosForm->SaveGui(&writer);
+        archiveTaskForm->SaveGui(&writer);
+        typeWireForm->SaveGui(&writer);
+        writer.writeEndElement();
+        writer.writeEndDocument();
+        return !writer.hasError();
+    });
 }
 
 bool MainWindow::eventFilter(QObject *obj, QEvent *event)

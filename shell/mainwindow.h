@@ -54,6 +54,7 @@ class CMigration;
 class CEdit_Bg;
 class CLog4net;
 class QCloseEvent;
+class QIODevice;
 class QShowEvent;
 
 namespace Ui {
@@ -227,6 +228,8 @@ private:
     void showSettings();
     void showRanges();
     void openManual();
+    // The XML of "temporary.xml"; false when the device refused a write.
+    bool writeTemporaryData(QIODevice *file);
 
     // 9. The generated layout.
     Ui::MainWindow *ui;

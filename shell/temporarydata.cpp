@@ -8,12 +8,12 @@
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "shell/textutil.h"
+#include "shell/workfile.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
 #include <QDomElement>
-#include <QFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -118,11 +118,14 @@ tTYPE_Transformator transformer(const QList<tTYPE_Transformator> &list, int id)
 
 void MainWindow::saveTemporaryData()
 {
-    QFile file(kFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+    // A file that cannot be written is not reported; the input saved by an
+    // earlier close stays as it was.
+    WorkFile::save(kFileName, [this](QIODevice *file) { return writeTemporaryData(file); });
+}
 
-    QXmlStreamWriter w(&file);
+bool MainWindow::writeTemporaryData(QIODevice *file)
+{
+    QXmlStreamWriter w(file);
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("NewDataSet"));
@@ -195,19 +198,19 @@ void MainWindow::saveTemporaryData()
 
     w.writeEndElement();
     w.writeEndDocument();
-    file.close();
+    return !w.hasError();
 }
 
 bool MainWindow::loadTemporaryData()
 {
-    QFile file(kFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // What is not a plain small XML file counts as a file that cannot be
+    // read; the login then removes it.
+    const WorkFile::LoadResult read = WorkFile::loadXml(kFileName, temporaryDoc);
+    if (read == WorkFile::Unreadable)
         return false;
     // Not XML: nothing is restored and the file stays for a look at it.
-    if (!temporaryDoc.setContent(&file)) {
-        file.close();
+    if (read == WorkFile::Malformed)
         return true;
-    }
 
     const QDomElement data = temporaryDoc.documentElement().firstChildElement(QStringLiteral("Data"));
     const int selectedLineId = childInt(data, QStringLiteral("SelectedLineId"));
@@ -346,14 +349,11 @@ bool MainWindow::loadTemporaryData()
     }
 
     newTask->setFullLenghtLineAndKalimar();
-    file.close();
     return true;
 }
 
 void MainWindow::clearTemporaryData()
 {
-    QFile file(kFileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close();
-    file.remove();
+    // Removed, not emptied first: emptying would write through a link.
+    WorkFile::remove(kFileName);
 }

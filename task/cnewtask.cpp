@@ -3,11 +3,11 @@
 
 #include "shell/guilayout.h"
 #include "shell/mainwindow.h"
+#include "shell/workfile.h"
 #include "database/cconfiguration.h"
 #include "workspace/cschemesliptabpage.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QXmlStreamWriter>
@@ -44,14 +44,14 @@ void CNewTask::SetHeader_sublineTableWidget()
     for (int column = kSavedColumns; column < ui->sublineTableWidget->columnCount(); ++column)
         ui->sublineTableWidget->setColumnHidden(column, true);
 
-    QFile file(GuiLayout::fileName());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QDomDocument doc;
+    const WorkFile::LoadResult layout = WorkFile::loadXml(GuiLayout::fileName(), doc);
+    if (layout == WorkFile::Unreadable) {
         for (int column = 0; column < kSavedColumns; ++column)
             ui->sublineTableWidget->setColumnWidth(column, kDefaultWidths[column]);
         return;
     }
-    QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (layout == WorkFile::Malformed)
         return;
     const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("sublineTableWidget"));
     for (int k = 0; k < nodes.count(); ++k) {
