@@ -1,5 +1,6 @@
 #include "shell/cui.h"
 #include "shell/startup.h"
+#include "tests/support/tempsettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,9 +51,13 @@ class TestStandardDialogs : public QObject
 {
     Q_OBJECT
 
+    // The file dialog keeps its history in the user's settings.
+    TempSettingsDir settingsDir;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(settingsDir.isValid());
         QVERIFY2(Startup::loadQtTranslation(), "qtbase_ru.qm not found among the Qt translations");
     }
 
