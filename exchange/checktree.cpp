@@ -89,6 +89,8 @@ Ticked ticked(const QTreeWidget *tree)
                             : !item->parent()->parent() ? t.substations
                                                         : t.lines;
         list << item->text(kIdColumn);
+        if (!item->parent())
+            t.stationNames << item->text(0);
     }
     return t;
 }

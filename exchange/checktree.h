@@ -24,10 +24,12 @@ void changed(QTreeWidget *tree, QTreeWidgetItem *item, int column, QWidget *butt
 
 bool anyTicked(const QTreeWidget *tree);
 
-// The ids (column 1) of the ticked items of each level, in tree order.
+// The ids (column 1) of the ticked items of each level, in tree order, and
+// the names (column 0) of the ticked stations beside their ids.
 struct Ticked
 {
     QStringList stations;
+    QStringList stationNames;
     QStringList substations;
     QStringList lines;
 };

@@ -1,6 +1,8 @@
 #include "exchange/cimportfromk3.h"
 #include "ui_cimportfromk3.h"
 
+#include "exchange/cmerge.h"
+
 CImportFromK3::CImportFromK3(QWidget *parent) : QWidget(parent), ui(new Ui::CImportFromK3)
 {
     ui->setupUi(this);
@@ -11,4 +13,9 @@ CImportFromK3::CImportFromK3(QWidget *parent) : QWidget(parent), ui(new Ui::CImp
 CImportFromK3::~CImportFromK3()
 {
     delete ui;
+}
+
+int CImportFromK3::CheckStringData(QString table, QString column, QString value)
+{
+    return Merge::CheckStringData(table, column, value);
 }

@@ -15,6 +15,10 @@ public:
     explicit CImportFromK3(QWidget *parent = nullptr);
     ~CImportFromK3() override;
 
+    // The number of user wire types of that name (the merge's only question
+    // of this kind); any other table or column gives 0.
+    static int CheckStringData(QString table, QString column, QString value);
+
 private:
     Ui::CImportFromK3 *ui;
 };

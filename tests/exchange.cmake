@@ -2,3 +2,5 @@
 kalimar_test(test_exchangefile SOURCES test_exchangefile.cpp LIBS kalimar_exchange_core kalimar_testxlsx)
 kalimar_test(test_exportfromdb DB GUI SOURCES test_exportfromdb.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx kalimar_exchange_core TIMEOUT 300)
+kalimar_test(test_merge DB GUI SOURCES test_merge.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_exchange_core TIMEOUT 300)

@@ -1,0 +1,258 @@
+#include "exchange/cmerge.h"
+
+#include "database/cdatabase.h"
+#include "exchange/exchangefile.h"
+
+#include <QFile>
+
+namespace Merge {
+
+namespace {
+
+const char *const kTables[] = {"STATION",   "SUBSTATION", "VOLTAGE",    "LINE",        "CLASSWIRES",
+                               "MARKWIRES", "BETA_TABLE", "TYPEWIRES", "LINESEGMENT", "TASK"};
+
+QString label(int step)
+{
+    return QStringLiteral("Таблица '%1'. Добавлено записей: ").arg(QLatin1String(kTables[step - 1]));
+}
+
+const QString kOpening = QStringLiteral("Открытие файла экспорта...");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void IdMap::clear()
+{
+    files.clear();
+    dbs.clear();
+    first.clear();
+    carried.clear();
+}
+
+void IdMap::append(const QString &fileId, const QString &dbId)
+{
+    if (!first.contains(fileId))
+        first.insert(fileId, files.size());
+    files << fileId;
+    dbs << dbId;
+}
+
+QString IdMap::translate(const QString &fileId) const
+{
+    if (fileId.isEmpty())
+        return fileId;
+    const auto it = first.constFind(fileId);
+    return it == first.constEnd() ? fileId : dbs.at(*it);
+}
+
+bool IdMap::resolve(const QString &fileId, QString *dbId) const
+{
+    if (!fileId.isEmpty() && !first.contains(fileId) && carried.contains(fileId))
+        return false;
+    *dbId = translate(fileId);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+Run::Run(Entry entry, const Exchange::Document &document, Sink &sink) : kind(entry), doc(document), out(sink) {}
+
+void Run::openingLine(const QString &text)
+{
+    out.insertLine(0, text);
+    ++written;
+    firstRow = 1;
+}
+
+void Run::setOpeningLine(const QString &text)
+{
+    out.setLine(0, text);
+}
+
+bool Run::stop(const QString &why)
+{
+    if (!halted) {
+        halted = true;
+        err = why.trimmed().isEmpty() ? QStringLiteral("Нет соединения с базой данных") : why.trimmed();
+    }
+    return false;
+}
+
+void Run::removeLines()
+{
+    for (; written > 0; --written)
+        out.removeLine(0);
+}
+
+bool Run::failed()
+{
+    if (!DataBase.IsOpen())
+        return stop(DataBase.LastError());
+    if (!inElement)
+        return stop(DataBase.LastError());
+    // Back to the element's savepoint, and a new one for what the element
+    // still does: a refused lookup reads as no row, as the procedure wants.
+    DataBase.Rollback();
+    QString why;
+    if (!DataBase.Begin(why)) {
+        inElement = false;
+        return stop(why);
+    }
+    return true;
+}
+
+int Run::query(const QString &sql, const QStringList &params, QString *first)
+{
+    if (first)
+        first->clear();
+    if (halted)
+        return 0;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, params, res);
+    if (n < 0) {
+        CDataBase::Clear(res);
+        stop(DataBase.LastError());
+        return 0;
+    }
+    if (!res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        CDataBase::Clear(res);
+        failed();
+        return 0;
+    }
+    if (first && n > 0)
+        *first = CDataBase::Cell(res, 0, 0);
+    CDataBase::Clear(res);
+    return n;
+}
+
+bool Run::exec(const QString &sql, const QStringList &params)
+{
+    if (halted)
+        return false;
+    QString why;
+    if (DataBase.SendSqlQuery(sql, params, why) == PGRES_COMMAND_OK)
+        return true;
+    failed();
+    return false;
+}
+
+bool Run::element(const std::function<void()> &body)
+{
+    if (halted)
+        return false;
+    QString why;
+    if (!DataBase.Begin(why))
+        return stop(why);
+    inElement = true;
+    body();
+    if (halted)
+        return false;
+    inElement = false;
+    if (!DataBase.Commit(why))
+        return stop(why);
+    return true;
+}
+
+void Run::step(int number, const std::function<int()> &body)
+{
+    if (halted)
+        return;
+    const int row = firstRow + number - 1;
+    out.insertLine(row, label(number));
+    ++written;
+    const int count = body();
+    if (!halted)
+        out.setLine(row, label(number) + QString::number(count));
+}
+
+bool Run::run()
+{
+    const int outerDepth = DataBase.TransactionDepth();
+    QString why;
+    if (!DataBase.IsOpen() || !DataBase.Begin(why)) {
+        stop(DataBase.IsOpen() ? why : DataBase.LastError());
+    } else {
+        step(1, [this] { return stepStation(); });
+        step(2, [this] { return stepSubstation(); });
+        step(3, [this] { return stepVoltage(); });
+        step(4, [this] { return stepLine(); });
+        step(5, [this] { return stepClass(); });
+        step(6, [this] { return stepMark(); });
+        step(7, [this] { return stepCoefficient(); });
+        step(8, [this] { return stepWireType(); });
+        step(9, [this] { return stepSegment(); });
+        if (withCalculations)
+            step(10, [this] { return calculations ? calculations->merge(*this) : 0; });
+        if (!halted && !DataBase.Commit(why))
+            stop(why);
+    }
+    if (!halted)
+        return true;
+    while (DataBase.TransactionDepth() > outerDepth)
+        DataBase.Rollback();
+    removeLines();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
+               QString *error)
+{
+    sink.clear();
+    Run run(Entry::K3, document, sink);
+    run.openingLine(kOpening);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        run.setOpeningLine(kOpening + QStringLiteral("Ошибка"));
+        return true;
+    }
+    run.setOpeningLine(kOpening + QStringLiteral("OK"));
+    if (!document.load(&file))
+        return true;
+    file.close();
+    run.setCalculations(true, calculations);
+    if (run.run())
+        return true;
+    if (error)
+        *error = run.error();
+    return false;
+}
+
+bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
+                 Sink &sink, CalculationStep *calculations, QString *error)
+{
+    Run run(Entry::Exchange, document, sink);
+    run.setSelection(selection);
+    run.setCalculations(withCalculations, calculations);
+    if (run.run())
+        return true;
+    if (error)
+        *error = run.error();
+    return false;
+}
+
+QString countSql(const QString &table, const QString &column)
+{
+    // Only the one pair the merge asks about reaches the statement text.
+    if (table.compare(QLatin1String("TYPEWIRES_USER"), Qt::CaseInsensitive) != 0
+        || column.compare(QLatin1String("name"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE name = $1");
+}
+
+int CheckStringData(const QString &table, const QString &column, const QString &value)
+{
+    const QString sql = countSql(table, column);
+    if (sql.isEmpty())
+        return 0;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, {value.isNull() ? QStringLiteral("") : value}, res);
+    const int count = n > 0 ? CDataBase::CellInt(res, 0, 0) : 0;
+    CDataBase::Clear(res);
+    return count;
+}
+
+} // namespace Merge

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Exchange {
+class Document;
+class Row;
+struct RowKind;
+}
+
+// The merge of an exchange file into this database: one step per table in a
+// fixed order, each finding the file's rows by their keys or inserting them,
+// and rewriting every id of the file into this database's id through an id
+// map per table. No widgets: the import windows hand in the parsed document,
+// their choice of stations, substations and lines and a sink for the result
+// lines, and show the outcome.
+namespace Merge {
+
+// File ids of one table and the ids the same rows have in this database, in
+// the order the elements were found or inserted; one file id may stand in
+// several entries and the first one counts.
+class IdMap
+{
+public:
+    void clear();
+    void append(const QString &fileId, const QString &dbId);
+    // The database id of the first entry for fileId; a text without an
+    // entry is returned unchanged. An empty text always stays empty: it is
+    // a NULL reference, never a row.
+    QString translate(const QString &fileId) const;
+
+    // The ids that the file's elements of this table carry, whether or not
+    // they end up mapped; set by the step before its first element.
+    void setCarried(const QSet<QString> &ids) { carried = ids; }
+    // A reference to this table as a child reads it: true with the
+    // translated id, or false when it names an element of this file that
+    // was skipped or failed (the child is then skipped too). A reference
+    // the file does not explain stays the file's id.
+    bool resolve(const QString &fileId, QString *dbId) const;
+
+    bool contains(const QString &fileId) const { return first.contains(fileId); }
+    int size() const { return files.size(); }
+    const QStringList &fileIds() const { return files; }
+    const QStringList &dbIds() const { return dbs; }
+
+private:
+    QStringList files;
+    QStringList dbs;
+    QHash<QString, int> first; // file id -> index of its first entry
+    QSet<QString> carried;
+};
+
+// Where a run writes its result lines: the import window's list, or a plain
+// list of texts.
+class Sink
+{
+public:
+    virtual ~Sink() = default;
+    virtual void clear() = 0;
+    virtual void insertLine(int row, const QString &text) = 0;
+    virtual void setLine(int row, const QString &text) = 0;
+    virtual void removeLine(int row) = 0;
+};
+
+class LinesSink : public Sink
+{
+public:
+    QStringList lines;
+
+    void clear() override { lines.clear(); }
+    void insertLine(int row, const QString &text) override { lines.insert(row, text); }
+    void setLine(int row, const QString &text) override { lines[row] = text; }
+    void removeLine(int row) override { lines.removeAt(row); }
+};
+
+// The exchange import's choice: the file ids of the ticked tree items, in
+// tree order, and the names of the ticked stations beside their ids.
+struct Selection
+{
+    QStringList stations;
+    QStringList stationNames;
+    QStringList substations;
+    QStringList lines;
+};
+
+enum class Entry {
+    K3,       // a file of the previous generation: every element
+    Exchange, // an exchange file of this generation: the selection
+};
+
+class Run;
+
+// The archived calculations (the tenth step), filled in where calculations
+// are merged. It walks the file's calculation elements through
+// Run::element and Run's statements, reads the maps of the earlier steps and
+// returns the number of calculations it inserted.
+class CalculationStep
+{
+public:
+    virtual ~CalculationStep() = default;
+    virtual int merge(Run &run) = 0;
+};
+
+// One run of the merge over a parsed document. All of it runs in one
+// transaction, each element in a savepoint of its own: a statement the
+// server refuses undoes only its element's statements, which then go on as
+// if the statement had found no row. A lost connection or a refused commit
+// stops the run: everything is rolled back and this run's lines removed.
+class Run
+{
+public:
+    Run(Entry entry, const Exchange::Document &document, Sink &sink);
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    void setSelection(const Selection &selection) { chosen = selection; }
+    // The calculation step runs when `on` (the K3 import always sets it);
+    // without a step its line shows 0.
+    void setCalculations(bool on, CalculationStep *step = nullptr)
+    {
+        withCalculations = on;
+        calculations = step;
+    }
+
+    // Runs the steps and commits. False when the run stopped (error()).
+    bool run();
+    // Inserts line 0 of the K3 import; run() then writes below it, and a
+    // stop removes it too.
+    void openingLine(const QString &text);
+    void setOpeningLine(const QString &text);
+
+    const QString &error() const { return err; }
+    bool stopped() const { return halted; }
+
+    Entry entry() const { return kind; }
+    const Exchange::Document &document() const { return doc; }
+    const Selection &selection() const { return chosen; }
+
+    // The maps of the steps, for the steps after them.
+    IdMap stations, substations, voltages, lines;
+    IdMap classes, marks, coefficients, wireTypes;
+
+    // Statements of the steps. Each element's statements run inside
+    // element(): false once the run has stopped, and then the step ends.
+    bool element(const std::function<void()> &body);
+    // A query: the number of rows (0 also when the server refused it) and the
+    // first cell of the first row in *first.
+    int query(const QString &sql, const QStringList &params, QString *first = nullptr);
+    // An insert or update: true when it completed.
+    bool exec(const QString &sql, const QStringList &params);
+
+private:
+    void step(int number, const std::function<int()> &body);
+    bool failed(); // after a refused statement: stop or restore the savepoint
+    bool stop(const QString &why);
+    void removeLines();
+    // The frame of a step over the rows of a kind (or over items in their
+    // place): the map emptied and told the ids the file carries, then body
+    // for every row that is not an empty element, until the run stops.
+    int overRows(const Exchange::RowKind &rowKind, IdMap *map,
+                 const std::function<void(const Exchange::Row &, int &count)> &body,
+                 const QList<Exchange::Row> *items = nullptr);
+
+    int stepStation();
+    int stepSubstation();
+    int stepVoltage();
+    int stepLine();
+    int stepSegment();
+    int stepClass();
+    int stepMark();
+    int stepCoefficient();
+    int stepWireType();
+
+    Entry kind;
+    const Exchange::Document &doc;
+    Sink &out;
+    Selection chosen;
+    bool withCalculations = false;
+    CalculationStep *calculations = nullptr;
+    int firstRow = 0; // the row of step 1's line: below the opening line
+    int written = 0;  // lines this run has inserted
+    bool halted = false;
+    bool inElement = false;
+    QString err;
+};
+
+// The K3 import of the file at path, parsed into document: the list is
+// emptied and line 0 reports the opening of the file. A file that cannot be
+// opened or parsed ends the run there (true: nothing to report). False when
+// the run stopped, with the server's message in *error.
+bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
+               QString *error);
+
+// The exchange import of the chosen items of a loaded document; its lines go
+// above those of earlier runs. False when the run stopped.
+bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
+                 Sink &sink, CalculationStep *calculations, QString *error);
+
+// The number of rows of table whose column equals value as text; 0 when
+// none or when the query failed. Only the pair the merge asks about
+// (TYPEWIRES_USER, name) is answered: any other table or column gives 0.
+int CheckStringData(const QString &table, const QString &column, const QString &value);
+// The statement CheckStringData runs, with the value as $1; empty for any
+// other pair.
+QString countSql(const QString &table, const QString &column);
+
+} // namespace Merge

@@ -1,0 +1,362 @@
+// The table steps of the merge: the network (stations, substations, voltage
+// classes, lines, segments) and the wire catalogue (classes, marks,
+// temperature coefficients, wire types).
+#include "database/referencetypes.h"
+#include "exchange/cmerge.h"
+#include "exchange/exchangefile.h"
+
+namespace Merge {
+
+namespace {
+
+using Exchange::Row;
+
+// A file's text as a bound value: never NULL, so an empty text reaches the
+// server as the empty text (and an empty number fails its statement).
+QString text(const Row &r, const char *child)
+{
+    const QString v = r.value(QLatin1String(child));
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
+// The value of a column that may hold NULL: a NULL cell travels as the empty
+// text, so the empty text is bound as NULL.
+QString nullable(const QString &v)
+{
+    return v.isEmpty() ? QString() : v;
+}
+
+// The server reads "NaN" and "Infinity" as floating-point numbers; no such
+// value may reach a row, so they are bound as a text it refuses.
+QString finite(const QString &v)
+{
+    static const QStringList kNonFinite = {"nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
+    return kNonFinite.contains(v.trimmed().toLower()) ? QStringLiteral("not a finite number") : v;
+}
+
+// The ids the file's elements of a kind carry (their first child).
+QSet<QString> carriedIds(const QList<Row> &rows)
+{
+    QSet<QString> ids;
+    for (const Row &r : rows)
+        if (!r.isEmpty() && !r.values().first().isEmpty())
+            ids.insert(r.values().first());
+    return ids;
+}
+
+QSet<QString> setOf(const QStringList &list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+
+QString userTypeId(const QString &stored)
+{
+    return QString::number(stored.toInt() + kUserTypeIdOffset);
+}
+
+// The insert and the read-back that counts it, mapping the new row (when
+// the step keeps a map). The read-back repeats the key lookup `find`
+// (selecting idColumn) on the row the insert returned: without an index on
+// the key, a second scan of the whole table for every new row would cost
+// more than all the rest of a large merge.
+void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
+                       const QStringList &key, const QString &insert, const QStringList &values, int &count)
+{
+    QString added, found;
+    if (run.query(insert + QStringLiteral(" RETURNING ") + idColumn, values, &added) == 0)
+        return;
+    const QString readBack = find + QStringLiteral(" AND %1 = $%2::int").arg(idColumn).arg(key.size() + 1);
+    if (run.query(readBack, key + QStringList{added}, &found) > 0) {
+        if (map)
+            map->append(fileId, found);
+        ++count;
+    }
+}
+
+// The end of the per-element procedure: the key lookup, mapping the row
+// found, else the insert and the read-back.
+void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
+                  const QStringList &key, const QString &insert, const QStringList &values, int &count)
+{
+    QString found;
+    if (run.query(find, key, &found) > 0) {
+        if (map)
+            map->append(fileId, found);
+        return;
+    }
+    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count);
+}
+
+} // namespace
+
+int Run::overRows(const Exchange::RowKind &rowKind, IdMap *map,
+                  const std::function<void(const Exchange::Row &, int &)> &body, const QList<Exchange::Row> *items)
+{
+    const QList<Row> rows = doc.rows(rowKind);
+    if (map) {
+        map->clear();
+        QSet<QString> carried = carriedIds(rows);
+        if (items)
+            carried.unite(carriedIds(*items));
+        map->setCarried(carried);
+    }
+    int count = 0;
+    for (const Row &r : items ? *items : rows) {
+        if (halted)
+            break;
+        if (!r.isEmpty())
+            body(r, count);
+    }
+    return count;
+}
+
+int Run::stepStation()
+{
+    // The exchange import takes its stations from the ticked tree items.
+    QList<Row> ticked;
+    for (int i = 0; i < chosen.stations.size(); ++i)
+        ticked << Row(Exchange::station(), {chosen.stations.at(i), chosen.stationNames.value(i)});
+    const auto body = [this](const Row &r, int &count) {
+        const QString name = text(r, "name");
+        element([&] {
+            findOrInsert(*this, &stations, text(r, "id"), QStringLiteral("SELECT id FROM STATION WHERE name = $1"),
+                         QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"),
+                         {name}, count);
+        });
+    };
+    return overRows(Exchange::station(), &stations, body, kind == Entry::K3 ? nullptr : &ticked);
+}
+
+int Run::stepSubstation()
+{
+    const QSet<QString> ticked = setOf(chosen.substations);
+    return overRows(Exchange::substation(), &substations, [&](const Row &r, int &count) {
+        const QString id = text(r, "sbs_id"), name = text(r, "name"), bs = text(r, "bs_id");
+        if (kind == Entry::Exchange && !ticked.contains(id))
+            return;
+        QString station;
+        // The previous generation had no networks: the schema builder puts
+        // the substations it takes over under station 1, and so does this.
+        if (kind == Entry::K3 && bs.isEmpty())
+            station = QStringLiteral("1");
+        else if (!stations.resolve(bs, &station))
+            return;
+        element([&] {
+            if (query(QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
+                return;
+            findOrInsert(*this, &substations, id,
+                         QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE name = $1 AND bs_id = $2::int"),
+                         QStringLiteral("sbs_id"), {name, station},
+                         QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"), {name, station},
+                         count);
+        });
+    });
+}
+
+int Run::stepVoltage()
+{
+    // The exchange import takes the voltage classes of its lines only.
+    QSet<QString> wanted;
+    if (kind == Entry::Exchange) {
+        const QSet<QString> ticked = setOf(chosen.lines);
+        for (const Row &l : doc.rows(Exchange::line()))
+            if (ticked.contains(text(l, "l_id")))
+                wanted.insert(text(l, "vlt_id"));
+    }
+    return overRows(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
+        const QString id = text(r, "vlt_id"), name = text(r, "name");
+        if (kind == Entry::Exchange && !wanted.contains(id))
+            return;
+        element([&] {
+            findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
+                         QStringLiteral("vlt_id"), {name},
+                         QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
+                         {name, text(r, "description")}, count);
+        });
+    });
+}
+
+int Run::stepLine()
+{
+    const QSet<QString> ticked = setOf(chosen.lines);
+    return overRows(Exchange::line(), &lines, [&](const Row &r, int &count) {
+        const QString id = text(r, "l_id"), name = text(r, "name");
+        if (kind == Entry::Exchange && !ticked.contains(id))
+            return;
+        QString substation, voltage;
+        if (!substations.resolve(text(r, "sbs_id"), &substation) || !voltages.resolve(text(r, "vlt_id"), &voltage))
+            return;
+        voltage = nullable(voltage);
+        element([&] {
+            // Both parents in one query; a line without a voltage class has
+            // only its substation to check.
+            if (query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
+                                     "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
+                      {substation, voltage})
+                == 0)
+                return;
+            findOrInsert(*this, &lines, id,
+                         QStringLiteral("SELECT l_id FROM LINE WHERE name = $1 AND sbs_id = $2::int "
+                                        "AND vlt_id IS NOT DISTINCT FROM $3::int"),
+                         QStringLiteral("l_id"), {name, substation, voltage},
+                         QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
+                         {name, substation, voltage}, count);
+        });
+    });
+}
+
+int Run::stepSegment()
+{
+    const QSet<QString> ticked = setOf(chosen.lines);
+    return overRows(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
+        const QString fileLine = text(r, "l_id");
+        if (kind == Entry::Exchange && !ticked.contains(fileLine))
+            return;
+        QString line, type;
+        if (!lines.resolve(fileLine, &line) || !wireTypes.resolve(text(r, "t_w_id"), &type))
+            return;
+        const QStringList key = {text(r, "name"), line, finite(text(r, "length")), text(r, "p_count"), type};
+        element([&] {
+            if (query(QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
+                return;
+            findOrInsert(*this, nullptr, QString(),
+                         QStringLiteral("SELECT l_s_id FROM LINESEGMENT WHERE name = $1 AND l_id = $2::int "
+                                        "AND length = $3::float8 AND p_count = $4::int AND t_w_id = $5::int"),
+                         QStringLiteral("l_s_id"), key,
+                         QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                        "VALUES ($1, $2, $3, $4, $5)"),
+                         key, count);
+        });
+    });
+}
+
+int Run::stepClass()
+{
+    return overRows(Exchange::classWires(), &classes, [&](const Row &r, int &count) {
+        const QString name = text(r, "name");
+        element([&] {
+            findOrInsert(*this, &classes, text(r, "id"), QStringLiteral("SELECT id FROM classwires WHERE name = $1"),
+                         QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO classwires (name) VALUES ($1)"),
+                         {name}, count);
+        });
+    });
+}
+
+int Run::stepMark()
+{
+    return overRows(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
+        QString wireClass;
+        if (!classes.resolve(text(r, "c_w_id"), &wireClass))
+            return;
+        wireClass = nullable(wireClass);
+        const QString name = text(r, "name");
+        element([&] {
+            if (!wireClass.isNull()
+                && query(QStringLiteral("SELECT id FROM classwires WHERE id = $1::float8"), {wireClass}) == 0)
+                return;
+            findOrInsert(*this, &marks, text(r, "mk_w_id"),
+                         QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 "
+                                        "AND c_w_id IS NOT DISTINCT FROM $2::float8"),
+                         QStringLiteral("mk_w_id"), {name, wireClass},
+                         QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ($1, $2, $3)"),
+                         {name, text(r, "description"), wireClass}, count);
+        });
+    });
+}
+
+int Run::stepCoefficient()
+{
+    return overRows(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
+        const QString id = text(r, "id"), val = text(r, "val");
+        // The classes the coefficient applies to, each part translated;
+        // empty parts stay where they are.
+        QStringList parts = text(r, "name").split(QLatin1Char(';'));
+        for (QString &p : parts)
+            p = classes.translate(p);
+        const QString list = parts.join(QLatin1Char(';'));
+        element([&] {
+            QString found;
+            if (query(QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
+                // The row found by its value takes the file's class list.
+                exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int"), {list, found});
+                coefficients.append(id, found);
+                return;
+            }
+            insertAndReadBack(*this, &coefficients, id,
+                              QStringLiteral("SELECT id FROM beta_table WHERE name = $1 AND val = $2"),
+                              QStringLiteral("id"), {list, val},
+                              QStringLiteral("INSERT INTO beta_table (name, val) VALUES ($1, $2)"), {list, val},
+                              count);
+        });
+    });
+}
+
+int Run::stepWireType()
+{
+    // The previous generation's files carry no temperature limit: they are
+    // compared on ten columns and their new types get 90.
+    const bool withLimit = kind == Entry::Exchange;
+    const QString where = QStringLiteral(
+        " WHERE name = $1 AND mk_w_id = $2::float8 AND sal = $3::float8 AND sst = $4::float8 AND mal = $5::float8 "
+        "AND mst = $6::float8 AND dpr = $7::float8 AND r20 = $8::float8 AND b = $9::float8 "
+        "AND dst IS NOT DISTINCT FROM $10::float8");
+    const QString limit = withLimit ? QStringLiteral(" AND maxtempinlongtime IS NOT DISTINCT FROM $11::float8")
+                                    : QString();
+    const QString findShipped = QStringLiteral("SELECT t_w_id FROM TYPEWIRES") + where + limit;
+    const QString findUser = QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER") + where + limit;
+    const QString countName = countSql(QStringLiteral("TYPEWIRES_USER"), QStringLiteral("name"));
+    return overRows(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
+        QString mark, coefficient;
+        if (!marks.resolve(text(r, "mk_w_id"), &mark) || !coefficients.resolve(text(r, "b"), &coefficient))
+            return;
+        const QString id = text(r, "t_w_id"), name = text(r, "name");
+        QStringList key = {name, mark};
+        for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
+            key << finite(text(r, c));
+        key << finite(coefficient) << nullable(finite(text(r, "dst")));
+        const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
+        if (withLimit)
+            key << ownLimit;
+        element([&] {
+            QString found;
+            if (query(findShipped, key, &found) > 0) {
+                wireTypes.append(id, found);
+                return;
+            }
+            if (query(findUser, key, &found) > 0) {
+                wireTypes.append(id, userTypeId(found));
+                return;
+            }
+            // A user type of that name with other values keeps its name:
+            // the new one is told apart by a leading "~", added once.
+            const auto taken = [&](const QString &n) {
+                QString c;
+                query(countName, {n}, &c);
+                return c.toInt() > 0;
+            };
+            QString chosenName = name;
+            bool free = !taken(name);
+            if (!free) {
+                chosenName = QStringLiteral("~") + name;
+                free = !taken(chosenName);
+            }
+            bool inserted = false;
+            if (free) {
+                QStringList values = key.mid(0, 10);
+                values[0] = chosenName;
+                values << (withLimit ? ownLimit : QStringLiteral("90"));
+                inserted = exec(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, sal, sst, mal, mst, dpr, "
+                                               "r20, b, dst, maxtempinlongtime) "
+                                               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
+                                values);
+            }
+            if (query(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER WHERE name = $1"), {chosenName}, &found) > 0) {
+                wireTypes.append(id, userTypeId(found));
+                if (inserted)
+                    ++count;
+            }
+        });
+    });
+}
+
+} // namespace Merge

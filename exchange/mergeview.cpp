@@ -1,0 +1,62 @@
+#include "exchange/mergeview.h"
+
+#include "exchange/checktree.h"
+#include "shell/cui.h"
+
+#include <QListWidget>
+
+void CListMergeSink::clear()
+{
+    list->clear();
+}
+
+void CListMergeSink::insertLine(int row, const QString &text)
+{
+    list->insertItem(row, text);
+}
+
+void CListMergeSink::setLine(int row, const QString &text)
+{
+    if (QListWidgetItem *item = list->item(row))
+        item->setText(text);
+}
+
+void CListMergeSink::removeLine(int row)
+{
+    delete list->takeItem(row);
+}
+
+namespace MergeView {
+
+Merge::Selection selection(const QTreeWidget *tree)
+{
+    const CheckTree::Ticked t = CheckTree::ticked(tree);
+    return Merge::Selection{t.stations, t.stationNames, t.substations, t.lines};
+}
+
+bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,
+                    bool withCalculations, Merge::CalculationStep *calculations)
+{
+    CListMergeSink sink(list);
+    QString error;
+    if (!Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error)) {
+        CUi::critical(parent, QStringLiteral("Ошибка"), error);
+        return false;
+    }
+    CUi::information(parent, QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+    return true;
+}
+
+bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
+              Merge::CalculationStep *calculations)
+{
+    CListMergeSink sink(list);
+    QString error;
+    if (!Merge::runK3File(path, document, sink, calculations, &error)) {
+        CUi::critical(parent, QStringLiteral("Ошибка"), error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace MergeView

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "exchange/cmerge.h"
+
+class QListWidget;
+class QTreeWidget;
+class QWidget;
+
+namespace Exchange {
+class Document;
+}
+
+// The import windows' side of a merge: the result lines go into the window's
+// list, the choice is read from its check tree, and the outcome is shown.
+class CListMergeSink : public Merge::Sink
+{
+public:
+    explicit CListMergeSink(QListWidget *list) : list(list) {}
+
+    void clear() override;
+    void insertLine(int row, const QString &text) override;
+    void setLine(int row, const QString &text) override;
+    void removeLine(int row) override;
+
+private:
+    QListWidget *list;
+};
+
+namespace MergeView {
+
+// The ticked stations (with their names), substations and lines of tree.
+Merge::Selection selection(const QTreeWidget *tree);
+
+// The exchange import of the ticked items of tree: its lines above those of
+// earlier runs, then "Импорт успешно завершен"; a run that stopped shows
+// "Ошибка" with the server's message instead and leaves no line.
+bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,
+                    bool withCalculations, Merge::CalculationStep *calculations = nullptr);
+
+// The K3 import of the file at path into document: no message unless the
+// run stopped ("Ошибка" with the server's message, the list left empty).
+bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
+              Merge::CalculationStep *calculations = nullptr);
+
+} // namespace MergeView
