@@ -29,8 +29,21 @@ struct CReportContext
     // The main window's interrupt flags as it holds them: position k,
     // counted from 1, belongs to the k-th segment; element 0 is not used.
     QVector<int> interruptFlags;
-    // maxTime of the calculation settings, min.
+    // maxTime and nominTime of the calculation settings, min.
     double maxTime = 0;
+    double nominTime = 0;
+    // The parameter page's controlled-rectifier flag (upgRun): the last run
+    // was of kind "UP", so the DC report adds its sheet of supply powers.
+    bool upgRun = false;
+    // The two schemes of a combined melting (raschet.scheme1 and scheme2):
+    // scheme code and description; empty when there is none.
+    struct Scheme
+    {
+        QString code;
+        QString description;
+    };
+    Scheme scheme1;
+    Scheme scheme2;
     // "CalcWightLoadCheckBox" is ticked: the mechanical-load sheet is added.
     bool mechanicalSheet = false;
     // Span length "L_proleta" and sag "S_provesa", m.
@@ -50,6 +63,7 @@ struct CReportContext
     bool timeOutside(double time) const { return time > maxTime || time == 0; }
     // maxTime with up to six significant digits and no trailing zeros.
     QString maxTimeText() const;
+    QString nominTimeText() const;
 };
 
 // What became of a report: the result window opens or archives a workbook

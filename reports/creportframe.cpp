@@ -32,6 +32,11 @@ QString CReportContext::maxTimeText() const
     return Text::num(maxTime);
 }
 
+QString CReportContext::nominTimeText() const
+{
+    return Text::num(nominTime);
+}
+
 QString CReportOutcome::failureText() const
 {
     return QStringLiteral("Не удалось сохранить файл %1:\n%2").arg(QDir::toNativeSeparators(path), error);
@@ -170,9 +175,19 @@ void CSegmentChecks::current(int i, double current, double maxCurrent)
 
 void CSegmentChecks::interruptionAndTime(int i, double time)
 {
+    interruption(i);
+    if (ctx.timeOutside(time))
+        timeOutside(i);
+}
+
+void CSegmentChecks::interruption(int i)
+{
     if (ctx.interrupted(i))
         add(i, QStringLiteral("- Расчет прерван пользователем"));
-    if (ctx.timeOutside(time))
-        add(i, QStringLiteral("- Время плавки выходит за допустимый диапазон (более ") + ctx.maxTimeText()
-                   + QStringLiteral(" минут)."));
+}
+
+void CSegmentChecks::timeOutside(int i)
+{
+    add(i, QStringLiteral("- Время плавки выходит за допустимый диапазон (более ") + ctx.maxTimeText()
+               + QStringLiteral(" минут)."));
 }

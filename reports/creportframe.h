@@ -92,6 +92,10 @@ public:
     // Just before the time cell: the user interrupted the segment, and a
     // time outside what the settings allow.
     void interruptionAndTime(int i, double time);
+    // The checks one by one, for the reports that ask them in another order.
+    void interruption(int i);
+    // The time line whatever the time: the caller has found it outside.
+    void timeOutside(int i);
 
     const QStringList &lines() const { return out; }
 

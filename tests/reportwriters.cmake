@@ -4,3 +4,5 @@ kalimar_test(test_reportframe SOURCES test_reportframe.cpp
     LIBS kalimar_reportui kalimar_testui kalimar_testxlsx)
 kalimar_test(test_reportwriters SOURCES test_reportwriters.cpp
     LIBS kalimar_reportwriters kalimar_testxlsx)
+kalimar_test(test_reportwriters_dc SOURCES test_reportwriters_dc.cpp
+    LIBS kalimar_reportwriters kalimar_testxlsx)

@@ -1,0 +1,364 @@
+#include "reports/cdcreportsheet.h"
+
+#include "engine/dcscheme.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kLastColumn = 8; // H
+
+double sumOf(const TULin *lin, int n, double TULin::*field)
+{
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += lin[i].*field;
+    return sum;
+}
+
+} // namespace
+
+CDcReportSheet::CDcReportSheet(CReportFrame &frame, int n, const TULin *lin)
+    : frame(frame), book(frame.book()), n(lin ? n : 0), lin(lin)
+{
+}
+
+bool CDcReportSheet::bothSubstations(int kind)
+{
+    return DcScheme::supplyOf(kind).atSubstation2 > 0;
+}
+
+bool CDcReportSheet::earthed(int kind)
+{
+    return DcScheme::hasEarthPath(kind);
+}
+
+int CDcReportSheet::cycles(const TREZ_PG &rez)
+{
+    return qBound(0, rez.cycles, kMaxCycles);
+}
+
+QString CDcReportSheet::message(const QStringList &messages)
+{
+    return messages.value(1);
+}
+
+double CDcReportSheet::perWire(double current) const
+{
+    if (n < 1 || lin[0].p_count == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return current / lin[0].p_count;
+}
+
+void CDcReportSheet::header(double widthA)
+{
+    frame.header(1, kLastColumn, QStringLiteral("Расчет параметров плавки гололеда"));
+    book.mergeCells(3, 1, 3, kLastColumn);
+    book.setColumnWidth(1, widthA);
+    book.setColumnWidth(2, 7, 9.5);
+}
+
+bool CDcReportSheet::feeding(int top, const Feeding &f)
+{
+    const int voltage1 = top + 3, voltage2 = top + 4, power = top + 5, steadyPower = top + 6;
+    const int regime1 = top + 7, regime2 = top + 8;
+    const CCellFormat &right = frame.format(6);
+    const CCellFormat &f18 = frame.format(18);
+    const bool hasMessage = !f.message.isEmpty();
+    const bool both = bothSubstations(f.kind);
+    // Without a computed regime (a run of kind "DC") P1 is 0.
+    const bool regime = f.regime1.P != 0;
+
+    book.write(top, 1, "Длина линии, км:", right);
+    book.write(top + 1, 1, "Длина гололедного участка, км:", right);
+    book.write(top + 2, 1, "Схема плавки:", right);
+    if (!hasMessage) {
+        book.write(voltage1, 1, "Фактическое напряжение питания ВУПГ1, кВ:", right);
+        book.write(voltage1, 5, "X сис1,Ом:", right);
+        book.write(voltage1, 6, f.pg.Xsys1);
+        book.write(voltage2, 1, "Фактическое напряжение питания ВУПГ2, кВ:", right);
+        book.write(voltage2, 5, "X сис2,Ом:", right);
+        book.write(voltage2, 6, f.pg.Xsys2);
+        if (!regime) {
+            book.write(power, 1, "Максимальная мощность плавки, МВт:", right);
+            book.write(steadyPower, 1, "Установившаяся мощность плавки, МВт:", right);
+        } else {
+            book.write(power, 1, "Напряжение контура плавки постоянного тока в установившемся режиме, кВ:",
+                       frame.format(8));
+            book.write(steadyPower, 2, "1ПС,МВт", f18);
+            book.write(steadyPower, 3, "1ПС,МВАР", f18);
+            book.write(steadyPower, 4, "1ПС,МВА", f18);
+            if (both) {
+                book.write(steadyPower, 5, "2ПС,МВт", f18);
+                book.write(steadyPower, 6, "2ПС,МВАР", f18);
+                book.write(steadyPower, 7, "2ПС,МВА", f18);
+            }
+            book.write(regime1, 1, "Максимальная мощность одной ВУПГ:", frame.format(19));
+            book.write(regime2, 1, "Мощность плавки:", frame.format(19));
+        }
+    } else {
+        book.write(voltage1, 1, "X сис1,Ом:", right);
+        book.write(voltage2, 1, "X сис2,Ом:", right);
+        book.write(voltage1, 5, "X реак1,Ом:", right);
+        book.write(voltage2, 5, "X реак2,Ом:", right);
+        book.write(voltage1, 2, f.pg.Xsys1);
+        book.write(voltage2, 2, f.pg.Xsys2);
+        book.write(voltage1, 6, f.pg.Xreac1);
+        book.write(voltage2, 6, f.pg.Xreac2);
+    }
+
+    if (!both)
+        book.setRowHeight(voltage2, 0.01);
+    book.write(top, 2, sumOf(lin, n, &TULin::length));
+    book.write(top + 1, 2, sumOf(lin, n, &TULin::Lgu));
+    book.write(top + 2, 2, f.schemeText);
+    if (f.earthed) {
+        book.write(voltage1, 8, "R заз1,Ом:", right);
+        book.write(voltage2, 8, "R заз2,Ом:", right);
+        book.write(voltage1, 9, f.pg.Rzaz1);
+        book.write(voltage2, 9, f.pg.Rzaz2);
+    }
+
+    if (hasMessage) {
+        book.write(steadyPower, 1, f.message);
+        return false;
+    }
+
+    // The supply regime: k installations at each substation share its power
+    // (two at both in cF_F22 and cF_2F22); two at substation 1 alone
+    // (cF_F20, cF_2F20) show half of it per installation.
+    const tTYPE_Regim &r1 = f.regime1, &r2 = f.regime2;
+    const DcScheme::Supply supply = DcScheme::supplyOf(f.kind);
+    const double k = supply.atSubstation2 == 2 ? 2 : 1;
+    const bool half = supply.atSubstation1 == 2 && supply.atSubstation2 == 0;
+    if (!regime)
+        book.write(voltage1, 2, f.pg.U1);
+    else
+        book.write(voltage1, 2, r1.Uac / 1000, f18);
+    if (f.secondVoltage) {
+        if (!regime)
+            book.write(voltage2, 2, f.pg.U2);
+        else
+            book.write(voltage2, 2, r2.Uac / 1000, f18);
+    } else {
+        book.setRowHeight(voltage2, 0.01);
+    }
+
+    if (!regime) {
+        if (f.rez) {
+            book.write(power, 2, f.rez->pMax, frame.format(28));
+            book.write(steadyPower, 2, f.rez->pSteady, frame.format(28));
+        }
+        book.setRowHeight(regime1, 0.01);
+        book.setRowHeight(regime2, 0.01);
+        return true;
+    }
+    book.write(power, 2, r1.Ud * k + r2.Ud * k, f18);
+    if (both) {
+        book.write(regime1, 5, r2.P, f18);
+        book.write(regime1, 6, r2.Q, f18);
+        book.write(regime1, 7, r2.S / k, f18);
+    }
+    if (half) {
+        book.write(regime1, 2, r1.P * 0.5, f18);
+        book.write(regime1, 3, r1.Q * 0.5, f18);
+        book.write(regime1, 4, r1.S * 0.5, f18);
+    } else {
+        book.write(regime1, 2, r1.P, f18);
+        book.write(regime1, 3, r1.Q, f18);
+        book.write(regime1, 4, r1.S / k, f18);
+    }
+    book.write(regime2, 2, r1.P * k, f18);
+    book.write(regime2, 3, r1.Q * k, f18);
+    book.write(regime2, 4, r1.S, f18);
+    if (both) {
+        book.write(regime2, 5, r2.P * k, f18);
+        book.write(regime2, 6, r2.Q * k, f18);
+        book.write(regime2, 7, r2.S, f18);
+    }
+    return true;
+}
+
+void CDcReportSheet::titles(int row)
+{
+    book.mergeCells(row, 1, row, kLastColumn);
+    book.write(row, 1, "Расчетные параметры плавки гололеда", frame.format(0));
+    book.mergeCells(row + 1, 1, row + 1, kLastColumn);
+    book.write(row + 1, 1, "Установившиеся значения", frame.format(0));
+}
+
+void CDcReportSheet::cycleTitle(int row, int title, int lastColumn, const CCellFormat &mergeFormat)
+{
+    book.mergeCells(row, 1, row, lastColumn, mergeFormat);
+    book.write(row, 1, QString::number(title) + QStringLiteral(" цикл плавки"), frame.format(0));
+}
+
+void CDcReportSheet::legRow(int row, const QString &caption, const QList<double> &currents,
+                            const CCellFormat &labels)
+{
+    book.write(row, 1, caption, frame.format(6));
+    const char *const names[] = {"Ia=", "Ib=", "Ic="};
+    for (int leg = 0; leg < 3; ++leg) {
+        book.write(row, 2 + 2 * leg, names[leg], labels);
+        book.write(row, 3 + 2 * leg, currents.value(leg), frame.format(29));
+    }
+}
+
+void CDcReportSheet::earthRow(int row, double current, const CCellFormat &labels)
+{
+    book.write(row, 1, "Ток в земле, А", frame.format(6));
+    book.write(row, 2, "Iз=", labels);
+    book.write(row, 3, current, frame.format(29));
+}
+
+void CDcReportSheet::steadyBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
+                                 const QString *scheme, const CCellFormat &legLabels)
+{
+    cycleTitle(row, title, kLastColumn, CCellFormat());
+    int r = row + 1;
+    if (scheme) {
+        book.write(r, 1, "Схема плавки:", frame.format(6));
+        book.write(r, 2, *scheme);
+        ++r;
+    }
+    const QList<double> legs{poln.legA[2 + c], poln.legB[2 + c], poln.legC[2 + c]};
+    legRow(r, QStringLiteral("Полный установ. выпрямленный ток, А"), legs, legLabels);
+    legRow(r + 1, QStringLiteral("Выпрямленный ток в одном проводе, А"),
+           {perWire(legs[0]), perWire(legs[1]), perWire(legs[2])}, legLabels);
+    earthRow(r + 2, poln.earth[1 + c], legLabels);
+    if (poln.earth[0] <= 0 || poln.earth[1 + c] <= 0)
+        book.setRowHeight(r + 2, 0.01);
+    book.write(r + 3, 1, "Установившийся фазный ток ~I, А", frame.format(6));
+    book.write(r + 3, 2, rez.iPhase[c], frame.format(29));
+}
+
+void CDcReportSheet::initialValues(int row, const TREZ_PG_POLN &poln, const QList<double> &perWire,
+                                   double earthHeight)
+{
+    book.mergeCells(row, 1, row, kLastColumn);
+    book.write(row, 1, "Мгновенные значения", frame.format(0));
+    const CCellFormat plain;
+    legRow(row + 1, QStringLiteral("Полный нач. выпрямленный ток, А"), {poln.legA[0], poln.legB[0], poln.legC[0]},
+           plain);
+    legRow(row + 2, QStringLiteral("Выпрямленный ток в одном проводе, А"), perWire, plain);
+    earthRow(row + 3, poln.earth[0], plain);
+    if (poln.earth[0] <= 0)
+        book.setRowHeight(row + 3, earthHeight);
+    book.write(row + 4, 1, "Начальный фазный ток ~I, А", frame.format(6));
+    book.write(row + 4, 2, poln.iPhaseStart, frame.format(29));
+}
+
+void CDcReportSheet::pair(int row, int column, int mergeFormat, double value, const CCellFormat &valueFormat)
+{
+    book.mergeCells(row, column, row, column + 1, frame.format(mergeFormat));
+    book.write(row, column, value, valueFormat);
+}
+
+void CDcReportSheet::pair(int row, int column, int mergeFormat, const QString &text)
+{
+    book.mergeCells(row, column, row, column + 1, frame.format(mergeFormat));
+    book.write(row, column, text);
+}
+
+void CDcReportSheet::segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TableFormats &f)
+{
+    QStringList captions{
+        QStringLiteral("№ участка:"),
+        QStringLiteral("Имя участка:"),
+        QStringLiteral("ДО:"),
+        QStringLiteral("Тип провода:"),
+        QStringLiteral("Температура воздуха:"),
+        QStringLiteral("Скорость ветра:"),
+        QStringLiteral("Угол атаки ветра:"),
+        QStringLiteral("Диаметр голедной муфты, см:"),
+        QStringLiteral("Толщина стенки гололеда, см:"),
+        QStringLiteral("Вес 1м голедной муфты, кг:"),
+        QStringLiteral("Удельный вес гололеда, г/см3:"),
+        QStringLiteral("Макс. допустимый ток одного провода, А:"),
+        QStringLiteral("Ток ") + frame.context().nominTimeText() + QStringLiteral("-минутной плавки, А:"),
+        QStringLiteral("Ток преп.образ.гололеда, А:"),
+    };
+    if (f.tempRow)
+        captions << QStringLiteral("Макс. допустимая температура провода, °С:");
+    for (int k = 0; k < captions.size(); ++k)
+        book.write(row + k, 1, captions[k], frame.format(14));
+    book.setRowHeight(row + 2, 0.01);
+
+    const CCellFormat plain;
+    const CCellFormat &measured = frame.format(f.measured);
+    const CCellFormat &f18 = frame.format(18);
+    for (int i = 0; i < n; ++i) {
+        const TULin &s = lin[i];
+        const int column = 2 * i + 2;
+        pair(row, column, f.numberHead, i + 1, plain);
+        pair(row + 1, column, 18, frame.context().segmentName(i));
+        pair(row + 3, column, 18, CReportFrame::wireText(s));
+        pair(row + 4, column, f.measured, s.T, plain);
+        pair(row + 5, column, f.measured, s.Vv, plain);
+        // The wind blows across the line the same way from either side.
+        pair(row + 6, column, f.measured, s.Ang > 180 ? s.Ang - 180 : s.Ang, plain);
+        const double sleeve = s.dpr + 2 * s.bg;
+        pair(row + 7, column, 18, sleeve, plain);
+        pair(row + 8, column, 18, s.bg, plain);
+        pair(row + 9, column, 18, (s.gamma / 10) * 3.1415 * 0.25 * (sleeve * sleeve - s.dpr * s.dpr), f18);
+        pair(row + 10, column, 18, s.gamma, f18);
+        pair(row + 11, column, f.measured, rez.maxCurrent[i], measured);
+        // The run keeps the nominal-time current of the first three segments
+        // only: a later segment's cell stays empty.
+        if (i < 3)
+            pair(row + 12, column, f.measured, poln.iNominal[i], measured);
+        else
+            book.mergeCells(row + 12, column, row + 12, column + 1, measured);
+        pair(row + 13, column, f.measured, rez.iceCurrent[i], measured);
+        if (f.tempRow)
+            pair(row + 14, column, f.measured, s.maxTempInLongTime, measured);
+    }
+}
+
+void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
+                                const TableFormats &f)
+{
+    const int lastColumn = 2 * n + 1;
+    const CCellFormat &f17 = frame.format(17);
+    cycleTitle(row, title, lastColumn, f17);
+    book.mergeCells(row + 1, 2, row + 1, lastColumn, f17);
+    book.write(row + 1, 1, "Температура провода без гололеда", f17);
+    book.write(row + 2, 1, "в фазе А:", frame.format(14));
+    book.write(row + 3, 1, "в фазе В:", frame.format(14));
+    book.write(row + 4, 1, "в фазе С:", frame.format(14));
+    book.write(row + 5, 1, "Время плавки, мин:", frame.format(14));
+
+    const CCellFormat &measured = frame.format(f.measured);
+    for (int i = 0; i < n; ++i) {
+        const int column = 2 * i + 2;
+        pair(row + 2, column, f.measured, poln.tempA[c][i], measured);
+        pair(row + 3, column, f.measured, poln.tempB[c][i], measured);
+        pair(row + 4, column, f.measured, poln.tempC[c][i], measured);
+        book.mergeCells(row + 5, column, row + 5, column + 1, measured);
+        const double time = rez.time[c][i];
+        if (lin[i].Lgu == 0)
+            book.write(row + 5, column, "Плавки нет", measured);
+        else if (time == -1)
+            book.write(row + 5, column, QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
+        else
+            book.write(row + 5, column, time, measured);
+    }
+}
+
+void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln)
+{
+    CSegmentChecks checks(frame.context());
+    for (int i = 0; i < n; ++i) {
+        checks.interruption(i);
+        // The permissible current of one wire against the initial current of
+        // one wire of leg A.
+        checks.current(i, poln.legA[1], rez.maxCurrent[i]);
+        // Every cycle the run has room for, also one that the sheet does not show.
+        bool beyond = false;
+        for (int c = 0; c < kMaxCycles; ++c)
+            beyond = beyond || rez.time[c][i] == -1;
+        if (beyond)
+            checks.timeOutside(i);
+    }
+    frame.messages(row, 1, checks.lines());
+}

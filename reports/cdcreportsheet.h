@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/calcrecords.h"
+#include "engine/dcrecords.h"
+#include "reports/creportframe.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The sheet "Отчет" of a direct-current melting as the single-scheme and the
+// combined report share it: the feeding rows with the supply regime, the
+// blocks of steady and initial currents, the segment table with a block per
+// cycle, and the error list. Each report places the pieces in rows of its own
+// and picks the few formats in which the two differ; every piece takes its
+// first row. Made for one report, on its frame and its n segments.
+class CDcReportSheet
+{
+public:
+    // What the feeding rows show.
+    struct Feeding
+    {
+        TPG pg;                        // first scheme record of the run
+        tTYPE_Regim regime1;           // computed regimes of installations 1 and 2
+        tTYPE_Regim regime2;
+        int kind = -1;                 // the run's scheme kind: installation 2's powers, k, halves
+        bool secondVoltage = false;    // the voltage of installation 2 is shown
+        bool earthed = false;          // the earthing resistances are shown
+        QString schemeText;            // the scheme row
+        QString message;               // of the supply-regime calculation; empty: none
+        const TREZ_PG *rez = nullptr;  // melting powers of a run without regime; none: left empty
+    };
+
+    // Where the segment tables of the two reports differ.
+    struct TableFormats
+    {
+        int numberHead;   // merge format of the row of segment numbers
+        int measured;     // format of weather, currents, temperatures and the time
+        bool tempRow;     // the row of the maximal permissible wire temperature
+    };
+
+    CDcReportSheet(CReportFrame &frame, int n, const TULin *lin);
+
+    // Scheme kinds fed from both substations, and with a path through the earth.
+    static bool bothSubstations(int kind);
+    static bool earthed(int kind);
+    // The run's cycle count as far as the records reach.
+    static int cycles(const TREZ_PG &rez);
+    // The message of the supply-regime calculation: the second entry of the
+    // list, empty when there is none.
+    static QString message(const QStringList &messages);
+
+    // Rows 1 to 3 merged A:H, the title and the line text; width of A, B to G 9.5.
+    void header(double widthA);
+    // Rows top to top + 8. False when a message stops the report: it then
+    // stands in row top + 6 and nothing more belongs on the sheet.
+    bool feeding(int top, const Feeding &f);
+    // "Расчетные параметры плавки гололеда" and "Установившиеся значения".
+    void titles(int row);
+    // The steady currents of cycle c under the title number, with a row of
+    // the scheme's description first when one is given.
+    void steadyBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
+                     const QString *scheme, const CCellFormat &legLabels);
+    // The initial currents; the earth row takes earthHeight when there is no
+    // earth current.
+    void initialValues(int row, const TREZ_PG_POLN &poln, const QList<double> &perWire, double earthHeight);
+    // Captions and per-segment rows of the segment table.
+    void segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TableFormats &f);
+    // Temperatures and times of cycle c under the title number.
+    void cycleBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
+                    const TableFormats &f);
+    // The segments that need attention, from row down.
+    void errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln);
+
+    // A current per wire of the first segment's phase; none without a first
+    // segment (a non-finite value leaves its cell empty).
+    double perWire(double current) const;
+
+private:
+    // Two merged columns of a segment with its value in the left one.
+    void pair(int row, int column, int mergeFormat, double value, const CCellFormat &valueFormat);
+    void pair(int row, int column, int mergeFormat, const QString &text);
+    void legRow(int row, const QString &caption, const QList<double> &currents, const CCellFormat &labels);
+    void earthRow(int row, double current, const CCellFormat &labels);
+    void cycleTitle(int row, int title, int lastColumn, const CCellFormat &mergeFormat);
+
+    CReportFrame &frame;
+    CWorkbook &book;
+    int n;
+    const TULin *lin;
+};
