@@ -1,18 +1,16 @@
 #include "catalogues/caddtypetros_adddata.h"
 #include "ui_caddtypetros_adddata.h"
 
+#include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/trostables.h"
 #include "database/cdatabase.h"
 #include "shell/cui.h"
 #include "shell/textutil.h"
 
-#include <QRegularExpressionValidator>
-
 CAddTypeTros_AddData::CAddTypeTros_AddData(QWidget *parent) : QDialog(parent), ui(new Ui::CAddTypeTros_AddData)
 {
     ui->setupUi(this);
-    ui->X200->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^((\\d*)(\\.|,)(\\d*))|(\\d*)")), ui->X200));
+    ui->X200->setValidator(CChoicePathDelegate::numberValidator(ui->X200));
     ui->X200->clear();
 }
 
@@ -51,21 +49,27 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
         return;
     }
     double I[10], X[10], R[10];
-    if (TrosTables::trosXR(cable.Sst, cable.r20, Text::toDouble(ui->X200->text()), I, X, R)) {
-        const QString i = TrosTables::listText(I, 10), x = TrosTables::listText(X, 10), r = TrosTables::listText(R, 10);
-        QString err;
-        int status;
-        if (cable.t_w_id >= kUserTypeIdOffset)
-            status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES ($1, $2, $3, $4)"),
-                                           {QString::number(cable.t_w_id - kUserTypeIdOffset), i, x, r}, err);
-        else
-            status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) "
-                                                          "VALUES ($1, $2, $3, $4, 0, 0)"),
-                                           {QString::number(cable.t_w_id), i, x, r}, err);
-        if (status != PGRES_COMMAND_OK) {
-            CUi::critical(this, QStringLiteral("Ошибка"), err);
-            return;
-        }
+    QString why;
+    if (!TrosTables::trosXR(cable.Sst, cable.r20, Text::toDouble(ui->X200->text()), I, X, R, &why)) {
+        // No other reactance helps a section the curves do not reach: the
+        // dialog has nothing to store, and the next load asks again.
+        CUi::critical(this, QStringLiteral("Ошибка"), why);
+        reject();
+        return;
+    }
+    const QString i = TrosTables::listText(I, 10), x = TrosTables::listText(X, 10), r = TrosTables::listText(R, 10);
+    QString err;
+    int status;
+    if (cable.t_w_id >= kUserTypeIdOffset)
+        status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES ($1, $2, $3, $4)"),
+                                       {QString::number(cable.t_w_id - kUserTypeIdOffset), i, x, r}, err);
+    else
+        status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) "
+                                                      "VALUES ($1, $2, $3, $4, 0, 0)"),
+                                       {QString::number(cable.t_w_id), i, x, r}, err);
+    if (status != PGRES_COMMAND_OK) {
+        CUi::critical(this, QStringLiteral("Ошибка"), err);
+        return;
     }
     accept();
 }

@@ -1,6 +1,7 @@
 #include "catalogues/cataloguetable.h"
 
 #include "database/cdatabase.h"
+#include "database/referencetypes.h"
 
 #include <QRegularExpression>
 
@@ -55,7 +56,8 @@ QString selectSql(const Table &t, const QStringList &columns)
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(columns.join(QStringLiteral(", ")), t.table, t.key);
 }
 
-Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err)
+Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
+            QString *addedKey)
 {
     const bool add = mode == kAdd;
     if (!add && mode != kEdit)
@@ -65,6 +67,17 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
             err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
             return Write::Refused;
         }
+    if (add && addedKey) {
+        pg_result *res = nullptr;
+        const int rows = DataBase.Read(insertSql(t) + QStringLiteral(" RETURNING ") + t.key, values, res);
+        if (rows == 1)
+            *addedKey = CDataBase::Cell(res, 0, 0);
+        else
+            err = rows == 0 && PQresultStatus(res) == PGRES_TUPLES_OK ? QStringLiteral("Строка не добавлена")
+                                                                       : DataBase.LastError();
+        CDataBase::Clear(res);
+        return rows == 1 ? Write::Added : Write::Refused;
+    }
     const int status = add ? DataBase.SendSqlQuery(insertSql(t), values, err)
                            : DataBase.SendSqlQuery(updateSql(t), QStringList(values) << key, err);
     if (status != PGRES_COMMAND_OK)
@@ -114,7 +127,10 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         if (!walk.stoppedBy.isEmpty())
             break;
         QString err;
-        if (DataBase.SendSqlQuery(deleteSql(t), {key}, err) == PGRES_COMMAND_OK && row.commit())
+        bool gone = DataBase.SendSqlQuery(deleteSql(t), {key}, err) == PGRES_COMMAND_OK;
+        for (int i = 0; gone && i < t.ownedRows.size(); ++i)
+            gone = DataBase.SendSqlQuery(t.ownedRows.at(i), {key}, err) == PGRES_COMMAND_OK;
+        if (gone && row.commit())
             deleted << key;
         else
             walk.refused << (err.isEmpty() ? row.error() : err);
@@ -183,9 +199,27 @@ const Table &markWires()
     return t;
 }
 
+const Table &typeWiresUser()
+{
+    // Nothing references a user type by a key that cascades: segments name
+    // their wire by id alone and keep it.
+    static const QStringList numbers = {QStringLiteral("SAl"), QStringLiteral("Sst"), QStringLiteral("mAl"),
+                                        QStringLiteral("mst"), QStringLiteral("dpr"), QStringLiteral("r20"),
+                                        QStringLiteral("b"), QStringLiteral("dst"),
+                                        QStringLiteral("maxTempInLongTime")};
+    static const Table t{QStringLiteral("TYPEWIRES_USER"),
+                         QStringLiteral("t_w_id"),
+                         QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers,
+                         numbers,
+                         {},
+                         {QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")},
+                         kUserTypeIdOffset};
+    return t;
+}
+
 QList<const Table *> all()
 {
-    return {&windSpeed(), &voltage(), &beta(), &classWire(), &markWires()};
+    return {&windSpeed(), &voltage(), &beta(), &classWire(), &markWires(), &typeWiresUser()};
 }
 
 } // namespace Catalogue

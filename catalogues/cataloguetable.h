@@ -33,6 +33,13 @@ struct Table
     // Tested in this order before each delete; the first that holds stops
     // the walk.
     QList<DeleteGuard> guards;
+    // Statements deleting the rows that belong to a row ($1 = its key), run
+    // with its delete: a cable's impedance table goes with the cable.
+    QStringList ownedRows{};
+    // Lists show this table's keys raised by this much, because its rows
+    // share one id space with rows of another table that the windows never
+    // change (user wire types from 1000, the shipped ones below).
+    int listOffset = 0;
 };
 
 QString insertSql(const Table &t);
@@ -49,8 +56,10 @@ enum class Write { Added, Changed, Nothing, Refused };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
-// message, or ours for a value no stored number may hold).
-Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err);
+// message, or ours for a value no stored number may hold). An add gives the
+// new row's key in *addedKey, as the database returned it.
+Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
+            QString *addedKey = nullptr);
 
 // The row `key` re-read for an edit window: false when there is none (deleted
 // meanwhile, or the query failed), and `out` is then left as it was.
@@ -63,9 +72,9 @@ struct DeleteWalk
     QString stoppedBy;     // message of the guard that ended the walk, or empty
 };
 
-// Deletes the rows of `keys` in order, one statement each, in one
-// transaction: a refused row stays and the walk goes on, a guard that holds
-// ends it (rows deleted before stay deleted).
+// Deletes the rows of `keys` in order, one statement each (with the rows it
+// owns), in one transaction: a refused row stays and the walk goes on, a
+// guard that holds ends it (rows deleted before stay deleted).
 DeleteWalk deleteRows(const Table &t, const QStringList &keys);
 
 // The catalogues of this pattern.
@@ -74,6 +83,7 @@ const Table &voltage();
 const Table &beta();
 const Table &classWire();
 const Table &markWires();
+const Table &typeWiresUser();
 QList<const Table *> all();
 
 } // namespace Catalogue

@@ -4,9 +4,14 @@
 #include "database/clog4net.h"
 #include "shell/cui.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace Catalogue {
 
@@ -22,18 +27,24 @@ void enableEditDelete(const ListUi &ui, bool edit, bool remove)
 
 } // namespace
 
-void setUpTable(QTableWidget *t, int column0Width, int headerAlignment)
+void setUpRows(QTableWidget *t)
 {
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     QHeaderView *h = t->horizontalHeader();
-    h->setDefaultSectionSize(20);
-    h->setMinimumSectionSize(20);
     h->setStretchLastSection(false);
     h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(220, 220, 220); font-size: 15px; }"));
     h->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+void setUpTable(QTableWidget *t, int column0Width, int headerAlignment)
+{
+    setUpRows(t);
+    QHeaderView *h = t->horizontalHeader();
+    h->setDefaultSectionSize(20);
+    h->setMinimumSectionSize(20);
     h->setSectionResizeMode(0, QHeaderView::Interactive);
     h->resizeSection(0, column0Width);
     if (headerAlignment != 0)
@@ -48,9 +59,8 @@ void setUpList(const ListUi &ui, int column0Width, int headerAlignment)
     enableEditDelete(ui, false, false);
 }
 
-void showList(const ListUi &ui)
+void hideByRights(const ListUi &ui)
 {
-    ui.table->horizontalHeader()->show();
     // Rights do not change while the program runs: hidden stays hidden.
     if (User.IsCalcCreate == 0)
         ui.add->hide();
@@ -58,6 +68,12 @@ void showList(const ListUi &ui)
         ui.remove->hide();
     if (User.IsCalcEdit == 0)
         ui.edit->hide();
+}
+
+void showList(const ListUi &ui)
+{
+    ui.table->horizontalHeader()->show();
+    hideByRights(ui);
     enableEditDelete(ui, false, false);
 }
 
@@ -68,7 +84,7 @@ QTableWidgetItem *checkItem()
     return item;
 }
 
-void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment)
+void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment, int alignedFrom)
 {
     QTableWidget *t = ui.table;
     t->clearContents();
@@ -77,12 +93,20 @@ void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment)
         t->setItem(i, 0, checkItem());
         for (int c = 0; c < rows.at(i).size(); ++c) {
             auto *item = new QTableWidgetItem(rows.at(i).at(c));
-            if (alignment != 0)
+            if (alignment != 0 && c + 1 >= alignedFrom)
                 item->setTextAlignment(alignment);
             t->setItem(i, c + 1, item);
         }
     }
     enableEditDelete(ui, false, false);
+}
+
+void tintShipped(QTableWidget *table, int row)
+{
+    const QBrush tint(QColor(240, 240, 210));
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (QTableWidgetItem *item = table->item(row, c))
+            item->setBackground(tint);
 }
 
 QList<int> tickedRows(const QTableWidget *table)
@@ -96,41 +120,59 @@ QList<int> tickedRows(const QTableWidget *table)
     return rows;
 }
 
-void cellClicked(const ListUi &ui, int row, int column, int &index)
+void cellClicked(const ListUi &ui, int row, int column, int &index, const Writable &writable)
 {
+    auto mayChange = [&writable](int i) { return i >= 0 && (!writable || writable(i)); };
     QTableWidget *t = ui.table;
     if (column != 0) {
         for (int i = 0; i < t->rowCount(); ++i)
             if (QTableWidgetItem *box = t->item(i, 0))
                 box->setCheckState(i == row ? Qt::Checked : Qt::Unchecked);
-        enableEditDelete(ui, true, true);
+        enableEditDelete(ui, mayChange(row), mayChange(row));
         index = row;
         return;
     }
     const QList<int> ticked = tickedRows(t);
     index = ticked.isEmpty() ? -1 : ticked.last();
-    enableEditDelete(ui, ticked.size() == 1, !ticked.isEmpty());
+    enableEditDelete(ui, ticked.size() == 1 && mayChange(index), mayChange(index));
 }
 
-bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &keys,
-                  CLog4net *logger, const QString &deletedLog)
+bool confirmDelete(QWidget *parent)
 {
-    if (CUi::question(parent, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
-                      QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return false;
-    QStringList ticked;
-    for (int row : tickedRows(table))
-        if (row < keys.size())
-            ticked << keys.at(row);
-    const DeleteWalk walk = deleteRows(t, ticked);
+    return CUi::question(parent, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &listIds, CLog4net *logger,
+                        const QString &deletedLog)
+{
+    auto shifted = [&t](const QString &key, int by) { return t.listOffset == 0 ? key : QString::number(key.toInt() + by); };
+    QStringList keys;
+    for (const QString &id : listIds)
+        if (id.toInt() >= t.listOffset)
+            keys << shifted(id, -t.listOffset);
+    const DeleteWalk walk = deleteRows(t, keys);
     if (logger && !deletedLog.isEmpty())
         for (const QString &key : walk.deleted)
-            logger->InfoIfOn(deletedLog + key);
+            logger->InfoIfOn(deletedLog + shifted(key, t.listOffset));
     if (!walk.stoppedBy.isEmpty())
         CUi::critical(parent, kError, walk.stoppedBy);
     if (!walk.refused.isEmpty())
         CUi::critical(parent, kError, walk.refused.join(QLatin1Char('\n')));
+    return walk;
+}
+
+bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &listIds,
+                  CLog4net *logger, const QString &deletedLog)
+{
+    if (!confirmDelete(parent))
+        return false;
+    QStringList ticked;
+    for (int row : tickedRows(table))
+        if (row < listIds.size())
+            ticked << listIds.at(row);
+    deleteListed(parent, t, ticked, logger, deletedLog);
     return true;
 }
 
@@ -140,14 +182,14 @@ void setUpEditor(QWidget *window)
     window->setWindowModality(Qt::ApplicationModal);
 }
 
-bool filled(QWidget *parent, const QStringList &texts)
+bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers)
 {
-    for (const QString &text : texts)
-        if (text.isEmpty()) {
-            CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
-            return false;
-        }
-    return true;
+    bool all = std::none_of(texts.begin(), texts.end(), [](const QString &text) { return text.isEmpty(); });
+    for (const QComboBox *box : choosers)
+        all = all && box->currentIndex() >= 0;
+    if (!all)
+        CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+    return all;
 }
 
 Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values)

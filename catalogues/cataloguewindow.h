@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CLog4net;
+class QComboBox;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -42,10 +45,13 @@ ListUi listUi(QWidget *window, Layout *ui)
     return {window, ui->tableWidget, ui->addButton, ui->editButton, ui->deleteButton};
 }
 
-// A table of rows with a check-box column: whole rows selected one at a
-// time, no in-place editing, no row header, grey header sections; every
-// section stretches but the box column, which the user may resize,
-// `column0Width` wide. headerAlignment 0 keeps the default.
+// A catalogue's table: whole rows selected one at a time, no in-place
+// editing, no row header, grey header sections, every section stretching.
+void setUpRows(QTableWidget *table);
+
+// A table of rows with a check-box column: setUpRows, but the box column,
+// which the user may resize, `column0Width` wide. headerAlignment 0 keeps
+// the default.
 void setUpTable(QTableWidget *table, int column0Width, int headerAlignment = 0);
 
 // Construction of a list window: its table as above with the column header
@@ -53,43 +59,64 @@ void setUpTable(QTableWidget *table, int column0Width, int headerAlignment = 0);
 // and Delete disabled.
 void setUpList(const ListUi &ui, int column0Width, int headerAlignment = 0);
 
-// Every show: the header made visible, Add, Edit and Delete hidden for good
-// by the user's rights, Edit and Delete disabled. The window then reloads.
+// Add, Edit and Delete hidden for good by the user's rights (hidden ones are
+// never shown again).
+void hideByRights(const ListUi &ui);
+
+// Every show: the header made visible, hideByRights, Edit and Delete
+// disabled. The window then reloads.
 void showList(const ListUi &ui);
 
 // Rebuilds the table, row i from rows[i] (the texts of columns 1 …) with an
-// unticked box in column 0, and disables Edit and Delete. alignment 0 keeps
-// the cells' default.
-void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment = 0);
+// unticked box in column 0, and disables Edit and Delete. Columns from
+// `alignedFrom` on get `alignment`; 0 keeps the cells' default.
+void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment = 0, int alignedFrom = 1);
 
 // An unticked check box cell without text.
 QTableWidgetItem *checkItem();
 
+// Shipped rows, which the windows show but never change, are tinted
+// RGB(240, 240, 210): every cell of the row.
+void tintShipped(QTableWidget *table, int row);
+
+// Whether the window may change row i (false for shipped rows); an empty
+// function lets it change every row.
+using Writable = std::function<bool(int row)>;
+
 // The click rule. A click on a row's text ticks that row alone and enables
 // Edit and Delete; a click in the box column (whose box a click has already
 // toggled) counts the ticked rows: none disables both, one enables both,
-// more enable Delete only. `index` becomes the clicked row, or the last
-// ticked one (-1 for none).
-void cellClicked(const ListUi &ui, int row, int column, int &index);
+// more enable Delete only. Both stay disabled where the row that decides (the
+// clicked one, or the last ticked) is not writable. `index` becomes the
+// clicked row, or the last ticked one (-1 for none).
+void cellClicked(const ListUi &ui, int row, int column, int &index, const Writable &writable = {});
 
 // Rows whose box is ticked, in table order.
 QList<int> tickedRows(const QTableWidget *table);
 
-// Delete of the ticked rows, row i standing for keys[i]: asks "Удалить
-// запись?", deletes through deleteRows, tells the user what stopped the
-// walk and, after it, which rows were refused, and logs `deletedLog`
-// followed by the key for each deleted row (none when logger is null).
-// false when the user did not answer Yes: nothing changed, nothing to
-// reload.
-bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &keys,
+// The question "Удалить запись?" (Yes, No); true for Yes.
+bool confirmDelete(QWidget *parent);
+
+// Deletes the rows of these list ids (the keys raised by t.listOffset; ids
+// below it are passed over) through deleteRows, tells the user what stopped
+// the walk and, after it, which rows were refused, and logs `deletedLog`
+// followed by the list id for each deleted row (none when logger is null).
+DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &listIds, CLog4net *logger = nullptr,
+                        const QString &deletedLog = QString());
+
+// Delete of the ticked rows, row i standing for list id listIds[i]:
+// confirmDelete, then deleteListed. false when the user did not answer Yes:
+// nothing changed, nothing to reload.
+bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &listIds,
                   CLog4net *logger = nullptr, const QString &deletedLog = QString());
 
 // An add/edit window: top-level and application-modal.
 void setUpEditor(QWidget *window);
 
-// True when no text is empty; otherwise the warning "Все поля должны быть
-// заполнены!" and false. Blanks are text.
-bool filled(QWidget *parent, const QStringList &texts);
+// True when no text is empty and every chooser has a current entry;
+// otherwise the warning "Все поля должны быть заполнены!" and false. Blanks
+// are text.
+bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers = {});
 
 // write() for an add/edit window: a refused write is shown as critical
 // "Ошибка" with the reason, and the window stays as it is.

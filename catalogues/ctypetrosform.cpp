@@ -1,28 +1,59 @@
 #include "catalogues/ctypetrosform.h"
 #include "ui_ctypetrosform.h"
 
+#include "catalogues/caddtypetros.h"
+#include "catalogues/cablestore.h"
+#include "catalogues/cataloguewindow.h"
+#include "catalogues/cchoicepathdelegate.h"
+#include "database/cconfiguration.h"
+#include "shell/cui.h"
 #include "shell/guilayout.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
 
+namespace {
+const int kColumns = 5;
+const int kInitialWidths[kColumns] = {0, 80, 80, 80, 115};
+
+bool userCable(const tTYPEWIRE &t)
+{
+    return t.t_w_id >= kUserTypeIdOffset;
+}
+
+QTableWidgetItem *cell(const QString &text, bool editable)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+} // namespace
+
 CtypeTrosForm::CtypeTrosForm(QWidget *parent) : QWidget(parent), ui(new Ui::CtypeTrosForm)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::Window);
-    setWindowModality(Qt::ApplicationModal);
+    addTypeTros = new CaddTypeTros(this);
+    Catalogue::setUpRows(ui->tableWidget);
+    Catalogue::setUpRows(ui->tableWidget_2);
+    ui->tableWidget_2->setEditTriggers(QAbstractItemView::DoubleClicked);
+    // Both headers appear with the first show.
+    ui->tableWidget->horizontalHeader()->hide();
+    ui->tableWidget_2->horizontalHeader()->hide();
     SetGui();
+    ui->tableWidget_2->setItemDelegateForColumn(1, new CChoicePathDelegate(this));
+    ui->tableWidget_2->setItemDelegateForColumn(2, new CChoicePathDelegate(this));
+    Catalogue::setUpEditor(this);
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
 }
 
 CtypeTrosForm::~CtypeTrosForm()
 {
     delete ui;
 }
-
-namespace {
-const int kColumns = 5;
-const int kInitialWidths[kColumns] = {0, 80, 80, 80, 115};
-} // namespace
 
 void CtypeTrosForm::SetGui()
 {
@@ -45,8 +76,161 @@ void CtypeTrosForm::SaveGui(QXmlStreamWriter *writer)
     GuiLayout::writeWindowSize(writer, QStringLiteral("typeTrosForm_Form"), this);
 }
 
+void CtypeTrosForm::showEvent(QShowEvent *event)
+{
+    // The opener empties the impedance table and disables Edit and Delete
+    // (a click on row -1); the show leaves both as they are.
+    ui->tableWidget->horizontalHeader()->show();
+    ui->tableWidget_2->horizontalHeader()->show();
+    Catalogue::hideByRights(Catalogue::listUi(this, ui));
+    LoadContent();
+    QWidget::showEvent(event);
+}
+
+void CtypeTrosForm::LoadContent()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadTROSWIRE();
+    const QList<tTYPEWIRE> &list = c->troswireTypeList;
+    QTableWidget *t = ui->tableWidget;
+    t->clearContents();
+    t->setRowCount(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const tTYPEWIRE &cable = list.at(i);
+        const QStringList texts = {cable.name, Text::num(cable.Sst), Text::num(cable.dpr), Text::num(cable.mst),
+                                   Text::num(cable.maxTempInLongTime)};
+        for (int col = 0; col < texts.size(); ++col) {
+            auto *item = new QTableWidgetItem(texts.at(col));
+            if (col > 0)
+                item->setTextAlignment(Catalogue::kCentred);
+            t->setItem(i, col, item);
+        }
+        if (!userCable(cable))
+            Catalogue::tintShipped(t, i);
+    }
+}
+
 void CtypeTrosForm::on_tableWidget_cellClicked(int row, int column)
 {
     Q_UNUSED(column)
     selectedRow = row;
+    const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
+    if (row < 0 || row >= list.size()) {
+        ui->tableWidget_2->clearContents();
+        ui->tableWidget_2->setRowCount(0);
+        ui->editButton->setEnabled(false);
+        ui->deleteButton->setEnabled(false);
+        return;
+    }
+    const bool user = userCable(list.at(row));
+    ui->editButton->setEnabled(user);
+    ui->deleteButton->setEnabled(user);
+    LoadContent_Info();
+}
+
+void CtypeTrosForm::LoadContent_Info()
+{
+    CConfiguration *c = mainForm->configuration;
+    const QList<tTYPEWIRE> &list = c->troswireTypeList;
+    int r = ui->tableWidget->currentRow();
+    if (r < 0) {
+        ui->tableWidget->selectRow(0);
+        r = ui->tableWidget->currentRow();
+        selectedRow = r;
+    }
+    QTableWidget *t = ui->tableWidget_2;
+    // Filling is no edit of the user's.
+    const QSignalBlocker quiet(t);
+    t->clearContents();
+    if (r < 0 || r >= list.size()) {
+        t->setRowCount(0);
+        return;
+    }
+    const int id = list.at(r).t_w_id;
+    // No table yet: the loader has asked for the data, and a table stored
+    // meanwhile shows at once.
+    if (c->loadTROSWIRE_Info(id) == 0)
+        c->loadTROSWIRE_Info(id);
+    const QList<tTROSWIRE> &rows = c->troswireList;
+    QStringList I, X, R;
+    if (!rows.isEmpty()) {
+        I = rows.first().I.split(QLatin1Char(';'));
+        X = rows.first().X.split(QLatin1Char(';'));
+        R = rows.first().R.split(QLatin1Char(';'));
+    }
+    t->setRowCount(I.size());
+    if (rows.size() != 1)
+        return;
+    const bool user = userCable(list.at(r));
+    for (int k = 0; k < I.size(); ++k) {
+        t->setItem(k, 0, cell(I.at(k), false));
+        t->setItem(k, 1, cell(R.value(k), user));
+        t->setItem(k, 2, cell(X.value(k), user));
+    }
+}
+
+void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
+{
+    Q_UNUSED(row)
+    const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
+    const int current = ui->tableWidget->currentRow();
+    if (current < 0 || current >= list.size() || (column != 1 && column != 2))
+        return;
+    QStringList values;
+    bool numbers = true;
+    for (int k = 0; k < ui->tableWidget_2->rowCount(); ++k) {
+        const QTableWidgetItem *item = ui->tableWidget_2->item(k, column);
+        QString value = item ? item->text() : QString();
+        value.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        Text::toDouble(value, &ok);
+        numbers = numbers && ok;
+        values << value;
+    }
+    // An empty value or a lone separator would be read as 0 Ohm by the runs.
+    QString err;
+    if (!numbers)
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
+    else if (!CableStore::setColumn(list.at(current).t_w_id,
+                                    column == 1 ? CableStore::Column::R : CableStore::Column::X,
+                                    values.join(QLatin1Char(';')), err))
+        CUi::critical(this, QStringLiteral("Ошибка"), err);
+    else
+        return;
+    LoadContent_Info(); // back to what is stored
+}
+
+void CtypeTrosForm::on_addButton_clicked()
+{
+    addTypeTros->mode = Catalogue::kAdd;
+    addTypeTros->show();
+}
+
+void CtypeTrosForm::on_editButton_clicked()
+{
+    CConfiguration *c = mainForm->configuration;
+    c->loadTYPEWIRE();
+    const QList<tTYPEWIRE> &list = c->troswireTypeList;
+    if (selectedRow < 0 || selectedRow >= list.size())
+        return;
+    addTypeTros->row = list.at(selectedRow);
+    addTypeTros->mode = Catalogue::kEdit;
+    addTypeTros->show();
+}
+
+void CtypeTrosForm::on_deleteButton_clicked()
+{
+    const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
+    if (Catalogue::confirmDelete(this) && selectedRow >= 0 && selectedRow < list.size()) {
+        // The cable's impedance table goes with it.
+        Catalogue::deleteListed(this, Catalogue::typeWiresUser(), {QString::number(list.at(selectedRow).t_w_id)});
+        ui->tableWidget_2->clearContents();
+    }
+    LoadContent();
+    on_tableWidget_cellClicked(-1, 0);
+}
+
+void CtypeTrosForm::on_closeButton_clicked()
+{
+    hide();
 }

@@ -387,6 +387,23 @@ bool trosXR(double S, double r20, double X200, double *I, double *X, double *R, 
     return true;
 }
 
+double Interpol(double x0, double y0, double x1, double y1, double x)
+{
+    if (x1 == x0)
+        return y0;
+    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+double Exterpol(double x0, double x1, double x, double y0, double y1, int mode)
+{
+    if (mode != 0 && mode != 1)
+        return 0;
+    if (x1 == x0)
+        return y0;
+    const double t = mode == 0 ? (x0 - x) / (x0 - x1) : (x - x0) / (x1 - x0);
+    return y0 - t * (y0 - y1);
+}
+
 QString listText(const double *values, int count)
 {
     QStringList parts;

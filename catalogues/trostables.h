@@ -57,6 +57,14 @@ VectIRX CalcTrosFeAl(double S, double r20, double X200);
 bool trosXR(double S, double r20, double X200, double *I, double *X, double *R,
             QString *message = nullptr);
 
+// Linear interpolation in a cable's table, for the parameter page: the
+// straight line through (x0, y0) and (x1, y1) at x. Equal abscissas give y0
+// (a table with a repeated current has no slope there).
+double Interpol(double x0, double y0, double x1, double y1, double x);
+// The same line with the abscissas first: modes 0 and 1 compute it from
+// either end, any other mode gives 0.
+double Exterpol(double x0, double x1, double x, double y0, double y1, int mode);
+
 // The stored form of one list: every value with 6 significant digits and a
 // decimal point, joined with ";", nothing after the last.
 QString listText(const double *values, int count);

@@ -6,3 +6,5 @@ kalimar_test(test_climatecatalogues DB GUI SOURCES test_climatecatalogues.cpp su
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_equipmentcatalogues DB GUI SOURCES test_equipmentcatalogues.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_wiretypes DB GUI SOURCES test_wiretypes.cpp support/catalogueclicks.h
+    LIBS kalimar_testdb kalimar_testui)

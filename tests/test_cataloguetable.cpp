@@ -32,6 +32,11 @@ const QMap<QString, Sample> &samples()
         {QStringLiteral("classwires"), {{"Класс"}, {"  "}, {"Класс"}, {"  "}}},
         {QStringLiteral("MARKWIRES"),
          {{"АП", "Проба", "1"}, {"АП2", "Проба 2", "4"}, {"АП", "Проба", "1"}, {"АП2", "Проба 2", "4"}}},
+        {QStringLiteral("TYPEWIRES_USER"),
+         {{"АС-95,5/16", "5", "95.5", "16", "260", "125", "1.35", "0.306", "4", "0.51", "90"},
+          {"С-50", "2", "0", "50", "0", "389", "0.92", "3.2", "1", "0", "250"},
+          {"АС-95,5/16", "5", "95.5", "16", "260", "125", "1.35", "0.306", "4", "0.51", "90"},
+          {"С-50", "2", "0", "50", "0", "389", "0.92", "3.2", "1", "0", "250"}}},
     };
     return s;
 }
@@ -167,6 +172,54 @@ private slots:
         QCOMPARE(Catalogue::write(Catalogue::windSpeed(), Catalogue::kEdit, QStringLiteral("1"), texts, err),
                  Catalogue::Write::Refused);
         QCOMPARE(scalar(QStringLiteral("SELECT min::text FROM WINDSPEED WHERE w_s_id = 1")), QStringLiteral("0"));
+    }
+
+    // The key of an added row is the one the database gave it, also when an
+    // equal row is there already.
+    void anAddGivesItsOwnKey()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QStringList texts = {"С-35", "2", "0", "35", "0", "272", "0.78", "4.75", "1", "0", "250"};
+        QString err, first, second;
+        QCOMPARE(Catalogue::write(Catalogue::typeWiresUser(), Catalogue::kAdd, QString(), texts, err, &first),
+                 Catalogue::Write::Added);
+        QCOMPARE(Catalogue::write(Catalogue::typeWiresUser(), Catalogue::kAdd, QString(), texts, err, &second),
+                 Catalogue::Write::Added);
+        QCOMPARE(column(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER ORDER BY 1")), (QStringList{first, second}));
+        QVERIFY(first != second);
+
+        // A refused add names no key.
+        QString none = QStringLiteral("как было");
+        QCOMPARE(Catalogue::write(Catalogue::typeWiresUser(), Catalogue::kAdd, QString(),
+                                  QStringList(texts).replaceInStrings(QStringLiteral("272"), QStringLiteral("много")),
+                                  err, &none),
+                 Catalogue::Write::Refused);
+        QVERIFY2(err.contains(QStringLiteral("invalid input syntax")), qPrintable(err));
+        QCOMPARE(none, QStringLiteral("как было"));
+    }
+
+    // A cable's impedance table goes with its type row, in the row's own
+    // savepoint: refused, both stay.
+    void ownedRowsGoWithTheirRow()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b) "
+                           "OVERRIDING SYSTEM VALUE VALUES (1, 'С-35', 2, 0, 35, 0, 272, 0.78, 4.75, 1), "
+                           "(2, 'С-50', 2, 0, 50, 0, 389, 0.92, 3.2, 1), (3, 'С-70', 2, 0, 70, 0, 545, 1.1, 2.25, 1)"));
+        run(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20', '1', '4'), "
+                           "(2, '20', '1', '3'), (2, '40', '1', '3'), (3, '20', '1', '2')"));
+        run(QStringLiteral("CREATE FUNCTION keep_table() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'таблица нужна'; END $$"));
+        run(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TROSWIRE_USER FOR EACH ROW "
+                           "WHEN (OLD.t_w_id = 3) EXECUTE FUNCTION keep_table()"));
+        const Catalogue::DeleteWalk walk = Catalogue::deleteRows(Catalogue::typeWiresUser(), {"2", "3"});
+        QCOMPARE(walk.deleted, QStringList{"2"});
+        QCOMPARE(walk.refused.size(), 1);
+        QVERIFY2(walk.refused.first().contains(QStringLiteral("таблица нужна")), qPrintable(walk.refused.first()));
+        QCOMPARE(column(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER ORDER BY 1")), (QStringList{"1", "3"}));
+        QCOMPARE(column(QStringLiteral("SELECT t_w_id FROM TROSWIRE_USER ORDER BY 1")), (QStringList{"1", "3"}));
     }
 
     void rereadOfAMissingRowKeepsWhatWasThere()

@@ -544,6 +544,9 @@ private slots:
             return d->result();
         });
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        if (!stored) // the curves do not reach a 40 mm² cable: told why, nothing stored
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                         QStringLiteral("Ошибка расчёта пропорционального значения X.35"));
         CConfiguration c;
         QCOMPARE(c.loadTROSWIRE_Info(id), 0);
         QVERIFY(c.troswireList.isEmpty()); // the new rows are seen at the next load

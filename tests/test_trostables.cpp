@@ -61,6 +61,39 @@ private slots:
         QVERIFY(qAbs(fLin(0, 1.45, 40, 20, 1.56) - 1.67) < 1e-12);
     }
 
+    // The parameter page's lines through two table points: Exterpol takes
+    // the abscissas first and the ordinates after them.
+    void linesThroughTwoPoints_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<double>("value");
+        QTest::newRow("Interpol inside") << "I 0 0 10 100 5" << 50.0;
+        QTest::newRow("Interpol beyond") << "I 20 4.75 40 5.5 60" << 6.25;
+        QTest::newRow("Exterpol mode 0") << "E 0 10 20 0 100 0" << 200.0;
+        QTest::newRow("Exterpol mode 1") << "E 0 10 20 0 100 1" << 200.0;
+        QTest::newRow("Exterpol mode 2") << "E 0 10 20 0 100 2" << 0.0;
+        QTest::newRow("Exterpol backwards") << "E 180 200 10 1.46 1.4 0" << 1.97;
+        // A table that repeats a current has no slope there: the first
+        // ordinate, never a NaN.
+        QTest::newRow("Interpol equal abscissas") << "I 200 1.4 200 1.5 210" << 1.4;
+        QTest::newRow("Interpol one point") << "I 200 1.4 200 1.4 200" << 1.4;
+        QTest::newRow("Exterpol equal abscissas, mode 0") << "E 200 200 210 1.4 1.5 0" << 1.4;
+        QTest::newRow("Exterpol equal abscissas, mode 1") << "E 200 200 200 1.4 1.5 1" << 1.4;
+        QTest::newRow("Exterpol equal abscissas, mode 2") << "E 200 200 200 1.4 1.5 2" << 0.0;
+    }
+
+    void linesThroughTwoPoints()
+    {
+        QFETCH(QString, call);
+        QFETCH(double, value);
+        const QStringList a = call.split(QLatin1Char(' '));
+        auto d = [&a](int i) { return a.at(i).toDouble(); };
+        const double got = a.at(0) == QLatin1String("I") ? Interpol(d(1), d(2), d(3), d(4), d(5))
+                                                          : Exterpol(d(1), d(2), d(3), d(4), d(5), a.at(6).toInt());
+        QVERIFY2(std::isfinite(got), qPrintable(call));
+        QVERIFY2(qAbs(got - value) < 1e-12, qPrintable(QStringLiteral("%1 gives %2").arg(call).arg(got, 0, 'g', 17)));
+    }
+
     void gridTables_data()
     {
         QTest::addColumn<bool>("steel");

@@ -1,0 +1,73 @@
+#include "catalogues/cablestore.h"
+
+#include "database/cdatabase.h"
+#include "database/referencetypes.h"
+
+namespace CableStore {
+
+namespace {
+
+// The cable's table, updated in place; inserted when the cable has none yet
+// (never for a type row that is gone).
+bool writeTable(const QString &key, const VectIRX &table, bool update, QString &err)
+{
+    const QStringList texts = {TrosTables::listText(table.I), TrosTables::listText(table.X),
+                               TrosTables::listText(table.R), key};
+    if (update) {
+        pg_result *res = nullptr;
+        const int rows = DataBase.Read(QStringLiteral("UPDATE TROSWIRE_USER SET I = $1, X = $2, R = $3 "
+                                                      "WHERE t_w_id = $4 RETURNING id"),
+                                       texts, res);
+        const bool ran = rows > 0 || (rows == 0 && PQresultStatus(res) == PGRES_TUPLES_OK);
+        CDataBase::Clear(res);
+        if (!ran) {
+            err = DataBase.LastError();
+            return false;
+        }
+        if (rows > 0)
+            return true;
+    }
+    return DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (I, X, R, t_w_id) SELECT $1, $2, $3, $4 "
+                                                "WHERE EXISTS (SELECT 1 FROM TYPEWIRES_USER WHERE t_w_id = $4)"),
+                                 texts, err)
+           == PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+Catalogue::Write save(const QString &mode, int listId, const QStringList &values, const VectIRX &table,
+                      QString &err, int *addedListId)
+{
+    if (mode != Catalogue::kAdd && mode != Catalogue::kEdit)
+        return Catalogue::Write::Nothing;
+    CTransaction tr;
+    if (!tr.ok()) {
+        err = tr.error();
+        return Catalogue::Write::Refused;
+    }
+    QString key = QString::number(listId - kUserTypeIdOffset);
+    QString added;
+    const Catalogue::Write result = Catalogue::write(Catalogue::typeWiresUser(), mode, key, values, err, &added);
+    if (result == Catalogue::Write::Refused)
+        return result;
+    if (result == Catalogue::Write::Added)
+        key = added;
+    if (!writeTable(key, table, result == Catalogue::Write::Changed, err))
+        return Catalogue::Write::Refused;
+    if (!tr.commit()) {
+        err = tr.error();
+        return Catalogue::Write::Refused;
+    }
+    if (addedListId && result == Catalogue::Write::Added)
+        *addedListId = key.toInt() + kUserTypeIdOffset;
+    return result;
+}
+
+bool setColumn(int listId, Column column, const QString &list, QString &err)
+{
+    const QString sql = column == Column::R ? QStringLiteral("UPDATE TROSWIRE_USER SET R = $1 WHERE t_w_id = $2")
+                                            : QStringLiteral("UPDATE TROSWIRE_USER SET X = $1 WHERE t_w_id = $2");
+    return DataBase.SendSqlQuery(sql, {list, QString::number(listId - kUserTypeIdOffset)}, err) == PGRES_COMMAND_OK;
+}
+
+} // namespace CableStore

@@ -1,0 +1,81 @@
+#include "catalogues/wirechoosers.h"
+
+#include "database/cconfiguration.h"
+#include "shell/mainwindow.h"
+
+#include <QComboBox>
+#include <QStandardItemModel>
+
+void WireChoosers::fillClasses() const
+{
+    classes->clear();
+    const QList<tClasswire> &list = mainForm->configuration->classwireList;
+    for (const tClasswire &c : list)
+        classes->addItem(c.name);
+    // The default model of a combo box: an item disabled there cannot be
+    // chosen by mouse or keys.
+    if (auto *model = qobject_cast<QStandardItemModel *>(classes->model()))
+        for (int i = 0; i < list.size(); ++i)
+            model->item(i)->setEnabled(!selectable || selectable(list.at(i).id));
+}
+
+void WireChoosers::classChanged(int index) const
+{
+    marks->clear();
+    coefficients->clear();
+    markIds->clear();
+    coefficientIds->clear();
+    const QList<tClasswire> &list = mainForm->configuration->classwireList;
+    if (index < 0 || index >= list.size())
+        return;
+    offer(list.at(index).id);
+}
+
+void WireChoosers::offer(int classId) const
+{
+    const CConfiguration *c = mainForm->configuration;
+    for (const tMARKWIRE &m : c->markwireList)
+        if (m.c_w_id == classId) {
+            marks->addItem(m.name);
+            *markIds << m.mk_w_id;
+        }
+    for (const tBeta_table &b : c->betaList)
+        for (const QString &part : b.name.split(QLatin1Char(';')))
+            if (!part.trimmed().isEmpty() && part.trimmed().toInt() == classId) {
+                coefficients->addItem(b.val);
+                *coefficientIds << b.id;
+            }
+}
+
+void WireChoosers::showEmpty() const
+{
+    fillClasses();
+    classes->setCurrentIndex(-1);
+}
+
+void WireChoosers::showRow(const tTYPEWIRE &row) const
+{
+    const CConfiguration *c = mainForm->configuration;
+    int classId = 0;
+    for (const tMARKWIRE &m : c->markwireList)
+        if (m.mk_w_id == row.mk_w_id) {
+            classId = m.c_w_id;
+            break;
+        }
+    fillClasses();
+    int classIndex = -1;
+    for (int i = 0; i < c->classwireList.size() && classIndex < 0; ++i)
+        if (c->classwireList.at(i).id == classId)
+            classIndex = i;
+    classes->setCurrentIndex(classIndex);
+    // The class change has offered the class's lists already unless the
+    // entry was current before; offered anew, they match the row's class
+    // whatever the chooser shows.
+    marks->clear();
+    coefficients->clear();
+    markIds->clear();
+    coefficientIds->clear();
+    offer(classId);
+    marks->setCurrentIndex(markIds->indexOf(row.mk_w_id));
+    coefficients->setCurrentIndex(coefficientIds->indexOf(row.b));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "database/referencetypes.h"
+
+#include <QList>
+
+#include <functional>
+
+class QComboBox;
+
+// The class, mark and temperature-coefficient choosers that the wire-type
+// and cable edit windows share, with the ids of the offered marks and
+// coefficients kept beside them in the choosers' order. The lists come from
+// the configuration (classes, marks, coefficients as last loaded).
+struct WireChoosers
+{
+    QComboBox *classes;
+    QComboBox *marks;
+    QComboBox *coefficients;
+    QList<int> *markIds;
+    QList<double> *coefficientIds;
+
+    // Which classes the window lets the user choose; the others are listed
+    // but disabled.
+    std::function<bool(int classId)> selectable;
+
+    // The class chooser refilled with every class, in list order. Filling
+    // makes its first entry current (a class change); the caller sets the
+    // entry it wants.
+    void fillClasses() const;
+
+    // A new current entry of the class chooser: the marks of that class and
+    // every coefficient whose `name` lists it (once per listing); none for -1.
+    void classChanged(int index) const;
+
+    // What an edit window shows of a row: the class of its mark (no entry
+    // when it is not listed), that class's marks with the row's own current,
+    // and the class's coefficients with the row's `b` current (none when
+    // the coefficient is not among them).
+    void showRow(const tTYPEWIRE &row) const;
+
+    // Nothing chosen yet: classes listed, none current, no marks or
+    // coefficients offered.
+    void showEmpty() const;
+
+private:
+    void offer(int classId) const;
+};
