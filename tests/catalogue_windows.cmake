@@ -8,3 +8,5 @@ kalimar_test(test_equipmentcatalogues DB GUI SOURCES test_equipmentcatalogues.cp
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_wiretypes DB GUI SOURCES test_wiretypes.cpp support/catalogueclicks.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_groundwires DB GUI SOURCES test_groundwires.cpp support/catalogueclicks.h
+    LIBS kalimar_testdb kalimar_testui)
