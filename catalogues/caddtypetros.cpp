@@ -53,14 +53,7 @@ void CaddTypeTros::showEvent(QShowEvent *event)
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип троса"));
         ui->Name->setText(row.name);
-        ui->SAl->setText(Text::num(row.SAl));
-        ui->Sst->setText(Text::num(row.Sst));
-        ui->dpr->setText(Text::num(row.dpr));
-        ui->dst->setText(Text::num(row.dst));
-        ui->mAl->setText(Text::num(row.mAl));
-        ui->mst->setText(Text::num(row.mst));
-        ui->r20->setText(Text::num(row.r20));
-        ui->maxTempInLongTime->setText(Text::num(row.maxTempInLongTime));
+        showWireNumbers(ui, row);
         // The reactance at 200 A is the 10th X value of the cable's table.
         // Without one the field stays empty, so that Save asks for it
         // rather than taking another cable's value.

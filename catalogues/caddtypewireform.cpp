@@ -40,14 +40,7 @@ void CaddTypeWireForm::showEvent(QShowEvent *event)
         choosers().showEmpty();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип провода"));
-        ui->SAl->setText(Text::num(row.SAl));
-        ui->Sst->setText(Text::num(row.Sst));
-        ui->dpr->setText(Text::num(row.dpr));
-        ui->dst->setText(Text::num(row.dst));
-        ui->mAl->setText(Text::num(row.mAl));
-        ui->mst->setText(Text::num(row.mst));
-        ui->r20->setText(Text::num(row.r20));
-        ui->maxTempInLongTime->setText(Text::num(row.maxTempInLongTime));
+        showWireNumbers(ui, row);
         choosers().showRow(row);
     }
     QWidget::showEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/referencetypes.h"
+#include "shell/textutil.h"
 
 #include <QList>
 
@@ -46,3 +47,18 @@ struct WireChoosers
 private:
     void offer(int classId) const;
 };
+
+// The eight numbers of a wire or cable type shown in an edit window's fields
+// of the same names, in the general format.
+template <typename Layout>
+void showWireNumbers(Layout *ui, const tTYPEWIRE &row)
+{
+    ui->SAl->setText(Text::num(row.SAl));
+    ui->Sst->setText(Text::num(row.Sst));
+    ui->dpr->setText(Text::num(row.dpr));
+    ui->dst->setText(Text::num(row.dst));
+    ui->mAl->setText(Text::num(row.mAl));
+    ui->mst->setText(Text::num(row.mst));
+    ui->r20->setText(Text::num(row.r20));
+    ui->maxTempInLongTime->setText(Text::num(row.maxTempInLongTime));
+}
