@@ -6,7 +6,7 @@ kalimar_test(test_climatecatalogues DB GUI SOURCES test_climatecatalogues.cpp su
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_equipmentcatalogues DB GUI SOURCES test_equipmentcatalogues.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
-kalimar_test(test_wiretypes DB GUI SOURCES test_wiretypes.cpp support/catalogueclicks.h
+kalimar_test(test_wiretypes DB GUI SOURCES test_wiretypes.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
-kalimar_test(test_groundwires DB GUI SOURCES test_groundwires.cpp support/catalogueclicks.h
+kalimar_test(test_groundwires DB GUI SOURCES test_groundwires.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)

@@ -2,7 +2,7 @@
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/ctypetrosform.h"
 #include "database/cdatabase.h"
-#include "tests/support/catalogueclicks.h"
+#include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -18,35 +18,16 @@
 #include <QValidator>
 #include <QtTest>
 
-using namespace CatalogueClicks;
+using namespace CatalogueUser;
 using TestDb::column;
 using TestDb::run;
 using TestDb::scalar;
 
 namespace {
 
-tUser allRights()
-{
-    tUser u;
-    u.IsCalcRead = u.IsCalcCreate = u.IsCalcEdit = u.IsCalcDelete = 1;
-    return u;
-}
-
 QTableWidget *table(QWidget *w, const char *name)
 {
     return w->findChild<QTableWidget *>(QLatin1String(name));
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QLatin1String(name));
-}
-
-void press(QWidget *w, const char *name)
-{
-    QPushButton *b = button(w, name);
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QLineEdit *field(QWidget *w, const char *name)
@@ -57,11 +38,6 @@ QLineEdit *field(QWidget *w, const char *name)
 QComboBox *chooser(QWidget *w, const char *name)
 {
     return w->findChild<QComboBox *>(QLatin1String(name));
-}
-
-QStringList logOf(const QString &logger)
-{
-    return column(QStringLiteral("SELECT Level || ' ' || Message FROM Log WHERE Logger = $1 ORDER BY Id"), {logger});
 }
 
 // The impedance table's texts, "I|R|X" per row.
@@ -99,7 +75,7 @@ void addUserCables()
 
 struct Program : LoggedInProgram
 {
-    Program() : LoggedInProgram(allRights()) {}
+    Program() : LoggedInProgram(rights(true, true, true)) {}
 
     CtypeTrosForm *list() const { return w->typeTrosForm; }
     CaddTypeTros *editor() const { return w->typeTrosForm->addTypeTros; }
@@ -179,14 +155,9 @@ private slots:
         QTableWidget *t = p.cables();
         QVERIFY(t->horizontalHeader()->isVisible());
         QVERIFY(p.cells()->horizontalHeader()->isVisible());
-        QStringList heads, cellHeads;
-        for (int c = 0; c < 5; ++c)
-            heads << t->horizontalHeaderItem(c)->text();
-        for (int c = 0; c < 3; ++c)
-            cellHeads << p.cells()->horizontalHeaderItem(c)->text();
-        QCOMPARE(heads, (QStringList{"Тип троса", "Сечение, \nмм²", "Диаметр \nтроса, \nсм", "Масса \nстали, \nкг/км",
+        QCOMPARE(headers(t), (QStringList{"Тип троса", "Сечение, \nмм²", "Диаметр \nтроса, \nсм", "Масса \nстали, \nкг/км",
                                      "Максимальная\nтемпература\nтроса, °С"}));
-        QCOMPARE(cellHeads, (QStringList{"Ток, А", "R20, Ом/км", "Xвн, Ом/км"}));
+        QCOMPARE(headers(p.cells()), (QStringList{"Ток, А", "R20, Ом/км", "Xвн, Ом/км"}));
         QCOMPARE(t->columnWidth(1), 80);
         QCOMPARE(t->columnWidth(4), 115);
         QCOMPARE(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
@@ -658,10 +629,7 @@ private slots:
 
     void rightsHideTheButtons()
     {
-        tUser u;
-        u.IsCalcRead = 1;
-        u.IsCalcEdit = 1;
-        LoggedInProgram p(u);
+        LoggedInProgram p(rights(false, true, false));
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.w->findChild<QAction *>(QStringLiteral("action_11"))->trigger();

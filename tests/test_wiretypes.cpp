@@ -1,6 +1,6 @@
 #include "catalogues/caddtypewireform.h"
 #include "catalogues/ctypewireform.h"
-#include "tests/support/catalogueclicks.h"
+#include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -14,36 +14,12 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace CatalogueClicks;
+using namespace CatalogueUser;
 using TestDb::column;
 using TestDb::run;
 using TestDb::scalar;
 
 namespace {
-
-tUser allRights()
-{
-    tUser u;
-    u.IsCalcRead = u.IsCalcCreate = u.IsCalcEdit = u.IsCalcDelete = 1;
-    return u;
-}
-
-QTableWidget *tableOf(QWidget *w)
-{
-    return w->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QLatin1String(name));
-}
-
-void press(QWidget *w, const char *name)
-{
-    QPushButton *b = button(w, name);
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 QLineEdit *field(QWidget *w, const char *name)
 {
@@ -68,11 +44,6 @@ bool selectable(const QComboBox *box, int i)
     return qobject_cast<const QStandardItemModel *>(box->model())->item(i)->isEnabled();
 }
 
-QStringList logOf(const QString &logger)
-{
-    return column(QStringLiteral("SELECT Level || ' ' || Message FROM Log WHERE Logger = $1 ORDER BY Id"), {logger});
-}
-
 const QString kListLog = QStringLiteral("Kalimar.handbook.typeWireForm");
 const QString kEditLog = QStringLiteral("Kalimar.handbook.addTypeWireForm");
 
@@ -89,7 +60,7 @@ void addUserTypes()
 
 struct Program : LoggedInProgram
 {
-    Program() : LoggedInProgram(allRights()) {}
+    Program() : LoggedInProgram(rights(true, true, true)) {}
 
     CtypeWireForm *list() const { return w->typeWireForm; }
     CaddTypeWireForm *editor() const { return w->typeWireForm->addTypeWireForm; }
