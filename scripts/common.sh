@@ -32,6 +32,16 @@ build_project() {
     if [ $# -gt 0 ]; then cmake --build "$build" --target "$@"; else cmake --build "$build"; fi
 }
 
+# The files the program expects in its working folder that the repository
+# holds: the scheme pictures (Image/Schemes). A file already there is kept.
+work_folder_files() {
+    local work=$1 f
+    mkdir -p "$work/Image/Schemes" || return 1
+    for f in "$KALIMAR_ROOT"/resources/Image/Schemes/*.png; do
+        [ -e "$work/Image/Schemes/${f##*/}" ] || cp "$f" "$work/Image/Schemes/" || return 1
+    done
+}
+
 pg_bindir() {
     ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
 }

@@ -11,6 +11,7 @@ build_project kalimar || exit 1
 
 area=$KALIMAR_ROOT/.kalimar
 mkdir -p "$area/work"
+work_folder_files "$area/work" || exit 1
 dir=$area/pg
 if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$dir"

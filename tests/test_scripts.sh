@@ -34,6 +34,15 @@ done
 check "pg_start refuses such a path before anything runs" refused pg_start "$work/evil'dir"
 check "  and creates nothing there" test ! -e "$work/evil'dir"
 
+# --- the working folder ------------------------------------------------------
+wf=$work/workfolder
+mkdir -p "$wf/Image/Schemes"
+echo mine > "$wf/Image/Schemes/cF_F10.png"
+check "the scheme pictures reach the working folder" work_folder_files "$wf"
+check "  every one of them" test "$(ls "$wf/Image/Schemes" | wc -l)" = "$(ls "$KALIMAR_ROOT/resources/Image/Schemes" | wc -l)"
+check "  a missing one copied" cmp -s "$wf/Image/Schemes/cTTD.png" "$KALIMAR_ROOT/resources/Image/Schemes/cTTD.png"
+check "  one already there kept" test "$(cat "$wf/Image/Schemes/cF_F10.png")" = mine
+
 # --- the fallback folder ----------------------------------------------------
 area=$work/area
 mkdir "$area"

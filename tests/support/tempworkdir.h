@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Runs a test in a temporary working directory and returns to the old one.
@@ -15,6 +17,25 @@ public:
 
     QString path() const { return dir.path(); }
     QString file(const QString &name) const { return dir.filePath(name); }
+
+#ifdef KALIMAR_SCHEME_PICTURES
+    // The repository's pictures of these scheme codes in "Image/Schemes",
+    // where the program finds them; false when one could not be copied.
+    bool addSchemePictures(const QStringList &codes) const
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Image/Schemes"));
+        for (const QString &code : codes)
+            if (!QFile::copy(schemePicture(code), file(QStringLiteral("Image/Schemes/%1.png").arg(code))))
+                return false;
+        return true;
+    }
+
+    // The repository's picture of a scheme code.
+    static QString schemePicture(const QString &code)
+    {
+        return QStringLiteral(KALIMAR_SCHEME_PICTURES "/%1.png").arg(code);
+    }
+#endif
 
 private:
     QString old;
