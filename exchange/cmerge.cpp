@@ -19,6 +19,19 @@ QString label(int step)
 
 const QString kOpening = QStringLiteral("Открытие файла экспорта...");
 
+// Elements that share a savepoint while none of their statements is refused.
+constexpr int kBatch = 200;
+
+// The ids the file's elements of a kind carry (their first child).
+QSet<QString> carriedIds(const QList<Exchange::Row> &rows)
+{
+    QSet<QString> ids;
+    for (const Exchange::Row &r : rows)
+        if (!r.isEmpty() && !r.values().first().isEmpty())
+            ids.insert(r.values().first());
+    return ids;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -39,6 +52,16 @@ void IdMap::append(const QString &fileId, const QString &dbId)
     dbs << dbId;
 }
 
+void IdMap::truncate(int n)
+{
+    for (int i = files.size() - 1; i >= n; --i) {
+        if (first.value(files.at(i)) == i)
+            first.remove(files.at(i));
+        files.removeLast();
+        dbs.removeLast();
+    }
+}
+
 QString IdMap::translate(const QString &fileId) const
 {
     if (fileId.isEmpty())
@@ -57,7 +80,11 @@ bool IdMap::resolve(const QString &fileId, QString *dbId) const
 
 // ---------------------------------------------------------------------------
 
-Run::Run(Entry entry, const Exchange::Document &document, Sink &sink) : kind(entry), doc(document), out(sink) {}
+Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
+    : kind(entry), doc(document), out(sink),
+      tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes})
+{
+}
 
 void Run::openingLine(const QString &text)
 {
@@ -88,10 +115,14 @@ void Run::removeLines()
 
 bool Run::failed()
 {
-    if (!DataBase.IsOpen())
+    if (!DataBase.IsOpen() || !inElement)
         return stop(DataBase.LastError());
-    if (!inElement)
-        return stop(DataBase.LastError());
+    if (batched) {
+        // The batch's savepoint is behind earlier elements: the batch is
+        // undone and run again, each element with a savepoint of its own.
+        broken = true;
+        return false;
+    }
     // Back to the element's savepoint, and a new one for what the element
     // still does: a refused lookup reads as no row, as the procedure wants.
     DataBase.Rollback();
@@ -107,7 +138,7 @@ int Run::query(const QString &sql, const QStringList &params, QString *first)
 {
     if (first)
         first->clear();
-    if (halted)
+    if (halted || broken)
         return 0;
     pg_result *res = nullptr;
     const int n = DataBase.Read(sql, params, res);
@@ -129,7 +160,7 @@ int Run::query(const QString &sql, const QStringList &params, QString *first)
 
 bool Run::exec(const QString &sql, const QStringList &params)
 {
-    if (halted)
+    if (halted || broken)
         return false;
     QString why;
     if (DataBase.SendSqlQuery(sql, params, why) == PGRES_COMMAND_OK)
@@ -142,6 +173,12 @@ bool Run::element(const std::function<void()> &body)
 {
     if (halted)
         return false;
+    if (batched) {
+        inElement = true;
+        body();
+        inElement = false;
+        return !halted;
+    }
     QString why;
     if (!DataBase.Begin(why))
         return stop(why);
@@ -153,6 +190,68 @@ bool Run::element(const std::function<void()> &body)
     if (!DataBase.Commit(why))
         return stop(why);
     return true;
+}
+
+int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
+              const std::function<void(const Exchange::Row &, int &)> &body, const QList<Exchange::Row> *items)
+{
+    const QList<Exchange::Row> rows = doc.rows(rowKind);
+    if (map) {
+        map->clear();
+        QSet<QString> carried = carriedIds(rows);
+        if (items)
+            carried.unite(carriedIds(*items));
+        map->setCarried(carried);
+    }
+    const QList<Exchange::Row> &list = items ? *items : rows;
+    int count = 0;
+    // A savepoint per element would give every new row a subtransaction of
+    // its own, and the server's scans of a table full of them slow down
+    // several times over: elements go in batches under one savepoint, and
+    // only a batch that met a refused statement pays for one per element.
+    int batchStart = -1;
+    int countBefore = 0;
+    QList<int> sizesBefore;
+    QString why;
+    for (int i = 0; i < list.size() && !halted; ++i) {
+        if (list.at(i).isEmpty())
+            continue;
+        if (batchStart < 0) {
+            if (!DataBase.Begin(why)) {
+                stop(why);
+                break;
+            }
+            batchStart = i;
+            countBefore = count;
+            sizesBefore.clear();
+            for (const IdMap *m : qAsConst(tracked))
+                sizesBefore << m->size();
+        }
+        batched = true;
+        broken = false;
+        body(list.at(i), count);
+        batched = false;
+        if (halted)
+            break;
+        if (broken) {
+            broken = false;
+            DataBase.Rollback();
+            count = countBefore;
+            for (int m = 0; m < tracked.size(); ++m)
+                tracked.at(m)->truncate(sizesBefore.at(m));
+            for (int j = batchStart; j <= i && !halted; ++j)
+                if (!list.at(j).isEmpty())
+                    body(list.at(j), count);
+            batchStart = -1;
+        } else if (i - batchStart + 1 >= kBatch) {
+            batchStart = -1;
+            if (!DataBase.Commit(why))
+                stop(why);
+        }
+    }
+    if (batchStart >= 0 && !halted && !DataBase.Commit(why))
+        stop(why);
+    return count;
 }
 
 void Run::step(int number, const std::function<int()> &body)

@@ -29,6 +29,8 @@ class IdMap
 public:
     void clear();
     void append(const QString &fileId, const QString &dbId);
+    // Drops the entries from the n-th on.
+    void truncate(int n);
     // The database id of the first entry for fileId; a text without an
     // entry is returned unchanged. An empty text always stays empty: it is
     // a NULL reference, never a row.
@@ -96,9 +98,9 @@ enum class Entry {
 class Run;
 
 // The archived calculations (the tenth step), filled in where calculations
-// are merged. It walks the file's calculation elements through
-// Run::element and Run's statements, reads the maps of the earlier steps and
-// returns the number of calculations it inserted.
+// are merged. It walks the file's calculation elements with Run::each,
+// runs their statements through Run's query and exec, reads the maps of the
+// earlier steps and returns the number of calculations it inserted.
 class CalculationStep
 {
 public:
@@ -106,8 +108,8 @@ public:
     virtual int merge(Run &run) = 0;
 };
 
-// One run of the merge over a parsed document. All of it runs in one
-// transaction, each element in a savepoint of its own: a statement the
+// One run of the merge over a parsed document, in one transaction. Every
+// element behaves as if it ran in a savepoint of its own: a statement the
 // server refuses undoes only its element's statements, which then go on as
 // if the statement had found no row. A lost connection or a refused commit
 // stops the run: everything is rolled back and this run's lines removed.
@@ -144,9 +146,23 @@ public:
     // The maps of the steps, for the steps after them.
     IdMap stations, substations, voltages, lines;
     IdMap classes, marks, coefficients, wireTypes;
+    // A map of a later step (towers, transformers) that its elements fill:
+    // it is then kept in step with the database when elements are undone.
+    void track(IdMap *map) { tracked << map; }
 
-    // Statements of the steps. Each element's statements run inside
-    // element(): false once the run has stopped, and then the step ends.
+    // The frame of a step: body for every row of the kind in document
+    // order (or for items in their place) that is not an empty element,
+    // until the run stops; map (when given) is emptied first and told the
+    // ids the file carries. Returns the count body adds to. The body may be
+    // run again for the same row, after the database, the count and the
+    // tracked maps were set back to what they were before it: it must
+    // depend on nothing else that it changes.
+    int each(const Exchange::RowKind &rowKind, IdMap *map,
+             const std::function<void(const Exchange::Row &, int &count)> &body,
+             const QList<Exchange::Row> *items = nullptr);
+
+    // The statements of one element run inside element(), which returns
+    // false once the run has stopped.
     bool element(const std::function<void()> &body);
     // A query: the number of rows (0 also when the server refused it) and the
     // first cell of the first row in *first.
@@ -156,15 +172,9 @@ public:
 
 private:
     void step(int number, const std::function<int()> &body);
-    bool failed(); // after a refused statement: stop or restore the savepoint
+    bool failed(); // after a refused statement
     bool stop(const QString &why);
     void removeLines();
-    // The frame of a step over the rows of a kind (or over items in their
-    // place): the map emptied and told the ids the file carries, then body
-    // for every row that is not an empty element, until the run stops.
-    int overRows(const Exchange::RowKind &rowKind, IdMap *map,
-                 const std::function<void(const Exchange::Row &, int &count)> &body,
-                 const QList<Exchange::Row> *items = nullptr);
 
     int stepStation();
     int stepSubstation();
@@ -182,10 +192,15 @@ private:
     Selection chosen;
     bool withCalculations = false;
     CalculationStep *calculations = nullptr;
+    QList<IdMap *> tracked;
     int firstRow = 0; // the row of step 1's line: below the opening line
     int written = 0;  // lines this run has inserted
     bool halted = false;
     bool inElement = false;
+    // Elements of a batch share one savepoint; a refused statement breaks
+    // the batch, which is then undone and run again element by element.
+    bool batched = false;
+    bool broken = false;
     QString err;
 };
 

@@ -34,16 +34,6 @@ QString finite(const QString &v)
     return kNonFinite.contains(v.trimmed().toLower()) ? QStringLiteral("not a finite number") : v;
 }
 
-// The ids the file's elements of a kind carry (their first child).
-QSet<QString> carriedIds(const QList<Row> &rows)
-{
-    QSet<QString> ids;
-    for (const Row &r : rows)
-        if (!r.isEmpty() && !r.values().first().isEmpty())
-            ids.insert(r.values().first());
-    return ids;
-}
-
 QSet<QString> setOf(const QStringList &list)
 {
     return QSet<QString>(list.begin(), list.end());
@@ -89,27 +79,6 @@ void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &fi
 
 } // namespace
 
-int Run::overRows(const Exchange::RowKind &rowKind, IdMap *map,
-                  const std::function<void(const Exchange::Row &, int &)> &body, const QList<Exchange::Row> *items)
-{
-    const QList<Row> rows = doc.rows(rowKind);
-    if (map) {
-        map->clear();
-        QSet<QString> carried = carriedIds(rows);
-        if (items)
-            carried.unite(carriedIds(*items));
-        map->setCarried(carried);
-    }
-    int count = 0;
-    for (const Row &r : items ? *items : rows) {
-        if (halted)
-            break;
-        if (!r.isEmpty())
-            body(r, count);
-    }
-    return count;
-}
-
 int Run::stepStation()
 {
     // The exchange import takes its stations from the ticked tree items.
@@ -124,13 +93,13 @@ int Run::stepStation()
                          {name}, count);
         });
     };
-    return overRows(Exchange::station(), &stations, body, kind == Entry::K3 ? nullptr : &ticked);
+    return each(Exchange::station(), &stations, body, kind == Entry::K3 ? nullptr : &ticked);
 }
 
 int Run::stepSubstation()
 {
     const QSet<QString> ticked = setOf(chosen.substations);
-    return overRows(Exchange::substation(), &substations, [&](const Row &r, int &count) {
+    return each(Exchange::substation(), &substations, [&](const Row &r, int &count) {
         const QString id = text(r, "sbs_id"), name = text(r, "name"), bs = text(r, "bs_id");
         if (kind == Entry::Exchange && !ticked.contains(id))
             return;
@@ -163,7 +132,7 @@ int Run::stepVoltage()
             if (ticked.contains(text(l, "l_id")))
                 wanted.insert(text(l, "vlt_id"));
     }
-    return overRows(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
+    return each(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
         const QString id = text(r, "vlt_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !wanted.contains(id))
             return;
@@ -179,7 +148,7 @@ int Run::stepVoltage()
 int Run::stepLine()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
-    return overRows(Exchange::line(), &lines, [&](const Row &r, int &count) {
+    return each(Exchange::line(), &lines, [&](const Row &r, int &count) {
         const QString id = text(r, "l_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !ticked.contains(id))
             return;
@@ -208,7 +177,7 @@ int Run::stepLine()
 int Run::stepSegment()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
-    return overRows(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
+    return each(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
             return;
@@ -232,7 +201,7 @@ int Run::stepSegment()
 
 int Run::stepClass()
 {
-    return overRows(Exchange::classWires(), &classes, [&](const Row &r, int &count) {
+    return each(Exchange::classWires(), &classes, [&](const Row &r, int &count) {
         const QString name = text(r, "name");
         element([&] {
             findOrInsert(*this, &classes, text(r, "id"), QStringLiteral("SELECT id FROM classwires WHERE name = $1"),
@@ -244,7 +213,7 @@ int Run::stepClass()
 
 int Run::stepMark()
 {
-    return overRows(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
+    return each(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
         QString wireClass;
         if (!classes.resolve(text(r, "c_w_id"), &wireClass))
             return;
@@ -266,7 +235,7 @@ int Run::stepMark()
 
 int Run::stepCoefficient()
 {
-    return overRows(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
+    return each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
         const QString id = text(r, "id"), val = text(r, "val");
         // The classes the coefficient applies to, each part translated;
         // empty parts stay where they are.
@@ -305,7 +274,7 @@ int Run::stepWireType()
     const QString findShipped = QStringLiteral("SELECT t_w_id FROM TYPEWIRES") + where + limit;
     const QString findUser = QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER") + where + limit;
     const QString countName = countSql(QStringLiteral("TYPEWIRES_USER"), QStringLiteral("name"));
-    return overRows(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
+    return each(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
         QString mark, coefficient;
         if (!marks.resolve(text(r, "mk_w_id"), &mark) || !coefficients.resolve(text(r, "b"), &coefficient))
             return;

@@ -146,6 +146,17 @@ private slots:
         QCOMPARE(id, QStringLiteral("7"));
         QVERIFY(m.resolve("", &id));
         QCOMPARE(id, QString());
+        // Undone entries go, with what they had made first.
+        m.truncate(1);
+        QCOMPARE(m.fileIds(), QStringList({"1"}));
+        QVERIFY(!m.contains("2"));
+        m.append("2", "14");
+        m.append("1", "15");
+        QCOMPARE(m.translate("2"), QStringLiteral("14"));
+        QCOMPARE(m.translate("1"), QStringLiteral("10"));
+        m.truncate(0);
+        m.append("1", "16");
+        QCOMPARE(m.translate("1"), QStringLiteral("16"));
         m.clear();
         QCOMPARE(m.size(), 0);
         QVERIFY(m.resolve("3", &id));
@@ -310,6 +321,17 @@ private slots:
             << "SELECT (name = (SELECT id FROM classwires WHERE name = 'Новый класс') || ';;1;')::text "
                "FROM beta_table WHERE val = '0,1'"
             << "true";
+        QTest::newRow("a refused insert among new rows")
+            << X << ""
+            << "<CLASSWIRES><id>11</id><name>A</name></CLASSWIRES><CLASSWIRES><id>12</id><name>B</name></CLASSWIRES>"
+               "<CLASSWIRES><id>13</id><name>" + QString(260, QChar(0x416)) + "</name></CLASSWIRES>"
+               "<CLASSWIRES><id>14</id><name>C</name></CLASSWIRES><CLASSWIRES><id>15</id><name>A</name></CLASSWIRES>"
+               "<MARKWIRES><mk_w_id>1</mk_w_id><name>M</name><description></description><c_w_id>12</c_w_id></MARKWIRES>"
+               "<MARKWIRES><mk_w_id>2</mk_w_id><name>N</name><description></description><c_w_id>13</c_w_id></MARKWIRES>"
+            << "0 0 0 0 3 1 0 0 0" << "classes:13="
+            << "SELECT string_agg(c.name || coalesce(':' || m.name, ''), ',' ORDER BY c.id) FROM classwires c "
+               "LEFT JOIN MARKWIRES m ON m.c_w_id = c.id WHERE c.id > 5"
+            << "A,B:M,C";
         QTest::newRow("equal to user type 5")
             << X
             << "INSERT INTO TYPEWIRES_USER (name, mk_w_id, sal, sst, mal, mst, dpr, r20, b, dst, maxtempinlongtime) "
