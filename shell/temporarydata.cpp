@@ -14,6 +14,7 @@
 #include "workspace/cschemesliptabpage.h"
 
 #include <QDomElement>
+#include <QMap>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -270,9 +271,9 @@ bool MainWindow::loadTemporaryData()
         const int typeId = childInt(schemes.at(i), QStringLiteral("TypeSchemeId"));
         const QString &code = raschet.NameScheme;
         if (i == 0) {
-            const QList<tTYPE_SCHEME> &types = schemeSlipTabPage->listTypeScheme;
+            const QList<tTypeschemeComboBoxData> &types = schemeSlipTabPage->listTypeScheme;
             for (int t = 0; t < types.size(); ++t) {
-                if (types.at(t).t_sc_id == typeId) {
+                if (types.at(t).id == typeId) {
                     schemeSlipTabPage->SetTypeSchemeComboBox_Index(t);
                     break;
                 }

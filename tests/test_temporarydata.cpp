@@ -12,9 +12,13 @@
 #include "workspace/cschemesliptabpage.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
@@ -22,9 +26,10 @@
 
 
 // "temporary.xml": what the main window writes of the screen on closing and
-// puts back after the next login. The pages of the line, the schemes and the
-// parameters are thin stand-ins here: the tests look at what the restore
-// hands to them.
+// puts back after the next login. The page of the line is a thin stand-in
+// here: the tests look at what the restore hands to it; the scheme and
+// parameter pages are the real ones, on the built database's line
+// "Восточная-Западная 220 кВ" and its schemes.
 class TestTemporaryData : public QObject
 {
     Q_OBJECT
@@ -42,12 +47,17 @@ private:
         return s;
     }
 
-    static tTYPE_SCHEME schemeType(int id, const QString &name)
+    static tTypeschemeComboBoxData schemeType(int id, const QString &name)
     {
-        tTYPE_SCHEME t;
-        t.t_sc_id = id;
+        tTypeschemeComboBoxData t;
+        t.id = id;
         t.name = name;
         return t;
+    }
+
+    static QComboBox *box(MainWindow &w, const char *name)
+    {
+        return w.schemeSlipTabPage->findChild<QComboBox *>(QLatin1String(name));
     }
 
     static tSublineTableWidgetData segment(int lsId, int twId, double T, double v, double ang, double lgu, double bg,
@@ -55,7 +65,7 @@ private:
     {
         tSublineTableWidgetData row;
         row.l_s_id = lsId;
-        row.l_id = 7;
+        row.l_id = 4;
         row.t_w_id = twId;
         row.ulin.T = T;
         row.ulin.Vv = v;
@@ -73,18 +83,29 @@ private:
         return row;
     }
 
-    // What the scheme page lists after the line is chosen: the two types
-    // and, of the direct-current type, its two pseudo-schemes first.
+    // Some of what the scheme page lists of the direct-current type (the
+    // built database's rows), its two pseudo-schemes first.
     static void listSchemes(MainWindow &w)
     {
         CschemeSlipTabPage *page = w.schemeSlipTabPage;
-        page->listTypeScheme = {schemeType(1, QStringLiteral("Переменный ток")),
-                                schemeType(2, QStringLiteral("Постоянный ток"))};
-        page->listScheme = {scheme(30, QStringLiteral("cAuto_DC"), QStringLiteral("Автоматический выбор"), 2),
-                            scheme(31, QStringLiteral("cCombo_DC"), QStringLiteral("Комбинированная"), 2),
-                            scheme(3, QStringLiteral("cF_F10"), QStringLiteral("Фаза-фаза 1ВУ"), 2),
-                            scheme(4, QStringLiteral("cF_2F10"), QStringLiteral("Фаза-2фазы 1ВУ"), 2),
-                            scheme(5, QStringLiteral("cF_Z10"), QStringLiteral("Фаза-земля 1ВУ"), 2)};
+        page->listTypeScheme = {schemeType(1, QStringLiteral("Постоянный ток")),
+                                schemeType(2, QStringLiteral("Переменный ток"))};
+        page->listScheme = {
+            scheme(38, QStringLiteral("cAuto_DC"), QStringLiteral("Автоматический выбор схемы плавки"), 1),
+            scheme(39, QStringLiteral("cCombo_DC"), QStringLiteral("Комбинированная плавка"), 1),
+            scheme(1, QStringLiteral("cF_F10"), QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"), 1),
+            scheme(22, QStringLiteral("cF_2F10"), QStringLiteral("Фаза-2фазы 1ВУ со стороны 1ПС"), 1),
+            scheme(18, QStringLiteral("cF_Z10"), QStringLiteral("Фаза-земля 1ВУ со стороны 1ПС"), 1)};
+    }
+
+    // The schemes the page lists now with their flags, as "code:checked1checked2".
+    static QStringList flags(MainWindow &w)
+    {
+        QStringList out;
+        for (const tSCHEME &s : w.schemeSlipTabPage->listScheme)
+            if (s.checked1 || s.checked2)
+                out << QStringLiteral("%1:%2%3").arg(s.name).arg(s.checked1).arg(s.checked2);
+        return out;
     }
 
     // A line of two segments with a combined direct-current melting.
@@ -118,6 +139,21 @@ private:
         w.raschet.Trans1.id = 5;
         w.raschet.Uclass2 = -1;
         w.raschet.Trans2.id = -1;
+    }
+
+    // Until page 1 hands a line over itself, its stand-in's updateChange
+    // does here what the page does then: page 2 emptied, pages 3 and 2
+    // reloaded for the line.
+    static StandInCalls::State handOver(MainWindow &w)
+    {
+        return [&w](const QString &call) {
+            if (call == QLatin1String("CNewTask::updateChange")) {
+                w.schemeSlipTabPage->clearAllForm();
+                w.settingsTabPage->updateChange();
+                w.schemeSlipTabPage->updateChange();
+            }
+            return QString();
+        };
     }
 
     static QByteArray readFile(const QString &path)
@@ -188,7 +224,7 @@ private slots:
             "    </Xyd>\n"
             "    <Data>\n"
             "        <NameScheme>cCombo_DC</NameScheme>\n"
-            "        <SelectedLineId>7</SelectedLineId>\n"
+            "        <SelectedLineId>4</SelectedLineId>\n"
             "        <currentUPGTextBox>450</currentUPGTextBox>\n"
             "        <UPGCheckBox>1</UPGCheckBox>\n"
             "        <xSys1TextBox>1.5</xSys1TextBox>\n"
@@ -220,12 +256,12 @@ private slots:
             "        <Trans2_id>-1</Trans2_id>\n"
             "    </Data>\n"
             "    <Scheme>\n"
-            "        <SchemeId>3</SchemeId>\n"
-            "        <TypeSchemeId>2</TypeSchemeId>\n"
+            "        <SchemeId>1</SchemeId>\n"
+            "        <TypeSchemeId>1</TypeSchemeId>\n"
             "    </Scheme>\n"
             "    <Scheme>\n"
-            "        <SchemeId>4</SchemeId>\n"
-            "        <TypeSchemeId>2</TypeSchemeId>\n"
+            "        <SchemeId>22</SchemeId>\n"
+            "        <TypeSchemeId>1</TypeSchemeId>\n"
             "    </Scheme>\n"
             "</NewDataSet>\n";
         QCOMPARE(QString::fromUtf8(readFile(dir.file(QStringLiteral("temporary.xml")))), QString::fromUtf8(expected));
@@ -235,6 +271,8 @@ private slots:
     // Closing with saveOnExit 0 keeps the screen; the next start puts it back.
     void closeAndRestoreRoundTrip()
     {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
         {
@@ -248,12 +286,11 @@ private slots:
 
         MainWindow w;
         w.clearAllForm();
-        listSchemes(w);
-        w.settingsTabPage->listXud = {xudRow(0), xudRow(0), xudRow(0.3)};
+        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
 
         QCOMPARE(w.raschet.NameScheme, QStringLiteral("cCombo_DC"));
-        QCOMPARE(w.substationLineForm->currentLineId, 7);
+        QCOMPARE(w.substationLineForm->currentLineId, 4);
         // Weather and ice wait, as written, for the table of the chosen line.
         QCOMPARE(w.newTask->listEditMain.size(), 2);
         const tEditMain &second = w.newTask->listEditMain.at(1);
@@ -267,26 +304,32 @@ private slots:
         QCOMPARE(second.gamma, QStringLiteral("0.917"));
         QCOMPARE(w.newTask->listEditMain.at(0).T, QStringLiteral("-5"));
 
-        // The pair of the combined melting with its own ids and the caption.
+        // The pair of the combined melting with its own ids and the caption;
+        // with the rectifier box only the direct-current type is offered.
         CschemeSlipTabPage *page = w.schemeSlipTabPage;
-        QCOMPARE(page->typeSchemeIndex, 1);
-        QCOMPARE(page->schemeIndex, 1);
-        QCOMPARE(page->listScheme.at(2).checked1, 1);
-        QCOMPARE(page->listScheme.at(3).checked2, 1);
-        QCOMPARE(page->listScheme.at(3).checked1, 0);
-        QCOMPARE(page->listScheme.at(4).checked1 + page->listScheme.at(4).checked2, 0);
-        QCOMPARE(w.raschet.scheme1.scheme_id, 3);
+        QCOMPARE(box(w, "typeschemeComboBox")->currentIndex(), 0);
+        QCOMPARE(page->GetComboBoxText(QStringLiteral("typeschemeComboBox")), QStringLiteral("Постоянный ток"));
+        QCOMPARE(box(w, "schemeComboBox")->currentIndex(), 1);
+        QCOMPARE(page->GetComboBoxText(QStringLiteral("schemeComboBox")), QStringLiteral("Комбинированная плавка"));
+        QCOMPARE(flags(w), QStringList({"cF_F10:10", "cF_2F10:01"}));
+        QCOMPARE(w.raschet.scheme1.scheme_id, 1);
         QCOMPARE(w.raschet.scheme1.name, QStringLiteral("cF_F10"));
-        QCOMPARE(w.raschet.scheme2.scheme_id, 4);
-        QCOMPARE(w.raschet.scheme2.description, QStringLiteral("Фаза-2фазы 1ВУ"));
-        QCOMPARE(w.settingsTabPage->schemeCaption, QStringLiteral("Комбинированная плавка  Фаза-фаза 1ВУ + Фаза-2фазы 1ВУ"));
+        QCOMPARE(w.raschet.scheme2.scheme_id, 22);
+        QCOMPARE(w.raschet.scheme2.description, QStringLiteral("Фаза-2фазы 1ВУ со стороны 1ПС"));
+        const QString caption =
+            QStringLiteral("Комбинированная плавка  Фаза-фаза 1ВУ со стороны 1ПС + Фаза-2фазы 1ВУ со стороны 1ПС");
+        QCOMPARE(w.settingsTabPage->schemeCaption, caption);
+        QCOMPARE(w.settingsTabPage->findChild<QLabel *>(QStringLiteral("label28"))->text(),
+                 QStringLiteral("Схема: ") + caption);
         QVERIFY(page->GetChecked(QStringLiteral("UPGCheckBox")));
 
-        // No tower type: the distances of the file and the hand-typed entry.
+        // No tower type: the distances of the file; a direct-current scheme
+        // has no tower row.
         QCOMPARE(w.raschet.Opora.id, 0);
         QCOMPARE(w.raschet.Opora.ab, 10.5);
         QCOMPARE(w.raschet.Opora.bc, 5.39);
-        QCOMPARE(page->oporaIndex, 0);
+        QCOMPARE(box(w, "OporaComboBox")->count(), 0);
+        QVERIFY(!box(w, "OporaComboBox")->isVisibleTo(page));
         QCOMPARE(w.raschet.Uclass1, 3);
         QCOMPARE(w.raschet.Trans1.id, 5);
         QCOMPARE(w.raschet.Uclass2, -1);
@@ -306,10 +349,15 @@ private slots:
         QVERIFY(p->GetChecked(QStringLiteral("currentSetCheckBox")));
         QVERIFY(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox")));
 
-        // X_уд by row; the third row had no value in the file and keeps its own.
+        // X_уд by row; the third row had no value in the file and keeps its
+        // own (none for a direct-current pair).
+        QCOMPARE(p->listXud.size(), 3);
         QCOMPARE(p->listXud.at(0).xud, 0.412346);
         QCOMPARE(p->listXud.at(1).xud, 0.4);
-        QCOMPARE(p->listXud.at(2).xud, 0.3);
+        QCOMPARE(p->listXud.at(2).xud, 0.0);
+        QTableWidget *rows = w.settingsTabPage->findChild<QTableWidget *>(QStringLiteral("xUdDataTableWidget"));
+        QCOMPARE(rows->item(0, 4)->text(), QStringLiteral("0.41235"));
+        QCOMPARE(rows->item(2, 4)->text(), QStringLiteral("0.00000"));
 
         // The file stays until the next close.
         QVERIFY(QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
@@ -355,6 +403,8 @@ private slots:
     // The automatic choice keeps the ticked schemes and selects its own entry.
     void automaticChoiceRoundTrip()
     {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
         {
@@ -370,71 +420,90 @@ private slots:
         }
         const QByteArray text = readFile(dir.file(QStringLiteral("temporary.xml")));
         QCOMPARE(text.count("<Scheme>"), 2);
-        QVERIFY(text.contains("<Scheme>\n        <SchemeId>3</SchemeId>\n        <TypeSchemeId>2</TypeSchemeId>\n"
-                              "    </Scheme>\n    <Scheme>\n        <SchemeId>5</SchemeId>"));
+        QVERIFY(text.contains("<Scheme>\n        <SchemeId>1</SchemeId>\n        <TypeSchemeId>1</TypeSchemeId>\n"
+                              "    </Scheme>\n    <Scheme>\n        <SchemeId>18</SchemeId>"));
 
         MainWindow w;
-        listSchemes(w);
+        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
         CschemeSlipTabPage *page = w.schemeSlipTabPage;
-        QCOMPARE(page->typeSchemeIndex, 1);
-        QCOMPARE(page->schemeIndex, 0);
+        QCOMPARE(page->GetComboBoxText(QStringLiteral("typeschemeComboBox")), QStringLiteral("Постоянный ток"));
+        QCOMPARE(box(w, "schemeComboBox")->currentIndex(), 0);
         QList<int> ticked;
         for (const tSCHEME &s : page->listScheme)
             if (s.checked1)
                 ticked << s.scheme_id;
-        QCOMPARE(ticked, QList<int>({3, 5}));
+        QCOMPARE(ticked, QList<int>({1, 18}));
+        QCOMPARE(flags(w), QStringList({"cF_F10:10", "cF_Z10:10"}));
         QCOMPARE(w.raschet.scheme1.scheme_id, -1);
-        QCOMPARE(w.settingsTabPage->schemeCaption, QString());
+        // The automatic choice is a scheme of the list: its own caption.
+        QCOMPARE(w.settingsTabPage->schemeCaption, QStringLiteral("Автоматический выбор схемы плавки"));
         KALIMAR_VERIFY_UI(ui);
     }
 
     // One scheme: its id as the parameter page keeps it, selected again by id.
     void singleSchemeRoundTrip()
     {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
         {
             MainWindow w;
             fillScreen(w);
             w.raschet.NameScheme = QStringLiteral("cF_Z10");
-            w.settingsTabPage->schemeId = 5;
+            w.settingsTabPage->schemeId = 18;
             w.saveTemporaryData();
         }
         const QByteArray text = readFile(dir.file(QStringLiteral("temporary.xml")));
-        QVERIFY(text.endsWith("    <Scheme>\n        <SchemeId>5</SchemeId>\n    </Scheme>\n</NewDataSet>\n"));
+        QVERIFY(text.endsWith("    <Scheme>\n        <SchemeId>18</SchemeId>\n    </Scheme>\n</NewDataSet>\n"));
 
         MainWindow w;
-        listSchemes(w);
+        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
         QCOMPARE(w.raschet.NameScheme, QStringLiteral("cF_Z10"));
-        QCOMPARE(w.schemeSlipTabPage->schemeIndex, 4);
-        QCOMPARE(w.schemeSlipTabPage->typeSchemeIndex, 1);
-        for (const tSCHEME &s : w.schemeSlipTabPage->listScheme)
-            QCOMPARE(s.checked1 + s.checked2, 0);
+        QCOMPARE(box(w, "schemeComboBox")->currentIndex(), 14);
+        QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")),
+                 QStringLiteral("Фаза-земля 1ВУ со стороны 1ПС"));
+        QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox")),
+                 QStringLiteral("Постоянный ток"));
+        QCOMPARE(w.settingsTabPage->schemeId, 18);
+        QCOMPARE(flags(w), QStringList());
         KALIMAR_VERIFY_UI(ui);
     }
 
     // The alternating-current pair stays on the type's first entry.
     void combinedAlternatingCurrentSelectsFirstEntry()
     {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
         writeFile(dir.file(QStringLiteral("temporary.xml")),
-                  file(QStringLiteral("<NameScheme>cCombo_AC</NameScheme>"),
-                       QStringLiteral("<Scheme><SchemeId>40</SchemeId><TypeSchemeId>1</TypeSchemeId></Scheme>"
-                                      "<Scheme><SchemeId>41</SchemeId><TypeSchemeId>1</TypeSchemeId></Scheme>")));
+                  file(QStringLiteral("<NameScheme>cCombo_AC</NameScheme><SelectedLineId>4</SelectedLineId>"),
+                       QStringLiteral("<Scheme><SchemeId>21</SchemeId><TypeSchemeId>2</TypeSchemeId></Scheme>"
+                                      "<Scheme><SchemeId>12</SchemeId><TypeSchemeId>2</TypeSchemeId></Scheme>")));
         MainWindow w;
-        listSchemes(w);
-        w.schemeSlipTabPage->listScheme = {scheme(42, QStringLiteral("cCombo_AC"), QStringLiteral("Комбинированная"), 1),
-                                           scheme(40, QStringLiteral("c3FKz"), QStringLiteral("Трехфазное КЗ"), 1),
-                                           scheme(41, QStringLiteral("c2FKz"), QStringLiteral("Двухфазное КЗ"), 1)};
+        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
-        QCOMPARE(w.schemeSlipTabPage->typeSchemeIndex, 0);
-        QCOMPARE(w.schemeSlipTabPage->schemeIndex, 0);
-        QCOMPARE(w.settingsTabPage->schemeCaption, QStringLiteral("Комбинированная плавка  Трехфазное КЗ + Двухфазное КЗ"));
-        QCOMPARE(w.raschet.scheme1.scheme_id, 40);
-        QCOMPARE(w.raschet.scheme2.scheme_id, 41);
+        QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox")),
+                 QStringLiteral("Переменный ток"));
+        QCOMPARE(box(w, "schemeComboBox")->currentIndex(), 0);
+        QCOMPARE(w.settingsTabPage->schemeCaption,
+                 QStringLiteral("Комбинированная плавка  2-х фазное КЗ + Однофазное КЗ (фаза-земля) на фазном напряжении"));
+        QCOMPARE(w.raschet.scheme1.scheme_id, 21);
+        QCOMPARE(w.raschet.scheme2.scheme_id, 12);
+        QCOMPARE(flags(w), QStringList({"c2FKz:10", "cF_ZY:01"}));
+        // Page 3 is switched for the pair: what either scheme needs is open.
+        QStringList open;
+        for (const char *name : {"xSys1TextBox", "rSys1TextBox", "uLin1TextBox", "xReak1TextBox", "rZaz1TextBox",
+                                 "xSys2TextBox", "rSys2TextBox", "uLin2TextBox", "xReak2TextBox", "rZaz2TextBox",
+                                 "rUdTextBox"})
+            if (w.settingsTabPage->findChild<QLineEdit *>(QLatin1String(name))->isEnabled())
+                open << QLatin1String(name);
+        QCOMPARE(open, QStringList({"xSys1TextBox", "rSys1TextBox", "uLin1TextBox", "rZaz1TextBox", "rZaz2TextBox",
+                                    "rUdTextBox"}));
+        QCOMPARE(w.settingsTabPage->listXud.size(), 3);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -455,14 +524,17 @@ private slots:
         TempWorkDir dir;
         CRecordingUi ui;
         const QString data = QStringLiteral(
-            "<NameScheme>cF_F10</NameScheme><SelectedLineId>%1</SelectedLineId>"
+            "<NameScheme>%3</NameScheme><SelectedLineId>%1</SelectedLineId>"
             "<TYPE_Opory>%2</TYPE_Opory><Opora_AB>7</Opora_AB><Opora_BC>7.5</Opora_BC><Opora_CA>14</Opora_CA>"
             "<Uclass1>4</Uclass1><Trans1_id>950</Trans1_id><Uclass2>4</Uclass2><Trans2_id>951</Trans2_id>");
+        // "3-х фазное КЗ": the alternating-current type shows the towers.
+        const QString alternating = QStringLiteral("<Scheme><SchemeId>13</SchemeId></Scheme>");
 
         {
-            writeFile(dir.file(QStringLiteral("temporary.xml")), file(data.arg(4).arg(900)));
+            writeFile(dir.file(QStringLiteral("temporary.xml")),
+                      file(data.arg(4).arg(900).arg(QStringLiteral("c3FKz")), alternating));
             MainWindow w;
-            w.configuration->loadOpory();
+            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.substationLineForm->currentSubstationId, 3);
             QCOMPARE(w.substationLineForm->currentLineId, 4);
@@ -475,7 +547,8 @@ private slots:
                      QList<double>({6.5, 6.6, 13.1, 2.1, 2.2, 2.3, 25, 27.5}));
             // Second in the tower list (ordered by voltage class), after the
             // hand-typed entry.
-            QCOMPARE(w.schemeSlipTabPage->oporaIndex, 2);
+            QCOMPARE(box(w, "OporaComboBox")->currentIndex(), 2);
+            QCOMPARE(box(w, "OporaComboBox")->currentText(), QStringLiteral("П220-2"));
             QCOMPARE(w.raschet.Trans1.id, 950);
             QCOMPARE(w.raschet.Trans1.name, QStringLiteral("ТДТН-40000/110"));
             QCOMPARE(w.raschet.Trans1.snom, 40.0);
@@ -488,18 +561,23 @@ private slots:
             QCOMPARE(w.raschet.Uclass2, 4);
         }
         {
-            // The tower exists but the chooser does not list it: the
-            // selection stays.
+            // The tower exists but the chooser does not list it (a
+            // direct-current scheme has no tower row): the selection stays.
+            writeFile(dir.file(QStringLiteral("temporary.xml")),
+                      file(data.arg(4).arg(900).arg(QStringLiteral("cF_F10"))));
             MainWindow w;
+            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.raschet.Opora.id, 900);
-            QCOMPARE(w.schemeSlipTabPage->oporaIndex, -1);
+            QCOMPARE(box(w, "OporaComboBox")->currentIndex(), -1);
         }
         {
-            // A line and a tower that have gone.
-            writeFile(dir.file(QStringLiteral("temporary.xml")), file(data.arg(999).arg(77)));
+            // A line and a tower that have gone: the distances of the file
+            // and the hand-typed entry.
+            writeFile(dir.file(QStringLiteral("temporary.xml")),
+                      file(data.arg(999).arg(77).arg(QStringLiteral("c3FKz")), alternating));
             MainWindow w;
-            w.configuration->loadOpory();
+            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.substationLineForm->currentSubstationId, 0);
             QCOMPARE(w.substationLineForm->currentLineId, 999);
@@ -507,7 +585,8 @@ private slots:
             QCOMPARE(w.raschet.Opora.ab, 7.0);
             QCOMPARE(w.raschet.Opora.bc, 7.5);
             QCOMPARE(w.raschet.Opora.ca, 14.0);
-            QCOMPARE(w.schemeSlipTabPage->oporaIndex, 0);
+            QCOMPARE(box(w, "OporaComboBox")->currentIndex(), 0);
+            QCOMPARE(box(w, "OporaComboBox")->currentText(), QStringLiteral("Ручной выбор параметров опоры"));
         }
         KALIMAR_VERIFY_UI(ui);
     }
@@ -515,9 +594,14 @@ private slots:
     // The restore's steps in their order: page 1 takes over the line after the
     // line, the weather, the scheme code, the transformers and the boxes are
     // set; the combined pair and its caption come before page 3 reloads; the
-    // tower, then the fields, then the X_уд rows, and the totals last.
+    // tower, then the fields, then the X_уд rows, and the totals last. The
+    // later steps win: the fields over the defaults that switching the
+    // fields puts into them, the file's X_уд over the computed one.
     void restoreCallsThePagesInOrder()
     {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::run(QStringLiteral("UPDATE RANGES SET defaultZnach = 0.5 WHERE sname = 'xReak1'"));
         TempWorkDir dir;
         CRecordingUi ui;
         {
@@ -526,53 +610,47 @@ private slots:
             w.saveTemporaryData();
         }
         MainWindow w;
-        listSchemes(w);
-        w.settingsTabPage->listXud = {xudRow(0), xudRow(0)};
+        w.configuration->loadRanges();
         CsettingsTabPage *p = w.settingsTabPage;
-        StandInCalls record([&w, p](const QString &call) {
-            if (call == QLatin1String("CNewTask::updateChange"))
-                return QStringLiteral("|line=%1|records=%2|scheme=%3|upg=%4|given=%5 %6|trans=%7 %8")
-                    .arg(w.substationLineForm->currentLineId)
-                    .arg(w.newTask->listEditMain.size())
-                    .arg(w.raschet.NameScheme)
-                    .arg(int(w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox"))))
-                    .arg(int(p->GetChecked(QStringLiteral("currentSetCheckBox"))))
-                    .arg(p->GetTextBox_Text(QStringLiteral("currentSetFusionTextBox")))
-                    .arg(w.raschet.Trans1.id)
-                    .arg(w.raschet.Uclass1);
-            if (call == QLatin1String("CsettingsTabPage::updateChange"))
-                return QStringLiteral("|caption=%1|pair=%2 %3|xSys1=%4")
-                    .arg(p->schemeCaption)
+        const StandInCalls::State pageOne = handOver(w);
+        StandInCalls record([&w, p, pageOne](const QString &call) {
+            if (call == QLatin1String("CNewTask::updateChange")) {
+                const QString state = QStringLiteral("|line=%1|records=%2|scheme=%3|upg=%4|given=%5 %6|trans=%7 %8")
+                                          .arg(w.substationLineForm->currentLineId)
+                                          .arg(w.newTask->listEditMain.size())
+                                          .arg(w.raschet.NameScheme)
+                                          .arg(int(w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox"))))
+                                          .arg(int(p->GetChecked(QStringLiteral("currentSetCheckBox"))))
+                                          .arg(p->GetTextBox_Text(QStringLiteral("currentSetFusionTextBox")))
+                                          .arg(w.raschet.Trans1.id)
+                                          .arg(w.raschet.Uclass1);
+                pageOne(call);
+                return state;
+            }
+            if (call == QLatin1String("CNewTask::setFullLenghtLineAndKalimar"))
+                return QStringLiteral("|%1|pair=%2 %3|xSys1=%4|xReak1=%5|S=%6|load=%7|xud=%8 %9 %10")
+                    .arg(p->findChild<QLabel *>(QStringLiteral("label28"))->text())
                     .arg(w.raschet.scheme1.scheme_id)
                     .arg(w.raschet.scheme2.scheme_id)
-                    .arg(p->GetTextBox_Text(QStringLiteral("xSys1TextBox")));
-            if (call.startsWith(QLatin1String("CsettingsTabPage::Set_xud")))
-                return QStringLiteral("|Xud=%1|xSys1=%2|S=%3|load=%4")
-                    .arg(Text::num(w.raschet.Xud), p->GetTextBox_Text(QStringLiteral("xSys1TextBox")),
+                    .arg(p->GetTextBox_Text(QStringLiteral("xSys1TextBox")),
+                         p->GetTextBox_Text(QStringLiteral("xReak1TextBox")),
                          p->GetTextBox_Text(QStringLiteral("S_TextBox")))
-                    .arg(int(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox"))));
-            if (call == QLatin1String("CNewTask::setFullLenghtLineAndKalimar"))
-                return QStringLiteral("|xud=%1 %2").arg(Text::num(p->listXud.at(0).xud), Text::num(p->listXud.at(1).xud));
+                    .arg(int(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox"))))
+                    .arg(Text::num(p->listXud.at(0).xud), Text::num(p->listXud.at(1).xud),
+                         Text::num(p->listXud.at(2).xud));
             return QString();
         });
         QVERIFY(w.loadTemporaryData());
 
-        const QString caption = QStringLiteral("Комбинированная плавка  Фаза-фаза 1ВУ + ");
         QCOMPARE(record.calls,
-                 QStringList({QStringLiteral("CNewTask::updateChange|line=7|records=2|scheme=cCombo_DC|upg=1|given=1 "
+                 QStringList({QStringLiteral("CNewTask::updateChange|line=4|records=2|scheme=cCombo_DC|upg=1|given=1 "
                                              "120|trans=5 3"),
-                              QStringLiteral("CschemeSlipTabPage::SetTypeSchemeComboBox_Index(1)"),
-                              QStringLiteral("CschemeSlipTabPage::SetSchemeComboBox_Index(1)"),
-                              QStringLiteral("CsettingsTabPage::updateChange|caption=") + caption
-                                  + QStringLiteral("|pair=3 -1|xSys1="),
-                              QStringLiteral("CsettingsTabPage::SetSwitchTextBox(cCombo_DC, 0)"),
-                              QStringLiteral("CsettingsTabPage::updateChange|caption=") + caption
-                                  + QStringLiteral("Фаза-2фазы 1ВУ|pair=3 4|xSys1="),
-                              QStringLiteral("CsettingsTabPage::SetSwitchTextBox(cCombo_DC, 0)"),
-                              QStringLiteral("CschemeSlipTabPage::SetOporaComboBox_Index(0)"),
-                              QStringLiteral("CsettingsTabPage::Set_xud(0)|Xud=0.412346|xSys1=1.5|S=3.5|load=1"),
-                              QStringLiteral("CsettingsTabPage::Set_xud(1)|Xud=0.4|xSys1=1.5|S=3.5|load=1"),
-                              QStringLiteral("CNewTask::setFullLenghtLineAndKalimar|xud=0.412346 0.4")}));
+                              QStringLiteral("CNewTask::setFullLenghtLineAndKalimar|Схема: Комбинированная плавка  "
+                                             "Фаза-фаза 1ВУ со стороны 1ПС + Фаза-2фазы 1ВУ со стороны 1ПС|pair=1 "
+                                             "22|xSys1=1.5|xReak1=0|S=3.5|load=1|xud=0.412346 0.4 0")}));
+        // Opened by the combined pair over the given current, with the range
+        // default until the file's value came.
+        QVERIFY(p->findChild<QLineEdit *>(QStringLiteral("xReak1TextBox"))->isEnabled());
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -581,38 +659,43 @@ private slots:
     void restoreCallsByScheme_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QStringList>("flagged");
         QTest::newRow("automatic choice")
-            << "cAuto_DC"
-            << QStringList({"CNewTask::updateChange", "CschemeSlipTabPage::SetTypeSchemeComboBox_Index(1)",
-                            "CschemeSlipTabPage::SetSchemeComboBox_Index(0)",
-                            "CschemeSlipTabPage::SetOporaComboBox_Index(0)", "CsettingsTabPage::Set_xud(0)",
-                            "CsettingsTabPage::Set_xud(1)", "CNewTask::setFullLenghtLineAndKalimar"});
-        QTest::newRow("single scheme")
-            << "cF_Z10"
-            << QStringList({"CNewTask::updateChange", "CschemeSlipTabPage::SetScheme(5)",
-                            "CschemeSlipTabPage::SetOporaComboBox_Index(0)", "CsettingsTabPage::Set_xud(0)",
-                            "CsettingsTabPage::Set_xud(1)", "CNewTask::setFullLenghtLineAndKalimar"});
+            << "cAuto_DC" << "Автоматический выбор схемы плавки" << QStringList({"cF_F10:10"});
+        QTest::newRow("single scheme") << "cF_Z10" << "Фаза-земля 1ВУ со стороны 1ПС" << QStringList();
     }
 
     void restoreCallsByScheme()
     {
         QFETCH(QString, code);
-        QFETCH(QStringList, calls);
+        QFETCH(QString, scheme);
+        QFETCH(QStringList, flagged);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
         {
             MainWindow w;
             fillScreen(w);
             w.raschet.NameScheme = code;
-            w.settingsTabPage->schemeId = 5;
+            w.settingsTabPage->schemeId = 18;
             w.saveTemporaryData();
         }
         MainWindow w;
-        listSchemes(w);
-        StandInCalls record([](const QString &) { return QString(); });
+        StandInCalls record(handOver(w));
         QVERIFY(w.loadTemporaryData());
-        QCOMPARE(record.names(), calls);
+        QCOMPARE(record.names(), QStringList({"CNewTask::updateChange", "CNewTask::setFullLenghtLineAndKalimar"}));
+        QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")), scheme);
+        QCOMPARE(w.raschet.NameScheme, code);
+        QCOMPARE(flags(w), flagged);
+        // No combined pair: page 3 has only the chosen scheme's caption, and
+        // the rows the file's X_уд.
+        QCOMPARE(w.raschet.scheme1.scheme_id, -1);
+        QCOMPARE(w.settingsTabPage->findChild<QLabel *>(QStringLiteral("label28"))->text(),
+                 QStringLiteral("Схема: ") + scheme);
+        QCOMPARE(w.settingsTabPage->listXud.at(0).xud, 0.412346);
+        QCOMPARE(w.settingsTabPage->listXud.at(1).xud, 0.4);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -648,10 +731,11 @@ private slots:
         writeFile(dir.file(QStringLiteral("temporary.xml")), broken);
         MainWindow w;
         w.raschet.NameScheme = QStringLiteral("cAuto_DC");
+        w.settingsTabPage->SetTextBox_Text(QStringLiteral("xSys1TextBox"), QStringLiteral("1,25"));
         QVERIFY(w.loadTemporaryData());
         QCOMPARE(w.raschet.NameScheme, QStringLiteral("cAuto_DC"));
         QCOMPARE(w.substationLineForm->currentLineId, 0);
-        QCOMPARE(w.settingsTabPage->GetTextBox_Text(QStringLiteral("xSys1TextBox")), QString());
+        QCOMPARE(w.settingsTabPage->GetTextBox_Text(QStringLiteral("xSys1TextBox")), QStringLiteral("1,25"));
         QCOMPARE(readFile(dir.file(QStringLiteral("temporary.xml"))), broken);
         KALIMAR_VERIFY_UI(ui);
     }

@@ -14,3 +14,5 @@ CCalcParamSys::~CCalcParamSys()
 }
 
 void CCalcParamSys::clearAllForm() {}
+
+void CCalcParamSys::clear() {}

@@ -1,17 +1,66 @@
 #include "workspace/cschemesliptabpage.h"
 #include "ui_cschemesliptabpage.h"
 
-#include <QLoggingCategory>
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "database/clog4net.h"
+#include "shell/mainwindow.h"
+#include "shell/workfolder.h"
+#include "workspace/ccheckautospg.h"
+#include "workspace/ccheckcombospg.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QCursor>
+#include <QPixmap>
+#include <QBrush>
+#include <QSignalBlocker>
+#include <QToolTip>
 
 namespace {
-// Until the page is built, its choosers say when they are set (off unless
-// "kalimar.standin.debug" is switched on).
-Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
+
+const QString kDirect = QStringLiteral("Постоянный ток");
+const QString kAlternating = QStringLiteral("Переменный ток");
+const QString kManualTower = QStringLiteral("Ручной выбор параметров опоры");
+const QString kAutomatic = QStringLiteral("Автоматический выбор схемы плавки");
+const QString kCombined = QStringLiteral("Комбинированная плавка");
+
+// Direct-current schemes that the regulation does not list: shown on grey.
+const QStringList kGreySchemes = {QStringLiteral("cF_F22"),   QStringLiteral("cF_FZ10"), QStringLiteral("cF_FZ11"),
+                                  QStringLiteral("cF_2F22"),  QStringLiteral("cF_2FZ10"),
+                                  QStringLiteral("cF_2FZ11"), QStringLiteral("cF_Z10")};
+
+// From the ninth direct-current entry on, the schemes of kGreySchemes.
+constexpr int kLastListedEntry = 7;
+
+QString greyToolTip()
+{
+    return QStringLiteral("СПГ, выделенные серым цветом не включены в перечень СПГ, содержащихся в приложениях "
+                          "№3-№5 к \"Требованиям по плавке гололеда на проводах и грозозащитных тросах линий "
+                          "электропередачи\", утв. Приказом Минэнерго России от 19 декабря 2018 г. N 1185.");
+}
+
+const char kSchemeColumns[] = "SELECT scheme_id, name, description, img, t_sc_id, numPosition FROM SCHEME ";
+
+tSCHEME schemeRow(const pg_result *res, int row)
+{
+    tSCHEME s;
+    s.scheme_id = CDataBase::CellInt(res, row, 0);
+    s.name = CDataBase::Cell(res, row, 1);
+    s.description = CDataBase::Cell(res, row, 2);
+    s.img = CDataBase::Cell(res, row, 3);
+    s.t_sc_id = CDataBase::CellInt(res, row, 4);
+    s.numPosition = CDataBase::CellInt(res, row, 5);
+    return s;
+}
+
 } // namespace
 
 CschemeSlipTabPage::CschemeSlipTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CschemeSlipTabPage)
 {
+    // A work page lives in the main window's page area, not in a window of
+    // its own.
     ui->setupUi(this);
+    showTowerRow(false);
 }
 
 CschemeSlipTabPage::~CschemeSlipTabPage()
@@ -19,66 +68,256 @@ CschemeSlipTabPage::~CschemeSlipTabPage()
     delete ui;
 }
 
+void CschemeSlipTabPage::showTowerRow(bool shown)
+{
+    ui->label_4->setVisible(shown);
+    ui->OporaComboBox->setVisible(shown);
+}
+
+void CschemeSlipTabPage::clearPicture()
+{
+    ui->sheme_img->clear();
+}
+
 void CschemeSlipTabPage::clearAllForm()
 {
     listTypeScheme.clear();
     listScheme.clear();
-    schemeIndex = -1;
-    typeSchemeIndex = -1;
+    ui->typeschemeComboBox->clear();
+    ui->typeschemeComboBox->setCurrentIndex(-1);
+    ui->schemeComboBox->clear();
+    ui->schemeComboBox->setCurrentIndex(-1);
+    showTowerRow(false);
+    clearPicture();
+}
+
+void CschemeSlipTabPage::updateChange()
+{
+    QComboBox *box = ui->typeschemeComboBox;
+    const QSignalBlocker blocker(box);
+    listTypeScheme.clear();
+    box->clear();
+    box->setCurrentIndex(-1);
+
+    // A line of ground-wire cables melts only on its cables.
+    const bool cables = mainForm->lineWireClass == QLatin1String("4");
+    const bool rectifiers = GetChecked(QStringLiteral("UPGCheckBox"));
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(cables ? QStringLiteral("SELECT t_sc_id, name FROM TYPE_SCHEME WHERE t_sc_id=3 "
+                                                           "ORDER BY t_sc_id")
+                                          : QStringLiteral("SELECT t_sc_id, name FROM TYPE_SCHEME WHERE t_sc_id<>3 "
+                                                           "ORDER BY t_sc_id"),
+                                   res);
+    for (int r = 0; r < rows; ++r) {
+        tTypeschemeComboBoxData type;
+        type.id = CDataBase::CellInt(res, r, 0);
+        type.name = CDataBase::Cell(res, r, 1);
+        // Controlled rectifiers give direct current only.
+        if (!cables && rectifiers && type.name == kAlternating)
+            continue;
+        listTypeScheme.append(type);
+        box->addItem(type.name);
+    }
+    CDataBase::Clear(res);
+    box->setCurrentIndex(-1);
+}
+
+void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
+{
+    if (index < 0 || index >= listTypeScheme.size())
+        return;
+    const QString type = ui->typeschemeComboBox->currentText();
+    if (GetChecked(QStringLiteral("UPGCheckBox")) && type == kAlternating) {
+        ui->typeschemeComboBox->setCurrentIndex(-1);
+        return;
+    }
+    clearPicture();
+    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Выбор типа схемы: ") + type);
+
+    if (type != kAlternating) {
+        showTowerRow(false);
+    } else {
+        showTowerRow(true);
+        // The box stays connected: the manual entry, added first, becomes
+        // current and resets the tower of the calculation input.
+        ui->OporaComboBox->clear();
+        CConfiguration *conf = mainForm->configuration;
+        conf->loadOpory();
+        ui->OporaComboBox->addItem(kManualTower, 0);
+        for (const tTYPE_Opory &tower : conf->oporyList)
+            ui->OporaComboBox->addItem(tower.name, tower.id);
+    }
+
+    QComboBox *box = ui->schemeComboBox;
+    const QSignalBlocker blocker(box);
+    listScheme.clear();
+    box->clear();
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(QLatin1String(kSchemeColumns)
+                                       + QStringLiteral("WHERE t_sc_id = $1 ORDER BY numPosition"),
+                                   {QString::number(listTypeScheme.at(index).id)}, res);
+    const bool rectifiers = GetChecked(QStringLiteral("UPGCheckBox"));
+    for (int r = 0; r < rows; ++r) {
+        const tSCHEME scheme = schemeRow(res, r);
+        mainForm->raschet.scheme1.scheme_id = -1;
+        mainForm->raschet.scheme2.scheme_id = -1;
+        // With controlled rectifiers the cables take only their
+        // direct-current schemes.
+        if (rectifiers && scheme.t_sc_id == 3 && scheme.description.contains(QStringLiteral("переменный ток")))
+            continue;
+        listScheme.append(scheme);
+        box->addItem(scheme.description);
+        if (type == kDirect && kGreySchemes.contains(scheme.name))
+            box->setItemData(box->count() - 1, QBrush(Qt::gray), Qt::BackgroundRole);
+    }
+    CDataBase::Clear(res);
+    box->setCurrentIndex(-1);
+}
+
+void CschemeSlipTabPage::on_schemeComboBox_currentIndexChanged(int index)
+{
+    if (index < 0 || index >= listScheme.size())
+        return;
+    const tSCHEME &scheme = listScheme.at(index);
+    mainForm->logger->DebugIfOn(QStringLiteral("Главная форма: Выбор схемы: ") + scheme.name);
+
+    tRaschet &raschet = mainForm->raschet;
+    raschet.NameScheme = scheme.name;
+    CsettingsTabPage *settings = mainForm->settingsTabPage;
+    settings->schemeCaption = scheme.description;
+    settings->schemeId = scheme.scheme_id;
+
+    // The path comes from the shared database: nothing outside the working
+    // folder is read.
+    const QString picture = WorkFolder::existingFile(scheme.img);
+    if (picture.isEmpty())
+        clearPicture();
+    else
+        ui->sheme_img->setPixmap(QPixmap(picture));
+
+    settings->SetSwitchTextBox(raschet.NameScheme, 0);
+
+    // The automatic choice and the combined melting start from no flags.
+    const QString type = ui->typeschemeComboBox->currentText();
+    if ((type == kDirect && index <= 1) || (type == kAlternating && index == 0)) {
+        for (tSCHEME &s : listScheme)
+            s.checked1 = s.checked2 = 0;
+    }
+}
+
+void CschemeSlipTabPage::on_schemeComboBox_activated(int index)
+{
+    if (index < 0)
+        return;
+    const QString type = ui->typeschemeComboBox->currentText();
+    const QString scheme = ui->schemeComboBox->itemText(index);
+    if (type == kDirect && scheme == kAutomatic)
+        mainForm->checkAutoSPG->show();
+    else if ((type == kDirect || type == kAlternating) && scheme == kCombined)
+        mainForm->checkComboSPG->show();
+}
+
+void CschemeSlipTabPage::on_schemeComboBox_highlighted(int index)
+{
+    if (ui->typeschemeComboBox->currentText() == kDirect && index > kLastListedEntry)
+        QToolTip::showText(QCursor::pos(), greyToolTip(), ui->schemeComboBox);
+    else
+        QToolTip::hideText();
+}
+
+void CschemeSlipTabPage::on_UPGCheckBox_stateChanged(int state)
+{
+    for (QComboBox *box : {ui->typeschemeComboBox, ui->schemeComboBox, ui->OporaComboBox}) {
+        box->setCurrentIndex(-1);
+        box->clear();
+    }
+    clearPicture();
+    updateChange();
+
+    CsettingsTabPage *settings = mainForm->settingsTabPage;
+    const bool rectifiers = state != Qt::Unchecked;
+    settings->SetTextBoxEnabled(QStringLiteral("currentUPGTextBox"), rectifiers);
+    if (rectifiers)
+        showTowerRow(false);
+    if (settings->GetChecked(QStringLiteral("currentSetCheckBox")))
+        settings->SetTextBoxEnabled(QStringLiteral("currentSetFusionTextBox"), true);
+}
+
+void CschemeSlipTabPage::on_OporaComboBox_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    tTYPE_Opory &tower = mainForm->raschet.Opora;
+    if (index == 0) {
+        tower.id = 0;
+        tower.ab = kDefaultOporaAB;
+        tower.bc = kDefaultOporaBC;
+        tower.ca = kDefaultOporaCA;
+    } else {
+        const QList<tTYPE_Opory> &towers = mainForm->configuration->oporyList;
+        if (index - 1 < towers.size())
+            tower = towers.at(index - 1);
+    }
+    // X_уд follows the phase distances.
+    mainForm->settingsTabPage->SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+}
+
+void CschemeSlipTabPage::SetScheme(int schemeId)
+{
+    pg_result *res = nullptr;
+    if (DataBase.Read(QLatin1String(kSchemeColumns) + QStringLiteral("WHERE scheme_id = $1"),
+                      {QString::number(schemeId)}, res)
+        <= 0) {
+        CDataBase::Clear(res);
+        return;
+    }
+    const int typeId = CDataBase::CellInt(res, 0, 4);
+    CDataBase::Clear(res);
+    for (int t = 0; t < listTypeScheme.size(); ++t) {
+        if (listTypeScheme.at(t).id == typeId) {
+            ui->typeschemeComboBox->setCurrentIndex(t);
+            break;
+        }
+    }
+    for (int s = 0; s < listScheme.size(); ++s) {
+        if (listScheme.at(s).scheme_id == schemeId) {
+            ui->schemeComboBox->setCurrentIndex(s);
+            break;
+        }
+    }
+}
+
+void CschemeSlipTabPage::SetSchemeComboBox_Index(int index)
+{
+    ui->schemeComboBox->setCurrentIndex(index);
+}
+
+void CschemeSlipTabPage::SetTypeSchemeComboBox_Index(int index)
+{
+    ui->typeschemeComboBox->setCurrentIndex(index);
+}
+
+void CschemeSlipTabPage::SetOporaComboBox_Index(int index)
+{
+    ui->OporaComboBox->setCurrentIndex(index);
+}
+
+QString CschemeSlipTabPage::GetComboBoxText(const QString &name) const
+{
+    if (name == QLatin1String("typeschemeComboBox"))
+        return ui->typeschemeComboBox->currentText();
+    if (name == QLatin1String("schemeComboBox"))
+        return ui->schemeComboBox->currentText();
+    return QString();
 }
 
 bool CschemeSlipTabPage::GetChecked(const QString &name) const
 {
-    return name == QLatin1String("UPGCheckBox") && upgChecked;
+    return name == QLatin1String("UPGCheckBox") && ui->UPGCheckBox->checkState() != Qt::Unchecked;
 }
 
 void CschemeSlipTabPage::SetChecked(const QString &name, bool checked)
 {
     if (name == QLatin1String("UPGCheckBox"))
-        upgChecked = checked;
+        ui->UPGCheckBox->setChecked(checked);
 }
-
-QString CschemeSlipTabPage::GetComboBoxText(const QString &name) const
-{
-    if (name == QLatin1String("typeschemeComboBox") && typeSchemeIndex >= 0 && typeSchemeIndex < listTypeScheme.size())
-        return listTypeScheme.at(typeSchemeIndex).name;
-    if (name == QLatin1String("schemeComboBox") && schemeIndex >= 0 && schemeIndex < listScheme.size())
-        return listScheme.at(schemeIndex).description;
-    return QString();
-}
-
-void CschemeSlipTabPage::SetTypeSchemeComboBox_Index(int index)
-{
-    qCDebug(standIn, "CschemeSlipTabPage::SetTypeSchemeComboBox_Index(%d)", index);
-    typeSchemeIndex = index;
-}
-
-void CschemeSlipTabPage::SetSchemeComboBox_Index(int index)
-{
-    qCDebug(standIn, "CschemeSlipTabPage::SetSchemeComboBox_Index(%d)", index);
-    schemeIndex = index;
-}
-
-void CschemeSlipTabPage::SetOporaComboBox_Index(int index)
-{
-    qCDebug(standIn, "CschemeSlipTabPage::SetOporaComboBox_Index(%d)", index);
-    oporaIndex = index;
-}
-
-// Selects the scheme among those listed and its type; a scheme not listed
-// selects nothing.
-void CschemeSlipTabPage::SetScheme(int schemeId)
-{
-    qCDebug(standIn, "CschemeSlipTabPage::SetScheme(%d)", schemeId);
-    for (int i = 0; i < listScheme.size(); ++i) {
-        if (listScheme.at(i).scheme_id != schemeId)
-            continue;
-        for (int t = 0; t < listTypeScheme.size(); ++t)
-            if (listTypeScheme.at(t).t_sc_id == listScheme.at(i).t_sc_id)
-                typeSchemeIndex = t;
-        schemeIndex = i;
-        return;
-    }
-}
-
-void CschemeSlipTabPage::updateChange() {}

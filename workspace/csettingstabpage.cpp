@@ -1,25 +1,39 @@
 #include "workspace/csettingstabpage.h"
 #include "ui_csettingstabpage.h"
 
+#include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
+#include "database/cdatabase.h"
+#include "database/clog4net.h"
+#include "engine/craspg.h"
+#include "network/csubstationlineform.h"
+#include "shell/cui.h"
 #include "shell/mainwindow.h"
+#include "shell/textutil.h"
+#include "workspace/ccalcparamsys.h"
+#include "workspace/cschemesliptabpage.h"
+#include "workspace/cxydform.h"
 
-#include <QLoggingCategory>
-
-CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CsettingsTabPage)
-{
-    ui->setupUi(this);
-}
-
-CsettingsTabPage::~CsettingsTabPage()
-{
-    delete ui;
-}
+#include <QEvent>
+#include <initializer_list>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace {
-// Until the page is built, its services say when they are asked for (off
-// unless "kalimar.standin.debug" is switched on).
-Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
 
+const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
+const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
+const QString kComboDC = QStringLiteral("cCombo_DC");
+const QString kComboAC = QStringLiteral("cCombo_AC");
+
+// Earth depth of the current's return that the page's X_уд assumes, m.
+constexpr double kReturnDepth = 1000.0;
+
+const int kColumns = 20;
+const int kShownColumns = 6;
+
+// The fields the accessors serve, by object name.
 const QStringList &textBoxNames()
 {
     static const QStringList names = {
@@ -27,61 +41,542 @@ const QStringList &textBoxNames()
         QStringLiteral("rSys1TextBox"), QStringLiteral("rSys2TextBox"), QStringLiteral("rZaz1TextBox"),
         QStringLiteral("rZaz2TextBox"), QStringLiteral("rUdTextBox"), QStringLiteral("uLin1TextBox"),
         QStringLiteral("uLin2TextBox"), QStringLiteral("xReak1TextBox"), QStringLiteral("xReak2TextBox"),
-        QStringLiteral("currentSetFusionTextBox"), QStringLiteral("L_TextBox"), QStringLiteral("S_TextBox"),
+        QStringLiteral("currentSetFusionTextBox"), QStringLiteral("S_TextBox"), QStringLiteral("L_TextBox"),
         QStringLiteral("Xras1TextBox"), QStringLiteral("Xras2TextBox"), QStringLiteral("Rras1TextBox"),
         QStringLiteral("Rras2TextBox")};
     return names;
 }
 
-bool isCheckBoxName(const QString &name)
+// The typed numeric fields with the RANGES key each is checked under; an
+// empty key: no range check. Focus in empties a "0" in the first thirteen.
+struct NumericField
 {
-    return name == QLatin1String("currentSetCheckBox") || name == QLatin1String("CalcWightLoadCheckBox");
+    const char *name;
+    const char *key;
+    bool emptiesZero;
+};
+const NumericField kNumericFields[] = {
+    {"xSys1TextBox", "xSys1", true},   {"xSys2TextBox", "xSys2", true},   {"rSys1TextBox", "rSys1", true},
+    {"rSys2TextBox", "rSys2", true},   {"uLin1TextBox", "uLin1", true},   {"uLin2TextBox", "uLin2", true},
+    {"xReak1TextBox", "xReak1", true}, {"xReak2TextBox", "xReak2", true}, {"rZaz1TextBox", "rZaz1", true},
+    {"rZaz2TextBox", "rZaz2", true},   {"rUdTextBox", "rUd", true},       {"currentUPGTextBox", "", true},
+    {"currentSetFusionTextBox", "", true}, {"S_TextBox", "S_TextBox", false}, {"L_TextBox", "L_TextBox", false}};
+
+const NumericField *numericField(const QObject *watched)
+{
+    for (const NumericField &f : kNumericFields)
+        if (watched->objectName() == QLatin1String(f.name))
+            return &f;
+    return nullptr;
 }
+
+// Which feeding-network fields a scheme needs, in the order of SwitchTextBox:
+// xSys1 rSys1 uLin1 xReak1 rZaz1 | xSys2 rSys2 uLin2 xReak2 rZaz2 | rUd | table.
+struct SwitchRow
+{
+    QStringList codes;
+    int flags[12];
+};
+const QList<SwitchRow> &switchTable()
+{
+    static const QList<SwitchRow> rows = {
+        {{"cAuto_DC"}, {1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}},
+        {{"cCombo_DC", "cCombo_AC"}, {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"cF_F10", "cF_F20"}, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"cF_F22", "cF_F11"}, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}},
+        {{"cF_FZ10"}, {1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0}},
+        {{"cF_FZ11"}, {1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}},
+        {{"cF_2F10", "cF_2F20"}, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"cF_2F11", "cF_2F22"}, {1, 0, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0}},
+        {{"cF_2FZ10"}, {1, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {{"cF_2FZ11"}, {1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0}},
+        {{"cF_Z10"}, {1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 0, 0}},
+        {{"c3FKz", "c2FKz"}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {{"cZmY", "cF_ZY", "cZmD", "cF_ZD", "c3F_ZD", "c3F_ZY"}, {1, 1, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1}},
+        {{"cVstr"}, {1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1}},
+        {{"cTZD", "c2TZD"}, {1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1, 0}},
+        {{"cTTD"}, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"cTTW"}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"c2TZW", "c2TZW_UF", "cTZW", "cTZW_UF"}, {1, 1, 1, 0, 1, 0, 0, 0, 0, 1, 1, 0}}};
+    return rows;
+}
+
+bool isCombo(const QString &code)
+{
+    return code == kComboDC || code == kComboAC;
+}
+
+// The segment line of page 1.
+int chosenLineId()
+{
+    return mainForm->substationLineForm->currentLineId;
+}
+
+QTableWidgetItem *centred(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString xudText(double xud)
+{
+    return QString::number(xud, 'f', 5);
+}
+
 } // namespace
+
+CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui::CsettingsTabPage)
+{
+    ui->setupUi(this);
+    // A work page lives in the main window's page area, not in a window of
+    // its own.
+    SetHeader_xUdDataTableWidget();
+    mainForm->configuration->config.givenCurrentMode = false;
+
+    // "currentUPGTextBox" is kept for the files and the run but not offered.
+    ui->currentUPGTextBox->hide();
+    ui->label29->hide();
+
+    const QRegularExpression number(QStringLiteral("^((\\d*)(\\.|,)(\\d*))|(\\d*)"));
+    for (const NumericField &f : kNumericFields) {
+        QLineEdit *field = textBox(QLatin1String(f.name));
+        field->installEventFilter(this);
+        field->setValidator(new QRegularExpressionValidator(number, field));
+    }
+    for (QLineEdit *field : {ui->Rras1TextBox, ui->Rras2TextBox, ui->Xras1TextBox, ui->Xras2TextBox})
+        RefundTextBox(0, field, QString());
+}
+
+CsettingsTabPage::~CsettingsTabPage()
+{
+    delete ui;
+}
+
+void CsettingsTabPage::SetHeader_xUdDataTableWidget()
+{
+    QTableWidget *table = ui->xUdDataTableWidget;
+    table->setColumnCount(kColumns);
+    table->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Участок"), QStringLiteral("Тип \nпровода"),
+                                      QStringLiteral("Проводов\nв фазе"), QStringLiteral("Xуд, \nОм/км"), QString()});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    const int widths[kShownColumns] = {10, 0, 90, 80, 80, 90};
+    for (int column = 0; column < kShownColumns; ++column) {
+        if (column == 1)
+            continue;
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        table->setColumnWidth(column, widths[column]);
+    }
+    for (int column = kShownColumns; column < kColumns; ++column)
+        table->setColumnHidden(column, true);
+}
+
+QLineEdit *CsettingsTabPage::textBox(const QString &name) const
+{
+    if (!textBoxNames().contains(name))
+        return nullptr;
+    return findChild<QLineEdit *>(name);
+}
 
 void CsettingsTabPage::clearAllForm()
 {
-    texts.clear();
-    checks.clear();
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->Xras1TextBox, ui->rSys1TextBox, ui->Rras1TextBox,
+                             ui->uLin1TextBox, ui->xReak1TextBox, ui->rZaz1TextBox, ui->xSys2TextBox,
+                             ui->Xras2TextBox, ui->rSys2TextBox, ui->Rras2TextBox, ui->uLin2TextBox,
+                             ui->xReak2TextBox, ui->rZaz2TextBox, ui->rUdTextBox, ui->currentUPGTextBox,
+                             ui->currentSetFusionTextBox})
+        field->setText(QStringLiteral("0"));
+    ui->currentSetCheckBox->setChecked(false);
+    for (QLineEdit *field : {ui->Rras1TextBox, ui->Rras2TextBox, ui->Xras1TextBox, ui->Xras2TextBox})
+        field->setEnabled(false);
+    for (QLineEdit *field : {ui->L_TextBox, ui->S_TextBox}) {
+        field->setText(QStringLiteral("0"));
+        field->setEnabled(false);
+    }
+    ui->CalcWightLoadCheckBox->setChecked(false);
+    ui->xUdDataTableWidget->clearContents();
 }
 
 QString CsettingsTabPage::GetTextBox_Text(const QString &name) const
 {
-    return texts.value(name);
+    const QLineEdit *field = textBox(name);
+    return field ? field->text() : QString();
 }
 
 void CsettingsTabPage::SetTextBox_Text(const QString &name, const QString &text)
 {
-    if (textBoxNames().contains(name))
-        texts.insert(name, text);
+    if (QLineEdit *field = textBox(name))
+        field->setText(text);
 }
 
 bool CsettingsTabPage::GetChecked(const QString &name) const
 {
-    return checks.value(name, false);
+    if (name == QLatin1String("currentSetCheckBox"))
+        return ui->currentSetCheckBox->checkState() != Qt::Unchecked;
+    if (name == QLatin1String("CalcWightLoadCheckBox"))
+        return ui->CalcWightLoadCheckBox->checkState() != Qt::Unchecked;
+    return false;
 }
 
 void CsettingsTabPage::SetChecked(const QString &name, bool checked)
 {
-    if (isCheckBoxName(name))
-        checks.insert(name, checked);
+    if (name == QLatin1String("currentSetCheckBox"))
+        ui->currentSetCheckBox->setChecked(checked);
+    else if (name == QLatin1String("CalcWightLoadCheckBox"))
+        ui->CalcWightLoadCheckBox->setChecked(checked);
 }
 
-void CsettingsTabPage::Set_xud(int row)
+void CsettingsTabPage::SetTextBoxEnabled(const QString &name, bool enabled)
 {
-    qCDebug(standIn, "CsettingsTabPage::Set_xud(%d)", row);
-    if (row >= 0 && row < listXud.size())
-        listXud[row].xud = mainForm->raschet.Xud;
+    if (name == QLatin1String("currentUPGTextBox"))
+        ui->currentUPGTextBox->setEnabled(enabled);
+    else if (name == QLatin1String("currentSetFusionTextBox"))
+        ui->currentSetFusionTextBox->setEnabled(enabled);
+    else if (name == QLatin1String("currentSetCheckBox"))
+        ui->currentSetCheckBox->setEnabled(enabled);
+}
+
+void CsettingsTabPage::RefundTextBox(int on, QLineEdit *field, const QString &key)
+{
+    if (!field)
+        return;
+    if (on == 0) {
+        field->setEnabled(false);
+        return;
+    }
+    field->setEnabled(true);
+    if (field->text() == QLatin1String("0") || field->text().isEmpty())
+        field->setText(Text::num(mainForm->configurationForm->GetValueInRanges(key, QStringLiteral("def"))));
+}
+
+void CsettingsTabPage::checkValueInRanges(const QString &name, double content, QLineEdit *le)
+{
+    CConfiguration *conf = mainForm->configuration;
+    const tRange *range = nullptr;
+    for (const tRange &r : conf->rangesList) {
+        if (r.sname == name) {
+            range = &r;
+            break;
+        }
+    }
+    if (conf->ranges) {
+        bool inside;
+        if (range) {
+            inside = content >= range->minZnach && content <= range->maxZnach;
+            if (!inside)
+                CUi::warning(this, QStringLiteral("Внимание"),
+                             QStringLiteral("Число не входит в диапазон допустимых значений: от ")
+                                 + Text::num(range->minZnach) + QStringLiteral(" до ") + Text::num(range->maxZnach));
+        } else {
+            inside = content > 0;
+            if (!inside)
+                CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Число должно быть больше 0"));
+        }
+        if (le)
+            le->setStyleSheet(inside ? kBlack : kRed);
+    }
+    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
+                               + QStringLiteral(", значение: ") + Text::num(content));
+}
+
+bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const NumericField *f = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+                                ? numericField(watched)
+                                : nullptr;
+    if (!f)
+        return QWidget::eventFilter(watched, event);
+    auto *field = static_cast<QLineEdit *>(watched);
+
+    if (event->type() == QEvent::FocusIn && f->emptiesZero) {
+        if (field->text() == QLatin1String("0"))
+            field->clear();
+        // New system values of a substation discard what the calculator
+        // derived from the old ones, its transformer included.
+        if (field == ui->xSys1TextBox || field == ui->rSys1TextBox) {
+            ui->Rras1TextBox->clear();
+            ui->Xras1TextBox->clear();
+            mainForm->raschet.Trans1 = tTYPE_Transformator();
+            mainForm->raschet.Trans1.id = -1;
+        } else if (field == ui->xSys2TextBox || field == ui->rSys2TextBox) {
+            ui->Rras2TextBox->clear();
+            ui->Xras2TextBox->clear();
+            mainForm->raschet.Trans2 = tTYPE_Transformator();
+            mainForm->raschet.Trans2.id = -1;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (field->text().isEmpty())
+            field->setText(QStringLiteral("0"));
+        const double value = Text::toDouble(field->text());
+        if (*f->key)
+            checkValueInRanges(QLatin1String(f->key), value, field);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
+{
+    const bool given = state != Qt::Unchecked;
+    ui->currentSetFusionTextBox->setEnabled(given);
+    for (QLineEdit *field : {ui->currentUPGTextBox, ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox,
+                             ui->rSys2TextBox, ui->xReak1TextBox, ui->xReak2TextBox, ui->rZaz1TextBox,
+                             ui->rZaz2TextBox, ui->rUdTextBox, ui->uLin1TextBox, ui->uLin2TextBox})
+        field->setEnabled(!given);
+    mainForm->configuration->config.givenCurrentMode = given;
+    if (!given) {
+        ui->currentUPGTextBox->setEnabled(
+            mainForm->schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox")));
+        ui->currentSetFusionTextBox->setText(QStringLiteral("0"));
+    }
+    SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+}
+
+void CsettingsTabPage::on_CalcWightLoadCheckBox_stateChanged(int state)
+{
+    if (state != Qt::Unchecked) {
+        RefundTextBox(1, ui->L_TextBox, QString());
+        RefundTextBox(1, ui->S_TextBox, QString());
+    } else {
+        ui->L_TextBox->setEnabled(false);
+        ui->S_TextBox->setEnabled(false);
+    }
+}
+
+void CsettingsTabPage::openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin)
+{
+    CCalcParamSys *calc = mainForm->calcParamSys;
+    calc->busNumber = bus;
+    calc->xSys = Text::toDouble(xSys->text());
+    calc->rSys = Text::toDouble(rSys->text());
+    calc->uPl = Text::toDouble(uLin->text());
+    calc->clear();
+    calc->show();
+}
+
+void CsettingsTabPage::on_CalcTransButton1_clicked()
+{
+    openCalculator(1, ui->xSys1TextBox, ui->rSys1TextBox, ui->uLin1TextBox);
+}
+
+void CsettingsTabPage::on_CalcTransButton2_clicked()
+{
+    openCalculator(2, ui->xSys2TextBox, ui->rSys2TextBox, ui->uLin2TextBox);
+}
+
+void CsettingsTabPage::SetParamSys(int bus, double R, double X, double U)
+{
+    const bool first = bus == 1;
+    // Direct current: the rectifier takes no resistance from the calculator.
+    if (mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox"))
+        == QStringLiteral("Переменный ток")) {
+        (first ? ui->Rras1TextBox : ui->Rras2TextBox)->setText(Text::num(R));
+        (first ? ui->rSys1TextBox : ui->rSys2TextBox)->setText(QStringLiteral("0"));
+    }
+    (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(Text::num(X));
+    (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::num(U));
+    (first ? ui->xSys1TextBox : ui->xSys2TextBox)->setText(QStringLiteral("0"));
+}
+
+void CsettingsTabPage::setSchemeLabel()
+{
+    ui->label28->setText(schemeCaption.isEmpty() ? QStringLiteral("Схема: не выбрана")
+                                                 : QStringLiteral("Схема: ") + schemeCaption);
 }
 
 void CsettingsTabPage::updateChange()
 {
-    qCDebug(standIn, "CsettingsTabPage::updateChange");
+    setSchemeLabel();
+    listXud.clear();
+    // A line whose marks are not found must not keep the previous line's
+    // class: the scheme page would offer the wrong types.
+    mainForm->lineWireClass.clear();
+
+    QTableWidget *table = ui->xUdDataTableWidget;
+    table->clearContents();
+    table->setRowCount(0);
+
+    pg_result *segments = nullptr;
+    const int count = DataBase.Read(QStringLiteral("SELECT l_s_id, name, l_id, length, p_count, t_w_id FROM LINESEGMENT "
+                                                   "WHERE l_id = $1 ORDER BY l_s_id"),
+                                    {QString::number(chosenLineId())}, segments);
+    if (count > 0)
+        table->setRowCount(count);
+    for (int t = 0; t < count; ++t) {
+        txUdDataTableWidgetData row;
+        row.l_s_id = CDataBase::CellInt(segments, t, 0);
+        row.name = CDataBase::Cell(segments, t, 1);
+        row.l_id = CDataBase::CellInt(segments, t, 2);
+        row.length = CDataBase::CellDouble(segments, t, 3);
+        row.p_count = int(CDataBase::Cell(segments, t, 4).toUInt());
+        row.t_w_id = CDataBase::CellInt(segments, t, 5);
+        row.xud = 0;
+
+        table->setItem(t, 0, new QTableWidgetItem(QString::number(t + 1)));
+        table->setItem(t, 1, new QTableWidgetItem(row.name));
+        table->setItem(t, 3, centred(QString::number(row.p_count)));
+        table->setItem(t, 4, centred(QStringLiteral("0")));
+        auto *button = new QPushButton(QStringLiteral("Рассчитать"));
+        button->setObjectName(QString::number(t));
+        button->setFixedWidth(90);
+        connect(button, &QPushButton::clicked, this, &CsettingsTabPage::Calc_Button_cellClicked);
+        table->setCellWidget(t, 5, button);
+
+        const bool user = row.t_w_id > 999;
+        pg_result *wire = nullptr;
+        const int wires = DataBase.Read(
+            user ? QStringLiteral("SELECT t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                                  "maxTempInLongTime FROM TYPEWIRES_USER WHERE t_w_id = $1")
+                 : QStringLiteral("SELECT t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                                  "maxTempInLongTime FROM TYPEWIRES WHERE t_w_id = $1"),
+            {QString::number(user ? row.t_w_id - 1000 : row.t_w_id)}, wire);
+        for (int k = 0; k < wires; ++k) {
+            int c = 0;
+            row.typeId = CDataBase::CellInt(wire, k, c++);
+            row.wireName = CDataBase::Cell(wire, k, c++);
+            row.mk_w_id = CDataBase::CellInt(wire, k, c++);
+            for (double *v : {&row.SAl, &row.Sst, &row.mAl, &row.mst, &row.dpr, &row.r20, &row.b, &row.dst,
+                              &row.maxTempInLongTime})
+                *v = CDataBase::CellDouble(wire, k, c++);
+            table->setItem(t, 2, centred(row.wireName));
+        }
+        CDataBase::Clear(wire);
+
+        pg_result *mark = nullptr;
+        const int marks = DataBase.Read(QStringLiteral("SELECT c_w_id FROM MARKWIRES WHERE mk_w_id = $1"),
+                                        {QString::number(row.mk_w_id)}, mark);
+        for (int k = 0; k < marks; ++k)
+            mainForm->lineWireClass = CDataBase::Cell(mark, k, 0);
+        CDataBase::Clear(mark);
+
+        CConfiguration *conf = mainForm->configuration;
+        if (mainForm->lineWireClass == QLatin1String("4") && conf->loadTROSWIRE_Info(row.t_w_id) > 0
+            && !conf->troswireList.isEmpty()) {
+            const tTROSWIRE &tros = conf->troswireList.first();
+            row.trosId = tros.id;
+            row.trosTypeId = tros.t_w_id;
+            row.I = tros.I;
+            row.X = tros.X;
+            row.R = tros.R;
+            row.trosMode = 2;
+        }
+        listXud.append(row);
+    }
+    CDataBase::Clear(segments);
+
+    // A change of the segments keeps the reactances of the chosen scheme:
+    // a run must not take X_уд 0 after a cell edit.
+    if (!mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty())
+        recomputeXud(mainForm->raschet.NameScheme, 0);
 }
 
-void CsettingsTabPage::SetSwitchTextBox(const QString &code, int mode)
+void CsettingsTabPage::Calc_Button_cellClicked()
 {
-    qCDebug(standIn, "CsettingsTabPage::SetSwitchTextBox(%s, %d)", qUtf8Printable(code), mode);
+    const QObject *button = sender();
+    if (!button)
+        return;
+    bool ok = false;
+    const int row = button->objectName().toInt(&ok);
+    if (!ok || row < 0 || row >= listXud.size())
+        return;
+    const txUdDataTableWidgetData &r = listXud.at(row);
+    mainForm->raschet.dpr = r.dpr;
+    mainForm->raschet.Xud = r.xud;
+    mainForm->raschet.p_count = r.p_count;
+    mainForm->xydForm->rowIndex = row;
+    mainForm->xydForm->show();
+}
+
+void CsettingsTabPage::Set_xud(int row)
+{
+    if (row < 0 || row >= listXud.size())
+        return;
+    listXud[row].xud = mainForm->raschet.Xud;
+    const QString text = xudText(listXud.at(row).xud);
+    ui->xUdDataTableWidget->setItem(row, 4, centred(text));
+    mainForm->logger->DebugIfOn(QStringLiteral("Главная форма: Расчитаное значение Худ: ") + text);
+}
+
+void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2,
+                                     int uLin2, int xReak2, int rZaz2, int rUd, int table)
+{
+    // The given melting current needs none of the feeding network.
+    if (ui->currentSetCheckBox->isChecked())
+        return;
+    RefundTextBox(xSys1, ui->xSys1TextBox, QStringLiteral("xSys1"));
+    RefundTextBox(xSys2, ui->xSys2TextBox, QStringLiteral("xSys2"));
+    RefundTextBox(rSys1, ui->rSys1TextBox, QStringLiteral("rSys1"));
+    RefundTextBox(rSys2, ui->rSys2TextBox, QStringLiteral("rSys2"));
+    RefundTextBox(uLin1, ui->uLin1TextBox, QStringLiteral("uLin1"));
+    RefundTextBox(uLin2, ui->uLin2TextBox, QStringLiteral("uLin2"));
+    RefundTextBox(xReak1, ui->xReak1TextBox, QStringLiteral("xReak1"));
+    RefundTextBox(xReak2, ui->xReak2TextBox, QStringLiteral("xReak2"));
+    RefundTextBox(rZaz1, ui->rZaz1TextBox, QStringLiteral("rZaz1"));
+    RefundTextBox(rZaz2, ui->rZaz2TextBox, QStringLiteral("rZaz2"));
+    RefundTextBox(rUd, ui->rUdTextBox, QStringLiteral("rUd"));
+    ui->xUdDataTableWidget->setVisible(table != 0);
+}
+
+void CsettingsTabPage::SetSwitchTextBox(const QString &code, int pass)
+{
+    for (const SwitchRow &row : switchTable()) {
+        if (!row.codes.contains(code))
+            continue;
+        const int *f = row.flags;
+        SwitchTextBox(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]);
+    }
+
+    if (isCombo(code)) {
+        // A combined melting also needs what either of its two schemes
+        // needs; these open also under a given melting current.
+        const QString first = mainForm->raschet.scheme1.name;
+        const QString second = mainForm->raschet.scheme2.name;
+        const auto either = [&](std::initializer_list<const char *> codes) {
+            for (const char *c : codes)
+                if (first == QLatin1String(c) || second == QLatin1String(c))
+                    return true;
+            return false;
+        };
+        if (either({"c2FKz", "cF_ZY", "cF_ZD"})) {
+            RefundTextBox(1, ui->rSys1TextBox, QStringLiteral("rSys1"));
+            ui->xUdDataTableWidget->setVisible(true);
+        } else {
+            RefundTextBox(1, ui->xReak1TextBox, QStringLiteral("xReak1"));
+        }
+        if (either({"cF_ZY", "cF_ZD"})) {
+            RefundTextBox(1, ui->rZaz1TextBox, QStringLiteral("rZaz1"));
+            RefundTextBox(1, ui->rZaz2TextBox, QStringLiteral("rZaz2"));
+            RefundTextBox(1, ui->rUdTextBox, QStringLiteral("rUd"));
+        }
+        if (either({"cF_F11", "cF_F22", "cF_2F11", "cF_2F22"})) {
+            RefundTextBox(1, ui->xSys2TextBox, QStringLiteral("xSys2"));
+            RefundTextBox(1, ui->uLin2TextBox, QStringLiteral("uLin2"));
+            RefundTextBox(1, ui->xReak2TextBox, QStringLiteral("xReak2"));
+        }
+    }
+
+    setSchemeLabel();
+    recomputeXud(code, pass);
+    ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());
+}
+
+void CsettingsTabPage::recomputeXud(const QString &code, int pass)
+{
+    const tRaschet &r = mainForm->raschet;
+    TPG tpg;
+    tpg.classU = CRasPG::classUByKey(QStringLiteral("U") + r.lineVoltage);
+    tpg.kind = CRasPG::schemeByKey(isCombo(code) ? (pass == 0 ? r.scheme1.name : r.scheme2.name) : r.NameScheme);
+    for (int i = 0; i < listXud.size(); ++i) {
+        txUdDataTableWidgetData &row = listXud[i];
+        // Each row starts from 0: a row the formula cannot take (no diameter)
+        // must not show the row above's value.
+        double x = 0;
+        CRasPG::Ras_Xud(tpg, r.Opora.ab, r.Opora.bc, r.Opora.ca, kReturnDepth, row.dpr, &x, row.p_count);
+        row.xud = x;
+        ui->xUdDataTableWidget->setItem(i, 4, centred(xudText(x)));
+    }
 }
 
 void CsettingsTabPage::on_SolvButton_clicked() {}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/calcrecords.h"
+#include "engine/dcrecords.h"
+
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QWidget>
+
+class QLineEdit;
 
 namespace Ui {
 class CsettingsTabPage;
@@ -13,7 +17,7 @@ class CsettingsTabPage;
 // and its X_уд.
 struct txUdDataTableWidgetData
 {
-    int trosMode = 0;
+    int trosMode = 0;           // 2 once the cable's impedance rows are loaded
     int l_s_id = 0;
     QString name;
     int l_id = 0;
@@ -31,12 +35,15 @@ struct txUdDataTableWidgetData
     double dst = 0;             // cm
     double maxTempInLongTime = 0;
     int trosId = 0, trosTypeId = 0;
-    QString I, X, R;
-    double beta = 0;
+    QString I, X, R;            // ";"-separated impedance points of a cable
+    double beta = 0;            // set by the run
     double xud = 0;             // Ohm/km
 };
 
-// Work page "Параметры", built once by the main window and shown by its page button.
+// Work page 3 "Параметры": the feeding networks of both substations, the
+// given melting current, the span load, the segment table with X_уд, and the
+// data of the last run between the run and its report. Other forms reach its
+// fields by object name through the accessors.
 class CsettingsTabPage : public QWidget
 {
     Q_OBJECT
@@ -45,32 +52,84 @@ public:
     explicit CsettingsTabPage(QWidget *parent = nullptr);
     ~CsettingsTabPage() override;
 
-    // Numeric fields back to their initial values, boxes unticked, table empty.
+    // "Новый расчет": fields "0", the calculator's fields and the span load
+    // closed, both boxes unticked, the table's cells emptied.
     void clearAllForm();
-    // Fields and boxes by object name; another name reads empty and sets nothing.
+
+    // Fields and boxes by object name; another name reads empty or false and
+    // sets nothing. Setting a text runs no range check.
     QString GetTextBox_Text(const QString &name) const;
     void SetTextBox_Text(const QString &name, const QString &text);
     bool GetChecked(const QString &name) const;
     void SetChecked(const QString &name, bool checked);
-    // Copies X_уд of the calculation input into that row of the segment table.
-    void Set_xud(int row);
-    void updateChange();
-    // Enables the fields the scheme code needs.
-    void SetSwitchTextBox(const QString &code, int mode);
+    // "currentUPGTextBox", "currentSetFusionTextBox", "currentSetCheckBox".
+    void SetTextBoxEnabled(const QString &name, bool enabled);
 
-    // The id of the scheme chosen on page 2.
-    int schemeId = -1;
-    // Text of the chosen scheme; empty = none.
+    // Opens a field with its range default in place of "0" or nothing, or
+    // closes it keeping its text.
+    void RefundTextBox(int on, QLineEdit *field, const QString &key);
+    // The feeding-system calculator's answer for bus 1 or 2.
+    void SetParamSys(int bus, double R, double X, double U);
+    // The page's own range rule for a typed value; logs the value.
+    void checkValueInRanges(const QString &name, double content, QLineEdit *le);
+
+    // Rebuilds the segment table and listXud for the line of page 1.
+    void updateChange();
+    // Opens the fields the scheme code needs and recomputes X_уд; pass 0 or
+    // 1 picks the scheme of a combined pair that X_уд is computed for.
+    void SetSwitchTextBox(const QString &code, int pass);
+    void SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2, int uLin2,
+                       int xReak2, int rZaz2, int rUd, int table);
+    // Takes the X_уд that the reactance calculator left in the calculation
+    // input into that row.
+    void Set_xud(int row);
+
+    // Text of the chosen scheme, shown as "Схема: …"; empty = none.
     QString schemeCaption;
+    // Set by the runs: a direct-current run with rectifier installations.
+    bool upgRun = false;
+    // The last run: its inputs and, per segment, its alternating-current or
+    // ground-wire results.
+    TULin arrULin[kMaxLineSegments];
+    TPG arrPG[kMaxLineSegments];
+    double arrTime[kMaxLineSegments] = {};
+    double arrTemp[kMaxLineSegments] = {};
+    double arrCurrent[kMaxLineSegments] = {};
+    double arrIcePrevent[kMaxLineSegments] = {};
+    double arrMaxCurrent[kMaxLineSegments] = {};
+    double arrP[kMaxLineSegments] = {};
+    double arrQ[kMaxLineSegments] = {};
+    double arrS[kMaxLineSegments] = {};
+    TREZ_PG_POLN rezPGPoln;
+    TREZ_PG rezPG;
+    // Supply power of each minute of a rectifier pass of the automatic and
+    // combined runs: MW, Mvar, MVA.
+    QList<double> listP, listQ, listS;
     // One record per row of the segment table, in table order.
     QList<txUdDataTableWidgetData> listXud;
+    // scheme_id of the scheme chosen on page 2; -1 = none.
+    int schemeId = -1;
 
 public slots:
     // "Рассчитать"; the main window's tool button "Расчет" calls it too.
     void on_SolvButton_clicked();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void on_CalcTransButton1_clicked();
+    void on_CalcTransButton2_clicked();
+    void on_currentSetCheckBox_stateChanged(int state);
+    void on_CalcWightLoadCheckBox_stateChanged(int state);
+    void Calc_Button_cellClicked();
+
 private:
-    QMap<QString, QString> texts;
-    QMap<QString, bool> checks;
+    QLineEdit *textBox(const QString &name) const;
+    void setSchemeLabel();
+    void recomputeXud(const QString &code, int pass);
+    void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
+    void SetHeader_xUdDataTableWidget();
+
     Ui::CsettingsTabPage *ui;
 };

@@ -15,6 +15,10 @@ public:
     explicit CxydForm(QWidget *parent = nullptr);
     ~CxydForm() override;
 
+    // The row of the parameter page's segment table the window works for;
+    // set by the page before it shows the window.
+    int rowIndex = 0;
+
 private:
     Ui::CxydForm *ui;
 };

@@ -1,0 +1,5 @@
+# Work pages 2 and 3: the scheme page and the parameter page with its segment table.
+kalimar_test(test_schemepage DB GUI SOURCES test_schemepage.cpp support/workpages.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+kalimar_test(test_parameterpage DB GUI SOURCES test_parameterpage.cpp support/workpages.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
