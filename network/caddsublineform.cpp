@@ -13,24 +13,6 @@
 
 #include <QFocusEvent>
 
-#include <cmath>
-#include <limits>
-
-namespace {
-
-// A wire count typed as a whole number ("2", "2,0"); false for anything else.
-bool wholeNumber(const QString &text, int *value)
-{
-    bool ok = false;
-    const double v = Text::toDouble(text, &ok);
-    if (!ok || v != std::trunc(v) || std::fabs(v) > std::numeric_limits<int>::max())
-        return false;
-    *value = int(v);
-    return true;
-}
-
-} // namespace
-
 CaddSublineForm::CaddSublineForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addSublineForm")), ui(new Ui::CaddSublineForm)
 {
@@ -116,7 +98,7 @@ void CaddSublineForm::on_pushButton_clicked()
         return;
     }
     int count = 0;
-    if (!wholeNumber(ui->numberWiresTextBox->text(), &count)) {
+    if (!NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
         CUi::warning(this, QStringLiteral("Внимание"),
                      QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число"));
         ui->numberWiresTextBox->setFocus();

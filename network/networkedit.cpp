@@ -4,6 +4,10 @@
 #include "network/csubstationlineform.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
+#include "shell/textutil.h"
+
+#include <cmath>
+#include <limits>
 
 namespace NetworkEdit {
 
@@ -19,6 +23,16 @@ bool confirmDuplicate(QWidget *parent, const QString &question)
 {
     return CUi::question(parent, QStringLiteral("Вопрос"), question, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+bool wholeNumber(const QString &text, int *value)
+{
+    bool ok = false;
+    const double v = Text::toDouble(text, &ok);
+    if (!ok || v != std::trunc(v) || std::fabs(v) > std::numeric_limits<int>::max())
+        return false;
+    *value = int(v);
+    return true;
 }
 
 bool write(QWidget *parent, const QString &sql, const QStringList &params)

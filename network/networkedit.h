@@ -24,6 +24,9 @@ bool write(QWidget *parent, const QString &sql, const QStringList &params);
 // wire type to offer): warns "Все поля должны быть заполнены!" and gives false.
 bool chosen(QWidget *parent, int currentIndex);
 
+// A wire count typed as a whole number ("2", "2,0"); false for anything else.
+bool wholeNumber(const QString &text, int *value);
+
 // After a save: the tree rebuilt, the window hidden.
 void finish(QWidget *window);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace Ui {
@@ -17,6 +18,10 @@ public:
 
     // Back to the initial state: choices reset, fields emptied.
     void Clear();
+
+    // Who opened the dialog and gets its result: "CNewTask" (the task
+    // page's current row) or "CeditLineOnMainForm" (the segment editor).
+    QString caller;
 
 private:
     Ui::CEdit_Bg *ui;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace Ui {
@@ -14,6 +15,10 @@ class CeditLineOnMainForm : public QWidget
 public:
     explicit CeditLineOnMainForm(QWidget *parent = nullptr);
     ~CeditLineOnMainForm() override;
+
+    // "add" for a new segment of the chosen line, "edit" for the task
+    // page's current row; set by the opener before it shows the window.
+    QString mode;
 
 private:
     Ui::CeditLineOnMainForm *ui;

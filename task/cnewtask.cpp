@@ -1,21 +1,108 @@
 #include "task/cnewtask.h"
 #include "ui_cnewtask.h"
 
+#include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "network/networkedit.h"
+#include "shell/caddcommentdbdialog.h"
+#include "shell/cui.h"
 #include "shell/guilayout.h"
 #include "shell/mainwindow.h"
+#include "shell/textutil.h"
 #include "shell/workfile.h"
-#include "database/cconfiguration.h"
+#include "task/CEdit_Bg.h"
+#include "task/archiverow.h"
+#include "task/archivetask.h"
+#include "task/ceditlineonmainform.h"
+#include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
-#include <QDomDocument>
+#include <QComboBox>
 #include <QHeaderView>
-#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSignalMapper>
 #include <QXmlStreamWriter>
 
-CNewTask::CNewTask(QWidget *parent) : QWidget(parent), ui(new Ui::CNewTask)
+#include <algorithm>
+
+namespace {
+
+const int kSavedColumns = 12;
+const int kDefaultWidths[kSavedColumns] = {50, 300, 80, 100, 80, 100, 80, 60, 100, 100, 80, 100};
+
+// Columns of the segment table.
+enum Column {
+    NumberColumn = 0,
+    NameColumn = 1,
+    LengthColumn = 2,
+    WireColumn = 3,
+    CountColumn = 4,
+    TColumn = 5,
+    VvColumn = 6,
+    AngColumn = 7,
+    LguColumn = 8,
+    LguPercentColumn = 9,
+    BgColumn = 10,
+    GammaColumn = 11
+};
+
+const QString kLineBox = QStringLiteral("lineComboBox");
+const QString kSubstationBox = QStringLiteral("oneSubstationComboBox");
+
+QTableWidgetItem *centred(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+// The range defaults of the six weather and ice values.
+TULin rangeDefaults()
+{
+    CconfigurationForm *ranges = mainForm->configurationForm;
+    const QString def = QStringLiteral("def");
+    TULin d;
+    d.T = ranges->GetValueInRanges(QStringLiteral("T"), def);
+    d.Vv = ranges->GetValueInRanges(QStringLiteral("Vv"), def);
+    d.Ang = ranges->GetValueInRanges(QStringLiteral("Ang"), def);
+    d.Lgu = ranges->GetValueInRanges(QStringLiteral("Lgu"), def);
+    d.bg = ranges->GetValueInRanges(QStringLiteral("bg"), def);
+    d.gamma = ranges->GetValueInRanges(QStringLiteral("gamma"), def);
+    return d;
+}
+
+const tTYPEWIRE *findType(const QList<tTYPEWIRE> &list, int t_w_id)
+{
+    for (const tTYPEWIRE &t : list)
+        if (t.t_w_id == t_w_id)
+            return &t;
+    return nullptr;
+}
+
+// The iced length of a segment kept within the segment: a negative bare
+// length would reach the runs otherwise.
+double withinSegment(double lgu, double length)
+{
+    return std::clamp(lgu, 0.0, std::max(length, 0.0));
+}
+
+} // namespace
+
+CNewTask::CNewTask(QWidget *parent)
+    : QWidget(parent), ui(new Ui::CNewTask), logger(QStringLiteral("Kalimar.NewTask")),
+      wireMapper(new QSignalMapper(this))
 {
     ui->setupUi(this);
+    connect(wireMapper, &QSignalMapper::mappedString, this, &CNewTask::on_sublineTableWidget_ComboBoxCellChanged);
     SetHeader_sublineTableWidget();
+    ui->oneSubstationComboBox->installEventFilter(this);
+    ui->lineComboBox->installEventFilter(this);
+    ui->sublineTableWidget->viewport()->installEventFilter(this);
+    ui->sublineTableWidget->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section {\n  font-size: 15px;\n  background-color: rgb(220, 220, 220);\n}"));
     clearAllForm();
 }
 
@@ -24,47 +111,46 @@ CNewTask::~CNewTask()
     delete ui;
 }
 
-namespace {
-// Until the page takes over the line itself, its services only say that they
-// were asked for (off unless "kalimar.standin.debug" is switched on).
-Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
-
-const int kSavedColumns = 12;
-const int kDefaultWidths[kSavedColumns] = {50, 300, 80, 100, 80, 100, 80, 60, 100, 100, 80, 100};
-} // namespace
-
 void CNewTask::SetHeader_sublineTableWidget()
 {
-    QHeaderView *header = ui->sublineTableWidget->horizontalHeader();
+    QTableWidget *table = ui->sublineTableWidget;
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("№"), QStringLiteral("Участок"), QStringLiteral("Длина,\nкм"), QStringLiteral("Тип\nпровода"),
+         QStringLiteral("Проводов\nв фазе"), QStringLiteral("Температура\nвоздуха,\n°С"),
+         QStringLiteral("Скорость\nветра,\nм/с"), QStringLiteral("Угол\nветра"),
+         QStringLiteral("Длина\nгололедного\nучастка, км"), QStringLiteral("Длина\nгололедного\nучастка, %"),
+         QStringLiteral("Толщина\nстенки\nгололёда,\nсм"), QStringLiteral("Удельный\nвес\nгололеда,\nграмм/см³"),
+         QStringLiteral("t_w_id"), QStringLiteral("l_s_id"), QStringLiteral("l_id")});
+    QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);
     for (int column = 0; column < kSavedColumns; ++column)
-        if (column != 1)
+        if (column != NameColumn)
             header->setSectionResizeMode(column, QHeaderView::Interactive);
     header->setSectionsMovable(true);
-    for (int column = kSavedColumns; column < ui->sublineTableWidget->columnCount(); ++column)
-        ui->sublineTableWidget->setColumnHidden(column, true);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    for (int column = kSavedColumns; column < table->columnCount(); ++column)
+        table->setColumnHidden(column, true);
 
-    QDomDocument doc;
-    const WorkFile::LoadResult layout = WorkFile::loadXml(GuiLayout::fileName(), doc);
+    const WorkFile::LoadResult layout = WorkFile::loadXml(GuiLayout::fileName(), guiDoc);
     if (layout == WorkFile::Unreadable) {
         for (int column = 0; column < kSavedColumns; ++column)
-            ui->sublineTableWidget->setColumnWidth(column, kDefaultWidths[column]);
+            table->setColumnWidth(column, kDefaultWidths[column]);
         return;
     }
     if (layout == WorkFile::Malformed)
         return;
-    const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("sublineTableWidget"));
+    const QDomNodeList nodes = guiDoc.elementsByTagName(QStringLiteral("sublineTableWidget"));
     for (int k = 0; k < nodes.count(); ++k) {
         const QDomElement e = nodes.at(k).toElement();
         const int column = GuiLayout::childInt(e, QStringLiteral("pos"));
-        if (column >= 0 && column < ui->sublineTableWidget->columnCount())
-            ui->sublineTableWidget->setColumnWidth(column, GuiLayout::childInt(e, QStringLiteral("size")));
+        if (column >= 0 && column < table->columnCount())
+            table->setColumnWidth(column, GuiLayout::childInt(e, QStringLiteral("size")));
         for (int j = 0; j < nodes.count(); ++j) {
             const QDomElement moved = nodes.at(j).toElement();
             if (GuiLayout::childInt(moved, QStringLiteral("pos_new")) != k)
                 continue;
             const int logical = GuiLayout::childInt(moved, QStringLiteral("pos"));
-            if (logical < 0 || logical >= ui->sublineTableWidget->columnCount() || k >= header->count())
+            if (logical < 0 || logical >= table->columnCount() || k >= header->count())
                 continue;
             if (header->visualIndex(logical) != k)
                 header->moveSection(header->visualIndex(logical), k);
@@ -72,26 +158,523 @@ void CNewTask::SetHeader_sublineTableWidget()
     }
 }
 
+void CNewTask::showEvent(QShowEvent *event)
+{
+    ui->sublineTableWidget->horizontalHeader()->setVisible(true);
+    QWidget::showEvent(event);
+}
+
 void CNewTask::clearAllForm()
 {
+    for (QComboBox *box : {ui->oneSubstationComboBox, ui->lineComboBox}) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(-1);
+        box->setCurrentText(QString());
+    }
+    {
+        const QSignalBlocker quiet(ui->sublineTableWidget);
+        for (int row = 0; row < ui->sublineTableWidget->rowCount(); ++row) {
+            for (int column = 0; column < ui->sublineTableWidget->columnCount(); ++column) {
+                ui->sublineTableWidget->removeCellWidget(row, column);
+                delete ui->sublineTableWidget->takeItem(row, column);
+            }
+        }
+    }
     listSubline.clear();
-    currentSublineIndex = -1;
+    chosenLineId = 0;
+    chosenSubstationId = 0;
+    ui->label2->hide();
+    ui->button1->setEnabled(false);
+    ui->button2->setEnabled(false);
 }
 
 void CNewTask::updateFirstSubstation()
 {
-    mainForm->configuration->loadSUBSTATION();
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadSUBSTATION();
+    {
+        const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);
+        const QSignalBlocker quietLine(ui->lineComboBox);
+        ui->oneSubstationComboBox->clear();
+        for (const tSUBSTATION &s : conf->substationList)
+            ui->oneSubstationComboBox->addItem(s.name);
+        ui->oneSubstationComboBox->setCurrentIndex(-1);
+        ui->lineComboBox->setCurrentIndex(-1);
+    }
     mainForm->schemeSlipTabPage->clearAllForm();
+}
+
+bool CNewTask::eventFilter(QObject *obj, QEvent *event)
+{
+    const bool box = obj == ui->oneSubstationComboBox || obj == ui->lineComboBox;
+    if (box) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                CsubstationLineForm *tree = mainForm->substationLineForm;
+                tree->selectionMode = 1;
+                tree->show();
+            }
+            return true;
+        // The line is chosen through the tree only: a box that turned by the
+        // wheel or a key would leave the table and the archive row on the
+        // old line while the reports name the new one.
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(obj, event);
+    }
+
+    if (obj == ui->sublineTableWidget->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = ui->sublineTableWidget->indexAt(mouse->pos());
+        if (mouse->button() == Qt::LeftButton && index.isValid() && index.column() == BgColumn) {
+            currentSublineIndex = index.row();
+            SaveDataTable();
+            mainForm->edit_Bg->caller = QStringLiteral("CNewTask");
+            mainForm->edit_Bg->show();
+            return true;
+        }
+        if (mouse->button() == Qt::RightButton) {
+            if (index.isValid()) {
+                ui->sublineTableWidget->setCurrentCell(index.row(), index.column());
+                on_sublineTableWidget_cellClicked(index.row(), index.column());
+            }
+            if (currentSublineIndex >= 0)
+                openSegmentEditor(QStringLiteral("edit"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obj, event);
 }
 
 void CNewTask::updateChange()
 {
-    qCDebug(standIn, "CNewTask::updateChange");
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    chosenLineId = tree->currentLineId;
+    chosenSubstationId = tree->currentSubstationId;
+    reloadLine();
+}
+
+void CNewTask::reloadLine()
+{
+    logger.InfoIfOn(QStringLiteral("Обновление справочных данных"));
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadSUBSTATION();
+    conf->loadLINE();
+    conf->loadLINESEGMENT();
+
+    {
+        const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);
+        const QSignalBlocker quietLine(ui->lineComboBox);
+        ui->oneSubstationComboBox->clear();
+        ui->lineComboBox->clear();
+        for (const tSUBSTATION &s : conf->substationList)
+            ui->oneSubstationComboBox->addItem(s.name, s.sbs_id);
+        ui->oneSubstationComboBox->setCurrentIndex(ui->oneSubstationComboBox->findData(chosenSubstationId));
+        for (const tLINE &l : conf->lineList)
+            ui->lineComboBox->addItem(l.name, l.l_id);
+        ui->lineComboBox->setCurrentIndex(-1);
+    }
+    // Selected with its signal on: the line box's reaction runs once, for
+    // the chosen line.
+    const int lineIndex = ui->lineComboBox->findData(chosenLineId);
+    if (lineIndex >= 0) {
+        mainForm->raschet.lineVoltageId = conf->lineList.at(lineIndex).vlt_id;
+        ui->lineComboBox->setCurrentIndex(lineIndex);
+    }
+
+    pg_result *res = nullptr;
+    if (DataBase.Read(QStringLiteral("SELECT v.name FROM VOLTAGE v JOIN LINE l ON l.vlt_id = v.vlt_id "
+                                     "WHERE l.l_id = $1"),
+                      {QString::number(chosenLineId)}, res)
+        > 0) {
+        mainForm->raschet.lineVoltage = CDataBase::Cell(res, 0, 0);
+        logger.DebugIfOn(QStringLiteral("Главная форма: Выбор класса напряжения ВЛ: ") + mainForm->raschet.lineVoltage);
+    }
+    CDataBase::Clear(res);
+
+    updatesublineTableWidget();
+}
+
+void CNewTask::on_lineComboBox_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    logger.InfoIfOn(QStringLiteral("Главная форма: Выбор линии: ") + ui->lineComboBox->currentText());
+    mainForm->schemeSlipTabPage->clearAllForm();
+    mainForm->settingsTabPage->updateChange();
+    mainForm->schemeSlipTabPage->updateChange();
+}
+
+bool CNewTask::applyArchive(QList<TULin> &values)
+{
+    const tRaschet &raschet = mainForm->raschet;
+    int taskId = raschet.task_id;
+    if (taskId == 0 && !mainForm->valueOfDefault)
+        taskId = ArchiveTask::newest(chosenLineId);
+    tTask row;
+    if (taskId == 0 || !ArchiveTask::read(taskId, &row))
+        return true;
+
+    const QList<ArchiveRow::ArchivedSegment> parts = ArchiveRow::segments(row.l_segment);
+    if (mainForm->archiveRepeat != 0 && parts.size() != values.size()) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Восстановление из архива невозможно"));
+        mainForm->clearAllForm();
+        return false;
+    }
+    for (int i = 0; i < values.size() && i < parts.size(); ++i) {
+        const ArchiveRow::ArchivedSegment &p = parts.at(i);
+        TULin &v = values[i];
+        v.Vv = p.Vv.value_or(v.Vv);
+        v.Ang = p.Ang.value_or(v.Ang);
+        v.Lgu = p.Lgu.value_or(v.Lgu);
+        v.bg = p.bg.value_or(v.bg);
+        v.gamma = p.gamma.value_or(v.gamma);
+        v.T = p.T.value_or(v.T);
+    }
+    return true;
+}
+
+void CNewTask::updatesublineTableWidget()
+{
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadTYPEWIRE_Only();
+    const QList<tTYPEWIRE> phaseWires = conf->typewireList;
+    conf->loadTROSWIRE();
+    const QList<tTYPEWIRE> &cables = conf->troswireTypeList;
+    conf->loadMARKWIRES();
+
+    QTableWidget *table = ui->sublineTableWidget;
+    const QSignalBlocker quiet(table);
+    table->clear();
+    SetHeader_sublineTableWidget();
+    listSubline.clear();
+    currentSublineIndex = -1;
+    table->clearSelection();
+    table->setRowCount(0);
+    ui->button1->setEnabled(false);
+    ui->button2->setEnabled(false);
+
+    // Ordered by id, as page 3 and the tree list them: archived values are
+    // matched to the rows by position.
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(QStringLiteral("SELECT l_s_id, name, l_id, length, p_count, t_w_id FROM LINESEGMENT "
+                                               "WHERE l_id = $1 ORDER BY l_s_id"),
+                                {QString::number(chosenLineId)}, res);
+    if (n <= 0) {
+        CDataBase::Clear(res);
+        return;
+    }
+    QList<tSublineTableWidgetData> rows;
+    for (int i = 0; i < n; ++i) {
+        tSublineTableWidgetData r;
+        r.l_s_id = CDataBase::CellInt(res, i, 0);
+        r.name = CDataBase::Cell(res, i, 1);
+        r.l_id = CDataBase::CellInt(res, i, 2);
+        r.length = CDataBase::CellDouble(res, i, 3);
+        r.p_count = unsigned(std::max(CDataBase::CellInt(res, i, 4), 0));
+        r.t_w_id = CDataBase::CellInt(res, i, 5);
+        rows.append(r);
+    }
+    CDataBase::Clear(res);
+
+    // The weather and ice of each row: waiting values by segment, else the
+    // range defaults overlaid by the archived calculation.
+    const TULin defaults = rangeDefaults();
+    QList<TULin> values;
+    for (const tSublineTableWidgetData &r : rows) {
+        TULin v = defaults;
+        for (const tEditMain &e : listEditMain) {
+            if (e.l_s_id != r.l_s_id)
+                continue;
+            v.T = Text::toDouble(e.T);
+            v.Vv = Text::toDouble(e.Vv);
+            v.Ang = Text::toDouble(e.Ang);
+            v.Lgu = Text::toDouble(e.Lgu);
+            v.bg = Text::toDouble(e.bg);
+            v.gamma = Text::toDouble(e.gamma);
+            break;
+        }
+        values.append(v);
+    }
+    if (listEditMain.isEmpty() && !applyArchive(values))
+        return;
+
+    table->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        tSublineTableWidgetData &r = rows[i];
+        const TULin &v = values.at(i);
+
+        const tTYPEWIRE *type = findType(phaseWires, r.t_w_id);
+        if (!type)
+            type = findType(cables, r.t_w_id);
+        bool cable = false;
+        if (type)
+            for (const tMARKWIRE &m : conf->markwireList)
+                if (m.mk_w_id == type->mk_w_id)
+                    cable = m.c_w_id == 4;
+        const QList<tTYPEWIRE> &offered = cable ? cables : phaseWires;
+
+        table->setItem(i, NumberColumn, new QTableWidgetItem(QString::number(i + 1)));
+        auto *name = new QTableWidgetItem(r.name);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        table->setItem(i, NameColumn, name);
+        table->setItem(i, LengthColumn, centred(Text::num(r.length)));
+
+        auto *wires = new QComboBox;
+        for (const tTYPEWIRE &t : offered)
+            wires->addItem(t.name, t.t_w_id);
+        wires->setCurrentIndex(std::max(wires->findData(r.t_w_id), 0));
+        table->setCellWidget(i, WireColumn, wires);
+        wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
+        connect(wires, QOverload<int>::of(&QComboBox::currentIndexChanged), wireMapper,
+                QOverload<>::of(&QSignalMapper::map));
+
+        table->setItem(i, CountColumn, centred(QString::number(r.p_count)));
+        const double percent = r.length > 0 ? v.Lgu / r.length * 100 : 0;
+        table->setItem(i, TColumn, centred(Text::num(v.T)));
+        table->setItem(i, VvColumn, centred(Text::num(v.Vv)));
+        table->setItem(i, AngColumn, centred(Text::num(v.Ang)));
+        table->setItem(i, LguColumn, centred(Text::num(v.Lgu)));
+        table->setItem(i, LguPercentColumn, centred(Text::num(percent)));
+        auto *bg = centred(Text::num(v.bg));
+        bg->setFlags(bg->flags() & ~Qt::ItemIsEditable);
+        table->setItem(i, BgColumn, bg);
+        table->setItem(i, GammaColumn, centred(Text::num(v.gamma)));
+
+        r.ulin.T = v.T;
+        r.ulin.Vv = v.Vv;
+        r.ulin.Ang = v.Ang;
+        r.ulin.Lgu = v.Lgu;
+        r.ulin.bg = v.bg;
+        r.ulin.gamma = v.gamma;
+        listSubline.append(r);
+    }
+
+    listEditMain.clear();
+    setFullLenghtLineAndKalimar();
+}
+
+void CNewTask::SaveDataTable()
+{
+    listEditMain.clear();
+    for (const tSublineTableWidgetData &r : listSubline) {
+        tEditMain e;
+        e.flag = 0;
+        e.l_s_id = r.l_s_id;
+        e.T = Text::num(r.ulin.T);
+        e.Vv = Text::num(r.ulin.Vv);
+        e.Ang = Text::num(r.ulin.Ang);
+        e.Lgu = Text::num(r.ulin.Lgu);
+        e.bg = Text::num(r.ulin.bg);
+        e.gamma = Text::num(r.ulin.gamma);
+        listEditMain.append(e);
+    }
+}
+
+void CNewTask::checkValueInRanges(const QString &key, double value, int row, int column)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(column)
+    const CConfiguration *conf = mainForm->configuration;
+    const tRange *range = nullptr;
+    for (const tRange &r : conf->rangesList) {
+        if (r.sname == key) {
+            range = &r;
+            break;
+        }
+    }
+    if (!range)
+        return;
+    if (conf->ranges && (value < range->minZnach || value > range->maxZnach))
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(range->minZnach)
+                         + QStringLiteral(" до ") + Text::num(range->maxZnach));
+    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + key
+                               + QStringLiteral(", значение: ") + Text::num(value));
+}
+
+void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
+{
+    if (row < 0 || row >= listSubline.size())
+        return;
+    currentSublineIndex = row;
+    SaveDataTable();
+    tEditMain e = listEditMain.at(row);
+    const tSublineTableWidgetData &segment = listSubline.at(row);
+    const QTableWidgetItem *item = ui->sublineTableWidget->item(row, column);
+    const QString text = Text::normalized(item ? item->text() : QString());
+    const QString segmentId = QString::number(segment.l_s_id);
+
+    switch (column) {
+    case LengthColumn: {
+        bool ok = false;
+        const double length = Text::toDouble(text, &ok);
+        if (!ok) {
+            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("В поле \"Длина, км\" должно быть число"));
+            break;
+        }
+        {
+            const QSignalBlocker quiet(ui->sublineTableWidget);
+            ui->sublineTableWidget->item(row, column)->setText(Text::num(length));
+        }
+        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
+                                {Text::num(length), segmentId}))
+            break;
+        // The iced share of the segment stays as it was.
+        const double share = segment.length > 0 ? segment.ulin.Lgu / segment.length : 0;
+        e.Lgu = Text::num(withinSegment(share * length, length));
+        break;
+    }
+    case CountColumn: {
+        int count = 0;
+        if (!NetworkEdit::wholeNumber(text, &count)) {
+            CUi::warning(this, QStringLiteral("Внимание"),
+                         QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
+            break;
+        }
+        NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
+                           {QString::number(count), segmentId});
+        break;
+    }
+    case TColumn:
+        e.T = text;
+        checkValueInRanges(QStringLiteral("T"), Text::toDouble(text), row, column);
+        break;
+    case VvColumn:
+        e.Vv = text;
+        checkValueInRanges(QStringLiteral("Vv"), Text::toDouble(text), row, column);
+        break;
+    case AngColumn:
+        e.Ang = text;
+        checkValueInRanges(QStringLiteral("Ang"), Text::toDouble(text), row, column);
+        break;
+    case LguColumn: {
+        const double lgu = Text::toDouble(text);
+        e.Lgu = text;
+        checkValueInRanges(QStringLiteral("Lgu"), lgu, row, column);
+        if (lgu > segment.length || lgu < 0)
+            e.Lgu = Text::num(withinSegment(lgu, segment.length));
+        break;
+    }
+    case LguPercentColumn: {
+        const double percent = Text::toDouble(text);
+        checkValueInRanges(QStringLiteral("Lgu_pr"), percent, row, column);
+        e.Lgu = Text::num(withinSegment(percent / 100 * segment.length, segment.length));
+        break;
+    }
+    case GammaColumn:
+        e.gamma = text;
+        break;
+    default:
+        break;
+    }
+
+    listEditMain[row] = e;
+    updatesublineTableWidget();
+    mainForm->settingsTabPage->updateChange();
+}
+
+void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
+{
+    const int row = text.section(QLatin1Char('-'), 0, 0).toInt();
+    const int column = text.section(QLatin1Char('-'), 1, 1).toInt();
+    const auto *box = qobject_cast<QComboBox *>(ui->sublineTableWidget->cellWidget(row, column));
+    if (!box || row < 0 || row >= listSubline.size())
+        return;
+    const int typeId = box->currentData().toInt();
+    currentSublineIndex = row;
+    SaveDataTable();
+    if (column == WireColumn)
+        NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
+                           {QString::number(typeId), QString::number(listSubline.at(row).l_s_id)});
+    updatesublineTableWidget();
+    mainForm->settingsTabPage->updateChange();
+}
+
+void CNewTask::on_sublineTableWidget_cellClicked(int row, int column)
+{
+    if (column == NumberColumn) {
+        ui->button1->setEnabled(false);
+        ui->button2->setEnabled(false);
+        return;
+    }
+    currentSublineIndex = row;
+    ui->button1->setEnabled(true);
+    ui->button2->setEnabled(true);
+    logger.InfoIfOn(QStringLiteral("Главная форма: Редактирование линии, установлено в столбце: ")
+                    + QString::number(row));
+}
+
+void CNewTask::openSegmentEditor(const QString &mode)
+{
+    SaveDataTable();
+    mainForm->editLineOnMainForm->mode = mode;
+    mainForm->editLineOnMainForm->show();
+}
+
+void CNewTask::on_button3_clicked()
+{
+    if (ui->lineComboBox->currentIndex() < 0) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Сначала выберите линию."));
+        return;
+    }
+    openSegmentEditor(QStringLiteral("add"));
+}
+
+void CNewTask::on_button1_clicked()
+{
+    if (currentSublineIndex >= 0)
+        openSegmentEditor(QStringLiteral("edit"));
+}
+
+void CNewTask::on_button2_clicked()
+{
+    if (currentSublineIndex < 0 || currentSublineIndex >= listSubline.size())
+        return;
+    if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                      QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // The other rows keep their typed weather and ice through the rebuild.
+    SaveDataTable();
+    if (!NetworkEdit::write(this, QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1"),
+                            {QString::number(listSubline.at(currentSublineIndex).l_s_id)})) {
+        listEditMain.clear();
+        return;
+    }
+    reloadLine();
+    mainForm->schemeSlipTabPage->updateChange();
+    mainForm->settingsTabPage->updateChange();
 }
 
 void CNewTask::setFullLenghtLineAndKalimar()
 {
-    qCDebug(standIn, "CNewTask::setFullLenghtLineAndKalimar");
+    double length = 0;
+    double iced = 0;
+    for (const tSublineTableWidgetData &r : listSubline) {
+        length += r.length;
+        iced += r.ulin.Lgu;
+    }
+    ui->label2->setText(QStringLiteral("Протяженность линии: ") + Text::num(length)
+                        + QStringLiteral(" км.\nПротяженность гололеда: ") + Text::num(iced) + QStringLiteral(" км."));
+    ui->label2->show();
+}
+
+QString CNewTask::GetComboBoxText(const QString &name) const
+{
+    if (name == kSubstationBox)
+        return ui->oneSubstationComboBox->currentText();
+    if (name == kLineBox)
+        return ui->lineComboBox->currentText();
+    return QString();
 }
 
 void CNewTask::SaveGui(QXmlStreamWriter *writer)
@@ -99,8 +682,97 @@ void CNewTask::SaveGui(QXmlStreamWriter *writer)
     GuiLayout::writeColumns(writer, QStringLiteral("sublineTableWidget"), ui->sublineTableWidget, kSavedColumns, true);
 }
 
+void CNewTask::LoadArchiveTask()
+{
+    const int taskId = mainForm->raschet.task_id;
+    if (taskId == 0)
+        return;
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    tTask row;
+    if (ArchiveTask::read(taskId, &row)) {
+        tree->currentLineId = row.l_id;
+        pg_result *res = nullptr;
+        if (DataBase.Read(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {QString::number(row.l_id)}, res)
+            > 0)
+            tree->currentSubstationId = CDataBase::CellInt(res, 0, 0);
+        CDataBase::Clear(res);
+    }
+    // The archived values come in through the archive branch of the rebuild.
+    listEditMain.clear();
+    updateChange();
+}
+
 void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
 {
-    Q_UNUSED(path)
     Q_UNUSED(time)
+    tRaschet &raschet = mainForm->raschet;
+    CsettingsTabPage *parameters = mainForm->settingsTabPage;
+    CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
+
+    tTask row;
+    QList<ArchiveRow::SegmentValues> segments;
+    for (const tSublineTableWidgetData &r : listSubline)
+        segments.append({r.t_w_id, r.ulin.Vv, r.ulin.Ang, r.ulin.Lgu, r.ulin.bg, r.ulin.gamma, r.ulin.T});
+    row.l_segment = ArchiveRow::segmentsText(segments);
+    QList<ArchiveRow::XydItem> xyd;
+    for (int i = 0; i < parameters->listXud.size(); ++i) {
+        const int typeId = i < listSubline.size() ? listSubline.at(i).t_w_id : parameters->listXud.at(i).t_w_id;
+        xyd.append({typeId, parameters->listXud.at(i).xud});
+    }
+    row.Xyd = ArchiveRow::xydText(xyd);
+    QList<int> first, second;
+    for (const tSCHEME &s : schemes->listScheme) {
+        if (s.checked1 == 1)
+            first << s.scheme_id;
+        if (s.checked2 == 1)
+            second << s.scheme_id;
+    }
+    row.list_schemes_id = ArchiveRow::schemesText(first, second);
+    row.opory = ArchiveRow::oporyText(raschet.Opora.id, raschet.Opora.ab, raschet.Opora.bc, raschet.Opora.ca);
+    row.ParamSys1 = ArchiveRow::paramSysText(raschet.Uclass1, raschet.Trans1.id,
+                                             parameters->GetTextBox_Text(QStringLiteral("Xras1TextBox")),
+                                             parameters->GetTextBox_Text(QStringLiteral("Rras1TextBox")));
+    row.ParamSys2 = ArchiveRow::paramSysText(raschet.Uclass2, raschet.Trans2.id,
+                                             parameters->GetTextBox_Text(QStringLiteral("Xras2TextBox")),
+                                             parameters->GetTextBox_Text(QStringLiteral("Rras2TextBox")));
+    row.Interface = ArchiveRow::interfaceText(schemes->GetChecked(QStringLiteral("UPGCheckBox")));
+
+    mainForm->pendingComment = QStringLiteral("");
+    if (!mainForm->configuration->createComment) {
+        CAddCommentDBDialog dialog(this);
+        CUi::exec(&dialog);
+    }
+    raschet.task_id = 0;
+
+    const auto field = [parameters](const char *name) {
+        return Text::toDouble(parameters->GetTextBox_Text(QLatin1String(name)));
+    };
+    row.i_pt = field("currentUPGTextBox");
+    row.Xsys1 = field("xSys1TextBox");
+    row.Xsys2 = field("xSys2TextBox");
+    row.Rsys1 = field("rSys1TextBox");
+    row.Rsys2 = field("rSys2TextBox");
+    row.Rzaz1 = field("rZaz1TextBox");
+    row.Rzaz2 = field("rZaz2TextBox");
+    row.Rzem = field("rUdTextBox");
+    row.Upg1 = field("uLin1TextBox");
+    row.Upg2 = field("uLin2TextBox");
+    row.Xpeak1 = field("xReak1TextBox");
+    row.Xpeak2 = field("xReak2TextBox");
+    row.currentFusion = field("currentSetFusionTextBox");
+    row.data_calc = QDateTime::currentDateTime();
+    row.l_id = ui->lineComboBox->currentData().toInt();
+    row.scheme_id = parameters->schemeId;
+    row.vlt_id = raschet.lineVoltageId;
+    row.culc_rezalt = path;
+    row.user_who_calc = QStringLiteral("Администратор");
+    row.createComment = mainForm->pendingComment;
+
+    // Logged once the row is in: a refused row leaves no line that says it was added.
+    QString error;
+    if (ArchiveTask::insert(row, &error) == 0) {
+        CUi::critical(this, QStringLiteral("Ошибка"), error);
+        return;
+    }
+    logger.InfoIfOn(QStringLiteral("Добавление задачи в архив"));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "database/clog4net.h"
 #include "engine/calcrecords.h"
 
 #include <QDateTime>
+#include <QDomDocument>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+class QSignalMapper;
 class QXmlStreamWriter;
 
 namespace Ui {
@@ -40,7 +43,10 @@ struct tEditMain
     QString gamma;
 };
 
-// Work page "Выбор параметров линии", built once by the main window and shown by its page button.
+// Work page 1 "Выбор параметров линии": the substation and line of the
+// calculation, chosen through the network tree, and the line's segments with
+// the weather and ice of the melting. Built once by the main window. It also
+// writes the archive row of a saved calculation and restores itself from one.
 class CNewTask : public QWidget
 {
     Q_OBJECT
@@ -53,13 +59,24 @@ public:
     void clearAllForm();
     // Refills the substation list and empties page 2.
     void updateFirstSubstation();
-    // Takes over the line chosen in the network tree.
+    // Takes over the line and substation chosen in the network tree (the
+    // chooser, "temporary.xml", an archive repeat) and rebuilds the table.
     void updateChange();
+    // Rebuilds the table and listSubline from the chosen line's segments;
+    // weather and ice from listEditMain, else the defaults and the archive.
+    void updatesublineTableWidget();
     // The totals line under the segment table.
     void setFullLenghtLineAndKalimar();
+    // listEditMain refilled from listSubline, for the next rebuild.
+    void SaveDataTable();
+    // Current text of "oneSubstationComboBox" or "lineComboBox"; else empty.
+    QString GetComboBoxText(const QString &name) const;
     // The segment table's columns in "gui.ini": position, place, width.
     void SaveGui(QXmlStreamWriter *writer);
-    // The archive row of a calculation just saved as a workbook.
+    // Archive repeat: the archived row's line taken over, page 1 restored.
+    void LoadArchiveTask();
+    // The archive row of a calculation whose report was asked to be saved:
+    // path is the workbook, or "notsave"; the row takes the current time.
     void addArchveTask(const QString &path, const QDateTime &time);
 
     // One record per row of the segment table, in table order.
@@ -69,7 +86,39 @@ public:
     // The selected row; -1 = none.
     int currentSublineIndex = -1;
 
+    // The line and substation taken over by updateChange; 0 = none. The
+    // tree's current ids follow every click in it, so the page's own
+    // rebuilds, page 3 and the segment editor read these.
+    int chosenLineId = 0;
+    int chosenSubstationId = 0;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_lineComboBox_currentIndexChanged(int index);
+    void on_sublineTableWidget_cellChanged(int row, int column);
+    void on_sublineTableWidget_cellClicked(int row, int column);
+    void on_button3_clicked();
+    void on_button1_clicked();
+    void on_button2_clicked();
+
 private:
+    // A wire type picked in column 3; text is the row, "-" and the column.
+    void on_sublineTableWidget_ComboBoxCellChanged(const QString &text);
     void SetHeader_sublineTableWidget();
+    // Everything updateChange does after taking over the line.
+    void reloadLine();
+    // Range check of a typed cell: warning only, the value stays.
+    void checkValueInRanges(const QString &key, double value, int row, int column);
+    void openSegmentEditor(const QString &mode);
+    // Fills the weather and ice of the rows from the archived calculation;
+    // false when a repeat's segment count does not match (all pages reset).
+    bool applyArchive(QList<TULin> &values);
+
     Ui::CNewTask *ui;
+    CLog4net logger;
+    QDomDocument guiDoc;
+    QSignalMapper *wireMapper;
 };

@@ -4,10 +4,11 @@
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
 #include "shell/startup.h"
+#include "task/cnewtask.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
-#include "tests/support/standincalls.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -589,11 +590,13 @@ private slots:
         p.click(QStringLiteral("Восточная"));
         QVERIFY(!p.button("button1")->isVisible());
         p.click(QStringLiteral("Восточная-Северная 110 кВ"));
-        {
-            StandInCalls calls;
-            p.press("button1");
-            QCOMPARE(calls.calls, QStringList({"CNewTask::updateChange"}));
-        }
+        p.press("button1");
+        // The task page took the line over.
+        QCOMPARE(p.child<QComboBox>(p.w->newTask, "lineComboBox")->currentText(),
+                 QStringLiteral("Восточная-Северная 110 кВ"));
+        QCOMPARE(p.child<QComboBox>(p.w->newTask, "oneSubstationComboBox")->currentText(), QStringLiteral("Восточная"));
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+        QCOMPARE(p.w->newTask->listSubline.size(), 2);
         QVERIFY(!p.tree()->isVisible());
         QCOMPARE(p.tree()->currentLineId, 5);
         QCOMPARE(p.tree()->currentSubstationId, 3);

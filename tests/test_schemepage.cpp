@@ -355,7 +355,8 @@ private slots:
         p.pick("typeschemeComboBox", kAlternating);
         p.pick("schemeComboBox", QStringLiteral("2-х фазное КЗ"));
         QCOMPARE(TestDb::column(QStringLiteral("SELECT Level || ' ' || Logger || ' ' || Message FROM Log "
-                                               "WHERE Message LIKE 'Главная форма: Выбор%' ORDER BY Id")),
+                                               "WHERE Message LIKE 'Главная форма: Выбор%' AND Logger = 'Kalimar.MainWindow' "
+                                               "ORDER BY Id")),
                  QStringList({"INFO Kalimar.MainWindow Главная форма: Выбор типа схемы: Переменный ток",
                               "DEBUG Kalimar.MainWindow Главная форма: Выбор схемы: c2FKz"}));
         KALIMAR_VERIFY_UI(ui);

@@ -4,7 +4,6 @@
 #include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
-#include "tests/support/standincalls.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
@@ -26,10 +25,8 @@
 
 
 // "temporary.xml": what the main window writes of the screen on closing and
-// puts back after the next login. The page of the line is a thin stand-in
-// here: the tests look at what the restore hands to it; the scheme and
-// parameter pages are the real ones, on the built database's line
-// "Восточная-Западная 220 кВ" and its schemes.
+// puts back after the next login, on the real pages and the built database's
+// line "Восточная-Западная 220 кВ" with its schemes.
 class TestTemporaryData : public QObject
 {
     Q_OBJECT
@@ -111,8 +108,8 @@ private:
     // A line of two segments with a combined direct-current melting.
     static void fillScreen(MainWindow &w)
     {
-        w.newTask->listSubline = {segment(101, 12, -5, 1.5, 45, 2.25, 1, 0.9),
-                                  segment(102, 1003, 0.1, 10, 90, 12.3456789, 0.5, 0.917)};
+        w.newTask->listSubline = {segment(7, 12, -5, 1.5, 45, 2.25, 1, 0.9),
+                                  segment(8, 1003, 0.1, 10, 90, 12.3456789, 0.5, 0.917)};
         w.settingsTabPage->listXud = {xudRow(0.41234567), xudRow(0.4)};
         CsettingsTabPage *p = w.settingsTabPage;
         const QList<QPair<const char *, const char *>> texts = {
@@ -141,19 +138,32 @@ private:
         w.raschet.Trans2.id = -1;
     }
 
-    // Until page 1 hands a line over itself, its stand-in's updateChange
-    // does here what the page does then: page 2 emptied, pages 3 and 2
-    // reloaded for the line.
-    static StandInCalls::State handOver(MainWindow &w)
+    // Page 1's rows, columns 1 to 11 without the wire-type box, and its
+    // totals line.
+    static QStringList pageOne(MainWindow &w)
     {
-        return [&w](const QString &call) {
-            if (call == QLatin1String("CNewTask::updateChange")) {
-                w.schemeSlipTabPage->clearAllForm();
-                w.settingsTabPage->updateChange();
-                w.schemeSlipTabPage->updateChange();
-            }
-            return QString();
-        };
+        auto *table = w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 11; ++c)
+                if (c != 3)
+                    cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        auto *totals = w.newTask->findChild<QLabel *>(QStringLiteral("label2"));
+        out << (totals->isHidden() ? QStringLiteral("<hidden>") : totals->text());
+        return out;
+    }
+
+    // Page 1 as restored from fillScreen's file on line 4: the file's weather
+    // by segment, the range defaults on the third segment.
+    static QStringList restoredPageOne()
+    {
+        return {QStringLiteral("Восточная-Завод|11.67|1|-5|1.5|45|2.25|19.2802|1|0.9"),
+                QStringLiteral("Завод-Песчанка|20|1|0.1|10|90|12.3457|61.7285|0.5|0.917"),
+                QStringLiteral("Песчанка-Западная|10|1|-5|5|45|0|0|1.5|0.9"),
+                QStringLiteral("Протяженность линии: 41.67 км.\nПротяженность гололеда: 14.5957 км.")};
     }
 
     static QByteArray readFile(const QString &path)
@@ -196,7 +206,7 @@ private slots:
             "<NewDataSet>\n"
             "    <l_segment>\n"
             "        <t_w_id>12</t_w_id>\n"
-            "        <l_s_id>101</l_s_id>\n"
+            "        <l_s_id>7</l_s_id>\n"
             "        <v>1.5</v>\n"
             "        <Ang>45</Ang>\n"
             "        <Lgu>2.25</Lgu>\n"
@@ -206,7 +216,7 @@ private slots:
             "    </l_segment>\n"
             "    <l_segment>\n"
             "        <t_w_id>1003</t_w_id>\n"
-            "        <l_s_id>102</l_s_id>\n"
+            "        <l_s_id>8</l_s_id>\n"
             "        <v>10</v>\n"
             "        <Ang>90</Ang>\n"
             "        <Lgu>12.3457</Lgu>\n"
@@ -285,24 +295,18 @@ private slots:
         QVERIFY(QFile::exists(dir.file(QStringLiteral("temporary.xml"))));
 
         MainWindow w;
+        w.configuration->loadRanges();
         w.clearAllForm();
-        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
 
         QCOMPARE(w.raschet.NameScheme, QStringLiteral("cCombo_DC"));
         QCOMPARE(w.substationLineForm->currentLineId, 4);
-        // Weather and ice wait, as written, for the table of the chosen line.
-        QCOMPARE(w.newTask->listEditMain.size(), 2);
-        const tEditMain &second = w.newTask->listEditMain.at(1);
-        QCOMPARE(second.flag, 0);
-        QCOMPARE(second.l_s_id, 102);
-        QCOMPARE(second.T, QStringLiteral("0.1"));
-        QCOMPARE(second.Vv, QStringLiteral("10"));
-        QCOMPARE(second.Ang, QStringLiteral("90"));
-        QCOMPARE(second.Lgu, QStringLiteral("12.3457"));
-        QCOMPARE(second.bg, QStringLiteral("0.5"));
-        QCOMPARE(second.gamma, QStringLiteral("0.917"));
-        QCOMPARE(w.newTask->listEditMain.at(0).T, QStringLiteral("-5"));
+        // Weather and ice reach the rows of the chosen line by segment.
+        QCOMPARE(w.newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QStringLiteral("Восточная-Западная 220 кВ"));
+        QCOMPARE(w.newTask->GetComboBoxText(QStringLiteral("oneSubstationComboBox")), QStringLiteral("Восточная"));
+        QCOMPARE(w.newTask->chosenLineId, 4);
+        QCOMPARE(pageOne(w), restoredPageOne());
+        QVERIFY(w.newTask->listEditMain.isEmpty());
 
         // The pair of the combined melting with its own ids and the caption;
         // with the rectifier box only the direct-current type is offered.
@@ -424,7 +428,6 @@ private slots:
                               "    </Scheme>\n    <Scheme>\n        <SchemeId>18</SchemeId>"));
 
         MainWindow w;
-        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
         CschemeSlipTabPage *page = w.schemeSlipTabPage;
         QCOMPARE(page->GetComboBoxText(QStringLiteral("typeschemeComboBox")), QStringLiteral("Постоянный ток"));
@@ -459,7 +462,6 @@ private slots:
         QVERIFY(text.endsWith("    <Scheme>\n        <SchemeId>18</SchemeId>\n    </Scheme>\n</NewDataSet>\n"));
 
         MainWindow w;
-        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
         QCOMPARE(w.raschet.NameScheme, QStringLiteral("cF_Z10"));
         QCOMPARE(box(w, "schemeComboBox")->currentIndex(), 14);
@@ -484,7 +486,6 @@ private slots:
                        QStringLiteral("<Scheme><SchemeId>21</SchemeId><TypeSchemeId>2</TypeSchemeId></Scheme>"
                                       "<Scheme><SchemeId>12</SchemeId><TypeSchemeId>2</TypeSchemeId></Scheme>")));
         MainWindow w;
-        StandInCalls pageOne(handOver(w));
         QVERIFY(w.loadTemporaryData());
         QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox")),
                  QStringLiteral("Переменный ток"));
@@ -534,7 +535,6 @@ private slots:
             writeFile(dir.file(QStringLiteral("temporary.xml")),
                       file(data.arg(4).arg(900).arg(QStringLiteral("c3FKz")), alternating));
             MainWindow w;
-            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.substationLineForm->currentSubstationId, 3);
             QCOMPARE(w.substationLineForm->currentLineId, 4);
@@ -566,18 +566,17 @@ private slots:
             writeFile(dir.file(QStringLiteral("temporary.xml")),
                       file(data.arg(4).arg(900).arg(QStringLiteral("cF_F10"))));
             MainWindow w;
-            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.raschet.Opora.id, 900);
             QCOMPARE(box(w, "OporaComboBox")->currentIndex(), -1);
         }
         {
-            // A line and a tower that have gone: the distances of the file
-            // and the hand-typed entry.
+            // A line and a tower that have gone: the distances of the file.
+            // Page 1 finds no such line, so page 2 offers no scheme type and
+            // no tower entry.
             writeFile(dir.file(QStringLiteral("temporary.xml")),
                       file(data.arg(999).arg(77).arg(QStringLiteral("c3FKz")), alternating));
             MainWindow w;
-            StandInCalls pageOne(handOver(w));
             QVERIFY(w.loadTemporaryData());
             QCOMPARE(w.substationLineForm->currentSubstationId, 0);
             QCOMPARE(w.substationLineForm->currentLineId, 999);
@@ -585,8 +584,8 @@ private slots:
             QCOMPARE(w.raschet.Opora.ab, 7.0);
             QCOMPARE(w.raschet.Opora.bc, 7.5);
             QCOMPARE(w.raschet.Opora.ca, 14.0);
-            QCOMPARE(box(w, "OporaComboBox")->currentIndex(), 0);
-            QCOMPARE(box(w, "OporaComboBox")->currentText(), QStringLiteral("Ручной выбор параметров опоры"));
+            QCOMPARE(w.newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+            QCOMPARE(box(w, "OporaComboBox")->count(), 0);
         }
         KALIMAR_VERIFY_UI(ui);
     }
@@ -594,9 +593,10 @@ private slots:
     // The restore's steps in their order: page 1 takes over the line after the
     // line, the weather, the scheme code, the transformers and the boxes are
     // set; the combined pair and its caption come before page 3 reloads; the
-    // tower, then the fields, then the X_уд rows, and the totals last. The
-    // later steps win: the fields over the defaults that switching the
-    // fields puts into them, the file's X_уд over the computed one.
+    // tower, then the fields, then the X_уд rows, and page 1's rows and
+    // totals. The later steps win: the fields over the defaults that
+    // switching the fields puts into them, the file's X_уд over the computed
+    // one.
     void restoreCallsThePagesInOrder()
     {
         TestDb::Scope db(TestDb::Built);
@@ -612,42 +612,38 @@ private slots:
         MainWindow w;
         w.configuration->loadRanges();
         CsettingsTabPage *p = w.settingsTabPage;
-        const StandInCalls::State pageOne = handOver(w);
-        StandInCalls record([&w, p, pageOne](const QString &call) {
-            if (call == QLatin1String("CNewTask::updateChange")) {
-                const QString state = QStringLiteral("|line=%1|records=%2|scheme=%3|upg=%4|given=%5 %6|trans=%7 %8")
-                                          .arg(w.substationLineForm->currentLineId)
-                                          .arg(w.newTask->listEditMain.size())
-                                          .arg(w.raschet.NameScheme)
-                                          .arg(int(w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox"))))
-                                          .arg(int(p->GetChecked(QStringLiteral("currentSetCheckBox"))))
-                                          .arg(p->GetTextBox_Text(QStringLiteral("currentSetFusionTextBox")))
-                                          .arg(w.raschet.Trans1.id)
-                                          .arg(w.raschet.Uclass1);
-                pageOne(call);
-                return state;
-            }
-            if (call == QLatin1String("CNewTask::setFullLenghtLineAndKalimar"))
-                return QStringLiteral("|%1|pair=%2 %3|xSys1=%4|xReak1=%5|S=%6|load=%7|xud=%8 %9 %10")
-                    .arg(p->findChild<QLabel *>(QStringLiteral("label28"))->text())
-                    .arg(w.raschet.scheme1.scheme_id)
-                    .arg(w.raschet.scheme2.scheme_id)
-                    .arg(p->GetTextBox_Text(QStringLiteral("xSys1TextBox")),
-                         p->GetTextBox_Text(QStringLiteral("xReak1TextBox")),
-                         p->GetTextBox_Text(QStringLiteral("S_TextBox")))
-                    .arg(int(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox"))))
-                    .arg(Text::num(p->listXud.at(0).xud), Text::num(p->listXud.at(1).xud),
-                         Text::num(p->listXud.at(2).xud));
-            return QString();
-        });
+        // Page 1 takes the line over when its line box turns to it.
+        QStringList handOver;
+        QObject::connect(w.newTask->findChild<QComboBox *>(QStringLiteral("lineComboBox")),
+                         QOverload<int>::of(&QComboBox::currentIndexChanged), &w, [&w, p, &handOver](int index) {
+                             handOver << QStringLiteral("%1|line=%2|records=%3|scheme=%4|upg=%5|given=%6 %7|"
+                                                        "trans=%8 %9")
+                                             .arg(index)
+                                             .arg(w.newTask->chosenLineId)
+                                             .arg(w.newTask->listEditMain.size())
+                                             .arg(w.raschet.NameScheme)
+                                             .arg(int(w.schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox"))))
+                                             .arg(int(p->GetChecked(QStringLiteral("currentSetCheckBox"))))
+                                             .arg(p->GetTextBox_Text(QStringLiteral("currentSetFusionTextBox")))
+                                             .arg(w.raschet.Trans1.id)
+                                             .arg(w.raschet.Uclass1);
+                         });
         QVERIFY(w.loadTemporaryData());
 
-        QCOMPARE(record.calls,
-                 QStringList({QStringLiteral("CNewTask::updateChange|line=4|records=2|scheme=cCombo_DC|upg=1|given=1 "
-                                             "120|trans=5 3"),
-                              QStringLiteral("CNewTask::setFullLenghtLineAndKalimar|Схема: Комбинированная плавка  "
-                                             "Фаза-фаза 1ВУ со стороны 1ПС + Фаза-2фазы 1ВУ со стороны 1ПС|pair=1 "
-                                             "22|xSys1=1.5|xReak1=0|S=3.5|load=1|xud=0.412346 0.4 0")}));
+        QCOMPARE(handOver, QStringList({"0|line=4|records=2|scheme=cCombo_DC|upg=1|given=1 120|trans=5 3"}));
+        const QString end = QStringLiteral("%1|pair=%2 %3|xSys1=%4|xReak1=%5|S=%6|load=%7|xud=%8 %9 %10")
+                                .arg(p->findChild<QLabel *>(QStringLiteral("label28"))->text())
+                                .arg(w.raschet.scheme1.scheme_id)
+                                .arg(w.raschet.scheme2.scheme_id)
+                                .arg(p->GetTextBox_Text(QStringLiteral("xSys1TextBox")),
+                                     p->GetTextBox_Text(QStringLiteral("xReak1TextBox")),
+                                     p->GetTextBox_Text(QStringLiteral("S_TextBox")))
+                                .arg(int(p->GetChecked(QStringLiteral("CalcWightLoadCheckBox"))))
+                                .arg(Text::num(p->listXud.at(0).xud), Text::num(p->listXud.at(1).xud),
+                                     Text::num(p->listXud.at(2).xud));
+        QCOMPARE(end, QStringLiteral("Схема: Комбинированная плавка  Фаза-фаза 1ВУ со стороны 1ПС + Фаза-2фазы 1ВУ "
+                                     "со стороны 1ПС|pair=1 22|xSys1=1.5|xReak1=0|S=3.5|load=1|xud=0.412346 0.4 0"));
+        QCOMPARE(pageOne(w), restoredPageOne());
         // Opened by the combined pair over the given current, with the range
         // default until the file's value came.
         QVERIFY(p->findChild<QLineEdit *>(QStringLiteral("xReak1TextBox"))->isEnabled());
@@ -683,9 +679,9 @@ private slots:
             w.saveTemporaryData();
         }
         MainWindow w;
-        StandInCalls record(handOver(w));
+        w.configuration->loadRanges();
         QVERIFY(w.loadTemporaryData());
-        QCOMPARE(record.names(), QStringList({"CNewTask::updateChange", "CNewTask::setFullLenghtLineAndKalimar"}));
+        QCOMPARE(pageOne(w), restoredPageOne());
         QCOMPARE(w.schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")), scheme);
         QCOMPARE(w.raschet.NameScheme, code);
         QCOMPARE(flags(w), flagged);

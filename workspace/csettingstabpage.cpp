@@ -6,7 +6,7 @@
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
 #include "engine/craspg.h"
-#include "network/csubstationlineform.h"
+#include "task/cnewtask.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
@@ -106,10 +106,11 @@ bool isCombo(const QString &code)
     return code == kComboDC || code == kComboAC;
 }
 
-// The segment line of page 1.
+// The line page 1 took over; the tree's current id follows every click in
+// the tree, also when it is only browsed.
 int chosenLineId()
 {
-    return mainForm->substationLineForm->currentLineId;
+    return mainForm->newTask->chosenLineId;
 }
 
 QTableWidgetItem *centred(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/testdb.h"
 #include "workspace/csettingstabpage.h"
@@ -41,18 +42,16 @@ struct WorkPages : LoggedInProgram
         return out;
     }
 
-    // The line as page 1 hands it over: the line of the calculation, its
-    // voltage class, page 2 emptied and both pages reloaded.
+    // The line handed over to page 1 as the tree's "Выбрать\nлинию" does:
+    // page 1 takes it with its voltage class, empties page 2 and reloads
+    // pages 3 and 2.
     void chooseLine(const QString &name)
     {
-        const int lineId = TestDb::scalar(QStringLiteral("SELECT l_id FROM LINE WHERE name = $1"), {name}).toInt();
-        w->substationLineForm->currentLineId = lineId;
-        w->raschet.lineVoltage = TestDb::scalar(QStringLiteral("SELECT v.name FROM LINE l JOIN VOLTAGE v "
-                                                               "ON v.vlt_id = l.vlt_id WHERE l.l_id = $1"),
-                                                {QString::number(lineId)});
-        settings()->updateChange();
-        scheme()->clearAllForm();
-        scheme()->updateChange();
+        const QString lineId = TestDb::scalar(QStringLiteral("SELECT l_id FROM LINE WHERE name = $1"), {name});
+        w->substationLineForm->currentLineId = lineId.toInt();
+        w->substationLineForm->currentSubstationId =
+            TestDb::scalar(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {lineId}).toInt();
+        w->newTask->updateChange();
     }
 
     // Picks an entry as a user does: by its text, then activated.

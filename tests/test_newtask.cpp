@@ -1,0 +1,740 @@
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "shell/mainwindow.h"
+#include "task/CEdit_Bg.h"
+#include "task/archivetask.h"
+#include "task/ceditlineonmainform.h"
+#include "task/cnewtask.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/taskpage.h"
+#include "tests/support/tempsettings.h"
+#include "workspace/csettingstabpage.h"
+#include "workspace/cschemesliptabpage.h"
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kEastWest = QStringLiteral("Восточная-Западная 220 кВ");
+const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
+const QString kCableLine = QStringLiteral("Восточная-Северная Трос");
+const QString kDefaults = QStringLiteral("-5|5|45|0|0|1.5|0.9");
+const QString kRangeWarning = QStringLiteral("Число не входит в диапазон допустимых значений: от ");
+
+// A row of TASK for line 4 with the weather of its segments.
+int archive(const QString &segments, const QString &when = QStringLiteral("2024-01-01 10:00:00"), int line = 4)
+{
+    return TestDb::scalar(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, "
+                                         "data_calc, user_who_calc) VALUES ($1, $2, 1, 5, 'notsave', $3, 'тест') "
+                                         "RETURNING task_id"),
+                          {QString::number(line), segments, when})
+        .toInt();
+}
+
+// The page's own log rows ("level|message") since the last call.
+struct Logs
+{
+    int seen = 0;
+    QStringList next(const QString &logger = QStringLiteral("Kalimar.NewTask"))
+    {
+        QStringList out;
+        const QStringList rows = NetworkProgram::logRows();
+        for (int i = seen; i < rows.size(); ++i)
+            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
+                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + rows[i].section(QLatin1Char('|'), 2);
+        seen = rows.size();
+        return out;
+    }
+};
+
+} // namespace
+
+// Work page 1 on the built database: the line chosen through the tree, the
+// segment table with its edits, and the archive row of a calculation.
+class TestNewTask : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempSettingsDir settingsDir;
+
+    // The segments of page 3's rows.
+    static QList<int> xudSegments(const TaskPage &p)
+    {
+        QList<int> out;
+        for (const txUdDataTableWidgetData &r : p.w->settingsTabPage->listXud)
+            out << r.l_s_id;
+        return out;
+    }
+
+    static QString stored(const QString &sql, int segment)
+    {
+        return TestDb::scalar(sql, {QString::number(segment)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+    }
+
+    void cleanup()
+    {
+        LoggedInProgram::hideAll();
+    }
+
+    void layoutAndEmptyPage()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        CNewTask *page = p.page();
+        QCOMPARE(page->size(), QSize(886, 555));
+        QCOMPARE(page->styleSheet(), QStringLiteral("font-size: 15px;"));
+        QCOMPARE(p.child<QLabel>(page, "label")->text(), QStringLiteral("Подстанция:"));
+        QCOMPARE(p.child<QLabel>(page, "label_2")->text(), QStringLiteral("Линия:"));
+        QCOMPARE(p.child<QLabel>(page, "label")->maximumWidth(), 100);
+        const QMap<QString, QString> buttons = {{"button3", "Добавить\nучасток"},
+                                                {"button1", "Изменить\nучасток"},
+                                                {"button2", "Удалить\nучасток"}};
+        for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
+            QPushButton *b = p.button(qPrintable(it.key()));
+            QCOMPARE(b->text(), it.value());
+            QCOMPARE(b->minimumSize(), QSize(100, 45));
+            QCOMPARE(b->maximumSize(), QSize(100, 45));
+        }
+        QVERIFY(p.button("button3")->isEnabled());
+        QVERIFY(!p.button("button1")->isEnabled());
+        QVERIFY(!p.button("button2")->isEnabled());
+
+        QTableWidget *t = p.table();
+        QCOMPARE(t->columnCount(), 15);
+        QStringList headers;
+        for (int c = 0; c < 15; ++c)
+            headers << t->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, QStringList({"№", "Участок", "Длина,\nкм", "Тип\nпровода", "Проводов\nв фазе",
+                                       "Температура\nвоздуха,\n°С", "Скорость\nветра,\nм/с", "Угол\nветра",
+                                       "Длина\nгололедного\nучастка, км", "Длина\nгололедного\nучастка, %",
+                                       "Толщина\nстенки\nгололёда,\nсм", "Удельный\nвес\nгололеда,\nграмм/см³",
+                                       "t_w_id", "l_s_id", "l_id"}));
+        for (int c = 0; c < 15; ++c)
+            QCOMPARE(t->isColumnHidden(c), c >= 12);
+        QCOMPARE(t->editTriggers(), QAbstractItemView::EditTriggers(QAbstractItemView::DoubleClicked));
+        QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(!t->verticalHeader()->isVisible() || t->verticalHeader()->isHidden());
+        QVERIFY(t->horizontalHeader()->sectionsMovable());
+        QCOMPARE(t->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+        QCOMPARE(t->horizontalHeader()->sectionResizeMode(2), QHeaderView::Interactive);
+        QCOMPARE(t->horizontalHeader()->minimumSectionSize(), 10);
+        QVERIFY(t->horizontalHeader()->styleSheet().contains(QLatin1String("background-color: rgb(220, 220, 220)")));
+        QCOMPARE(t->textElideMode(), Qt::ElideNone);
+        QCOMPARE(t->gridStyle(), Qt::SolidLine);
+        QVERIFY(p.totals()->isHidden());
+        QCOMPARE(p.page()->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+        QCOMPARE(p.page()->GetComboBoxText(QStringLiteral("label")), QString());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void chooserFillsThePage()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.w->Init();
+        Logs logs;
+        logs.next();
+
+        // A press on either box opens the tree as chooser; the box's own
+        // list stays shut.
+        for (QComboBox *box : {p.substationBox(), p.lineBox()}) {
+            p.tree()->hide();
+            p.tree()->selectionMode = 0;
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(p.tree()->isVisible());
+            QCOMPARE(p.tree()->selectionMode, 1);
+            QVERIFY(!box->view()->isVisible());
+        }
+        p.tree()->hide();
+
+        p.choose(kEastWest);
+        QVERIFY(!p.tree()->isVisible());
+        QCOMPARE(p.substationBox()->currentText(), QStringLiteral("Восточная"));
+        QCOMPARE(p.lineBox()->currentText(), kEastWest);
+        QCOMPARE(p.page()->GetComboBoxText(QStringLiteral("oneSubstationComboBox")), QStringLiteral("Восточная"));
+        QCOMPARE(p.page()->GetComboBoxText(QStringLiteral("lineComboBox")), kEastWest);
+        QCOMPARE(p.w->raschet.lineVoltage, QStringLiteral("220"));
+        QCOMPARE(p.w->raschet.lineVoltageId, 5);
+        QCOMPARE(p.page()->chosenLineId, 4);
+        QCOMPARE(p.page()->chosenSubstationId, 3);
+        QCOMPARE(p.segmentIds(), QList<int>({7, 8, 25}));
+        QCOMPARE(p.names(), QStringList({"Восточная-Завод", "Завод-Песчанка", "Песчанка-Западная"}));
+        QCOMPARE(p.cells(0, 0, 4).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(p.cell(0, 2), QStringLiteral("11.67"));
+        QCOMPARE(p.cell(2, 4), QStringLiteral("1"));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(p.cells(row), kDefaults);
+        QCOMPARE(p.table()->item(0, 5)->textAlignment(), int(Qt::AlignCenter));
+        QVERIFY(!(p.table()->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QVERIFY(p.totals()->isVisible());
+        QCOMPARE(p.totals()->text(), QStringLiteral("Протяженность линии: 41.67 км.\nПротяженность гололеда: 0 км."));
+        const tSublineTableWidgetData &first = p.page()->listSubline.first();
+        QCOMPARE(first.length, 11.67);
+        QCOMPARE(first.t_w_id, 1);
+        QCOMPARE(first.ulin.T, -5.0);
+        QCOMPARE(first.ulin.gamma, 0.9);
+        QVERIFY(p.page()->listEditMain.isEmpty());
+        QCOMPARE(logs.next(), QStringList({"INFO|Обновление справочных данных",
+                                           "INFO|Главная форма: Выбор линии: " + kEastWest,
+                                           "DEBUG|Главная форма: Выбор класса напряжения ВЛ: 220"}));
+
+        // Wheel and keys turn neither box.
+        for (QComboBox *box : {p.substationBox(), p.lineBox()}) {
+            const int index = box->currentIndex();
+            QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+            QTest::keyClick(box, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_End);
+            QCOMPARE(box->currentIndex(), index);
+        }
+        QCOMPARE(p.lineBox()->currentText(), kEastWest);
+        QCOMPARE(p.segmentIds(), QList<int>({7, 8, 25}));
+
+        // "Новый расчет" empties the page.
+        p.w->clearAllForm();
+        QCOMPARE(p.lineBox()->currentIndex(), -1);
+        QCOMPARE(p.lineBox()->currentText(), QString());
+        QCOMPARE(p.substationBox()->currentIndex(), -1);
+        QVERIFY(p.page()->listSubline.isEmpty());
+        QCOMPARE(p.cell(0, 1), QStringLiteral("<none>"));
+        QVERIFY(p.totals()->isHidden());
+        QCOMPARE(p.page()->chosenLineId, 0);
+        // The substations are offered again, by name.
+        QCOMPARE(p.substationBox()->count(), 2);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The tree remembers every click; the page keeps the line it was given.
+    void browsingTheTreeKeepsTheChosenLine()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.w->configuration->createComment = true;
+        p.w->settingsTabPage->schemeId = 1;
+        p.choose(kEastWest);
+
+        p.w->findChild<QToolButton *>(QStringLiteral("toolButton_2"))->click();
+        p.click(kEastNorth);
+        QCOMPARE(p.tree()->currentLineId, 5);
+        p.child<QPushButton>(p.tree(), "closeButton")->click();
+
+        p.w->settingsTabPage->listXud.clear();
+        p.type(1, 5, QStringLiteral("-3"));
+        QCOMPARE(p.segmentIds(), QList<int>({7, 8, 25}));
+        // Page 3 reloaded the chosen line's segments, not the browsed one's.
+        QCOMPARE(xudSegments(p), QList<int>({7, 8, 25}));
+        QCOMPARE(p.cell(1, 5), QStringLiteral("-3"));
+        QCOMPARE(p.lineBox()->currentText(), kEastWest);
+
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT l_id || '|' || l_segment FROM TASK")),
+                 QStringLiteral("4|1:5;45;0;1.5;0.9;-5;|2:5;45;0;1.5;0.9;-3;|24:5;45;0;1.5;0.9;-5;|"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void cellEdits()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 25")));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        Logs logs;
+        logs.next(QStringLiteral("Kalimar.MainWindow"));
+        const QString lengthOf = QStringLiteral("SELECT length FROM LINESEGMENT WHERE l_s_id = $1");
+
+        // Percent of a 12 km segment, within and beyond the range.
+        p.type(2, 9, QStringLiteral("50"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("6|50"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0 до 100"));
+        p.type(2, 9, QStringLiteral("150"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("12|100"));
+        QCOMPARE(logs.next(QStringLiteral("Kalimar.MainWindow")),
+                 QStringList({"INFO|Главная форма: Установлено в компоненте: Lgu_pr, значение: 50",
+                              "INFO|Главная форма: Установлено в компоненте: Lgu_pr, значение: 150"}));
+
+        // The length with a decimal comma keeps the iced share.
+        p.type(2, 9, QStringLiteral("50"));
+        p.type(2, 2, QStringLiteral("1,5"));
+        QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
+        QCOMPARE(p.cells(2, 2, 2), QStringLiteral("1.5"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
+        QCOMPARE(p.totals()->text(), QStringLiteral("Протяженность линии: 33.17 км.\nПротяженность гололеда: 0.75 км."));
+
+        // A length that is no number is refused and the table shows the stored one.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Длина, км\" должно быть число"));
+        p.type(2, 2, QStringLiteral("abc"));
+        QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
+        QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
+
+        // Wires per phase: whole numbers only.
+        const QString countOf = QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = $1");
+        p.type(0, 4, QStringLiteral("2,0"));
+        QCOMPARE(stored(countOf, 7), QStringLiteral("2"));
+        QCOMPARE(p.cell(0, 4), QStringLiteral("2"));
+        for (const char *bad : {"x", "1,5", ""}) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                         QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
+            p.type(0, 4, QLatin1String(bad));
+            QCOMPARE(stored(countOf, 7), QStringLiteral("2"));
+            QCOMPARE(p.cell(0, 4), QStringLiteral("2"));
+        }
+
+        // The iced length stays within its segment.
+        p.type(1, 8, QStringLiteral("30"));
+        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0 до 300"));
+        p.type(1, 8, QStringLiteral("-2"));
+        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("0|0"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0 до 100"));
+        p.type(1, 9, QStringLiteral("-10"));
+        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("0|0"));
+
+        // Weather: out of range warns and stays; no number counts as 0.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("-25 до 5"));
+        p.type(0, 5, QStringLiteral("10"));
+        p.type(0, 6, QStringLiteral("7,5"));
+        p.type(0, 7, QStringLiteral("ветер"));
+        QCOMPARE(p.cells(0, 5, 7), QStringLiteral("10|7.5|0"));
+        QCOMPARE(logs.next(QStringLiteral("Kalimar.MainWindow")).last(),
+                 QStringLiteral("INFO|Главная форма: Установлено в компоненте: Ang, значение: 0"));
+
+        // Ice weight never warns; the row number comes back.
+        p.type(0, 11, QStringLiteral("5"));
+        QCOMPARE(p.cell(0, 11), QStringLiteral("5"));
+        p.type(0, 0, QStringLiteral("9"));
+        QCOMPARE(p.cell(0, 0), QStringLiteral("1"));
+        QCOMPARE(p.cells(0), QStringLiteral("10|7.5|0|0|0|1.5|5"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A refused update is reported; the table shows what the database holds.
+    void refusedUpdateIsReported()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral(
+            "CREATE FUNCTION no_segment_change() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN RAISE EXCEPTION 'участки не меняются'; END $$; "
+            "CREATE TRIGGER no_segment_change BEFORE UPDATE OR DELETE ON LINESEGMENT FOR EACH ROW "
+            "EXECUTE FUNCTION no_segment_change()")));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Yes);
+        p.choose(kEastWest);
+        p.type(0, 5, QStringLiteral("-7"));
+        p.type(0, 2, QStringLiteral("5"));
+        p.type(0, 4, QStringLiteral("3"));
+        p.wireBox(0)->setCurrentIndex(p.wireBox(0)->currentIndex() + 1);
+        emit p.table()->cellClicked(1, 1);
+        p.button("button2")->click();
+        QStringList boxes;
+        for (const CRecordingUi::Call &c : ui.boxes())
+            boxes << c.kind + QLatin1Char('|') + c.title + QLatin1Char('|')
+                         + (c.text.contains(QStringLiteral("участки не меняются")) ? QStringLiteral("server")
+                                                                                   : c.text);
+        QCOMPARE(boxes, QStringList({"critical|Ошибка|server", "critical|Ошибка|server", "critical|Ошибка|server",
+                                     "question|Вопрос|Удалить запись?", "critical|Ошибка|server"}));
+        QCOMPARE(p.cell(0, 2), QStringLiteral("11.67"));
+        QCOMPARE(p.cell(0, 4), QStringLiteral("1"));
+        QCOMPARE(p.segmentIds(), QList<int>({7, 8, 25}));
+        QCOMPARE(p.page()->listSubline.at(0).t_w_id, 1);
+        QCOMPARE(p.cell(0, 5), QStringLiteral("-7"));
+        QVERIFY(p.page()->listEditMain.isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void deleteKeepsTheOtherRowsValues()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        p.type(0, 5, QStringLiteral("-10"));
+        p.type(2, 6, QStringLiteral("3"));
+
+        // Clicks: column 0 does not select.
+        emit p.table()->cellClicked(1, 0);
+        QVERIFY(!p.button("button2")->isEnabled());
+        QCOMPARE(p.page()->currentSublineIndex, -1);
+        emit p.table()->cellClicked(1, 3);
+        QVERIFY(p.button("button1")->isEnabled());
+        QVERIFY(p.button("button2")->isEnabled());
+        QCOMPARE(p.page()->currentSublineIndex, 1);
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::No);
+        p.button("button2")->click();
+        QCOMPARE(p.segmentIds(), QList<int>({7, 8, 25}));
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        p.w->settingsTabPage->listXud.clear();
+        p.button("button2")->click();
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_s_id = 8")),
+                 QStringLiteral("0"));
+        QCOMPARE(p.segmentIds(), QList<int>({7, 25}));
+        QCOMPARE(p.cell(0, 5), QStringLiteral("-10"));
+        QCOMPARE(p.cells(1), QStringLiteral("-5|3|45|0|0|1.5|0.9"));
+        QCOMPARE(p.cell(1, 0), QStringLiteral("2"));
+        QVERIFY(!p.button("button2")->isEnabled());
+        QCOMPARE(p.page()->currentSublineIndex, -1);
+        // Page 3 follows the line's segments.
+        QCOMPARE(xudSegments(p), QList<int>({7, 25}));
+        QCOMPARE(p.lineBox()->currentText(), kEastWest);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void wireTypesByTheLinesClass()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        CConfiguration *conf = p.conf();
+        conf->loadTROSWIRE();
+        QStringList cables;
+        for (const tTYPEWIRE &t : conf->troswireTypeList)
+            cables << t.name;
+        conf->loadTYPEWIRE_Only();
+        QStringList phase;
+        for (const tTYPEWIRE &t : conf->typewireList)
+            phase << t.name;
+        QVERIFY(!cables.isEmpty() && !phase.isEmpty());
+        const auto offered = [](QComboBox *box) {
+            QStringList out;
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
+            return out;
+        };
+
+        p.choose(kCableLine);
+        QCOMPARE(p.table()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(offered(p.wireBox(row)), cables);
+        QCOMPARE(p.wireBox(0)->currentData().toInt(), 88);
+
+        p.w->substationLineForm->currentLineId = 4;
+        p.page()->updateChange();
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(offered(p.wireBox(row)), phase);
+        QCOMPARE(p.wireBox(2)->currentData().toInt(), 24);
+
+        // A pick writes the type; the weather typed before stays.
+        p.type(0, 5, QStringLiteral("-1"));
+        const int other = p.wireBox(1)->findData(12);
+        QVERIFY(other >= 0);
+        p.wireBox(1)->setCurrentIndex(other);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 8")), QStringLiteral("12"));
+        QCOMPARE(p.page()->listSubline.at(1).t_w_id, 12);
+        QCOMPARE(p.wireBox(1)->currentData().toInt(), 12);
+        QCOMPARE(p.cell(0, 5), QStringLiteral("-1"));
+
+        // A type the list lacks shows the first entry and is not written.
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 99999 WHERE l_s_id = 25")));
+        p.page()->updatesublineTableWidget();
+        QCOMPARE(p.wireBox(2)->currentIndex(), 0);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 25")),
+                 QStringLiteral("99999"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void openersOfTheDialogs()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Сначала выберите линию."));
+        p.button("button3")->click();
+        QVERIFY(!p.w->editLineOnMainForm->isVisible());
+
+        p.choose(kEastWest);
+        p.w->show();
+        p.page()->show();
+        p.table()->resize(1200, 400);
+        p.button("button3")->click();
+        QVERIFY(p.w->editLineOnMainForm->isVisible());
+        QCOMPARE(p.w->editLineOnMainForm->mode, QStringLiteral("add"));
+        QCOMPARE(p.page()->listEditMain.size(), 3);
+        p.w->editLineOnMainForm->hide();
+
+        // "Изменить" needs a row.
+        p.page()->listEditMain.clear();
+        p.button("button1")->click();
+        QVERIFY(!p.w->editLineOnMainForm->isVisible());
+        emit p.table()->cellClicked(2, 1);
+        p.button("button1")->click();
+        QVERIFY(p.w->editLineOnMainForm->isVisible());
+        QCOMPARE(p.w->editLineOnMainForm->mode, QStringLiteral("edit"));
+        QCOMPARE(p.page()->currentSublineIndex, 2);
+        p.w->editLineOnMainForm->hide();
+
+        // A left double click on the ice wall opens the ice dialog, not an editor.
+        QWidget *viewport = p.table()->viewport();
+        const QRect wall = p.table()->visualRect(p.table()->model()->index(1, 10));
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, wall.center());
+        QVERIFY(p.w->edit_Bg->isVisible());
+        QCOMPARE(p.w->edit_Bg->caller, QStringLiteral("CNewTask"));
+        QCOMPARE(p.page()->currentSublineIndex, 1);
+        QCOMPARE(p.page()->listEditMain.size(), 3);
+        for (const QLineEdit *editor : viewport->findChildren<QLineEdit *>())
+            QVERIFY(!editor->isVisible());
+        p.w->edit_Bg->hide();
+
+        // A right double click selects the row and opens the segment editor.
+        const QRect name = p.table()->visualRect(p.table()->model()->index(0, 1));
+        QTest::mouseDClick(viewport, Qt::RightButton, Qt::NoModifier, name.center());
+        QVERIFY(p.w->editLineOnMainForm->isVisible());
+        QCOMPARE(p.w->editLineOnMainForm->mode, QStringLiteral("edit"));
+        QCOMPARE(p.page()->currentSublineIndex, 0);
+        QVERIFY(!p.w->edit_Bg->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A newly chosen line starts from its newest calculation, or from the
+    // defaults when asked; a short row fills the first rows only.
+    void newestArchivedCalculation()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        archive(QStringLiteral("1:1;10;1;1;0.5;-1;|2:2;20;2;2;0.5;-2;|"), QStringLiteral("2024-03-01 10:00:00"));
+        archive(QStringLiteral("1:3;30;3;3;0.5;-3;|2:4;40;4;4;0.5;-4;|24:5;50;5;0,5;0.6;-6;|"),
+                QStringLiteral("2024-03-02 10:00:00"));
+        archive(QStringLiteral("1:9;90;9;9;0.9;-9;|"), QStringLiteral("2024-03-01 12:00:00"));
+        // Equal times: the later row counts.
+        archive(QStringLiteral("7:6;60;6;0.6;0.6;-6;|"), QStringLiteral("2024-03-02 10:00:00"), 5);
+        archive(QStringLiteral("7:7;70;7;0.7;0.7;-7;|"), QStringLiteral("2024-03-02 10:00:00"), 5);
+
+        p.choose(kEastWest);
+        QCOMPARE(p.cells(0), QStringLiteral("-3|3|30|3|25.7069|3|0.5"));
+        QCOMPARE(p.cells(2), QStringLiteral("-6|5|50|5|50|0.5|0.6"));
+
+        p.choose(kEastNorth);
+        QCOMPARE(p.cells(0), QStringLiteral("-7|7|70|7|44.586|0.7|0.7"));
+        QCOMPARE(p.cells(1), QStringLiteral("-5|5|45|0|0|1.5|0.9"));
+
+        p.w->valueOfDefault = true;
+        p.choose(kEastWest);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(p.cells(row), kDefaults);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void archiveRowOfASavedCalculation()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        p.type(0, 9, QStringLiteral("25"));
+        MainWindow *w = p.w.get();
+        CsettingsTabPage *parameters = w->settingsTabPage;
+        const QList<QPair<const char *, const char *>> texts = {
+            {"currentUPGTextBox", "450"}, {"xSys1TextBox", "1,5"},  {"xSys2TextBox", "3"},
+            {"rSys1TextBox", "0.5"},      {"rSys2TextBox", "0,75"}, {"rZaz1TextBox", "1"},
+            {"rZaz2TextBox", "2"},        {"rUdTextBox", "0,01"},   {"uLin1TextBox", "10,5"},
+            {"uLin2TextBox", "abc"},      {"xReak1TextBox", ""},    {"xReak2TextBox", "12"},
+            {"currentSetFusionTextBox", "1200"}, {"Xras1TextBox", "2,25"}, {"Rras1TextBox", "0"}};
+        for (const auto &t : texts)
+            parameters->SetTextBox_Text(QLatin1String(t.first), QString::fromUtf8(t.second));
+        parameters->listXud.clear();
+        for (double x : {0.418110123, 0.41708, 0.41837}) {
+            txUdDataTableWidgetData row;
+            row.xud = x;
+            parameters->listXud << row;
+        }
+        parameters->schemeId = 39;
+        tSCHEME a, b, c;
+        a.scheme_id = 7;
+        b.scheme_id = 12;
+        c.scheme_id = 3;
+        a.checked1 = 1;
+        b.checked2 = 1;
+        w->schemeSlipTabPage->listScheme = {c, a, b};
+        w->schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), true);
+        w->raschet.Uclass1 = 3;
+        w->raschet.Trans1.id = 5;
+        w->raschet.task_id = 77;
+
+        ui.answerExec([](QDialog *dialog) {
+            dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(QStringLiteral("ночная плавка"));
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+            return dialog->result();
+        });
+        Logs logs;
+        logs.next();
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(w->raschet.task_id, 0);
+        QCOMPARE(logs.next(), QStringList({"INFO|Добавление задачи в архив"}));
+
+        const int id = TestDb::scalar(QStringLiteral("SELECT max(task_id) FROM TASK")).toInt();
+        tTask row;
+        QVERIFY(ArchiveTask::read(id, &row));
+        QCOMPARE(row.l_id, 4);
+        QCOMPARE(row.l_segment,
+                 QStringLiteral("1:5;45;2.9175;1.5;0.9;-5;|2:5;45;0;1.5;0.9;-5;|24:5;45;0;1.5;0.9;-5;|"));
+        QCOMPARE(row.scheme_id, 39);
+        QCOMPARE(row.list_schemes_id, QStringLiteral("7;12;"));
+        QCOMPARE(row.opory, QStringLiteral("0;9;5.39;8.6"));
+        QCOMPARE(row.vlt_id, 5);
+        QCOMPARE(QList<double>({row.i_pt, row.Xsys1, row.Xsys2, row.Rsys1, row.Rsys2, row.Rzaz1, row.Rzaz2, row.Rzem,
+                                row.Upg1, row.Upg2, row.Xpeak1, row.Xpeak2, row.currentFusion}),
+                 QList<double>({450, 1.5, 3, 0.5, 0.75, 1, 2, 0.01, 10.5, 0, 0, 12, 1200}));
+        QCOMPARE(row.Xyd, QStringLiteral("1-0.41811;2-0.41708;24-0.41837;"));
+        QCOMPARE(row.culc_rezalt, QStringLiteral("notsave"));
+        QVERIFY(row.data_calc >= before.addMSecs(-before.time().msec()));
+        QVERIFY(row.data_calc <= QDateTime::currentDateTime());
+        QCOMPARE(row.user_who_calc, QStringLiteral("Администратор"));
+        QCOMPARE(row.createComment, QStringLiteral("ночная плавка"));
+        QCOMPARE(row.ParamSys1, QStringLiteral("3;5;2.25;0"));
+        QCOMPARE(row.ParamSys2, QStringLiteral("-1;-1;;"));
+        QCOMPARE(row.Interface, QStringLiteral("1"));
+
+        // The comment dialog cancelled: an empty comment.
+        ui.answerExec([](QDialog *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+            return dialog->result();
+        });
+        p.page()->addArchveTask(QStringLiteral("/tmp/отчет.xlsx"), QDateTime());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT culc_rezalt || '|' || createComment FROM TASK "
+                                               "ORDER BY task_id DESC LIMIT 1")),
+                 QStringLiteral("/tmp/отчет.xlsx|"));
+
+        // With createComment on no dialog is shown.
+        p.conf()->createComment = true;
+        w->pendingComment = QStringLiteral("старый");
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("3"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT '<' || createComment || '>' FROM TASK "
+                                               "ORDER BY task_id DESC LIMIT 1")),
+                 QStringLiteral("<>"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void refusedArchiveRowIsReported()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral(
+            "CREATE FUNCTION no_task() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN RAISE EXCEPTION 'архив закрыт'; END $$; "
+            "CREATE TRIGGER no_task BEFORE INSERT ON TASK FOR EACH ROW EXECUTE FUNCTION no_task()")));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        p.conf()->createComment = true;
+        p.choose(kEastWest);
+        p.w->settingsTabPage->schemeId = 1;
+        Logs logs;
+        logs.next();
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes().at(0).text.contains(QStringLiteral("архив закрыт")), qPrintable(ui.boxes().at(0).text));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+        QCOMPARE(logs.next(), QStringList());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void repeatRestoresThePage()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.w->Init();
+        // A newer row of the line must not win over the repeated one.
+        const int repeated = archive(QStringLiteral("1:1;10;1;1;0.5;-1;|2:2;20;2;2;0.5;-2;|24:3;30;3;3;0.5;-3;|"));
+        archive(QStringLiteral("1:9;90;9;9;0.9;-9;|"), QStringLiteral("2025-01-01 10:00:00"));
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSubstationId = 2;
+
+        MainWindow *w = p.w.get();
+        w->raschet.task_id = repeated;
+        w->archiveRepeat = 1;
+        p.page()->updateFirstSubstation();
+        p.page()->LoadArchiveTask();
+        p.page()->setFullLenghtLineAndKalimar();
+        w->archiveRepeat = 0;
+        QCOMPARE(p.tree()->currentLineId, 4);
+        QCOMPARE(p.tree()->currentSubstationId, 3);
+        QCOMPARE(p.lineBox()->currentText(), kEastWest);
+        QCOMPARE(p.substationBox()->currentText(), QStringLiteral("Восточная"));
+        QCOMPARE(p.cells(0), QStringLiteral("-1|1|10|1|8.56898|1|0.5"));
+        QCOMPARE(p.cells(2), QStringLiteral("-3|3|30|3|30|3|0.5"));
+        QCOMPARE(w->raschet.task_id, repeated);
+        // Until a new calculation every rebuild takes the repeated row.
+        p.type(1, 5, QStringLiteral("-4"));
+        p.page()->listEditMain.clear();
+        p.page()->updatesublineTableWidget();
+        QCOMPARE(p.cells(1), QStringLiteral("-2|2|20|2|10|2|0.5"));
+
+        // A line that gained a segment cannot take the row back.
+        QVERIFY(p.db.exec(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                         "VALUES ('Западная-Отпайка', 4, 5, 1, 1)")));
+        w->archiveRepeat = 1;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Восстановление из архива невозможно"));
+        p.page()->updateFirstSubstation();
+        p.page()->LoadArchiveTask();
+        w->archiveRepeat = 0;
+        QCOMPARE(w->raschet.task_id, 0);
+        QVERIFY(p.page()->listSubline.isEmpty());
+        QCOMPARE(p.table()->rowCount(), 0);
+        QCOMPARE(p.lineBox()->currentIndex(), -1);
+        QVERIFY(p.totals()->isHidden());
+
+        // Outside a repeat the three archived parts fill rows 1 to 3.
+        w->valueOfDefault = false;
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM TASK WHERE task_id <> %1").arg(repeated)));
+        p.choose(kEastWest);
+        QCOMPARE(p.table()->rowCount(), 4);
+        QCOMPARE(p.cells(0), QStringLiteral("-1|1|10|1|8.56898|1|0.5"));
+        QCOMPARE(p.cells(2), QStringLiteral("-3|3|30|3|30|3|0.5"));
+        QCOMPARE(p.cells(3), kDefaults);
+
+        // A row that has gone: the page is rebuilt with the defaults.
+        w->raschet.task_id = repeated + 100;
+        p.page()->LoadArchiveTask();
+        QCOMPARE(p.tree()->currentLineId, 4);
+        QCOMPARE(p.cells(0), kDefaults);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A segment of length 0 shows 0 percent, never "nan".
+    void zeroLengthSegment()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 0 WHERE l_s_id = 7")));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        QCOMPARE(p.cells(0, 8, 9), QStringLiteral("0|0"));
+        p.type(0, 9, QStringLiteral("50"));
+        QCOMPARE(p.cells(0, 8, 9), QStringLiteral("0|0"));
+        QCOMPARE(p.page()->listSubline.at(0).ulin.Lgu, 0.0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestNewTask)
+#include "test_newtask.moc"
