@@ -3,6 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "engine/engineconst.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
@@ -176,18 +177,22 @@ void CconfigurationForm::on_pushButton_clicked()
         ui->archiveDayTextBox->setFocus();
         return;
     }
-    // The time step drives every melting loop: zero or less would never end.
-    if (presision <= 0) {
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Точность расчета должна быть больше 0"));
-        ui->presisionTextBox->setFocus();
-        return;
-    }
-    if (maxTime <= 0) {
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
-        ui->maxTimeTextBox->setFocus();
-        return;
-    }
+    // The time step drives every melting loop: zero or less would never end,
+    // and a tiny step or a huge time would take a run longer than anyone waits.
+    auto refuse = [this](QLineEdit *field, const QString &text) {
+        CUi::warning(this, QStringLiteral("Внимание"), text);
+        field->setFocus();
+    };
+    if (presision <= 0)
+        return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть больше 0"));
+    if (presision < EngineConst::kMinTimeStep)
+        return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть не меньше %1 мин")
+                                                .arg(Text::num(EngineConst::kMinTimeStep)));
+    if (maxTime <= 0)
+        return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
+    if (maxTime > EngineConst::kMaxMeltingTime)
+        return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть не больше %1 мин")
+                                              .arg(Text::num(EngineConst::kMaxMeltingTime)));
 
     int saveOnExit = 2;
     if (ui->radioButton2->isChecked())

@@ -5,6 +5,7 @@
 #include "engine/engineconst.h"
 #include "engine/enginemath.h"
 #include "engine/progresssink.h"
+#include "shell/textutil.h"
 
 #include <cmath>
 #include <vector>
@@ -34,6 +35,9 @@ bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &
         return fail(QStringLiteral("Число участков линии (%1) больше допустимого (%2)").arg(n).arg(maxSegments));
     if (!(cfg.presision > 0) || !std::isfinite(cfg.presision))
         return fail(QStringLiteral("Точность расчета (шаг по времени) должна быть больше нуля"));
+    if (cfg.presision < kMinTimeStep)
+        return fail(QStringLiteral("Точность расчета (шаг по времени) должна быть не меньше %1 мин")
+                        .arg(Text::num(kMinTimeStep)));
     for (int j = 0; j < n; ++j) {
         const TULin &s = lin[j];
         const int kind = tpg[j].kind;
@@ -291,6 +295,9 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
     const double dt = cfg.presision;
     double t = 0;
     double I = 0;
+    // Ice that no current melts would keep the run going until the user
+    // stops it: after the most steps a run may take it ends as at 240 min.
+    long long steps = 0;
     for (;;) {
         if (cfg.givenCurrentMode)
             I = cfg.givenCurrent;
@@ -369,7 +376,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
         }
 
         t += dt;
-        if (cfg.stopAt240 && t > kStopMinutes)
+        if ((cfg.stopAt240 && t > kStopMinutes) || ++steps >= kMaxTimeSteps)
             stopLine = true;
 
         bool anyMelting = false;

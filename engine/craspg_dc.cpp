@@ -399,6 +399,7 @@ DcMelting::Outcome DcMelting::run(QString *error)
         }
 
         double t = 0;
+        long long steps = 0;
         for (;;) {
             const StepEnd end = step(k, t, error);
             if (end == RunFails) {
@@ -412,8 +413,9 @@ DcMelting::Outcome DcMelting::run(QString *error)
             }
             t += cfg.presision;
             // The time limit counts as an interrupt; an interrupted cycle
-            // reports SUCCESS whether or not its ice is gone.
-            if (t > cfg.maxTime)
+            // reports SUCCESS whether or not its ice is gone. So does the
+            // most steps a run may take, whatever the maximal time.
+            if (t > cfg.maxTime || ++steps >= kMaxTimeSteps)
                 e.stopLine = true;
             if (e.stopLine) {
                 e.Result(CProgressSink::kSuccess, k);

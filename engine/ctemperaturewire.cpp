@@ -227,9 +227,11 @@ void CTemperatureWire::Calculate(int variants, QList<QString> *legend, tGraphDat
     const double maxTemp = config.maxInTime;
     const double step = config.presision;
     const double heatCapacity = EngineMath::heatCapacity(mAl, mSt);
-    // Without a positive time step or heat capacity the wire cannot be
-    // stepped: the levels get their rows but no curve points.
-    const bool canStep = step > 0 && std::isfinite(step) && heatCapacity > 0;
+    // Without a time step the runs accept or without heat capacity the wire
+    // cannot be stepped: the levels get their rows but no curve points.
+    const bool canStep = step >= EngineConst::kMinTimeStep && std::isfinite(step) && heatCapacity > 0;
+    // Each step keeps its points, and tmax has no limit of its own.
+    long long stepsLeft = EngineConst::kMaxStudySteps;
     const int quarter = Mt / 4;
 
     for (int i = 0; i < variants; ++i) {
@@ -260,7 +262,7 @@ void CTemperatureWire::Calculate(int variants, QList<QString> *legend, tGraphDat
                     legend->append(kLegendPrefix + intText(percent) + kLegendSuffix);
             }
 
-            while (canStep && tau <= tmax) {
+            while (canStep && tau <= tmax && stepsLeft-- > 0) {
                 const double next = tau + step;
                 if (next == tau)    // a step too small to advance the time
                     break;

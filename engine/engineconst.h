@@ -94,6 +94,18 @@ constexpr double kGroundWireStart = 100.0;  // A per wire at which a ground-wire
 constexpr double kGroundWireConverged = 0.1;  // A, permissible-current iteration of a ground wire
 constexpr int kGroundWireIterations = 1000;   // cap of that iteration
 
+// --- Limits of a run ----------------------------------------------------------
+// The settings refuse a shorter time step and a longer maximal melting time,
+// and so do the runs; no time loop of the engine takes more steps than the
+// two allow, whatever its inputs, so none can run without end.
+constexpr double kMinTimeStep = 0.001;        // min
+constexpr double kMaxMeltingTime = 10000.0;   // min
+constexpr long long kMaxTimeSteps = 10000000; // kMaxMeltingTime / kMinTimeStep
+// The heating study keeps every step as a point of its curves: all its curves
+// together take at most this many steps (a study of 40 levels of 60 min at
+// 0.1 min takes 24 000).
+constexpr long long kMaxStudySteps = 1000000;
+
 // --- Complex numbers --------------------------------------------------------
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;

@@ -190,9 +190,9 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
     const double rconv = EngineMath::sleeveConvection(s.Vv, s.dpr, c, outer);
     if (s.T > 0)
         return 0.0;
-    // A step that does not advance, or a wire or ice that gives no melting
-    // front speed, would loop for ever or divide by zero.
-    if (!(cfg.presision > 0) || !(s.dpr > 0) || !(s.gamma > 0))
+    // A step that does not advance (or too short a step), or a wire or ice
+    // that gives no melting front speed, would loop for ever or divide by zero.
+    if (!(cfg.presision >= kMinTimeStep) || !(s.dpr > 0) || !(s.gamma > 0))
         return 0.0;
 
     const double rMelt = R(kMeltTemp, s.r20);
@@ -211,12 +211,16 @@ double CRasPG::Iminp(int i, const TULin *lin, const TConfig &cfg)
         result = mid;
         double a = 0.5 * s.dpr;
         double t = 0;
-        while (cfg.maxTime >= t && iceRadius > a) {
+        long long steps = 0;
+        while (cfg.maxTime >= t && iceRadius > a && steps < kMaxTimeSteps) {
             t += cfg.presision;
             a += (mid * mid * rMelt - (kMeltTemp - s.T) / (Rt0e(a, s.dpr, iceRadius) + rconv)) * cfg.presision
                  / frontHeat;
+            ++steps;
         }
-        if (t <= cfg.nominTime)
+        // Ice still there when the most steps are taken is not melted in time.
+        const bool capped = cfg.maxTime >= t && iceRadius > a;
+        if (t <= cfg.nominTime && !capped)
             hi = mid;
         else
             lo = mid;

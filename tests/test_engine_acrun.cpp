@@ -573,6 +573,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("zero step") << "presision" << 0.0 << "Точность расчета (шаг по времени) должна быть больше нуля";
         QTest::newRow("negative step") << "presision" << -1.0 << "Точность расчета (шаг по времени) должна быть больше нуля";
+        QTest::newRow("step 1e-9") << "presision" << 1e-9 << "Точность расчета (шаг по времени) должна быть не меньше 0.001 мин";
+        QTest::newRow("step 1e-320") << "presision" << 1e-320 << "Точность расчета (шаг по времени) должна быть не меньше 0.001 мин";
         QTest::newRow("no wires") << "p_count" << 0.0 << "Участок 2: число проводов в фазе должно быть больше нуля";
         QTest::newRow("zero diameter") << "dpr" << 0.0 << "Участок 2: диаметр провода должен быть больше нуля";
         QTest::newRow("no mass") << "mass" << 0.0 << "Участок 2: масса провода должна быть больше нуля";
@@ -625,6 +627,28 @@ private slots:
         for (double *a : o.arrays())
             QCOMPARE(a[0], kUntouched);
         QCOMPARE(big[0], kUntouched);
+    }
+
+    // Ice that the current cannot melt, and no 240-minute limit: the run
+    // does not wait for the user without end but stops after the most steps
+    // a run may take, as at the limit; the smallest accepted step runs.
+    void runThatNeverMeltsEnds()
+    {
+        PhaseLine line;
+        TConfig cfg = config(EngineConst::kMinTimeStep);
+        cfg.stopAt240 = false;
+        cfg.givenCurrentMode = true;
+        cfg.givenCurrent = 1;
+        CRasPG engine;
+        CCountingSink sink;
+        engine.setProgressSink(&sink);
+        Outputs o;
+        QVERIFY(run(engine, line.lin, 2, line.pg, o, cfg));
+        QCOMPARE(sink.updates, 2 * EngineConst::kMaxTimeSteps);
+        QCOMPARE(sink.starts, 2LL);
+        QCOMPARE(sink.others, QStringList({"END"}));
+        QCOMPARE(o.time[0], 0.0);
+        QCOMPARE(o.time[1], 0.0);
     }
 
     // The ice's weight matters only where there is ice; a cable needs its steel.

@@ -1,5 +1,6 @@
 #include "engine/craspg.h"
 #include "engine/dcrecords.h"
+#include "engine/engineconst.h"
 #include "engine/progresssink.h"
 #include "tests/support/enginetest.h"
 #include "tests/support/recordingsink.h"
@@ -705,6 +706,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("21 segments") << 21 << 1.0 << "Число участков линии (21) больше допустимого (20)";
         QTest::newRow("zero step") << 3 << 0.0 << "Точность расчета (шаг по времени) должна быть больше нуля";
+        QTest::newRow("step 1e-9") << 3 << 1e-9 << "Точность расчета (шаг по времени) должна быть не меньше 0.001 мин";
     }
 
     void refusedInputs()
@@ -775,6 +777,33 @@ private slots:
         // With nominTime 0 no minimal current is computed: 0, not a leftover.
         QCOMPARE(poln.iNominal[0], 0.0);
         QCOMPARE(poln.iNominal[2], 0.0);
+    }
+
+    // A maximal time no settings allow, ice that the current does not melt:
+    // each cycle of the controlled run ends after the most steps a run may
+    // take, as at the time limit. (The uncontrolled run is held by its minute
+    // series as well.)
+    void timeLimitBeyondTheSettingsEnds()
+    {
+        DcLine line;
+        line.setKind(CRasPG::cF_Z10); // one cycle
+        line.cfg.presision = EngineConst::kMinTimeStep;
+        line.cfg.maxTime = 1e300;
+        line.cfg.nominTime = 0; // no minimal current: the loop alone is looked at
+        for (TULin &s : line.lin) {
+            s.T = -40;
+            s.Vv = 30;
+        }
+        CRasPG e;
+        CCountingSink sink;
+        e.setProgressSink(&sink);
+        TREZ_PG rez;
+        TREZ_PG_POLN poln;
+        QList<double> P, Q, S;
+        e.upg(line.lin, line.n, line.pg, &rez, &poln, line.cfg, 1, &P, &Q, &S);
+        QCOMPARE(sink.others, QStringList({"SUCCESS", "END"}));
+        QCOMPARE(sink.updates, EngineConst::kMaxTimeSteps);
+        QCOMPARE(rez.cycles, 1);
     }
 
     // A step far too long for the wires' heat capacity: the run stops rather

@@ -242,6 +242,9 @@ private slots:
         QTest::addColumn<double>("expected");
         QTest::newRow("glaze, 60 min") << 0.9 << 1.0 << -5.0 << 1.0 << 120.0 << 60.0 << 0.0227 << 299.5129940852746;
         QTest::newRow("rime, 30 min") << 0.2 << 0.5 << -10.0 << 0.5 << 90.0 << 30.0 << 0.001226 << 263.4353593804151;
+        // No time limit the settings would allow: the same current as with 120 min.
+        QTest::newRow("glaze, 60 min, no time limit") << 0.9 << 1.0 << -5.0 << 1.0 << 1e300 << 60.0 << 0.0227
+                                                      << 299.5129940852746;
     }
 
     void minimalMeltingCurrent()
@@ -295,10 +298,13 @@ private slots:
         lin.T = 0.5; // air above 0 °C
         QCOMPARE(engine.Iminp(0, &lin, cfg), 0.0);
         VERIFY_NEAR(engine.iceRadius, 1.57);
-        // A step that never advances the clock would loop for ever.
+        // A step that never advances the clock (or too short a step for the
+        // settings) would loop for ever.
         lin.T = -5;
-        cfg.presision = 0;
-        QCOMPARE(engine.Iminp(0, &lin, cfg), 0.0);
+        for (double step : {0.0, 1e-9, 1e-320, 0.000999}) {
+            cfg.presision = step;
+            QCOMPARE(engine.Iminp(0, &lin, cfg), 0.0);
+        }
         // A wire without resistance gives no current, not NaN.
         cfg.presision = 1;
         lin.r20 = 0;

@@ -366,6 +366,12 @@ private slots:
                                             << QStringLiteral("Точность расчета должна быть больше 0");
         QTest::newRow("zero maximal time") << "maxTimeTextBox" << "0"
                                            << QStringLiteral("Максимальная длительность плавки должна быть больше 0");
+        QTest::newRow("time step 1e-9") << "presisionTextBox" << "1e-9"
+                                        << QStringLiteral("Точность расчета должна быть не меньше 0.001 мин");
+        QTest::newRow("time step just below 0.001") << "presisionTextBox" << "0,00099"
+                                                    << QStringLiteral("Точность расчета должна быть не меньше 0.001 мин");
+        QTest::newRow("maximal time above 10000") << "maxTimeTextBox" << "10000.5"
+                                                  << QStringLiteral("Максимальная длительность плавки должна быть не больше 10000 мин");
     }
     void refusedInput()
     {
@@ -386,6 +392,22 @@ private slots:
         QCOMPARE(p.edit(qPrintable(field))->text(), text);
         QCOMPARE(p.row(), before);
         QVERIFY(p.conf()->ranges);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The limits themselves are accepted.
+    void limitsOfTheTimeSettingsAreAccepted()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.form()->show();
+        p.edit("presisionTextBox")->setText(QStringLiteral("0,001"));
+        p.edit("maxTimeTextBox")->setText(QStringLiteral("10000"));
+        p.save();
+        QVERIFY(!p.form()->isVisible());
+        QCOMPARE(configValue(p.row(), "presision"), QStringLiteral("0.001"));
+        QCOMPARE(configValue(p.row(), "maxTime"), QStringLiteral("10000"));
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/ccalcwightload.h"
 #include "engine/ctemperaturewire.h"
+#include "engine/engineconst.h"
 #include "tests/support/enginetest.h"
 
 #include <QtTest>
@@ -383,6 +384,7 @@ private slots:
         QTest::newRow("step 0") << 0.0 << 261.0 << 124.0;
         QTest::newRow("step -1") << -1.0 << 261.0 << 124.0;
         QTest::newRow("step NaN") << std::numeric_limits<double>::quiet_NaN() << 261.0 << 124.0;
+        QTest::newRow("step 1e-9") << 1e-9 << 261.0 << 124.0;
         QTest::newRow("massless wire") << 1.0 << 0.0 << 0.0;
     }
     void cannotStep()
@@ -414,6 +416,20 @@ private slots:
         QVERIFY(!s.graph.tempVal1.isEmpty());
         QVERIFY(s.graph.tempVal1.size() < 2001);
         QVERIFY(allFinite(s.graph));
+        QVERIFY(rowsFinite(s.table));
+    }
+
+    // A heating time without limit: all curves together take no more steps
+    // than a study may, and the study ends.
+    void endlessHeatingTimeIsCapped()
+    {
+        QMap<QString, double> values = wire();
+        values["tmax"] = 1e300;
+        const Study s = run(values, settings(1), 1, 0);
+        QCOMPARE(s.graph.timeAll.size(), int(EngineConst::kMaxStudySteps));
+        // The first level took them all; the others got their rows only.
+        QCOMPARE(s.graph.tempVal1.size(), int(EngineConst::kMaxStudySteps));
+        QVERIFY(s.graph.tempVal4.isEmpty());
         QVERIFY(rowsFinite(s.table));
     }
 

@@ -100,3 +100,22 @@ public:
 private:
     QString kind;
 };
+
+// Counts what a run too long to record step by step reports: its updates
+// and START reports, and the other reports in order.
+class CCountingSink : public CSilentSink
+{
+public:
+    void onUpdate(double, double, int) override { ++updates; }
+    void onResult(const QString &text, int) override
+    {
+        if (text == QLatin1String(kStart))
+            ++starts;
+        else
+            others << text;
+    }
+
+    long long updates = 0;
+    long long starts = 0;
+    QStringList others; // SUCCESS and END
+};
