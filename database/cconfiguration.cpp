@@ -228,6 +228,16 @@ bool CConfiguration::connectDataBase()
 
 void CConfiguration::on_pushButton_clicked()
 {
+    // Whatever the outcome, the typed passwords do not stay in the window.
+    struct ClearPasswords
+    {
+        Ui::CConfiguration *ui;
+        ~ClearPasswords()
+        {
+            ui->UserPassword->clear();
+            ui->passwordText->clear();
+        }
+    } clearPasswords{ui};
     if (!connectDataBase())
         return;
     // An empty or old database is built up before anything reads its tables.

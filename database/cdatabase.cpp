@@ -1,5 +1,6 @@
 #include "database/cdatabase.h"
 
+#include <cmath>
 #include <vector>
 
 CDataBase DataBase;
@@ -113,9 +114,11 @@ int CDataBase::CellInt(const pg_result *res, int row, int column)
 
 double CDataBase::CellDouble(const pg_result *res, int row, int column)
 {
+    // The server writes "NaN" and "Infinity" for such values of a double
+    // precision column; no NaN or infinity goes on into the program.
     bool ok = false;
     const double v = Cell(res, row, column).toDouble(&ok);
-    return ok ? v : 0;
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 int CDataBase::BoolToInt(const QString &text)
@@ -131,6 +134,24 @@ QString CDataBase::IntToBool(int value)
 QString CDataBase::LastError() const
 {
     return QString::fromUtf8(PQerrorMessage(connection));
+}
+
+QString CDataBase::ReadError(const pg_result *res) const
+{
+    if (res && PQresultStatus(res) == PGRES_TUPLES_OK)
+        return QString();
+    if (!connection)
+        return QStringLiteral("Нет соединения с базой данных");
+    const QString own = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
+    return own.isEmpty() ? LastError().trimmed() : own;
+}
+
+QString CDataBase::ErrorCode(const pg_result *res)
+{
+    if (!res)
+        return QString();
+    const char *code = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    return code ? QString::fromLatin1(code) : QString();
 }
 
 bool CDataBase::Begin(QString &err)

@@ -39,8 +39,8 @@ public:
     int Read(const QString &sql, pg_result *&res) { return Read(sql, QStringList(), res); }
     static void Clear(pg_result *&res);
 
-    // A cell as text (NULL reads as the empty text) and as numbers (an empty or
-    // unparsable cell reads 0).
+    // A cell as text (NULL reads as the empty text) and as numbers (an empty,
+    // unparsable or non-finite cell reads 0).
     static QString Cell(const pg_result *res, int row, int column);
     static int CellInt(const pg_result *res, int row, int column);
     static double CellDouble(const pg_result *res, int row, int column);
@@ -51,6 +51,12 @@ public:
     // The connection's current error message, for callers of Read that must
     // tell the user why a query failed.
     QString LastError() const;
+    // Why a query of Read failed: the message of its result, or (no result,
+    // no connection) the connection's. Empty when res holds a result of rows.
+    QString ReadError(const pg_result *res) const;
+    // The SQLSTATE of a failed result ("42P01": the table does not exist);
+    // empty for a result that succeeded or none.
+    static QString ErrorCode(const pg_result *res);
 
     // Transactions for changes of several statements. Begin nests: the outer
     // call opens the transaction, inner calls set savepoints, and Commit and

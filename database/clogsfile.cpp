@@ -73,7 +73,11 @@ void CLogsFile::on_pushButton_clicked()
                                                "WHERE UserName = $1 AND Date >= $2 AND Date < $3 ORDER BY Date, Id"),
                                 {user, from, until}, res);
     if (n <= 0) {
+        // A query that failed is no empty period: the user is told why.
+        const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
         CDataBase::Clear(res);
+        if (!failure.isEmpty())
+            CUi::critical(this, QStringLiteral("Ошибка"), failure);
         return;
     }
 

@@ -10,6 +10,9 @@
 #include <QTextStream>
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <cstring>
+
 const char *const CMigration::ScriptCeMissing = "Не удается открыть CE базу";
 const char *const CMigration::ScriptMigrationMissing = "Невозможно открыть Migration.sql";
 const char *const CMigration::Rebuilt = "База данных восстановлена";
@@ -108,9 +111,35 @@ QString CMigration::adminLogin()
     return QStringLiteral("admin");
 }
 
+namespace {
+
+QString &keptAdminPassword()
+{
+    static QString kept;
+    return kept;
+}
+
+} // namespace
+
+void CMigration::keepAdminPasswordFromEnvironment()
+{
+    const char *const name = "KALIMAR_ADMIN_PASSWORD";
+    char *value = std::getenv(name);
+    if (!value)
+        return;
+    keptAdminPassword() = QString::fromLocal8Bit(value);
+    // The text the process started with stays readable in its memory (and
+    // in /proc) after unsetenv: it is wiped first.
+    std::memset(value, 0, std::strlen(value));
+    qunsetenv(name);
+}
+
 QString CMigration::adminPasswordFromEnvironment()
 {
-    return QString::fromLocal8Bit(qgetenv("KALIMAR_ADMIN_PASSWORD"));
+    keepAdminPasswordFromEnvironment();
+    QString password;
+    password.swap(keptAdminPassword());
+    return password;
 }
 
 void CMigration::setScripts(const QString &ce, const QString &migration)
@@ -216,37 +245,70 @@ int CMigration::CheckBD()
 
 QStringList CMigration::missingTables()
 {
-    // One query for all of them: the check runs at every login. A failed
-    // query counts every table as missing.
+    QStringList missing;
+    QString err;
+    if (!missingTables(missing, err)) {
+        // A failed query counts every table as missing.
+        missing.clear();
+        for (const QString &table : SeedSql::programTables())
+            if (table != QLatin1String("tuning"))
+                missing << table;
+    }
+    return missing;
+}
+
+bool CMigration::missingTables(QStringList &missing, QString &err)
+{
+    missing.clear();
+    // One query for all of them: the check runs at every login.
     QSet<QString> present;
     pg_result *res = nullptr;
-    const int n = DataBase.Read(
-        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"), res);
+    const int n = DataBase.Read(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c "
+                                               "JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                                               "WHERE s.nspname = 'public' AND c.relkind IN ('r', 'p')"),
+                                res);
+    const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
     for (int r = 0; r < n; ++r)
         present.insert(CDataBase::Cell(res, r, 0));
     CDataBase::Clear(res);
-
-    QStringList missing;
+    if (!failure.isEmpty()) {
+        err = failure;
+        return false;
+    }
     for (const QString &table : SeedSql::programTables()) {
         // A missing TUNING reads as version 0, which the version check handles.
         if (table != QLatin1String("tuning") && !present.contains(table))
             missing << table;
     }
-    return missing;
+    return true;
 }
 
 int CMigration::Version()
 {
-    pg_result *res = nullptr;
     int version = 0;
-    if (DataBase.Read(QStringLiteral("SELECT * FROM TUNING"), res) > 0) {
+    QString err;
+    return readVersion(version, err) ? version : 0;
+}
+
+bool CMigration::readVersion(int &version, QString &err)
+{
+    version = 0;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(QStringLiteral("SELECT * FROM TUNING"), res);
+    if (n > 0) {
         bool ok = false;
         version = CDataBase::Cell(res, 0, 1).toInt(&ok, 10);
         if (!ok)
             version = 0;
     }
+    const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
+    const bool noTable = CDataBase::ErrorCode(res) == QLatin1String("42P01");
     CDataBase::Clear(res);
-    return version;
+    if (!failure.isEmpty() && !noTable) {
+        err = failure;
+        return false;
+    }
+    return true;
 }
 
 bool CMigration::needsAdminPassword()

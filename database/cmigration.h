@@ -28,10 +28,14 @@ public:
     explicit CMigration(QWidget *parent = nullptr, CMigrationMessages *messages = nullptr);
 
     // The number of the program's 25 tables (TUNING not counted) that the
-    // database lacks.
+    // database lacks; when the server cannot be asked, every one.
     int CheckBD();
     // The same tables by name, in lower case.
     QStringList missingTables();
+    // The same, asked of the server's catalogue, which lists every table
+    // whatever the role's rights on it. False with the server's message when
+    // the question fails (a lost connection): then nothing is known.
+    bool missingTables(QStringList &missing, QString &err);
     // Reads the schema version and upgrades: runs Execution for a version
     // below 102 (after the steps of the older versions). Leaves the database
     // untouched when a script cannot be opened.
@@ -41,8 +45,12 @@ public:
     // Writes the picture paths of the first script into SCHEME.img.
     void ToVersion_100();
 
-    // The schema version in TUNING; 0 when there is none.
+    // The schema version in TUNING; 0 when there is none or it cannot be read.
     int Version();
+    // The same, where only a missing TUNING ("table does not exist") or a
+    // table without rows reads 0; any other failure gives false with the
+    // server's message.
+    bool readVersion(int &version, QString &err);
 
     // The initial administrator password, given to the builder before it
     // builds: the account is created with its stored form. Without one (empty)
@@ -50,8 +58,14 @@ public:
     void setAdminPassword(const QString &password) { adminPassword = password; }
     // The login of the account the builder creates.
     static QString adminLogin();
-    // The setting of scripted set-ups and tests: KALIMAR_ADMIN_PASSWORD.
+    // The setting of scripted set-ups and tests: KALIMAR_ADMIN_PASSWORD. It
+    // is taken out of the environment (its text there wiped), so no program
+    // started later inherits it, and given once, to the build that needs it;
+    // empty when not set or already given.
     static QString adminPasswordFromEnvironment();
+    // Takes the setting out of the environment now and keeps it for
+    // adminPasswordFromEnvironment: the program does this at start.
+    static void keepAdminPasswordFromEnvironment();
     // True when the database has no administrator account yet, so a build
     // would create it and needs the password.
     bool needsAdminPassword();

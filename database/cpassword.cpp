@@ -69,6 +69,10 @@ bool CPassword::isStoredForm(const QString &stored)
 
 bool CPassword::check(const QString &password, const QString &stored)
 {
+    // Nothing typed lets nobody in, not even an account whose old clear-text
+    // password is empty.
+    if (password.isEmpty())
+        return false;
     if (!isStoredForm(stored))
         return stored == password;
     // "P1$" + 22 + "$" + 22

@@ -23,6 +23,7 @@ public:
     // stored form is checked by its key (constant-time comparison; a value that
     // is not strict Base64 never passes); any other value is a clear-text
     // password of an older database and must equal the typed text exactly.
+    // An empty typed password never passes.
     static bool check(const QString &password, const QString &stored);
 
     // The value has the shape of the stored form ("P1$", 48 characters).

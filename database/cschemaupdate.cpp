@@ -34,8 +34,16 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
         return Failed;
     UiMessages messages;
     CMigration builder(parent, &messages);
-    const int version = builder.Version();
-    const int missing = builder.CheckBD();
+    // Only a table the server says is not there counts as missing: a lost
+    // connection or a refused read is no empty database to build.
+    int version = 0;
+    QStringList tables;
+    QString err;
+    if (!builder.readVersion(version, err) || !builder.missingTables(tables, err)) {
+        CUi::critical(parent, QStringLiteral("Ошибка"), QStringLiteral("Не удается прочитать базу данных: ") + err);
+        return Failed;
+    }
+    const int missing = int(tables.size());
     if (missing == 0 && version >= 102)
         return UpToDate;
     // A database of a later version is left to the program that made it.

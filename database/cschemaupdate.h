@@ -11,9 +11,11 @@ public:
         UpToDate,  // every table there, version 102 or later: nothing done
         Built,     // the builder ran ("База данных восстановлена" was shown)
         Cancelled, // the administrator password was not given: nothing done
-        Failed     // no connection, a script could not be read, or the build
-                   // left tables missing (a critical box said so); after an
-                   // unreadable first script the connection is closed
+        Failed     // no connection, the database could not be read (a lost
+                   // connection, a refused read), a script could not be read,
+                   // or the build left tables missing (a critical box said
+                   // so); after an unreadable first script the connection is
+                   // closed
     };
 
     // Checks the connected database and builds or upgrades it when tables

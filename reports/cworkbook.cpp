@@ -41,6 +41,36 @@ QString CCellFormat::key() const
         + numberFormat;
 }
 
+// ---------------------------------------------------------------- files
+
+namespace {
+
+// The file-creation mask of the process, read once at start. The system call
+// that reads it sets it too: done while other threads create files, theirs
+// would get the mask 0 for that moment.
+mode_t readUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    // Without /proc: at start the program has no other thread yet.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+const mode_t startUmask = readUmask();
+
+} // namespace
+
 // ---------------------------------------------------------------- sheets
 
 CWorkbook::Cell CWorkbook::Sheet::cell(int row, int column) const
@@ -465,8 +495,7 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     if (rc != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(rc)));
 
-    mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = startUmask;
     QFile::Permissions perms;
     if (target.exists())
         perms = QFile::permissions(path);

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "database/cmigration.h"
 #include "shell/csingleinstance.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
@@ -50,6 +51,8 @@ void initResources()
 
 int run(QApplication &app)
 {
+    // Before anything can start another program that would inherit it.
+    CMigration::keepAdminPasswordFromEnvironment();
     mapFonts();
     loadQtTranslation();
     initResources();

@@ -6,6 +6,7 @@
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -223,6 +224,38 @@ private slots:
         QVERIFY(f.w.rangesList.isEmpty());
     }
 
+    // The typed passwords do not stay in the window, whatever the press
+    // ended with: no connection, a wrong password, a login.
+    void passwordFieldsAreEmptiedAfterEachPress()
+    {
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        DataBase.Close();
+        auto typed = [&f] { return field(f.w, "UserPassword")->text() + field(f.w, "passwordText")->text(); };
+
+        field(f.w, "databaseNameText")->setText(QStringLiteral("no_such_database_here"));
+        field(f.w, "passwordText")->setText(QStringLiteral("db-secret"));
+        f.ui.setLenient(QMessageBox::Ok);
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(f.ui.boxes().size(), 1);
+        QVERIFY(f.ui.boxes().first().text.startsWith(QStringLiteral("Не удается установить соединение с базой данных: ")));
+        QVERIFY(!DataBase.IsOpen());
+        QCOMPARE(typed(), QString());
+
+        fillConnection(f.w, f.db.name());
+        field(f.w, "passwordText")->setText(QStringLiteral("db-secret")); // the test cluster trusts its users
+        press(f.w, QStringLiteral("admin"), QStringLiteral("wrong"));
+        QCOMPARE(f.ui.boxes().size(), 2);
+        QCOMPARE(f.ui.boxes().last().text, QStringLiteral("Логин/пароль не найдены"));
+        QCOMPARE(typed(), QString());
+
+        press(f.w, QStringLiteral("admin"), adminPassword);
+        QCOMPARE(f.ui.boxes().size(), 2);
+        QVERIFY(f.w.isHidden());
+        QCOMPARE(typed(), QString());
+        QCOMPARE(field(f.w, "UserLogin")->text(), QStringLiteral("admin"));
+    }
+
     void storedPasswords_data()
     {
         QTest::addColumn<QString>("stored"); // a null text is SQL NULL
@@ -240,7 +273,7 @@ private slots:
         QTest::newRow("clear text that looks like the stored form") << QStringLiteral("P1$short") << QStringLiteral("P1$short") << true;
         QTest::newRow("clear text, other case") << QStringLiteral("secret") << QStringLiteral("Secret") << false;
         QTest::newRow("clear text, the stored form typed") << QStringLiteral("secret") << hashed << false;
-        QTest::newRow("empty clear text, empty typed") << QString(QLatin1String("")) << QString() << true;
+        QTest::newRow("empty clear text, empty typed") << QString(QLatin1String("")) << QString() << false;
         QTest::newRow("empty clear text, something typed") << QString(QLatin1String("")) << QStringLiteral("x") << false;
         QTest::newRow("no password at all, empty typed") << QString() << QString() << false;
         QTest::newRow("not Base64, typed as stored") << broken << broken << false;

@@ -128,6 +128,34 @@ private slots:
         CDataBase::Clear(res);
     }
 
+    // A double precision column can hold NaN and infinities; none reaches the
+    // program. The reasons of a failed query are told apart.
+    void nonFiniteCellsReadZeroAndFailuresTellWhy()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 'NaN'::float8, 'Infinity'::float8, '-Infinity'::float8, "
+                                              "'1e308'::float8, '-2.5'::float8"),
+                               res),
+                 1);
+        const double expected[] = {0, 0, 0, 1e308, -2.5};
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(CDataBase::CellDouble(res, 0, c), expected[c]);
+        QCOMPARE(DataBase.ReadError(res), QString());
+        QCOMPARE(CDataBase::ErrorCode(res), QString());
+        CDataBase::Clear(res);
+
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM no_such_table"), res), 0);
+        QCOMPARE(CDataBase::ErrorCode(res), QStringLiteral("42P01"));
+        QVERIFY(DataBase.ReadError(res).contains(QStringLiteral("no_such_table")));
+        CDataBase::Clear(res);
+
+        DataBase.Close();
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), res), -1);
+        QCOMPARE(DataBase.ReadError(nullptr), QStringLiteral("Нет соединения с базой данных"));
+    }
+
     void clientEncodingIsUtf8()
     {
         // Even when the environment asks libpq for another client encoding.

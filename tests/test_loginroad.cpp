@@ -25,12 +25,13 @@ private:
 
     static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
-    static void press(CConfiguration *w, const QString &dbName, const QString &login, const QString &password)
+    static void press(CConfiguration *w, const QString &dbName, const QString &login, const QString &password,
+                      const QString &dbLogin = TestDb::user())
     {
         field(w, "serverNameText")->setText(TestDb::host());
         field(w, "databaseNameText")->setText(dbName);
         field(w, "PortText")->setText(TestDb::port());
-        field(w, "loginText")->setText(TestDb::user());
+        field(w, "loginText")->setText(dbLogin);
         field(w, "UserLogin")->setText(login);
         field(w, "UserPassword")->setText(password);
         w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
@@ -148,6 +149,61 @@ private slots:
         QVERIFY(main.isVisible());
         QCOMPARE(User.UserRole, 1);
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT db_version FROM TUNING")), QStringLiteral("102"));
+    }
+
+    // A connection the server has dropped is no empty database: the press
+    // says why and builds nothing; the next press connects anew.
+    void droppedConnectionBuildsNothing()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        // With the password at hand a build would not even ask for it.
+        qputenv("KALIMAR_ADMIN_PASSWORD", TestDb::adminPassword().toUtf8());
+        CRecordingUi ui;
+        MainWindow main;
+        QVERIFY(DataBase.IsOpen());
+        QVERIFY(db.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(PQbackendPID(DataBase.Connection()))));
+        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+        const QString prefix = QStringLiteral("Не удается прочитать базу данных: ");
+        QVERIFY2(boxes.first().text.startsWith(prefix) && boxes.first().text.size() > prefix.size(),
+                 qPrintable(boxes.first().text));
+        QVERIFY(main.configuration->isVisible());
+        QVERIFY(!main.isVisible());
+
+        ui.reset();
+        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(main.isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
+    }
+
+    // The check for missing tables sees every table, also one the role has
+    // no right on, so such a role logs in and nothing is built.
+    void roleWithoutRightsOnOneTableLogsIn()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::Role role(db.name());
+        QVERIFY2(role.ok(), qPrintable(role.error()));
+        QVERIFY(db.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1; "
+                                       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1; "
+                                       "REVOKE ALL ON maps FROM %1")
+                            .arg(role.name())));
+        DataBase.Close();
+        qputenv("KALIMAR_ADMIN_PASSWORD", TestDb::adminPassword().toUtf8());
+        CRecordingUi ui;
+        MainWindow main;
+        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword(), role.name());
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(main.isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT current_user")), role.name());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
     }
 };
 

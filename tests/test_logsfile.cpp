@@ -284,6 +284,28 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A query the server refuses is said, not taken for a period without
+    // rows; no file is touched.
+    void failedQueryIsReported()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.form()->show();
+        QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
+        QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE Log RENAME COLUMN Message TO Text")));
+        ui.answerFile(p.dir.file(QStringLiteral("log.xlsx")));
+        ui.setLenient(QMessageBox::Ok);
+        p.exportLog();
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes()[0].text.startsWith(QStringLiteral("ERROR:  column \"message\" does not exist")),
+                 qPrintable(ui.boxes()[0].text));
+        QVERIFY(!QFile::exists(p.dir.file(QStringLiteral("log.xlsx"))));
+        QVERIFY(p.form()->isVisible());
+    }
+
     void failedSaveIsReported()
     {
         Program p;

@@ -30,7 +30,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, stored);
         QCOMPARE(CPassword::hashWithSalt(password, counting()), stored);
-        QVERIFY(CPassword::check(password, stored));
+        // Even the stored form of the empty password lets no empty typed one in.
+        QCOMPARE(CPassword::check(password, stored), !password.isEmpty());
     }
 
     void freshSaltEachTime()
@@ -59,7 +60,7 @@ private slots:
         QTest::newRow("clear text, equal") << "secret" << "secret" << true;
         QTest::newRow("clear text, case differs") << "Secret" << "secret" << false;
         QTest::newRow("clear text, blank added") << "secret " << "secret" << false;
-        QTest::newRow("empty typed, empty stored") << "" << "" << true;
+        QTest::newRow("empty typed, empty stored") << "" << "" << false;
         QTest::newRow("empty typed, clear text") << "" << "secret" << false;
         QTest::newRow("empty typed, hash") << "" << good << false;
         // 48 characters with the prefix: always the hash form, never clear text.

@@ -152,6 +152,63 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Users")), QStringLiteral("1"));
     }
+
+    // The run command's set-up: the program's own role owns the database and
+    // has no superuser rights; it builds the database all the same.
+    void ownerWithoutSpecialRightsBuilds()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::Role role(db.name());
+        QVERIFY2(role.ok(), qPrintable(role.error()));
+        QVERIFY(db.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(db.name(), role.name())));
+        QVERIFY2(role.connect(), qPrintable(role.error()));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public' "
+                                       "AND tableowner <> current_user")),
+                 QStringLiteral("0"));
+    }
+
+    // Only a table that is not there makes a build: a read the server
+    // refuses is reported with its message, and nothing is touched.
+    void refusedReadIsReportedNotBuilt()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::Role role(db.name());
+        QVERIFY2(role.ok(), qPrintable(role.error()));
+        QVERIFY(db.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1; "
+                                       "REVOKE ALL ON TUNING FROM %1")
+                            .arg(role.name())));
+        QVERIFY2(role.connect(), qPrintable(role.error()));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Не удается прочитать базу данных: ERROR:  permission denied for table tuning"));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(db.exec(QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM TUNING) <> 1 THEN "
+                                       "RAISE 'TUNING changed'; END IF; END $$")));
+    }
+
+    // Without TUNING ("table does not exist") the version is 0, as before.
+    void missingVersionTableReadsZero()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE TUNING")));
+        int version = -1;
+        QString err;
+        CMigration builder(nullptr);
+        QVERIFY(builder.readVersion(version, err));
+        QCOMPARE(version, 0);
+        QVERIFY(err.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSchemaUpdate)

@@ -4,11 +4,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QSharedMemory>
+#include <QSystemSemaphore>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Real processes of the program's start-up on one machine. Every test gets a
-// TMPDIR of its own, which holds the keys of the semaphore and the segment,
-// so tests running at the same time never see each other's instance.
+// folder of its own (XDG_RUNTIME_DIR, and TMPDIR), which holds the guard's two
+// files, so tests running at the same time never see each other's instance.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -25,12 +32,19 @@ private:
 
     QScopedPointer<QTemporaryDir> keyDir, workDir;
 
-    QProcess *start(const QString &program, const QString &mode)
+    QProcess *start(const QString &program, const QString &mode,
+                    const QProcessEnvironment &extra = QProcessEnvironment())
     {
         auto *p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), keyDir->path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), keyDir->path());
+        for (const QString &name : extra.keys()) {
+            if (extra.value(name).isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, extra.value(name));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KALIMAR_PROBE"), mode);
         p->setProcessEnvironment(env);
@@ -54,10 +68,37 @@ private:
         return r;
     }
 
-    Run probe(const QString &mode)
+    Run probe(const QString &mode, const QProcessEnvironment &extra = QProcessEnvironment())
     {
-        return finish(start(QStringLiteral(KALIMAR_PROBE), mode));
+        return finish(start(QStringLiteral(KALIMAR_PROBE), mode, extra));
     }
+
+    // Whether process pid holds a lock on the file, as the system lists it.
+    static bool holdsLock(qint64 pid, const QString &file)
+    {
+        struct stat st;
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+            return false;
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino)) + ' ';
+        const QByteArray owner = ' ' + QByteArray::number(pid) + ' ';
+        for (const QByteArray &line : locks.readAll().split('\n'))
+            if (line.contains("FLOCK") && line.contains(owner) && line.contains(inode))
+                return true;
+        return false;
+    }
+
+    // The key files the Qt objects of these names derive their system keys
+    // from are found through TMPDIR: this process makes them in the tests'
+    // folder, as another program there would.
+    struct TempDirOf
+    {
+        QByteArray old = qgetenv("TMPDIR");
+        explicit TempDirOf(const QString &path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+        ~TempDirOf() { old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", old); }
+    };
 
     bool waitRunning(QProcess *p)
     {
@@ -91,9 +132,6 @@ private slots:
             p->waitForFinished();
             delete p;
         }
-        // A killed instance leaves its segment in the system; a normal start
-        // releases it, and a later test must not meet it under a reused key.
-        probe(QStringLiteral("stay:0"));
         keyDir.reset();
         workDir.reset();
     }
@@ -124,13 +162,14 @@ private slots:
     {
         QProcess *program = start(QStringLiteral(KALIMAR_BIN), QString());
         QVERIFY(program->waitForStarted());
-        // The program shows only its login window; its guard is up once the
-        // key file of its segment exists.
+        // The program shows only its login window; its guard is up once it
+        // holds the lock of the mark.
         QElapsedTimer t;
         t.start();
-        const QDir dir(keyDir->path());
-        while (dir.entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files).isEmpty() && t.elapsed() < 30000)
+        const QString mark = QDir(keyDir->path()).filePath(QStringLiteral("Kalimar4SM"));
+        while (!holdsLock(program->processId(), mark) && t.elapsed() < 30000)
             QTest::qWait(50);
+        QVERIFY(holdsLock(program->processId(), mark));
         const Run second = probe(QStringLiteral("stay:0"));
         QCOMPARE(second.code, 1);
         QCOMPARE(second.out, warning);
@@ -167,6 +206,88 @@ private slots:
         }
         QCOMPARE(running, 1);
         QCOMPARE(refused, 3);
+    }
+
+    // Other programs' objects under the same names neither hold the start
+    // up nor pass for a running instance: a Qt semaphore of that name at 0,
+    // which would make a waiting start wait for ever, and a held segment.
+    void foreignObjectsOfTheSameNamesNeitherBlockNorRefuse()
+    {
+        TempDirOf tmp(keyDir->path());
+        QSystemSemaphore semaphore(QStringLiteral("Kalimar4Sem"), 0, QSystemSemaphore::Create);
+        QCOMPARE(semaphore.error(), QSystemSemaphore::NoError);
+        QSharedMemory segment(QStringLiteral("Kalimar4SM"));
+        QVERIFY2(segment.create(1), qPrintable(segment.errorString()));
+
+        QElapsedTimer t;
+        t.start();
+        const Run r = probe(QStringLiteral("stay:100"));
+        QCOMPARE(r.out, QStringLiteral("running"));
+        QCOMPARE(r.code, 0);
+        QVERIFY(t.elapsed() < 20000);
+    }
+
+    // A check that another start never finishes is not waited for without
+    // end: after a few seconds the start gives the warning and ends.
+    void aGuardThatCannotBeTakenGivesTheWarning()
+    {
+        const QString path = QDir(keyDir->path()).filePath(QStringLiteral("Kalimar4Sem"));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX), 0);
+        QElapsedTimer t;
+        t.start();
+        const Run r = probe(QStringLiteral("stay:100"));
+        const qint64 waited = t.elapsed();
+        ::close(fd);
+        QCOMPARE(r.out, warning);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(waited >= 3000 && waited < 20000, qPrintable(QString::number(waited)));
+        // Released, the guard works as before.
+        QCOMPARE(probe(QStringLiteral("stay:0")).code, 0);
+    }
+
+    // Without a runtime folder the guard lives in a folder of the user's own
+    // in the temporary folder; one that someone else planted there (open to
+    // all) is passed over for the user's cache folder, and the guard holds.
+    void aPlantedFolderIsPassedOver()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString planted = QDir(keyDir->path()).filePath(QStringLiteral("kalimar-%1").arg(::getuid()));
+        QVERIFY(QDir().mkdir(planted));
+        QVERIFY(QFile::setPermissions(planted, QFileDevice::Permissions(0x7777)));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), QString());
+        env.insert(QStringLiteral("HOME"), home.path());
+
+        QProcess *first = start(QStringLiteral(KALIMAR_PROBE), QStringLiteral("stay:60000"), env);
+        QVERIFY(waitRunning(first));
+        const Run second = probe(QStringLiteral("stay:100"), env);
+        QCOMPARE(second.out, warning);
+        QCOMPARE(second.code, 1);
+        QVERIFY(QDir(planted).entryList(QDir::Files).isEmpty());
+        const QString own = QDir(home.path()).filePath(QStringLiteral(".cache/kalimar"));
+        QVERIFY(QFileInfo::exists(QDir(own).filePath(QStringLiteral("Kalimar4SM"))));
+        QCOMPARE(QFileInfo(own).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // The administrator password of a scripted set-up is taken out of the
+    // environment at start: neither a program started later nor a look into
+    // the process finds it.
+    void theAdministratorPasswordLeavesTheEnvironment()
+    {
+        const QByteArray secret = "secret-of-the-set-up-4711";
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("KALIMAR_ADMIN_PASSWORD"), QString::fromLatin1(secret));
+        QProcess *program = start(QStringLiteral(KALIMAR_PROBE), QStringLiteral("stay:60000"), env);
+        QVERIFY(waitRunning(program));
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(program->processId()));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        const QByteArray seen = environ.readAll();
+        QVERIFY(seen.contains("XDG_RUNTIME_DIR="));
+        QVERIFY(!seen.contains(secret));
     }
 
     void closingTheLoginWindowEndsWithZeroAndWritesNothing()

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -386,6 +387,29 @@ private slots:
                  QStringLiteral("новый"));
         // Nothing of the temporary file is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.xlsx")});
+    }
+
+    // A new file gets the usual rights under the mask the program started
+    // with; the writer reads the mask only then (reading it sets it for a
+    // moment), so a mask changed later does not count.
+    void newFileTakesTheMaskOfTheStart()
+    {
+        const mode_t start = ::umask(0);
+        ::umask(start);
+        TempWorkDir dir;
+        CWorkbook wb;
+        QString err;
+        auto mode = [](const QString &path) {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(01000);
+        };
+        QVERIFY2(wb.saveAs(dir.file(QStringLiteral("a.xlsx")), &err), qPrintable(err));
+        QCOMPARE(mode(dir.file(QStringLiteral("a.xlsx"))), mode_t(0666 & ~start & 0666));
+        ::umask(start ^ 0070);
+        const bool saved = wb.saveAs(dir.file(QStringLiteral("b.xlsx")), &err);
+        ::umask(start);
+        QVERIFY2(saved, qPrintable(err));
+        QCOMPARE(mode(dir.file(QStringLiteral("b.xlsx"))), mode_t(0666 & ~start & 0666));
     }
 
     void emptyWorkbookStillOpens()

@@ -264,6 +264,34 @@ void Scope::open(const QString &fixtureFile, const QString &templateName)
     good = DataBase.Open(host(), dbName, user(), QString(), port(), err) == 0;
 }
 
+Role::Role(const QString &db) : dbName(db)
+{
+    static QAtomicInt counter;
+    roleName = QStringLiteral("r_%1_%2_%3")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(counter.fetchAndAddRelaxed(1))
+                   .arg(QRandomGenerator::global()->bounded(1000000));
+    good = execOn(QStringLiteral("postgres"),
+                  QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE").arg(quoteIdent(roleName)),
+                  &err);
+}
+
+Role::~Role()
+{
+    DataBase.Close();
+    if (!good)
+        return;
+    execOn(dbName, QStringLiteral("REASSIGN OWNED BY %1 TO %2; DROP OWNED BY %1")
+                       .arg(quoteIdent(roleName), quoteIdent(user())));
+    execOn(QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoteIdent(roleName)));
+}
+
+bool Role::connect()
+{
+    DataBase.Close();
+    return DataBase.Open(host(), dbName, roleName, QString(), port(), err) == 0;
+}
+
 Scope::~Scope()
 {
     DataBase.Close();

@@ -67,6 +67,29 @@ private:
     bool good = false;
 };
 
+// A login role of the test cluster with no special rights, made for one
+// test in the database dbName; the test grants it what it needs. When it goes,
+// DataBase is closed, what the role owns passes to the tests' own login and
+// the role is dropped.
+class Role
+{
+public:
+    explicit Role(const QString &dbName);
+    ~Role();
+    Role(const Role &) = delete;
+    Role &operator=(const Role &) = delete;
+
+    bool ok() const { return good; }
+    const QString &error() const { return err; }
+    const QString &name() const { return roleName; }
+    // Opens the global DataBase on the database as this role.
+    bool connect();
+
+private:
+    QString dbName, roleName, err;
+    bool good = false;
+};
+
 // Runs one statement through the global DataBase and fails the running test
 // (with the statement and the server's message) unless it completed.
 void run(const QString &sql, const QStringList &params = {});
