@@ -2,6 +2,7 @@
 
 #include "database/cdatabase.h"
 #include "database/referencetypes.h"
+#include "shell/textutil.h"
 
 #include <QRegularExpression>
 
@@ -56,12 +57,16 @@ QString selectSql(const Table &t, const QStringList &columns)
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(columns.join(QStringLiteral(", ")), t.table, t.key);
 }
 
-Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
+Write write(const Table &t, const QString &mode, const QString &key, const QStringList &typed, QString &err,
             QString *addedKey)
 {
     const bool add = mode == kAdd;
     if (!add && mode != kEdit)
         return Write::Nothing;
+    QStringList values = typed;
+    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+        if (t.pointFields.contains(t.fields.at(i)))
+            values[i] = Text::normalized(values.at(i));
     for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
         if (t.finiteFields.contains(t.fields.at(i)) && nonFinite(values.at(i))) {
             err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
@@ -217,9 +222,63 @@ const Table &typeWiresUser()
     return t;
 }
 
+const Table &typeOpory()
+{
+    // Nothing refers to a tower type by a key: an archived calculation keeps
+    // its tower's numbers as text.
+    static const Table t = [] {
+        const QStringList lengths = {QStringLiteral("ab"), QStringLiteral("bc"), QStringLiteral("ca"),
+                                     QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("c0"),
+                                     QStringLiteral("hab"), QStringLiteral("hac")};
+        Table d;
+        d.table = QStringLiteral("opory");
+        d.key = QStringLiteral("id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("us_id"), QStringLiteral("cep")} + lengths;
+        d.finiteFields = lengths;
+        d.pointFields = QStringList{QStringLiteral("cep")} + lengths;
+        return d;
+    }();
+    return t;
+}
+
+const Table &typeTransformator()
+{
+    // The rectifier installations of a calculation keep their transformer's
+    // numbers, not its key.
+    static const Table t = [] {
+        const QStringList steps = {QStringLiteral("krpn_minus"), QStringLiteral("krpn_plus")};
+        const QStringList reals = {QStringLiteral("snom"),   QStringLiteral("uvn"),    QStringLiteral("usvn"),
+                                   QStringLiteral("usn"),    QStringLiteral("ussn"),   QStringLiteral("unn"),
+                                   QStringLiteral("usnn"),   QStringLiteral("drpn"),   QStringLiteral("ukz_vn"),
+                                   QStringLiteral("ukz_sn"), QStringLiteral("ukz_nn"), QStringLiteral("pkz"),
+                                   QStringLiteral("pxx"),    QStringLiteral("ixx")};
+        Table d;
+        d.table = QStringLiteral("transformator");
+        d.key = QStringLiteral("id");
+        d.fields = QStringList{QStringLiteral("name")} + reals.mid(0, 7) + steps + reals.mid(7);
+        d.finiteFields = reals;
+        d.pointFields = reals + steps;
+        return d;
+    }();
+    return t;
+}
+
+const Table &normDoc()
+{
+    static const Table t = [] {
+        Table d;
+        d.table = QStringLiteral("NomDoc");
+        d.key = QStringLiteral("id");
+        d.fields = QStringList{QStringLiteral("discription"), QStringLiteral("url")};
+        return d;
+    }();
+    return t;
+}
+
 QList<const Table *> all()
 {
-    return {&windSpeed(), &voltage(), &beta(), &classWire(), &markWires(), &typeWiresUser()};
+    return {&windSpeed(), &voltage(), &beta(), &classWire(), &markWires(), &typeWiresUser(),
+            &typeOpory(), &typeTransformator(), &normDoc()};
 }
 
 } // namespace Catalogue

@@ -40,6 +40,9 @@ struct Table
     // share one id space with rows of another table that the windows never
     // change (user wire types from 1000, the shipped ones below).
     int listOffset = 0;
+    // Number fields in which a typed decimal comma is stored as a point
+    // (the text is otherwise passed on for the server to read).
+    QStringList pointFields{};
 };
 
 QString insertSql(const Table &t);
@@ -56,7 +59,8 @@ enum class Write { Added, Changed, Nothing, Refused };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
-// message, or ours for a value no stored number may hold). An add gives the
+// message, or ours for a value no stored number may hold). The texts of
+// pointFields go with their comma made a point. An add gives the
 // new row's key in *addedKey, as the database returned it.
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
             QString *addedKey = nullptr);
@@ -84,6 +88,9 @@ const Table &beta();
 const Table &classWire();
 const Table &markWires();
 const Table &typeWiresUser();
+const Table &typeOpory();
+const Table &typeTransformator();
+const Table &normDoc();
 QList<const Table *> all();
 
 } // namespace Catalogue

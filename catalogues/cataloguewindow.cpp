@@ -70,6 +70,20 @@ void hideByRights(const ListUi &ui)
         ui.edit->hide();
 }
 
+void sizeColumns(QTableWidget *t, const QList<int> &widths)
+{
+    QHeaderView *h = t->horizontalHeader();
+    for (int i = 0; i < widths.size(); ++i) {
+        const int column = i + 1;
+        if (widths.at(i) == 0) {
+            h->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        } else {
+            h->setSectionResizeMode(column, QHeaderView::Interactive);
+            h->resizeSection(column, widths.at(i));
+        }
+    }
+}
+
 void showList(const ListUi &ui)
 {
     ui.table->horizontalHeader()->show();

@@ -59,6 +59,11 @@ void setUpTable(QTableWidget *table, int column0Width, int headerAlignment = 0);
 // and Delete disabled.
 void setUpList(const ListUi &ui, int column0Width, int headerAlignment = 0);
 
+// Widths of columns 1, 2, … of a list whose columns do not share its width:
+// 0 fits a column to its contents, any other width is the column's first,
+// which the user may change.
+void sizeColumns(QTableWidget *table, const QList<int> &widths);
+
 // Add, Edit and Delete hidden for good by the user's rights (hidden ones are
 // never shown again).
 void hideByRights(const ListUi &ui);

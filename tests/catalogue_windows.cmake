@@ -10,3 +10,5 @@ kalimar_test(test_wiretypes DB GUI SOURCES test_wiretypes.cpp support/catalogueu
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_groundwires DB GUI SOURCES test_groundwires.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_towertransformers DB GUI SOURCES test_towertransformers.cpp support/catalogueuser.h
+    LIBS kalimar_testdb kalimar_testui)

@@ -1,5 +1,7 @@
 #include "catalogues/cclasswireform.h"
 #include "catalogues/cmarkwiresform.h"
+#include "catalogues/ctypeopory.h"
+#include "catalogues/ctypetransformator.h"
 #include "network/cbetaform.h"
 #include "network/cclassuvlform.h"
 #include "network/cwindspeedform.h"
@@ -35,6 +37,8 @@ QList<ListWindow> listWindows(MainWindow *w)
         {QStringLiteral("CbetaForm"), w->betaForm, [w] { return w->betaForm->index; }},
         {QStringLiteral("CclassWireForm"), w->classWireForm, [w] { return w->classWireForm->index; }},
         {QStringLiteral("CmarkWiresForm"), w->markWiresForm, [w] { return w->markWiresForm->index; }},
+        {QStringLiteral("CTypeOpory"), w->typeOpory, [w] { return w->typeOpory->index; }},
+        {QStringLiteral("CTypeTransformator"), w->typeTransformator, [w] { return w->typeTransformator->index; }},
     };
 }
 

@@ -1,0 +1,85 @@
+#include "catalogues/documentfolder.h"
+
+#include "catalogues/cataloguetable.h"
+#include "database/cdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DocumentFolder {
+
+QString folder()
+{
+    return QDir::currentPath() + QStringLiteral("/nomdoc");
+}
+
+bool isBareName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString fileOf(const QString &url)
+{
+    if (!isBareName(url))
+        return QString();
+    const QString path = target(url);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString target(const QString &fileName)
+{
+    return folder() + QLatin1Char('/') + fileName;
+}
+
+bool isTarget(const QString &source, const QString &fileName)
+{
+    const QString to = target(fileName);
+    if (source == to)
+        return true;
+    const QString canonical = QFileInfo(source).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(to).canonicalFilePath();
+}
+
+bool usedByOther(const QString &fileName, const QString &id)
+{
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(
+        QStringLiteral("SELECT 1 FROM %1 WHERE url = $1 AND %2::text <> $2 LIMIT 1")
+            .arg(Catalogue::normDoc().table, Catalogue::normDoc().key),
+        {fileName, id}, res);
+    CDataBase::Clear(res);
+    return rows > 0;
+}
+
+bool copyIn(const QString &source, const QString &fileName)
+{
+    if (!isBareName(fileName) || !QFileInfo(folder()).isDir() || !QFileInfo(source).isFile())
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target(fileName));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 || out.write(buffer, got) != got) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return out.commit();
+}
+
+} // namespace DocumentFolder

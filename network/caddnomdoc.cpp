@@ -1,0 +1,89 @@
+#include "network/caddnomdoc.h"
+#include "ui_caddnomdoc.h"
+
+#include "catalogues/cataloguetable.h"
+#include "catalogues/cataloguewindow.h"
+#include "catalogues/documentfolder.h"
+#include "network/cnormdoc.h"
+#include "resources/columnsizes.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+
+#include <QDir>
+
+CaddNomDoc::CaddNomDoc(QWidget *parent) : QWidget(parent), ui(new Ui::CaddNomDoc)
+{
+    ui->setupUi(this);
+    ui->textBox1->setMaxLength(ColumnSize::NomDoc::discription);
+    Catalogue::setUpEditor(this);
+}
+
+CaddNomDoc::~CaddNomDoc()
+{
+    delete ui;
+}
+
+void CaddNomDoc::showEvent(QShowEvent *event)
+{
+    if (mode == Catalogue::kAdd) {
+        setWindowTitle(QStringLiteral("Добавить нормативный документ"));
+        ui->textBox1->clear();
+        ui->textBox2->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Изменить нормативный документ"));
+        ui->textBox1->setText(name);
+        ui->textBox2->setText(DocumentFolder::target(fileName));
+        ui->textBox1->setCursorPosition(0);
+        ui->textBox2->setCursorPosition(0);
+    }
+    QWidget::showEvent(event);
+}
+
+void CaddNomDoc::on_pushButton_3_clicked()
+{
+    const QString path = CUi::getOpenFileName(this, QStringLiteral("Открыть"), QDir::currentPath());
+    if (!path.isEmpty())
+        ui->textBox2->setText(path);
+}
+
+void CaddNomDoc::on_pushButton_clicked()
+{
+    const QString title = QStringLiteral("Внимание");
+    const QString docName = ui->textBox1->text();
+    const QString path = ui->textBox2->text();
+    if (docName.isEmpty()) {
+        CUi::warning(this, title, QStringLiteral("Задайте наименование"));
+        return;
+    }
+    if (path.isEmpty()) {
+        CUi::warning(this, title, QStringLiteral("Задайте путь к файлу"));
+        return;
+    }
+    // A path ending in "/" names no file the folder could hold.
+    const QString file = DocumentFolder::fileNameOf(path);
+    if (!DocumentFolder::isBareName(file)) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Копирование не удалось"));
+        return;
+    }
+    if (!DocumentFolder::isTarget(path, file)) {
+        // The folder holds one file per name: another document's file is
+        // not replaced under it; a document may replace its own.
+        if (DocumentFolder::usedByOther(file, mode == Catalogue::kEdit ? id : QString())) {
+            CUi::warning(this, title, QStringLiteral("Файл с таким именем уже используется другим документом"));
+            return;
+        }
+        if (!DocumentFolder::copyIn(path, file)) {
+            CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Копирование не удалось"));
+            return;
+        }
+    }
+    if (Catalogue::save(this, Catalogue::normDoc(), mode, id, {docName, file}) == Catalogue::Write::Refused)
+        return;
+    mainForm->normDoc->LoadContent();
+    hide();
+}
+
+void CaddNomDoc::on_pushButton_2_clicked()
+{
+    hide();
+}
