@@ -12,3 +12,5 @@ kalimar_test(test_groundwires DB GUI SOURCES test_groundwires.cpp support/catalo
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_towertransformers DB GUI SOURCES test_towertransformers.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_documentsschemes DB GUI SOURCES test_documentsschemes.cpp support/catalogueuser.h
+    LIBS kalimar_testdb kalimar_testui)

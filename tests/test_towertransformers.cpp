@@ -264,20 +264,30 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // What the server refuses is shown and nothing is stored: a fractional
-    // circuit count, a blank number, a name too long for a typed one.
-    void towerRefusedSave_data()
+    // What the server refuses is shown, the window stays with what was
+    // typed, nothing is stored and no success is logged: a fractional
+    // circuit or tap-step count, a blank or malformed number, a non-finite
+    // one.
+    void refusedSave_data()
     {
+        QTest::addColumn<bool>("tower");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("1,5 circuits") << "cep" << "1,5" << "invalid input syntax for type integer: \"1.5\"";
-        QTest::newRow("blank distance") << "ab" << " " << "invalid input syntax for type double precision";
-        QTest::newRow("Infinity") << "hac" << "Infinity" << "Недопустимое значение числа: \"Infinity\"";
+        const QString integer = QStringLiteral("invalid input syntax for type integer: \"1.5\"");
+        const QString real = QStringLiteral("invalid input syntax for type double precision");
+        QTest::newRow("tower: 1,5 circuits") << true << "cep" << "1,5" << integer;
+        QTest::newRow("tower: blank distance") << true << "ab" << " " << real;
+        QTest::newRow("tower: Infinity") << true << "hac" << "Infinity" << "Недопустимое значение числа: \"Infinity\"";
+        QTest::newRow("transformer: blank power") << false << "snom" << " " << real;
+        QTest::newRow("transformer: 1,5 tap steps") << false << "krpn_plus" << "1,5" << integer;
+        QTest::newRow("transformer: two points") << false << "pkz" << "1.2.3" << real;
+        QTest::newRow("transformer: NaN") << false << "uvn" << "NaN" << "Недопустимое значение числа: \"NaN\"";
     }
 
-    void towerRefusedSave()
+    void refusedSave()
     {
+        QFETCH(bool, tower);
         QFETCH(QString, fieldName);
         QFETCH(QString, text);
         QFETCH(QString, error);
@@ -285,13 +295,20 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.conf()->log = true;
-        const QString count = scalar(QStringLiteral("SELECT count(*) FROM opory"));
-        QVERIFY(p.open(p.towers()));
-        press(p.towers(), "addButton");
-        CAddTypeOpory *e = p.towerEditor();
-        p.type(e, kTowerFields, {"Дробная", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+        const QString table = tower ? QStringLiteral("opory") : QStringLiteral("transformator");
+        const QString count = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        QWidget *list = tower ? static_cast<QWidget *>(p.towers()) : p.transformers();
+        QWidget *e = tower ? static_cast<QWidget *>(p.towerEditor()) : p.transformerEditor();
+        QVERIFY(p.open(list));
+        press(list, "addButton");
+        if (tower) {
+            p.type(e, kTowerFields, {"Дробная", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+            classChooser(e)->setCurrentIndex(0);
+        } else {
+            p.type(e, kTransformerFields, {"Т", "1", "10", "0", "0.4", "2", "2", "2.5", "4.5", "0", "0", "2", "0.5", "2"});
+        }
         field(e, fieldName)->setText(text);
-        classChooser(e)->setCurrentIndex(0);
+        run(QStringLiteral("DELETE FROM Log"));
         ui.setLenient(QMessageBox::Ok);
         press(e, "pushButton");
         QCOMPARE(ui.boxes().size(), 1);
@@ -300,8 +317,9 @@ private slots:
         QVERIFY2(ui.boxes().at(0).text.contains(error), qPrintable(ui.boxes().at(0).text));
         QVERIFY(e->isVisible());
         QCOMPARE(field(e, fieldName)->text(), text);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM opory")), count);
-        QVERIFY(!logOf(QStringLiteral("Kalimar.handbook.addTypeOpory")).contains(QStringLiteral("INFO Данные добавлены")));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)), count);
+        QCOMPARE(column(QStringLiteral("SELECT Message FROM Log")),
+                 QStringList{tower ? QStringLiteral("Опора: Дробная") : QStringLiteral("Трансформатор: Т")});
     }
 
     // Three ticked, the second refused: the other two go, one box after the
@@ -469,45 +487,6 @@ private slots:
         }
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM transformator")), QStringLiteral("351"));
         KALIMAR_VERIFY_UI(ui);
-    }
-
-    // The server refuses what is no number for its column: shown, nothing
-    // stored, the window stays, no success line.
-    void transformerRefusedSave_data()
-    {
-        QTest::addColumn<QString>("fieldName");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("blank power") << "snom" << " " << "invalid input syntax for type double precision";
-        QTest::newRow("1,5 tap steps") << "krpn_plus" << "1,5" << "invalid input syntax for type integer: \"1.5\"";
-        QTest::newRow("two points") << "pkz" << "1.2.3" << "invalid input syntax for type double precision";
-        QTest::newRow("NaN") << "uvn" << "NaN" << "Недопустимое значение числа: \"NaN\"";
-    }
-
-    void transformerRefusedSave()
-    {
-        QFETCH(QString, fieldName);
-        QFETCH(QString, text);
-        QFETCH(QString, error);
-        Program p;
-        QVERIFY2(p.ok(), qPrintable(p.db.error()));
-        CRecordingUi ui;
-        p.conf()->log = true;
-        QVERIFY(p.open(p.transformers()));
-        press(p.transformers(), "addButton");
-        CAddTypeTransformator *e = p.transformerEditor();
-        p.type(e, kTransformerFields, {"Т", "1", "10", "0", "0.4", "2", "2", "2.5", "4.5", "0", "0", "2", "0.5", "2"});
-        field(e, fieldName)->setText(text);
-        ui.setLenient(QMessageBox::Ok);
-        press(e, "pushButton");
-        QCOMPARE(ui.boxes().size(), 1);
-        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Ошибка"));
-        QVERIFY2(ui.boxes().at(0).text.contains(error), qPrintable(ui.boxes().at(0).text));
-        QVERIFY(e->isVisible());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM transformator")), QStringLiteral("351"));
-        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addTypeTransformator")),
-                 (QStringList{"DEBUG Инициализация компонентов", "INFO Трансформатор: Т"}));
     }
 
     // A shipped type whose low side lies in no class range keeps its class
