@@ -101,7 +101,8 @@ pg_private_dir() {
     fi
     who=$(stat -c %U "$dir") mode=$(stat -c %a "$dir")
     if [ "$who" != "$owner" ] || [ "$mode" != 700 ]; then
-        echo "Refused: $dir belongs to $who with mode $mode; only a folder of $owner with mode 700 is used. Remove it and start again." >&2
+        echo "Refused: $dir belongs to $who with mode $mode; only a folder of $owner with mode 700 is used." >&2
+        echo "If it holds a cluster of your own earlier start, check it and close it (chmod 700); otherwise remove it and start again." >&2
         return 1
     fi
 }
