@@ -16,8 +16,7 @@ namespace {
 
 const double kUntouched = -12345.0;
 
-// Glaze on 4 of 6 km of AC-70/11 at -5 °C; rime all along 4 km of AC-120/19
-// at -3 °C in a weak wind; 3 km of AC-70/11 without ice.
+// The three segments of EngineTest::setDcSegments.
 struct DcLine
 {
     static const int n = 3;
@@ -27,40 +26,9 @@ struct DcLine
 
     DcLine()
     {
-        TULin &a = lin[0];
-        EngineTest::setWireAC70(a);
-        a.length = 6;
-        a.Lgu = 4;
-        a.T = -5;
-        a.Vv = 5;
-        a.Ang = 90;
-        a.bg = 0.6;
-        a.gamma = 0.9;
-        TULin &b = lin[1];
-        b = a;
-        EngineTest::setWireAC120(b);
-        b.length = 4;
-        b.Lgu = 4;
-        b.T = -3;
-        b.Vv = 1;
-        b.Ang = 45;
-        b.bg = 0.4;
-        b.gamma = 0.25;
-        TULin &c = lin[2];
-        c = a;
-        c.length = 3;
-        c.Lgu = 0;
-        c.bg = 0;
-        for (TPG &p : pg) {
-            p.Xsys1 = 0.8;
-            p.Xsys2 = 0.9;
-            p.Rzaz1 = 0.5;
-            p.Rzaz2 = 0.6;
-            p.U1 = 1.0;
-            p.U2 = 1.1;
-            p.Xreac1 = 0.5;
-            p.Xreac2 = 0.4;
-        }
+        EngineTest::setDcSegments(lin);
+        for (TPG &p : pg)
+            EngineTest::setDcNetwork(p);
         setKind(CRasPG::cF_F22);
         cfg.presision = 1;
         cfg.maxTime = 90;

@@ -1,11 +1,91 @@
 #include "workspace/cresultform.h"
 #include "ui_cresultform.h"
 
-CResultForm::CResultForm(QWidget *parent) : QWidget(parent), ui(new Ui::CResultForm)
+#include "database/cconfiguration.h"
+#include "engine/ccalcupg.h"
+#include "reports/creport.h"
+#include "reports/creport_ac.h"
+#include "reports/creport_tr.h"
+#include "reports/creportui.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "task/cnewtask.h"
+#include "workspace/cschemesliptabpage.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <filesystem>
+
+namespace {
+// Writers still to come say that they were asked for (off unless
+// "kalimar.standin.debug" is switched on).
+Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
+
+const QString kOpen = QStringLiteral("open");
+const QString kSave = QStringLiteral("save");
+const QString kSegmentPrefix = QStringLiteral("Участок");
+const QString kCyclePrefix = QStringLiteral("Цикл");
+const QString kRegimeImpossible = QStringLiteral("Режим невозможен: ");
+
+QString progressLine(const QString &prefix, int number, const QString &time, const QString &current)
+{
+    return QStringLiteral("(%1 %2) Время плавки, минут: %3; Ток  плавки, ампер: %4")
+        .arg(prefix)
+        .arg(number)
+        .arg(time, current);
+}
+
+QMap<QString, CResultForm::ReportWriter> &writerOverrides()
+{
+    static QMap<QString, CResultForm::ReportWriter> writers;
+    return writers;
+}
+
+// "output" under the working folder, made when missing. False with the
+// system's reason when it cannot be (a file of that name, no rights).
+bool ensureFolder(const QString &path, QString *reason)
+{
+    std::error_code ec;
+    const std::filesystem::path folder(path.toStdString());
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec))
+        return true;
+    *reason = ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("это не папка");
+    return false;
+}
+
+// A name in the folder that nothing (not even a dangling link) holds yet.
+QString unusedTemporaryName(const QString &folder)
+{
+    for (;;) {
+        const QString path = folder + QStringLiteral("/tmp%1.xlsx")
+                                          .arg(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max()));
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return path;
+    }
+}
+} // namespace
+
+CResultForm::CResultForm(QWidget *parent) : QWidget(parent), linePrefix(kSegmentPrefix), ui(new Ui::CResultForm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    engine.setProgressSink(this);
 }
 
 CResultForm::~CResultForm()
@@ -13,13 +93,424 @@ CResultForm::~CResultForm()
     delete ui;
 }
 
-void CResultForm::OnResult(const QString &text)
+void CResultForm::Clear()
 {
-    Q_UNUSED(text)
+    resultCount = 0;
+    ui->listWidget->clear();
+}
+
+void CResultForm::AddToList(const QString &text)
+{
+    ui->listWidget->addItem(text);
+}
+
+void CResultForm::OnResult(const QString &message)
+{
+    if (message == QLatin1String(CProgressSink::kStart)) {
+        ui->button2->setEnabled(true);
+        ui->button3->setEnabled(true);
+        ui->button1->setEnabled(false);
+        ui->button5->setEnabled(false);
+    } else if (message == QLatin1String(CProgressSink::kSuccess)) {
+        ++resultCount;
+        AddToList(progressLine(linePrefix, resultCount, ui->textBox1->text(), ui->textBox2->text()));
+    } else if (message == QLatin1String(CProgressSink::kEnd)) {
+        ui->button1->setEnabled(true);
+        ui->button5->setEnabled(true);
+        ui->button2->setEnabled(false);
+        AddToList(QStringLiteral("---------- Расчет линии окончен ----------"));
+    } else {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Произошла непредвиденная ошибка"));
+    }
 }
 
 void CResultForm::Update(double time, double current)
 {
-    Q_UNUSED(time)
-    Q_UNUSED(current)
+    ui->textBox1->clear();
+    // Half a minute and more counts as a whole one.
+    ui->textBox1->setText(std::isfinite(time) ? QString::number(std::floor(time + 0.5), 'f', 0) : QString());
+    if (time > limitTime && !overTime) {
+        overTime = true;
+        ui->textBox1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        AddToList(QStringLiteral("(%1 %2) Время плавки более %3 минут")
+                      .arg(linePrefix)
+                      .arg(resultCount + 1)
+                      .arg(std::isfinite(limitTime) ? QString::number(std::trunc(limitTime), 'f', 0) : QString()));
+    }
+    if (limitTime > time) {
+        ui->textBox1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+        overTime = false;
+    }
+    ui->textBox2->setText(std::isfinite(current) ? QString::number(current, 'f', 2) : QString());
+}
+
+// ------------------------------------------------------------ progress sink
+
+void CResultForm::onResult(const QString &text, int item)
+{
+    currentItem = item;
+    cycleOver = text != QLatin1String(CProgressSink::kStart);
+    if (text == QLatin1String(CProgressSink::kEnd))
+        endSeen = true;
+    OnResult(text);
+}
+
+void CResultForm::onUpdate(double time, double current, int item)
+{
+    currentItem = item;
+    timeLoop = true;
+    cycleOver = false;
+    Update(time, current);
+}
+
+QString CResultForm::calculationKind() const
+{
+    return mainForm ? mainForm->calcKind : QString();
+}
+
+// ------------------------------------------------------------ calculation
+
+bool CResultForm::beginCalculation()
+{
+    if (inCalculation)
+        return false;
+    inCalculation = true;
+    closed = false;
+    // One set of flags per calculation: a multi-variant run's report reads
+    // the flags of all its passes, and a run never inherits another's.
+    if (mainForm)
+        std::fill(std::begin(mainForm->interruptFlags), std::end(mainForm->interruptFlags), 0);
+    return true;
+}
+
+void CResultForm::endCalculation()
+{
+    inCalculation = false;
+}
+
+void CResultForm::startEngineCall()
+{
+    currentItem = -1;
+    timeLoop = false;
+    endSeen = false;
+    cycleOver = false;
+    lineInterrupted = false;
+    interruptedCycles.clear();
+}
+
+void CResultForm::engineFailed(const QString &message)
+{
+    ui->button1->setEnabled(false);
+    ui->button5->setEnabled(false);
+    ui->button2->setEnabled(false);
+    ui->button3->setEnabled(true);
+    CUi::critical(this, QStringLiteral("Ошибка"), message);
+}
+
+void CResultForm::flagUnmeltedAC(const TULin *lin, int n, const double *time)
+{
+    if (!lineInterrupted || !mainForm)
+        return;
+    for (int i = 0; i < n && i + 1 < kInterruptFlagCount; ++i) {
+        const bool iced = lin[i].bg > 0 && lin[i].Lgu > 0;
+        if (iced && time[i] == 0)
+            mainForm->interruptFlags[i + 1] = 1;
+    }
+}
+
+void CResultForm::flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez)
+{
+    if (!mainForm)
+        return;
+    for (int cycle : interruptedCycles) {
+        if (cycle < 0 || cycle >= std::min(rez.cycles, kMaxCycles))
+            continue;
+        for (int i = 0; i < n && i < kMaxEngineSegments && i + 1 < kInterruptFlagCount; ++i) {
+            if (lin[i].Lgu > 0 && rez.time[cycle][i] < 0)
+                mainForm->interruptFlags[i + 1] = 1;
+        }
+    }
+}
+
+bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
+                              double *icePrevent, double *maxCurrent, double *p, double *q, double *s,
+                              TConfig config, Ttros tros)
+{
+    linePrefix = kSegmentPrefix;
+    limitTime = config.maxTime;
+    segCount = n;
+    runLin = lin;
+    runPG = pg;
+    double *arrays[8] = {time, temperature, current, icePrevent, maxCurrent, p, q, s};
+    std::copy(std::begin(arrays), std::end(arrays), std::begin(runArrays));
+    if (closed)
+        return false;
+
+    startEngineCall();
+    QString error;
+    if (!engine.RasCxPG(lin, n, pg, time, temperature, current, icePrevent, maxCurrent, p, q, s, config, tros,
+                        &error)) {
+        engineFailed(error);
+        return false;
+    }
+    if (!endSeen)
+        return false;
+    flagUnmeltedAC(lin, n, time);
+    return true;
+}
+
+void CResultForm::keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln,
+                                       const TConfig &config)
+{
+    limitTime = config.maxTime;
+    segCount = n;
+    runLin = lin;
+    runPG = pg;
+    runRezPG = rez;
+    runRezPGPoln = poln;
+    // The rectifiers' loop has no resistance of the feeding systems.
+    for (int i = 0; i < n; ++i) {
+        pg[i].Rsys1 = 0;
+        pg[i].Rsys2 = 0;
+    }
+}
+
+bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config,
+                                 QList<double> *p, QList<double> *q, QList<double> *s)
+{
+    ui->button2->setText(QStringLiteral("Прервать\nрасчет цикла"));
+    ui->label3->setText(QStringLiteral("По циклам:"));
+    linePrefix = kCyclePrefix;
+    keepDirectCurrentRun(lin, n, pg, rez, poln, config);
+    for (QList<double> *series : {p, q, s})
+        if (series)
+            series->clear();
+    if (closed)
+        return false;
+
+    // Uncontrolled rectifiers first: the current of the controlled run is
+    // chosen from this result.
+    startEngineCall();
+    QString error;
+    if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
+        engineFailed(error);
+        return false;
+    }
+    if (!endSeen || closed)
+        return false;
+    flagUnmeltedDC(lin, n, *rez);
+    Report.listRezPG.append(*rez);
+    Report.listRezPGPoln.append(*poln);
+    Report.listRegim1.append(tTYPE_Regim());
+    Report.listRegim2.append(tTYPE_Regim());
+
+    const double current = CRasPG::UpgCurrent(lin, n, *rez, *poln);
+    const TConfig settings = mainForm ? mainForm->configuration->config : config;
+    startEngineCall();
+    error.clear();
+    QString supplyMessage;
+    if (!engine.upg(lin, n, pg, rez, poln, settings, current, p, q, s, &error)) {
+        // A current the rectifier cannot give still leaves the melting
+        // computed: it is a message of the supply regime, not a failure.
+        if (!error.startsWith(kRegimeImpossible)) {
+            engineFailed(error);
+            return false;
+        }
+        supplyMessage = error;
+    }
+    if (!endSeen)
+        return false;
+    flagUnmeltedDC(lin, n, *rez);
+
+    const tTYPE_Transformator transformer1 = mainForm ? mainForm->raschet.Trans1 : tTYPE_Transformator();
+    const tTYPE_Transformator transformer2 = mainForm ? mainForm->raschet.Trans2 : tTYPE_Transformator();
+    tTYPE_Regim regime1, regime2;
+    QString message;
+    CCalcUPG::CalcShema(n, lin, pg, *poln, current, transformer1, transformer2, &regime1, &regime2, &message);
+    if (!supplyMessage.isEmpty() && supplyMessage != message)
+        message = message.isEmpty() ? supplyMessage : supplyMessage + QLatin1Char('\n') + message;
+
+    Report.listRegim1.append(regime1);
+    Report.listRegim2.append(regime2);
+    Report.listErrors.append(QString());
+    Report.listErrors.append(message);
+    AddToList(message);
+    return true;
+}
+
+bool CResultForm::CalculationDC(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config)
+{
+    keepDirectCurrentRun(lin, n, pg, rez, poln, config);
+    if (closed)
+        return false;
+
+    startEngineCall();
+    QString error;
+    if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
+        engineFailed(error);
+        return false;
+    }
+    if (!endSeen)
+        return false;
+    flagUnmeltedDC(lin, n, *rez);
+    for (int k = 0; k < 2; ++k) {
+        Report.listRegim1.append(tTYPE_Regim());
+        Report.listRegim2.append(tTYPE_Regim());
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ buttons
+
+void CResultForm::on_button2_clicked()
+{
+    engine.ResetToLine();
+    // The alternating-current run forgets an interrupt pressed before its
+    // time loop; the direct-current runs end the cycle of the last report,
+    // unless that report already ended it.
+    if (timeLoop)
+        lineInterrupted = true;
+    if (!cycleOver)
+        interruptedCycles.insert(currentItem);
+    AddToList(progressLine(linePrefix, resultCount + 1, ui->textBox1->text(), ui->textBox2->text()));
+    ++resultCount;
+}
+
+void CResultForm::on_button3_clicked()
+{
+    engine.Exit();
+    if (inCalculation)
+        closed = true;
+    hide();
+    if (!tempPath.isEmpty()) {
+        QFile::remove(tempPath);
+        tempPath.clear();
+    }
+}
+
+void CResultForm::on_button1_clicked()
+{
+    if (mainForm)
+        mainForm->reportAction = kOpen;
+    const QString previous = tempPath;
+    const QString path = CreateFile();
+    if (path.isEmpty())
+        return;
+    const CReportOutcome outcome = writeReport(reportContext(path));
+    // Only a workbook this click wrote is handed to the desktop.
+    if (ReportUi::tell(this, outcome)) {
+        CUi::openLocalFile(path);
+    } else {
+        tempPath = previous;
+    }
+}
+
+void CResultForm::on_button5_clicked()
+{
+    if (mainForm)
+        mainForm->reportAction = kSave;
+    const QString path = CreateFile();
+    bool written = false;
+    if (path != CReportContext::kNotSave)
+        written = ReportUi::tell(this, writeReport(reportContext(path)));
+    // The archive row names the workbook only once it exists.
+    if (mainForm)
+        mainForm->newTask->addArchveTask(written ? path : CReportContext::kNotSave, QDateTime::currentDateTime());
+}
+
+QString CResultForm::CreateFile()
+{
+    const QString output = QDir::currentPath() + QStringLiteral("/output");
+    const bool view = mainForm && mainForm->reportAction == kOpen;
+    QString reason;
+    if (view) {
+        if (!ensureFolder(output, &reason)) {
+            CUi::critical(this, CReportOutcome::kFailureTitle,
+                          QStringLiteral("Не удалось создать папку %1:\n%2").arg(QDir::toNativeSeparators(output), reason));
+            return QString();
+        }
+        tempPath = unusedTemporaryName(output);
+        return tempPath;
+    }
+    // The dialog starts in "output"; where it cannot be made, the user picks
+    // a folder anyway.
+    const QString folder = ensureFolder(output, &reason) ? output : QDir::currentPath();
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd HH_mm_ss")) + QStringLiteral(".xlsx");
+    const QString path = CUi::getSaveFileName(nullptr, QStringLiteral("Сохранить расчеты"), folder + QLatin1Char('/') + name,
+                                              QStringLiteral("*.xlsx"));
+    return path.isEmpty() ? CReportContext::kNotSave : path;
+}
+
+// ------------------------------------------------------------ reports
+
+void CResultForm::setReportWriter(const QString &kind, ReportWriter writer)
+{
+    if (writer)
+        writerOverrides().insert(kind, std::move(writer));
+    else
+        writerOverrides().remove(kind);
+}
+
+CReportContext CResultForm::reportContext(const QString &path) const
+{
+    CReportContext ctx;
+    ctx.path = path;
+    if (!mainForm)
+        return ctx;
+    const tRaschet &raschet = mainForm->raschet;
+    ctx.lineVoltage = raschet.lineVoltage;
+    if (const QComboBox *line = mainForm->newTask->findChild<QComboBox *>(QStringLiteral("lineComboBox")))
+        ctx.lineName = line->currentText();
+    for (const tSublineTableWidgetData &row : mainForm->newTask->listSubline)
+        ctx.segmentNames << row.name;
+    ctx.schemeText = mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox"));
+    ctx.interruptFlags = QVector<int>(std::begin(mainForm->interruptFlags), std::end(mainForm->interruptFlags));
+    ctx.maxTime = mainForm->configuration->config.maxTime;
+    ctx.mechanicalSheet = mainForm->settingsTabPage->GetChecked(QStringLiteral("CalcWightLoadCheckBox"));
+    ctx.spanLength = raschet.wightLoadIn.L;
+    ctx.sag = raschet.wightLoadIn.f;
+    ctx.wightLoadOut = raschet.wightLoadOut;
+    return ctx;
+}
+
+CReportOutcome CResultForm::writeReport(const CReportContext &context) const
+{
+    const QString kind = calculationKind();
+    const auto custom = writerOverrides().constFind(kind);
+    if (custom != writerOverrides().constEnd())
+        return custom.value()(context);
+
+    CReportOutcome nothing;
+    nothing.path = context.path;
+    if (!runLin || !runPG)
+        return nothing;
+    if (kind == QLatin1String("AC")) {
+        if (!runArrays[0])
+            return nothing;
+        return CReport_AC().CreateOutXls(context, segCount, runLin, runPG, runArrays[0], runArrays[1], runArrays[2],
+                                         runArrays[3], runArrays[4], runArrays[5], runArrays[6], runArrays[7]);
+    }
+    if (kind == QLatin1String("TR")) {
+        if (!runArrays[0])
+            return nothing;
+        return CReport_TR().CreateOutXls_TR(context, segCount, runLin, runPG, runArrays[0], runArrays[1],
+                                            runArrays[2], runArrays[3], runArrays[4]);
+    }
+    if (kind == QLatin1String("DC") || kind == QLatin1String("UP")) {
+        qCDebug(standIn, "CReport_DC::CreateOutXls");
+        return nothing;
+    }
+    if (kind == QLatin1String("AUTO")) {
+        qCDebug(standIn, "CReport_DC_Auto::CreateOutXls");
+        return nothing;
+    }
+    if (kind == QLatin1String("COMBO")) {
+        qCDebug(standIn, "CReport_AC_Combo::CreateOutXls");
+        return nothing;
+    }
+    if (kind == QLatin1String("cCombo_DC")) {
+        qCDebug(standIn, "CReport_DC_Combo::CreateOutXls");
+        return nothing;
+    }
+    return nothing;
 }

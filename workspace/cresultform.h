@@ -1,13 +1,29 @@
 #pragma once
 
+#include "engine/calcrecords.h"
+#include "engine/craspg.h"
+#include "engine/dcrecords.h"
+#include "engine/progresssink.h"
+#include "reports/creportcontext.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace Ui {
 class CResultForm;
 }
 
-// "Результат": window, built once by the main window.
-class CResultForm : public QWidget
+// "Результат": the window in which every melting calculation runs. The runs
+// of the parameter page clear and show it and call one of its drivers; the
+// engine reports its progress back here and, in the event-loop pass after
+// each report, the buttons can end the line or cycle in progress or stop the
+// whole calculation. After the end the report buttons write the workbook of
+// the calculation kind from the records the drivers kept pointers to.
+class CResultForm : public QWidget, public CProgressSink
 {
     Q_OBJECT
 
@@ -15,11 +31,99 @@ public:
     explicit CResultForm(QWidget *parent = nullptr);
     ~CResultForm() override;
 
+    // A new list and count; fields, colours, captions and buttons stay.
+    void Clear();
+    void AddToList(const QString &text);
     // Progress texts of the engine: "START", "SUCCESS", "END".
-    void OnResult(const QString &text);
+    void OnResult(const QString &message);
     // Time (min) and current (A) of the running step.
     void Update(double time, double current);
 
+    // The drivers. Each keeps pointers to the records it is given for the
+    // report and returns true when the engine ran to its end with results;
+    // false when it refused the inputs or diverged (the user is told and the
+    // report buttons stay off) or when "Закрыть" stopped the calculation.
+    bool Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
+                     double *icePrevent, double *maxCurrent, double *p, double *q, double *s, TConfig config,
+                     Ttros tros);
+    bool CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config,
+                        QList<double> *p, QList<double> *q, QList<double> *s);
+    bool CalculationDC(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config);
+
+    // The workbook a report is to be written to: a new temporary file in
+    // "output" for viewing (created when missing; empty after telling the
+    // user it cannot be), or the file chosen in the save dialog
+    // (CReportContext::kNotSave when cancelled).
+    QString CreateFile();
+
+    // One calculation from the start to its end, however many engine calls
+    // it makes. begin clears the interrupt flags of the main window and
+    // refuses while a calculation runs; "Закрыть" ends the calculation, after
+    // which no driver calls the engine until the next begin.
+    bool beginCalculation();
+    void endCalculation();
+    bool calculating() const { return inCalculation; }
+    bool stopped() const { return closed; }
+
+    // Tests put a writer of their own in place of the one of a calculation
+    // kind; an empty function gives the kind its writer back.
+    using ReportWriter = std::function<CReportOutcome(const CReportContext &)>;
+    static void setReportWriter(const QString &kind, ReportWriter writer);
+
+    // The engine's progress sink.
+    void onResult(const QString &text, int item) override;
+    void onUpdate(double time, double current, int item) override;
+    QString calculationKind() const override;
+
+    int resultCount = 0;
+    double limitTime = 0;
+    CRasPG engine;
+    bool overTime = false;
+    TULin *runLin = nullptr;
+    int segCount = 0;
+    TPG *runPG = nullptr;
+    // Melting time, wire temperature, melting current, ice-preventing
+    // current, maximal permissible current, P, Q, S.
+    double *runArrays[8] = {};
+    TREZ_PG *runRezPG = nullptr;
+    TREZ_PG_POLN *runRezPGPoln = nullptr;
+    QList<double> powerP, powerQ, powerS;
+    QString tempPath;
+    QString linePrefix;
+
+public slots:
+    void on_button1_clicked();
+    void on_button5_clicked();
+    void on_button2_clicked();
+    void on_button3_clicked();
+
 private:
+    // The pointers and limit a direct-current driver keeps for the report.
+    void keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, const TConfig &config);
+    // Before an engine call: nothing interrupted yet.
+    void startEngineCall();
+    // The user is told why the engine gave no results; the report buttons
+    // stay off, so the previous run's records cannot be reported.
+    void engineFailed(const QString &message);
+    // After an interrupted engine call: the flags of the segments it left
+    // unmelted, at their own positions.
+    void flagUnmeltedAC(const TULin *lin, int n, const double *time);
+    void flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez);
+
+    CReportContext reportContext(const QString &path) const;
+    CReportOutcome writeReport(const CReportContext &context) const;
+
+    bool inCalculation = false;
+    bool closed = false;
+    // Progress of the engine call in progress: the segment or cycle of the
+    // last report, whether the time loop has begun and the end was reported,
+    // and what was interrupted.
+    int currentItem = -1;
+    bool timeLoop = false;
+    bool endSeen = false;
+    bool cycleOver = false;
+    bool lineInterrupted = false;
+    QSet<int> interruptedCycles;
+
     Ui::CResultForm *ui;
 };

@@ -1,0 +1,704 @@
+// The result window on records filled by hand: its layout, progress lines,
+// buttons, the three drivers with the engine, interrupt and close, the
+// workbook paths and the report buttons.
+
+#include "reports/creport.h"
+#include "shell/mainwindow.h"
+#include "task/cnewtask.h"
+#include "workspace/csettingstabpage.h"
+#include "tests/support/enginetest.h"
+#include "tests/support/loggedinprogram.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/reportbook.h"
+#include "tests/support/resultwindow.h"
+#include "tests/support/standincalls.h"
+#include "workspace/cresultform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QtTest>
+
+using namespace ResultWindow;
+
+namespace {
+
+const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
+
+// Three segments of a 110 kV line: AC-70/11 with thick glaze, AC-120/19 with
+// thin rime that melts first, and AC-70/11 without ice.
+struct AcLine
+{
+    static const int n = 3;
+    TULin lin[kMaxLineSegments];
+    TPG pg[kMaxLineSegments];
+    TREZ_PG_AC rez;
+    TConfig cfg;
+
+    AcLine()
+    {
+        TULin &a = lin[0];
+        EngineTest::setWireAC70(a);
+        a.length = 12;
+        a.Lgu = 8;
+        a.T = -5;
+        a.Vv = 5;
+        a.Ang = 90;
+        a.bg = 1.0;
+        a.gamma = 0.9;
+        a.Xyd = 0.42;
+        TULin &b = lin[1];
+        b = a;
+        EngineTest::setWireAC120(b);
+        b.length = 7;
+        b.Lgu = 7;
+        b.T = 0.5;
+        b.bg = 0.2;
+        b.gamma = 0.25;
+        TULin &c = lin[2];
+        c = a;
+        c.length = 3;
+        c.Lgu = 0;
+        c.bg = 0;
+        for (TPG &p : pg) {
+            p.classU = CRasPG::U110;
+            p.kind = CRasPG::c3FKz;
+            p.Rsys1 = 0.1;
+            p.Xsys1 = 0.8;
+            p.U1 = 10.5;
+        }
+        cfg.presision = 0.5;
+        cfg.maxTime = 120;
+        cfg.nominTime = 40;
+        cfg.stopAt240 = true;
+    }
+    bool run(CResultForm *f)
+    {
+        return f->Calculation(lin, n, pg, rez.time, rez.temp, rez.current, rez.iceCurrent, rez.maxCurrent, rez.P,
+                              rez.Q, rez.S, cfg, Ttros());
+    }
+};
+
+// The segments of the direct-current engine tests, rectifiers at both
+// substations.
+struct DcLine
+{
+    static const int n = 3;
+    TULin lin[kMaxLineSegments];
+    TPG pg[kMaxLineSegments];
+    TREZ_PG rez;
+    TREZ_PG_POLN poln;
+    TConfig cfg;
+    QList<double> p, q, s;
+
+    DcLine()
+    {
+        EngineTest::setDcSegments(lin);
+        for (TPG &g : pg) {
+            EngineTest::setDcNetwork(g);
+            g.kind = CRasPG::cF_F22;
+            g.kind2 = CRasPG::cF_F22;
+            g.Rsys1 = 0.3;
+            g.Rsys2 = 0.4;
+        }
+        cfg.presision = 1;
+        cfg.maxTime = 90;
+        cfg.nominTime = 30;
+    }
+    bool runDC(CResultForm *f) { return f->CalculationDC(lin, n, pg, &rez, &poln, cfg); }
+    bool runUPG(CResultForm *f) { return f->CalculationUPG(lin, n, pg, &rez, &poln, cfg, &p, &q, &s); }
+};
+
+struct Program : LoggedInProgram
+{
+    Program() : LoggedInProgram(tUser()) {}
+    CResultForm *form() const { return w->resultForm; }
+    // The run as the start makes it: calculation kind, a cleared and shown
+    // window, one calculation.
+    void prepare(const QString &kind) const
+    {
+        w->calcKind = kind;
+        form()->Clear();
+        form()->show();
+    }
+    QList<int> flagged() const
+    {
+        QList<int> out;
+        for (int k = 0; k < kInterruptFlagCount; ++k)
+            if (w->interruptFlags[k])
+                out << k;
+        return out;
+    }
+};
+
+void clearReport()
+{
+    Report = CReport();
+}
+
+} // namespace
+
+class TestResultForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearReport(); }
+    void cleanup()
+    {
+        LoggedInProgram::hideAll();
+        CResultForm::setReportWriter(QStringLiteral("AC"), {});
+    }
+
+    void layout()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        QCOMPARE(f->objectName(), QStringLiteral("CResultForm"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Результат"));
+        QCOMPARE(f->size(), QSize(612, 359));
+        QVERIFY(f->isWindow());
+        QCOMPARE(f->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(f->font().family(), QStringLiteral("Microsoft Sans Serif"));
+        QCOMPARE(f->styleSheet(), QStringLiteral("font-size: 15px;"));
+        QVERIFY(f->findChild<QGridLayout *>(QStringLiteral("gridLayout")));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Время плавки, минут:"));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("label_3"))->text(), QStringLiteral("Ток плавки, ампер:"));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+        QVERIFY(timeField(f)->text().isEmpty());
+        QVERIFY(currentField(f)->text().isEmpty());
+        QCOMPARE(list(f)->count(), 0);
+        const QStringList captions = {QStringLiteral("Сохранить\nотчет"), QStringLiteral("Просмотреть\nотчет"),
+                                      QStringLiteral("Прервать\nрасчет"), QStringLiteral("Закрыть")};
+        const int numbers[] = {5, 1, 2, 3};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(button(f, numbers[i])->text(), captions[i]);
+            QCOMPARE(button(f, numbers[i])->minimumSize(), QSize(100, 45));
+        }
+        QCOMPARE(buttons(f), QStringLiteral("0000"));
+        QCOMPARE(f->resultCount, 0);
+        QCOMPARE(f->overTime, false);
+        QCOMPARE(f->linePrefix, QStringLiteral("Участок"));
+        QVERIFY(f->tempPath.isEmpty());
+        QVERIFY(!f->isVisible());
+    }
+
+    // The engine's texts and values as the window lists and shows them.
+    void progressLines()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        f->limitTime = 240;
+        f->OnResult(QStringLiteral("START"));
+        QCOMPARE(buttons(f), QStringLiteral("0011"));
+        f->Update(59.7, 812.35);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(currentField(f)->text(), QStringLiteral("812.35"));
+        f->OnResult(QStringLiteral("SUCCESS"));
+        f->OnResult(QStringLiteral("END"));
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 1) Время плавки, минут: 60; Ток  плавки, ампер: 812.35"),
+                                       kEnd}));
+        QCOMPARE(f->resultCount, 1);
+
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Произошла непредвиденная ошибка"));
+        f->OnResult(QStringLiteral("success"));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(list(f)->count(), 2);
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+
+        // Clear starts a new list and count and leaves the rest.
+        f->Clear();
+        QCOMPARE(list(f)->count(), 0);
+        QCOMPARE(f->resultCount, 0);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+    }
+
+    // Over the limit the field turns red and the list says so once per crossing.
+    void overTime()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        f->limitTime = 60;
+        const QString red = QStringLiteral("color: rgb(255, 0, 0);"), black = QStringLiteral("color: rgb(0, 0, 0);");
+        const QString over = QStringLiteral("(Участок 1) Время плавки более 60 минут");
+        struct Step
+        {
+            double time;
+            QString shown, style;
+            int lines;
+        };
+        const Step steps[] = {{59.5, "60", black, 0}, {60.2, "60", red, 1},   {75, "75", red, 1},
+                              {60, "60", red, 1},     {59, "59", black, 1},   {61.4, "61", red, 2},
+                              {60, "60", red, 2}};
+        for (const Step &s : steps) {
+            f->Update(s.time, 100);
+            QCOMPARE(timeField(f)->text(), s.shown);
+            QCOMPARE(timeField(f)->styleSheet(), s.style);
+            QCOMPARE(list(f)->count(), s.lines);
+        }
+        QCOMPARE(lines(f), (QStringList{over, over}));
+        QCOMPARE(currentField(f)->text(), QStringLiteral("100.00"));
+    }
+
+    // An alternating-current run of three segments, one without ice.
+    void acRun()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine line;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 3);
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 1) Время плавки, минут: ")), qPrintable(l[0]));
+        QVERIFY2(l[1].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[1]));
+        QCOMPARE(l[2], kEnd);
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+        QCOMPARE(f->segCount, 3);
+        QVERIFY(f->runLin == line.lin);
+        QVERIFY(f->runPG == line.pg);
+        QVERIFY(f->runArrays[0] == line.rez.time);
+        QVERIFY(f->runArrays[7] == line.rez.S);
+        QCOMPARE(f->limitTime, 120.0);
+        QVERIFY(line.rez.time[0] > line.rez.time[1]);
+        QVERIFY(line.rez.time[1] > 0);
+        QCOMPARE(line.rez.time[2], 0.0);
+        QVERIFY(p.flagged().isEmpty());
+        // The line of the last success shows the time the field showed then.
+        QVERIFY(l[1].contains(QStringLiteral("минут: %1;").arg(qRound(line.rez.time[0]))));
+    }
+
+    // The interrupt flags the segments the engine left unmelted at their own
+    // positions, whatever order the segments melted in.
+    void interruptFlagsUnmelted_data()
+    {
+        QTest::addColumn<int>("successes");  // listed before the press
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<QString>("pressLine");
+        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QStringLiteral("(Участок 1)");
+        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QStringLiteral("(Участок 2)");
+    }
+    void interruptFlagsUnmelted()
+    {
+        QFETCH(int, successes);
+        QFETCH(QList<int>, flags);
+        QFETCH(QString, pressLine);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine line;
+        p.w->interruptFlags[5] = 1;
+        QVERIFY(f->beginCalculation());
+        QVERIFY(p.flagged().isEmpty());
+        p.prepare(QStringLiteral("AC"));
+        currentField(f)->clear();
+        PressWhen press(button(f, 2), [&] { return !currentField(f)->text().isEmpty() && f->resultCount == successes; });
+        QVERIFY(line.run(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        QCOMPARE(p.flagged(), flags);
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), successes + 2);
+        QVERIFY2(l[successes].startsWith(pressLine + QStringLiteral(" Время плавки, минут: ")), qPrintable(l[successes]));
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(f->resultCount, successes + 1);
+        if (successes == 1)
+            QVERIFY(line.rez.time[1] > 0);
+        QCOMPARE(line.rez.time[0], 0.0);
+    }
+
+    // Direct current: an interrupted cycle leaves its iced segments at -1,
+    // and those are flagged.
+    void interruptDirectCurrent()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("DC"));
+        currentField(f)->clear();
+        PressWhen press(button(f, 2), [&] { return !currentField(f)->text().isEmpty(); });
+        QVERIFY(line.runDC(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        QVERIFY(line.rez.cycles >= 2);
+        QCOMPARE(line.rez.time[0][0], -1.0);
+        QCOMPARE(line.rez.time[0][1], -1.0);
+        QCOMPARE(p.flagged(), (QList<int>{1, 2}));
+        // Two zero regimes per list, and nothing else in Report.
+        QCOMPARE(Report.listRegim1.size(), 2);
+        QCOMPARE(Report.listRegim2.size(), 2);
+        QCOMPARE(Report.listRegim1[1].P, 0.0);
+        QVERIFY(Report.listRezPG.isEmpty());
+        QVERIFY(Report.listErrors.isEmpty());
+
+        // A new calculation starts without flags; a driver clears none.
+        QVERIFY(f->beginCalculation());
+        QVERIFY(p.flagged().isEmpty());
+        p.w->interruptFlags[7] = 1;
+        AcLine ac;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(ac.run(f));
+        f->endCalculation();
+        QCOMPARE(p.flagged(), QList<int>{7});
+    }
+
+    // The controlled run: uncontrolled first, then at 80 % of the smaller
+    // current, with the supply regimes and messages in Report.
+    void controlledRun()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        Report.listRezPG << TREZ_PG();
+        Report.listRezPGPoln << TREZ_PG_POLN();
+        // The uncontrolled cycles end at the time limit, so each is listed;
+        // the rectifiers can give the current.
+        line.cfg.maxTime = 3;
+        for (TPG &g : line.pg) {
+            g.U1 = 2;
+            g.U2 = 2.2;
+        }
+        p.prepare(QStringLiteral("UP"));
+        QVERIFY(line.runUPG(f));
+        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
+        QCOMPARE(f->linePrefix, QStringLiteral("Цикл"));
+        QCOMPARE(Report.listRezPG.size(), 2);
+        QCOMPARE(Report.listRezPGPoln.size(), 2);
+        QCOMPARE(Report.listRegim1.size(), 2);
+        QCOMPARE(Report.listRegim2.size(), 2);
+        QCOMPARE(Report.listRegim1[0].P, 0.0);
+        QCOMPARE(Report.listErrors.size(), 2);
+        QCOMPARE(Report.listErrors[0], QString());
+        // The uncontrolled result is the one kept in Report.
+        QCOMPARE(Report.listRezPG[1].cycles, line.rez.cycles);
+        QVERIFY(Report.listRezPG[1].iLoop[0] != line.rez.iLoop[0]);
+        // The feeding systems' resistances are not part of the loop.
+        QCOMPARE(line.pg[0].Rsys1, 0.0);
+        QCOMPARE(line.pg[2].Rsys2, 0.0);
+        const QStringList l = lines(f);
+        QCOMPARE(l.last(), Report.listErrors[1]);
+        QVERIFY2(l.filter(QRegularExpression(QStringLiteral("^\\(Цикл 1\\) Время плавки, минут: \\d+; Ток  плавки, ампер: \\d+\\.\\d\\d$"))).size() == 1,
+                 qPrintable(l.join('|')));
+        QCOMPARE(l.count(kEnd), 2);
+        QVERIFY(!line.p.isEmpty());
+        QCOMPARE(line.p.size(), line.q.size());
+        // The controlled current: 80 % of the smaller of the steady leg
+        // current and the permissible one, here through the loop.
+        const double I = CRasPG::UpgCurrent(line.lin, line.n, Report.listRezPG[1], Report.listRezPGPoln[1]);
+        QVERIFY(I > 0);
+        QVERIFY(EngineTest::near(line.rez.iLoop[0], I, 1e-6));
+
+        // An alternating-current run after it keeps the captions and lists
+        // its segments as such.
+        AcLine ac;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(ac.run(f));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
+        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
+        QVERIFY(lines(f).first().startsWith(QStringLiteral("(Участок 1) ")));
+    }
+
+    // An impossible regime is a message of the supply, not a failure.
+    void controlledRegimeImpossible()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        DcLine line;
+        for (TPG &g : line.pg) {
+            g.U1 = 0.05;
+            g.U2 = 2.0;
+        }
+        p.prepare(QStringLiteral("UP"));
+        QVERIFY(line.runUPG(f));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(Report.listErrors.size(), 2);
+        QVERIFY2(Report.listErrors[1].startsWith(QStringLiteral("Режим невозможен: ")), qPrintable(Report.listErrors[1]));
+        QCOMPARE(lines(f).last(), Report.listErrors[1]);
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+    }
+
+    // Inputs the engine refuses: the user is told, and the previous run's
+    // records cannot be reported.
+    void engineRefuses_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("AC") << "AC" << "Участок 2: число проводов в фазе должно быть больше нуля";
+        QTest::newRow("DC") << "DC" << "Участок 2: число проводов в фазе должно быть больше нуля";
+        QTest::newRow("UP") << "UP" << "Участок 2: число проводов в фазе должно быть больше нуля";
+        QTest::newRow("AC step") << "AC step" << "Точность расчета (шаг по времени) должна быть больше нуля";
+    }
+    void engineRefuses()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine first;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(first.run(f));
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), message);
+        bool ok = true;
+        if (kind.startsWith(QLatin1String("AC"))) {
+            AcLine line;
+            if (kind == QLatin1String("AC step"))
+                line.cfg.presision = 0;
+            else
+                line.lin[1].p_count = 0;
+            ok = line.run(f);
+        } else {
+            DcLine line;
+            line.lin[1].p_count = 0;
+            ok = kind == QLatin1String("DC") ? line.runDC(f) : line.runUPG(f);
+        }
+        QVERIFY(!ok);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(buttons(f), QStringLiteral("0001"));
+        QVERIFY(Report.listRezPG.isEmpty());
+        QVERIFY(Report.listRegim1.isEmpty());
+        QVERIFY(Report.listErrors.isEmpty());
+    }
+
+    // "Закрыть" ends the whole calculation: the engine stops, the window
+    // hides, no further engine call, and only the last temporary workbook goes.
+    void closeStopsCalculation()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine first;
+        p.w->raschet.lineVoltage = QStringLiteral("110");
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(first.run(f));
+        f->on_button1_clicked();
+        const QString firstBook = f->tempPath;
+        f->on_button1_clicked();
+        const QString secondBook = f->tempPath;
+        QVERIFY(firstBook != secondBook);
+        QVERIFY(QFile::exists(firstBook));
+        QVERIFY(QFile::exists(secondBook));
+        QCOMPARE(ui.urls, (QList<QUrl>{QUrl::fromLocalFile(firstBook), QUrl::fromLocalFile(secondBook)}));
+
+        DcLine line;
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("UP"));
+        currentField(f)->clear();
+        int updatesAfter = -1;
+        PressWhen press(button(f, 3), [&] { return !currentField(f)->text().isEmpty(); });
+        QObject::connect(currentField(f), &QLineEdit::textChanged, f, [&] {
+            if (press.pressed)
+                ++updatesAfter;
+        });
+        QVERIFY(!line.runUPG(f));
+        QVERIFY(press.pressed);
+        QCOMPARE(updatesAfter, -1);
+        QVERIFY(!f->isVisible());
+        QVERIFY(f->stopped());
+        QVERIFY(QFile::exists(firstBook));
+        QVERIFY(!QFile::exists(secondBook));
+        QVERIFY(f->tempPath.isEmpty());
+        // No controlled pass, nothing in Report.
+        QVERIFY(Report.listRezPG.isEmpty());
+        QVERIFY(Report.listErrors.isEmpty());
+        QVERIFY(!lines(f).contains(kEnd));
+        // Another driver of the same calculation calls no engine.
+        const int shown = list(f)->count();
+        AcLine next;
+        QVERIFY(!next.run(f));
+        QCOMPARE(list(f)->count(), shown);
+        QCOMPARE(next.rez.time[0], 0.0);
+        QCOMPARE(next.rez.maxCurrent[0], 0.0);
+        f->endCalculation();
+
+        // A new calculation runs again.
+        QVERIFY(f->beginCalculation());
+        QVERIFY(!f->stopped());
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(next.run(f));
+        f->endCalculation();
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void calculationRefusedWhileRunning()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        QVERIFY(!f->calculating());
+        QVERIFY(f->beginCalculation());
+        QVERIFY(f->calculating());
+        p.w->interruptFlags[3] = 1;
+        QVERIFY(!f->beginCalculation());
+        QCOMPARE(p.flagged(), QList<int>{3});
+        f->endCalculation();
+        QVERIFY(!f->calculating());
+    }
+
+    // Two views: two temporary names that did not exist, in an "output"
+    // made for them; the writer's workbook is what is opened.
+    void viewWritesTemporaryWorkbooks()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine line;
+        p.w->raschet.lineVoltage = QStringLiteral("110");
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        const QString output = QDir::current().absoluteFilePath(QStringLiteral("output"));
+        QVERIFY(!QFileInfo::exists(output));
+
+        f->on_button1_clicked();
+        QCOMPARE(p.w->reportAction, QStringLiteral("open"));
+        QVERIFY(QFileInfo(output).isDir());
+        const QString first = f->tempPath;
+        QVERIFY2(QRegularExpression(QStringLiteral("^tmp\\d+\\.xlsx$")).match(QFileInfo(first).fileName()).hasMatch(),
+                 qPrintable(first));
+        QCOMPARE(QFileInfo(first).absolutePath(), output);
+        QCOMPARE(ui.urls, QList<QUrl>{QUrl::fromLocalFile(first)});
+        ReportBook book(first);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(QStringLiteral("A2")).left(10), QStringLiteral("ВЛ 110 кВ "));
+
+        // CreateFile itself: a name nothing holds yet, every time.
+        QSet<QString> names{first};
+        for (int i = 0; i < 20; ++i) {
+            const QString path = f->CreateFile();
+            QVERIFY(!names.contains(path));
+            QVERIFY(!QFileInfo::exists(path));
+            QFile(path).open(QIODevice::WriteOnly);
+            names << path;
+        }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // "output" that cannot be made: the reason is told and nothing opens.
+    void viewWithoutOutputFolder()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine line;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        QFile blocker(QStringLiteral("output"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ui.setLenient(QMessageBox::Ok);
+        f->on_button1_clicked();
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
+        QVERIFY2(ui.boxes()[0].text.startsWith(QStringLiteral("Не удалось создать папку ")
+                                               + QDir::current().absoluteFilePath(QStringLiteral("output")) + ":\n"),
+                 qPrintable(ui.boxes()[0].text));
+        QVERIFY(ui.urls.isEmpty());
+        QVERIFY(f->tempPath.isEmpty());
+    }
+
+    // A writer that wrote nothing, or failed, opens nothing.
+    void viewOpensOnlyWrittenWorkbook()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        DcLine line;
+        p.prepare(QStringLiteral("DC"));
+        QVERIFY(line.runDC(f));
+        {
+            StandInCalls calls;
+            f->on_button1_clicked();
+            QCOMPARE(calls.names(), QStringList{QStringLiteral("CReport_DC::CreateOutXls")});
+        }
+        QVERIFY(ui.urls.isEmpty());
+        QVERIFY(!QFileInfo::exists(f->tempPath));
+
+        AcLine ac;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(ac.run(f));
+        f->on_button1_clicked();
+        const QString written = f->tempPath;
+        QCOMPARE(ui.urls.size(), 1);
+        CResultForm::setReportWriter(QStringLiteral("AC"), [](const CReportContext &ctx) {
+            CReportOutcome out;
+            out.result = CReportOutcome::Failed;
+            out.path = ctx.path;
+            out.error = QStringLiteral("Диск заполнен");
+            return out;
+        });
+        ui.setLenient(QMessageBox::Ok);
+        f->on_button1_clicked();
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
+        QVERIFY(ui.boxes()[0].text.endsWith(QStringLiteral(":\nДиск заполнен")));
+        QCOMPARE(ui.urls.size(), 1);
+        // "Закрыть" removes the workbook written last.
+        QCOMPARE(f->tempPath, written);
+        f->on_button3_clicked();
+        QVERIFY(!QFileInfo::exists(written));
+    }
+
+    // What the report reads besides the run: gathered when the user asks.
+    void reportContext()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine line;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        CReportContext seen;
+        CResultForm::setReportWriter(QStringLiteral("AC"), [&](const CReportContext &ctx) {
+            seen = ctx;
+            return CReportOutcome();
+        });
+        tSublineTableWidgetData row;
+        row.name = QStringLiteral("Участок А");
+        p.w->newTask->listSubline << row;
+        p.w->raschet.lineVoltage = QStringLiteral("35");
+        p.w->raschet.wightLoadIn.L = 250.5;
+        p.w->raschet.wightLoadIn.f = 3.5;
+        p.w->raschet.wightLoadOut << TWightLoadOut();
+        p.w->configuration->config.maxTime = 90.5;
+        p.w->settingsTabPage->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+        p.w->interruptFlags[2] = 1;
+        f->on_button1_clicked();
+        QVERIFY2(seen.path.startsWith(QDir::current().absoluteFilePath(QStringLiteral("output/tmp"))), qPrintable(seen.path));
+        // Nothing was written, so nothing is kept for "Закрыть" to remove.
+        QVERIFY(f->tempPath.isEmpty());
+        QCOMPARE(seen.lineVoltage, QStringLiteral("35"));
+        QCOMPARE(seen.segmentNames, QStringList{QStringLiteral("Участок А")});
+        QCOMPARE(seen.interruptFlags.size(), kInterruptFlagCount);
+        QCOMPARE(seen.interruptFlags[2], 1);
+        QCOMPARE(seen.maxTime, 90.5);
+        QVERIFY(seen.mechanicalSheet);
+        QCOMPARE(seen.spanLength, 250.5);
+        QCOMPARE(seen.sag, 3.5);
+        QCOMPARE(seen.wightLoadOut.size(), 1);
+        QVERIFY(ui.urls.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestResultForm)
+#include "test_resultform.moc"
