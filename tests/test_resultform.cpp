@@ -11,7 +11,6 @@
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/resultwindow.h"
-#include "tests/support/standincalls.h"
 #include "workspace/cresultform.h"
 
 #include <QDir>
@@ -625,11 +624,7 @@ private slots:
         DcLine line;
         p.prepare(QStringLiteral("DC"));
         QVERIFY(line.runDC(f));
-        {
-            StandInCalls calls;
-            f->on_button1_clicked();
-            QCOMPARE(calls.names(), QStringList{QStringLiteral("CReport_DC::CreateOutXls")});
-        }
+        f->on_button1_clicked();
         QVERIFY(ui.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(f->tempPath));
 

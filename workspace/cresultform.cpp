@@ -13,7 +13,6 @@
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -459,8 +458,7 @@ CReportContext CResultForm::reportContext(const QString &path) const
         return ctx;
     const tRaschet &raschet = mainForm->raschet;
     ctx.lineVoltage = raschet.lineVoltage;
-    if (const QComboBox *line = mainForm->newTask->findChild<QComboBox *>(QStringLiteral("lineComboBox")))
-        ctx.lineName = line->currentText();
+    ctx.lineName = mainForm->newTask->GetComboBoxText(QStringLiteral("lineComboBox"));
     for (const tSublineTableWidgetData &row : mainForm->newTask->listSubline)
         ctx.segmentNames << row.name;
     ctx.schemeText = mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox"));
