@@ -1,5 +1,6 @@
 #include "database/cconfiguration.h"
 #include "tests/support/recordingui.h"
+#include "task/cnewtask.h"
 #include "tests/support/workpages.h"
 #include "workspace/ccheckautospg.h"
 #include "workspace/ccheckcombospg.h"
@@ -331,10 +332,15 @@ private slots:
         p.box("OporaComboBox")->setCurrentIndex(0);
         QCOMPARE(p.xud(), QStringList({"0.41811", "0.41708", "0.41837"}));
 
-        // Page 1 changed the third segment to two wires per phase; its
-        // rebuild of page 3 keeps the scheme's reactances.
-        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET p_count = 2 WHERE l_s_id = 25"));
-        p.settings()->updateChange();
+        // Cell edits on page 1 rebuild page 3, which keeps the scheme's
+        // reactances: the air temperature, then two wires per phase on the
+        // third segment.
+        QTableWidget *segments = p.w->newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+        segments->item(0, 5)->setText(QStringLiteral("-7"));
+        QCOMPARE(p.xud(), QStringList({"0.41811", "0.41708", "0.41837"}));
+        segments->item(2, 4)->setText(QStringLiteral("2"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 25")),
+                 QStringLiteral("2"));
         QCOMPARE(p.xud(), QStringList({"0.41811", "0.41708", "0.30873"}));
         QVERIFY(qAbs(p.settings()->listXud.at(2).xud - 0.30873) < 1e-5);
 

@@ -133,6 +133,7 @@ CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui
     // A work page lives in the main window's page area, not in a window of
     // its own.
     SetHeader_xUdDataTableWidget();
+    showTable(true);
     mainForm->configuration->config.givenCurrentMode = false;
 
     // "currentUPGTextBox" is kept for the files and the run but not offered.
@@ -517,7 +518,14 @@ void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1
     RefundTextBox(rZaz1, ui->rZaz1TextBox, QStringLiteral("rZaz1"));
     RefundTextBox(rZaz2, ui->rZaz2TextBox, QStringLiteral("rZaz2"));
     RefundTextBox(rUd, ui->rUdTextBox, QStringLiteral("rUd"));
-    ui->xUdDataTableWidget->setVisible(table != 0);
+    showTable(table != 0);
+}
+
+void CsettingsTabPage::showTable(bool shown)
+{
+    ui->xUdDataTableWidget->setVisible(shown);
+    // A hidden table leaves the page's spare height below the fields.
+    ui->verticalLayout->setStretchFactor(ui->groupBox_5, shown ? 1 : 0);
 }
 
 void CsettingsTabPage::SetSwitchTextBox(const QString &code, int pass)
@@ -542,7 +550,7 @@ void CsettingsTabPage::SetSwitchTextBox(const QString &code, int pass)
         };
         if (either({"c2FKz", "cF_ZY", "cF_ZD"})) {
             RefundTextBox(1, ui->rSys1TextBox, QStringLiteral("rSys1"));
-            ui->xUdDataTableWidget->setVisible(true);
+            showTable(true);
         } else {
             RefundTextBox(1, ui->xReak1TextBox, QStringLiteral("xReak1"));
         }

@@ -128,6 +128,7 @@ private:
     QLineEdit *textBox(const QString &name) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
+    void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();
 
