@@ -1,11 +1,63 @@
 #include "task/CEdit_Bg.h"
 #include "ui_CEdit_Bg.h"
 
+#include "database/cconfiguration.h"
+#include "database/clog4net.h"
+#include "engine/craspg.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+#include "task/ceditlineonmainform.h"
+#include "task/cnewtask.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QApplication>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+const QList<tIcyIrea> IcyIrea = {{QStringLiteral("I"), 10},  {QStringLiteral("II"), 15},
+                                 {QStringLiteral("III"), 20}, {QStringLiteral("IV"), 25},
+                                 {QStringLiteral("V"), 30},   {QStringLiteral("VI"), 35},
+                                 {QStringLiteral("VII"), 40}};
+const double k2_table[5] = {1.0, 0.9, 0.8, 0.7, 0.6};
+
+namespace {
+
+constexpr double kQuarterPi = 0.7853981633974483;
+
+// A derived value that has no finite result leaves the field as it was.
+void setNumber(QLineEdit *field, double value, int decimals = -1)
+{
+    if (!std::isfinite(value))
+        return;
+    field->setText(decimals < 0 ? Text::num(value) : QString::number(value, 'f', decimals));
+}
+
+} // namespace
+
 CEdit_Bg::CEdit_Bg(QWidget *parent) : QWidget(parent), ui(new Ui::CEdit_Bg)
 {
     ui->setupUi(this);
+    const QRegularExpression number(QStringLiteral("^((\\d*)(\\.|,)(\\d*))|(\\d*)"));
+    for (QLineEdit *field : {ui->dgm, ui->bg, ui->ves, ui->gamma, ui->k2})
+        field->setValidator(new QRegularExpressionValidator(number, field));
+    ui->radioButton_bg_user->setChecked(true);
+    ui->radioButton_k2_ras->setChecked(true);
+    ui->k2->setEnabled(false);
+    ui->frame_ras->hide();
+    ui->frame_user->show();
+    {
+        const QSignalBlocker quiet(ui->icy_area);
+        for (const tIcyIrea &area : IcyIrea)
+            ui->icy_area->addItem(area.name, area.bg);
+        ui->icy_area->setCurrentIndex(-1);
+    }
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    adjustSize();
 }
 
 CEdit_Bg::~CEdit_Bg()
@@ -13,4 +65,241 @@ CEdit_Bg::~CEdit_Bg()
     delete ui;
 }
 
-void CEdit_Bg::Clear() {}
+void CEdit_Bg::Clear()
+{
+    ui->radioButton_bg_user->setChecked(true);
+    ui->radioButton_k2_ras->setChecked(true);
+    ui->k2->setEnabled(false);
+    ui->icy_area->setCurrentIndex(-1);
+    ui->k2->clear();
+    ui->bg_ras->clear();
+    on_radioButton_bg_user_clicked();
+}
+
+double CEdit_Bg::wireDiameter(int t_w_id)
+{
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadTYPEWIRE();
+    for (const tTYPEWIRE &t : conf->typewireList)
+        if (t.t_w_id == t_w_id)
+            return t.dpr;
+    return 0;
+}
+
+double CEdit_Bg::weight(double D) const
+{
+    return (D * D - d * d) * kQuarterPi * 100 * Text::toDouble(ui->gamma->text()) / 1000;
+}
+
+void CEdit_Bg::showEvent(QShowEvent *event)
+{
+    CNewTask *page = mainForm->newTask;
+    CeditLineOnMainForm *editor = mainForm->editLineOnMainForm;
+    const int row = page->currentSublineIndex;
+    const bool hasRow = row >= 0 && row < page->listSubline.size();
+    double b = 0;
+    double gamma = 0;
+    d = 0;
+    if (caller == QLatin1String("CeditLineOnMainForm") && (editor->mode == QLatin1String("add") || !hasRow)) {
+        // A segment being added has no row yet: the editor's own fields.
+        b = Text::toDouble(editor->GetTextBox(QStringLiteral("textBox8")));
+        gamma = Text::toDouble(editor->GetTextBox(QStringLiteral("textBox9")));
+        d = wireDiameter(editor->wireTypeId());
+    } else if (hasRow) {
+        const tSublineTableWidgetData &segment = page->listSubline.at(row);
+        b = segment.ulin.bg;
+        gamma = segment.ulin.gamma;
+        const QList<txUdDataTableWidgetData> &wires = mainForm->settingsTabPage->listXud;
+        d = row < wires.size() ? wires.at(row).dpr : wireDiameter(segment.t_w_id);
+    }
+
+    const QSignalBlocker q1(ui->dgm), q2(ui->bg), q3(ui->gamma), q4(ui->ves);
+    const double D = 2 * b + d;
+    ui->dgm->setText(Text::num(D));
+    ui->bg->setText(Text::num(b));
+    ui->gamma->setText(Text::num(gamma));
+    setNumber(ui->ves, weight(D), 2);
+    QWidget::showEvent(event);
+}
+
+void CEdit_Bg::CalcBg(double area, double k2)
+{
+    ui->bg_ras->setText(QString::number(area * 0.4 * k2 / 10, 'f', 1));
+}
+
+void CEdit_Bg::on_icy_area_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    double k2 = 0;
+    if (ui->radioButton_k2_ras->isChecked()) {
+        k2 = CRasPG::Interpol(10, k2_table[0], 20, k2_table[1], 13);
+        const QSignalBlocker quiet(ui->k2);
+        ui->k2->setText(QString::number(k2, 'f', 2));
+    } else {
+        k2 = Text::toDouble(ui->k2->text());
+    }
+    CalcBg(ui->icy_area->itemData(index).toDouble(), k2);
+}
+
+void CEdit_Bg::on_radioButton_k2_ras_clicked()
+{
+    ui->k2->setEnabled(false);
+    on_icy_area_currentIndexChanged(ui->icy_area->currentIndex());
+}
+
+void CEdit_Bg::on_radioButton_k2_user_clicked()
+{
+    ui->k2->setEnabled(true);
+}
+
+void CEdit_Bg::on_k2_textChanged(const QString &text)
+{
+    if (ui->icy_area->currentIndex() >= 0)
+        CalcBg(ui->icy_area->currentData().toDouble(), Text::toDouble(text));
+}
+
+void CEdit_Bg::on_dgm_textChanged(const QString &text)
+{
+    const QSignalBlocker q1(ui->dgm), q2(ui->bg), q3(ui->ves);
+    double D = Text::toDouble(text);
+    if (D <= d) {
+        ui->dgm->setText(Text::num(d));
+        D = d;
+    }
+    setNumber(ui->bg, (D - d) * 0.5);
+    setNumber(ui->ves, weight(D), 2);
+}
+
+void CEdit_Bg::on_bg_textChanged(const QString &text)
+{
+    const QSignalBlocker q1(ui->dgm), q2(ui->ves);
+    const double D = 2 * Text::toDouble(text) + d;
+    setNumber(ui->dgm, D);
+    setNumber(ui->ves, weight(D), 2);
+}
+
+void CEdit_Bg::on_ves_textChanged(const QString &text)
+{
+    const double gamma = Text::toDouble(ui->gamma->text());
+    // Without a specific weight a weight gives no sleeve: both stay.
+    if (gamma <= 0)
+        return;
+    const QSignalBlocker q1(ui->dgm), q2(ui->bg);
+    const double D = std::sqrt(Text::toDouble(text) * 1000 / gamma / 100 / kQuarterPi + d * d);
+    if (!std::isfinite(D))
+        return;
+    setNumber(ui->dgm, D, 2);
+    setNumber(ui->bg, (D - d) * 0.5, 2);
+}
+
+void CEdit_Bg::on_gamma_textChanged(const QString &)
+{
+    const QSignalBlocker quiet(ui->ves);
+    setNumber(ui->ves, weight(2 * Text::toDouble(ui->bg->text()) + d), 2);
+}
+
+void CEdit_Bg::checkValueInRanges(const QString &name, double content, QLineEdit *le)
+{
+    CConfiguration *conf = mainForm->configuration;
+    const tRange *range = nullptr;
+    for (const tRange &r : conf->rangesList)
+        if (r.sname == name) {
+            range = &r;
+            break;
+        }
+    if (!range)
+        return;
+    if (conf->ranges) {
+        if (content < range->minZnach || content > range->maxZnach) {
+            CUi::warning(this, QStringLiteral("Внимание"),
+                         QStringLiteral("Число не входит в диапазон допустимых значений: от ")
+                             + Text::num(range->minZnach) + QStringLiteral(" до ") + Text::num(range->maxZnach));
+            le->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        } else {
+            le->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+        }
+    }
+    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
+                               + QStringLiteral(", значение: ") + Text::num(content));
+}
+
+void CEdit_Bg::on_bg_editingFinished()
+{
+    if (checking)
+        return;
+    checking = true;
+    checkValueInRanges(QStringLiteral("bg"), Text::toDouble(ui->bg->text()), ui->bg);
+    checking = false;
+}
+
+void CEdit_Bg::on_gamma_editingFinished()
+{
+    if (checking)
+        return;
+    checking = true;
+    checkValueInRanges(QStringLiteral("gamma"), Text::toDouble(ui->gamma->text()), ui->gamma);
+    checking = false;
+}
+
+void CEdit_Bg::on_dgm_editingFinished()
+{
+    if (checking)
+        return;
+    checking = true;
+    checkValueInRanges(QStringLiteral("bg"), Text::toDouble(ui->bg->text()), ui->bg);
+    checkValueInRanges(QStringLiteral("gamma"), Text::toDouble(ui->gamma->text()), ui->gamma);
+    checking = false;
+}
+
+void CEdit_Bg::on_button2_clicked()
+{
+    const QString thickness =
+        Text::normalized(ui->radioButton_bg_ras->isChecked() ? ui->bg_ras->text() : ui->bg->text());
+    if (caller == QLatin1String("CNewTask")) {
+        CNewTask *page = mainForm->newTask;
+        const int row = page->currentSublineIndex;
+        if (row >= 0 && row < page->listEditMain.size()) {
+            page->listEditMain[row].flag = 1;
+            page->listEditMain[row].bg = thickness;
+            page->updatesublineTableWidget();
+            mainForm->settingsTabPage->updateChange();
+        }
+    } else if (caller == QLatin1String("CeditLineOnMainForm")) {
+        mainForm->editLineOnMainForm->SetTextBox(QStringLiteral("textBox8"), thickness);
+    }
+    caller.clear();
+    hide();
+}
+
+void CEdit_Bg::on_button1_clicked()
+{
+    hide();
+}
+
+void CEdit_Bg::centre()
+{
+    QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
+}
+
+void CEdit_Bg::on_radioButton_bg_ras_clicked()
+{
+    ui->frame_ras->show();
+    ui->frame_user->hide();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    resize(minimumSizeHint());
+    centre();
+}
+
+void CEdit_Bg::on_radioButton_bg_user_clicked()
+{
+    ui->frame_ras->hide();
+    ui->frame_user->show();
+    adjustSize();
+    centre();
+}

@@ -3,3 +3,5 @@ kalimar_test(test_archiverow SOURCES test_archiverow.cpp LIBS kalimar_task_core)
 kalimar_test(test_archivetask DB SOURCES test_archivetask.cpp LIBS kalimar_task_core kalimar_testdb)
 kalimar_test(test_newtask DB GUI SOURCES test_newtask.cpp support/taskpage.h support/networkprogram.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+kalimar_test(test_taskdialogs DB GUI SOURCES test_taskdialogs.cpp support/taskpage.h support/networkprogram.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
