@@ -55,6 +55,10 @@ CEdit_Bg::CEdit_Bg(QWidget *parent) : QWidget(parent), ui(new Ui::CEdit_Bg)
             ui->icy_area->addItem(area.name, area.bg);
         ui->icy_area->setCurrentIndex(-1);
     }
+    // The long captions wrap; the window shrinks to its minimum in the
+    // calculated mode, which must still leave room for all their lines.
+    for (QLabel *caption : {ui->label_k2, ui->label_bg_ras})
+        caption->setMinimumHeight(caption->heightForWidth(caption->minimumWidth()));
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
     adjustSize();

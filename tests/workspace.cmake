@@ -3,3 +3,5 @@ kalimar_test(test_schemepage DB GUI SOURCES test_schemepage.cpp support/workpage
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
 kalimar_test(test_parameterpage DB GUI SOURCES test_parameterpage.cpp support/workpages.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+kalimar_test(test_calculators DB GUI SOURCES test_calculators.cpp support/workpages.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)

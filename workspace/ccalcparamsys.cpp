@@ -1,6 +1,35 @@
 #include "workspace/ccalcparamsys.h"
 #include "ui_ccalcparamsys.h"
 
+#include "database/cconfiguration.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "shell/textutil.h"
+#include "workspace/cschemesliptabpage.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+QString g6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// The network class of a winding lies within 80 to 120 % of the system's
+// class (bounds included, whatever the rounding of 0.8 · U).
+bool withinClass(double winding, double u)
+{
+    const double slack = 1e-9 * std::fabs(u);
+    return winding >= 0.8 * u - slack && winding <= 1.2 * u + slack;
+}
+
+} // namespace
+
 CCalcParamSys::CCalcParamSys(QWidget *parent) : QWidget(parent), ui(new Ui::CCalcParamSys)
 {
     ui->setupUi(this);
@@ -13,6 +42,196 @@ CCalcParamSys::~CCalcParamSys()
     delete ui;
 }
 
-void CCalcParamSys::clearAllForm() {}
+bool CCalcParamSys::alternatingCurrent()
+{
+    return mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox"))
+           == QStringLiteral("Переменный ток");
+}
 
-void CCalcParamSys::clear() {}
+void CCalcParamSys::clear()
+{
+    ui->Rras_Edit->clear();
+    ui->Xras_Edit->clear();
+    isCalculated = 0;
+}
+
+void CCalcParamSys::clearAllForm()
+{
+    {
+        const QSignalBlocker q1(ui->Uclass_comboBox), q2(ui->Trans_comboBox);
+        ui->Uclass_comboBox->clear();
+        ui->Trans_comboBox->clear();
+    }
+    uclassIndex = -1;
+    transIndex = -1;
+    xSys = 0;
+    rSys = 0;
+    uSys = 0;
+    uPl = 0;
+}
+
+void CCalcParamSys::LoadContent()
+{
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadVOLTAGE();
+    conf->loadTransformator();
+
+    const int stored = busNumber == 1 ? mainForm->raschet.Uclass1 : mainForm->raschet.Uclass2;
+    {
+        const QSignalBlocker quiet(ui->Uclass_comboBox);
+        ui->Uclass_comboBox->clear();
+        for (const tVOLTAGE &v : conf->voltageList) {
+            ui->Uclass_comboBox->addItem(g6(v.value), v.vlt_id);
+            if (v.vlt_id == stored)
+                uclassIndex = ui->Uclass_comboBox->count() - 1;
+        }
+        // From no entry, so that choosing the class below always offers its
+        // transformers anew, also when it is the first entry.
+        ui->Uclass_comboBox->setCurrentIndex(-1);
+    }
+    ui->Uclass_comboBox->setCurrentIndex(uclassIndex);
+
+    ui->Usys_Edit->setText(g6(uSys));
+    ui->Rsys_Edit->setText(g6(rSys));
+    ui->Xsys_Edit->setText(g6(xSys));
+    ui->Upl_Edit->setText(g6(uPl));
+}
+
+void CCalcParamSys::showEvent(QShowEvent *event)
+{
+    LoadContent();
+    setWindowTitle(busNumber == 1 ? QStringLiteral("Параметры системы подстанции 1")
+                                  : QStringLiteral("Параметры системы подстанции 2"));
+    const bool ac = alternatingCurrent();
+    if (!ac)
+        ui->Rsys_Edit->clear();
+    ui->Rsys_Edit->setEnabled(ac);
+    ui->Rras_Edit->setEnabled(ac);
+    QWidget::showEvent(event);
+}
+
+void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadTransformator();
+    const int vltId = ui->Uclass_comboBox->itemData(index).toInt();
+    double u = 0;
+    for (const tVOLTAGE &v : conf->voltageList)
+        if (v.vlt_id == vltId) {
+            u = v.value;
+            break;
+        }
+
+    {
+        const QSignalBlocker quiet(ui->Trans_comboBox);
+        ui->Trans_comboBox->clear();
+        for (const tTYPE_Transformator &t : conf->transformatorList) {
+            if (!withinClass(t.usvn, u) && !withinClass(t.ussn, u))
+                continue;
+            QString text = t.name + QStringLiteral("    ") + g6(t.uvn) + QLatin1Char('/');
+            if (t.usn > 0)
+                text += g6(t.usn) + QLatin1Char('/');
+            text += g6(t.unn);
+            ui->Trans_comboBox->addItem(text, t.id);
+        }
+    }
+    const tTYPE_Transformator &held = busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
+    const int found = ui->Trans_comboBox->findData(held.id);
+    if (found >= 0)
+        transIndex = found;
+    ui->Trans_comboBox->setCurrentIndex(transIndex);
+
+    uclassIndex = index;
+    uSys = u;
+    ui->Usys_Edit->setText(g6(u));
+    (busNumber == 1 ? mainForm->raschet.Uclass1 : mainForm->raschet.Uclass2) = vltId;
+}
+
+void CCalcParamSys::on_Trans_comboBox_currentIndexChanged(int index)
+{
+    transIndex = index;
+}
+
+void CCalcParamSys::on_SaveButton_clicked()
+{
+    const bool ac = alternatingCurrent();
+    const double usys = Text::toDouble(ui->Usys_Edit->text());
+    const double upl = Text::toDouble(ui->Upl_Edit->text());
+    const tTYPE_Transformator *found = nullptr;
+    if (transIndex >= 0 && transIndex < ui->Trans_comboBox->count()) {
+        const int id = ui->Trans_comboBox->itemData(transIndex).toInt();
+        for (const tTYPE_Transformator &t : mainForm->configuration->transformatorList)
+            if (t.id == id) {
+                found = &t;
+                break;
+            }
+    }
+    // The formulas divide by both voltages and the rated power.
+    const bool filled = uclassIndex >= 0 && uclassIndex < ui->Uclass_comboBox->count() && found
+                        && !ui->Usys_Edit->text().isEmpty() && !ui->Upl_Edit->text().isEmpty()
+                        && !ui->Xsys_Edit->text().isEmpty() && (!ac || !ui->Rsys_Edit->text().isEmpty())
+                        && usys > 0 && upl > 0 && found->snom > 0;
+
+    // Everything is worked out before anything is stored, so that a result
+    // without a finite value stores nothing either.
+    double pl = 0, r = 0, x = 0;
+    if (filled) {
+        const tTYPE_Transformator &t = *found;
+        pl = upl * 1000;
+        const double us = 1000 * usys;
+        const double pk = 1000 * t.pkz;
+        // A name with the Cyrillic "О" is a group of three single-phase units.
+        const double s = 1e6 * t.snom * (t.name.contains(QChar(0x041E)) ? 3 : 1);
+        const double k = (pl / us) * (pl / us);
+        const double z = pl * pl / s;
+        const double rsys = Text::toDouble(ui->Rsys_Edit->text());
+        const double xsys = Text::toDouble(ui->Xsys_Edit->text());
+        if (t.usn == 0) {
+            r = rsys * k + pk / s * z;
+            x = xsys * k + t.ukz_vn / 100 * z;
+        } else {
+            r = rsys * k + 0.4 * pk / s * z + 0.6 * pk / s * z;
+            const double u1 = 0.5 * (t.ukz_vn + t.ukz_sn - t.ukz_nn) / 100;
+            const bool medium = 0.8 * 1000 * t.ussn <= pl && pl <= 1.2 * 1000 * t.ussn;
+            const double u2 = medium ? 0.5 * (t.ukz_vn - t.ukz_sn + t.ukz_nn) / 100
+                                     : 0.5 * (t.ukz_sn - t.ukz_vn + t.ukz_nn) / 100;
+            x = xsys * k + u1 * z + u2 * z;
+        }
+    }
+    if (!filled || !std::isfinite(r) || !std::isfinite(x)) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
+        return;
+    }
+
+    (busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2) = *found;
+    uPl = pl;
+    rSys = Text::toDouble(ui->Rsys_Edit->text());
+    xSys = Text::toDouble(ui->Xsys_Edit->text());
+    uSys = usys;
+    rRas = r;
+    xRas = x;
+    if (ac)
+        ui->Rras_Edit->setText(g6(rRas));
+    ui->Xras_Edit->setText(g6(xRas));
+    isCalculated = 1;
+}
+
+void CCalcParamSys::handBack()
+{
+    if (isCalculated == 1)
+        mainForm->settingsTabPage->SetParamSys(busNumber, rRas, xRas, uPl / 1000);
+}
+
+void CCalcParamSys::on_CancelButton_clicked()
+{
+    handBack();
+    hide();
+}
+
+void CCalcParamSys::closeEvent(QCloseEvent *event)
+{
+    handBack();
+    QWidget::closeEvent(event);
+}

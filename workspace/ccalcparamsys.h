@@ -2,11 +2,19 @@
 
 #include <QWidget>
 
+class QCloseEvent;
+class QShowEvent;
+
 namespace Ui {
 class CCalcParamSys;
 }
 
-// "Параметры системы": window, built once by the main window.
+// "Параметры системы": the resistance and reactance of the feeding system of
+// substation 1 or 2 together with its melting transformer, referred to the
+// melting voltage. The parameter page presets the values and shows it; the
+// chosen voltage class and transformer go into the calculation input at
+// once, the results back to the page when the window is closed. Built once
+// by the main window, only shown and hidden.
 class CCalcParamSys : public QWidget
 {
     Q_OBJECT
@@ -15,19 +23,42 @@ public:
     explicit CCalcParamSys(QWidget *parent = nullptr);
     ~CCalcParamSys() override;
 
-    // Empties the voltage-class and transformer choosers.
+    // "Новый расчет": both choosers emptied and nothing chosen, the values 0.
     void clearAllForm();
     // Called by the parameter page after it has set the values below,
-    // before it shows the window.
+    // before it shows the window: no result yet.
     void clear();
+    // Voltage classes and transformers reloaded, the page's values shown.
+    void LoadContent();
 
-    // Preset by the parameter page from its fields of the substation.
-    double xSys = 0; // Ohm
-    double rSys = 0; // Ohm
-    double uPl = 0;  // melting voltage, kV
+    int uclassIndex = -1;  // entry of "Uclass_comboBox"; -1 = none
+    int transIndex = -1;   // entry of "Trans_comboBox"; -1 = none
+    double xSys = 0;       // Ohm
+    double rSys = 0;       // Ohm
+    double uSys = 0;       // kV
+    double uPl = 0;        // melting voltage: kV as preset, V after a calculation
+    double rRas = 0;       // Ohm, referred to the melting voltage
+    double xRas = 0;       // Ohm, referred to the melting voltage
     // 1 or 2: the substation whose feeding system is computed.
     int busNumber = 1;
+    // 1 after a successful "Рассчитать".
+    int isCalculated = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_Uclass_comboBox_currentIndexChanged(int index);
+    void on_Trans_comboBox_currentIndexChanged(int index);
+    void on_SaveButton_clicked();
+    void on_CancelButton_clicked();
 
 private:
+    // The scheme page shows an alternating-current scheme type.
+    static bool alternatingCurrent();
+    // The results handed to the parameter page, once calculated.
+    void handBack();
+
     Ui::CCalcParamSys *ui;
 };

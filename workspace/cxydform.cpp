@@ -1,7 +1,29 @@
 #include "workspace/cxydform.h"
 #include "ui_cxydform.h"
 
-CxydForm::CxydForm(QWidget *parent) : QWidget(parent), ui(new Ui::CxydForm)
+#include "engine/craspg.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+#include "workspace/cschemesliptabpage.h"
+#include "workspace/csettingstabpage.h"
+
+#include <cmath>
+
+namespace {
+
+// The fields take a number as typed, with a point; anything else is 0 (a
+// decimal comma too).
+double typed(const QString &text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace
+
+CxydForm::CxydForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.xydForm")), ui(new Ui::CxydForm)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -11,4 +33,80 @@ CxydForm::CxydForm(QWidget *parent) : QWidget(parent), ui(new Ui::CxydForm)
 CxydForm::~CxydForm()
 {
     delete ui;
+}
+
+bool CxydForm::pseudoScheme()
+{
+    const QString scheme = mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox"));
+    return scheme == QStringLiteral("Автоматический выбор схемы плавки")
+           || scheme == QStringLiteral("Комбинированная плавка");
+}
+
+void CxydForm::showEvent(QShowEvent *event)
+{
+    const tRaschet &r = mainForm->raschet;
+    ui->aTextBox->setText(QString::number(r.Opora.ab, 'f', 2));
+    ui->bTextBox->setText(QString::number(r.Opora.bc, 'f', 2));
+    ui->cTextBox->setText(QString::number(r.Opora.ca, 'f', 2));
+    ui->zTextBox->setText(QString::number(r.Xud, 'g', 6));
+    // "Рас" + Latin "c" + "читать", as the button has always read.
+    ui->solvButton->setText(pseudoScheme() ? QStringLiteral("Сохранить") : QStringLiteral("Расcчитать"));
+    QWidget::showEvent(event);
+}
+
+void CxydForm::on_solvButton_clicked()
+{
+    tRaschet &r = mainForm->raschet;
+    TPG tpg;
+    tpg.classU = CRasPG::classUByKey(QStringLiteral("U") + r.lineVoltage);
+    if (r.NameScheme.isEmpty()) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не выбрана схема плавки"));
+        return;
+    }
+    tpg.kind = CRasPG::schemeByKey(r.NameScheme);
+
+    const QString prefix = QStringLiteral("Расчет Худ: Установлено в компоненте: ");
+    logger.InfoIfOn(prefix + QStringLiteral("a, значение: ") + ui->aTextBox->text());
+    logger.InfoIfOn(prefix + QStringLiteral("b, значение: ") + ui->bTextBox->text());
+    logger.InfoIfOn(prefix + QStringLiteral("c, значение: ") + ui->cTextBox->text());
+    logger.InfoIfOn(prefix + QStringLiteral("dPr, значение: ") + ui->dPrTextBox->text());
+    logger.InfoIfOn(prefix + QStringLiteral("z, значение: ") + ui->zTextBox->text());
+    logger.InfoIfOn(QStringLiteral("Расчет Худ: Класс напряжения: U") + r.lineVoltage);
+    logger.InfoIfOn(QStringLiteral("Расчет Худ: Имя схемы ") + r.NameScheme);
+
+    const double ab = typed(ui->aTextBox->text());
+    const double bc = typed(ui->bTextBox->text());
+    const double ca = typed(ui->cTextBox->text());
+    const double depth = typed(ui->dPrTextBox->text());
+    const bool onlyStore = pseudoScheme();
+    // A tower without a distance, or a reactance without a depth, diameter
+    // or wire, has no finite value: nothing is stored and the row keeps its
+    // X_уд.
+    bool valid = ab > 0 && bc > 0 && ca > 0;
+    if (!onlyStore)
+        valid = valid && depth > 0 && r.dpr > 0 && r.p_count > 0;
+    if (!valid) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
+        return;
+    }
+
+    r.Opora.ab = ab;
+    r.Opora.bc = bc;
+    r.Opora.ca = ca;
+    if (onlyStore) {
+        hide();
+        return;
+    }
+
+    double x = 0;
+    CRasPG::Ras_Xud(tpg, ab, bc, ca, depth, r.dpr, &x, r.p_count);
+    r.Xud = x;
+    ui->zTextBox->setText(QString::number(x, 'f', 5));
+    mainForm->settingsTabPage->Set_xud(rowIndex);
+}
+
+void CxydForm::on_closeButton_clicked()
+{
+    logger.InfoIfOn(QStringLiteral("Закрытие формы расчета Худ"));
+    hide();
 }

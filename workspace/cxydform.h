@@ -1,12 +1,21 @@
 #pragma once
 
+#include "database/clog4net.h"
+
 #include <QWidget>
+
+class QShowEvent;
 
 namespace Ui {
 class CxydForm;
 }
 
-// "Расчет Xуд": window, built once by the main window.
+// "Расчет Xуд": the specific inductive reactance of one segment row of the
+// parameter page from the tower's phase distances, the depth of the earth
+// return, the wire's diameter and wires per phase. The opener sets rowIndex
+// and puts the row's diameter, X_уд and wire count into the calculation
+// input, then shows it; the window stores the distances in the tower and
+// hands the result to the row. Built once by the main window.
 class CxydForm : public QWidget
 {
     Q_OBJECT
@@ -19,6 +28,17 @@ public:
     // set by the page before it shows the window.
     int rowIndex = 0;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_solvButton_clicked();
+    void on_closeButton_clicked();
+
 private:
+    // The scheme page shows the automatic choice or a combined melting.
+    static bool pseudoScheme();
+
+    CLog4net logger;
     Ui::CxydForm *ui;
 };

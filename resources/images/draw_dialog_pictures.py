@@ -67,15 +67,15 @@ def tower(d, x, ground, top):
 
 
 def conductor_height():
-    w, h = 600, 300
+    w, h = 580, 250
     img = Image.new("RGB", (w, h), (255, 255, 255))
     d = ImageDraw.Draw(img)
     f, small = font(15), font(13)
 
     # Side view: two towers, the wire sagging between them, its height.
-    ground = 150
-    left, right, top = 70, 330, 40
-    d.line([(20, ground), (380, ground)], fill=GROUND, width=2)
+    ground = 140
+    left, right, top = 60, 320, 30
+    d.line([(10, ground), (370, ground)], fill=GROUND, width=2)
     tower(d, left, ground, top)
     tower(d, right, ground, top)
     pts = []
@@ -88,44 +88,44 @@ def conductor_height():
     arrow(d, (mid[0], ground), (mid[0], mid[1] + 3), INK, width=1, head=7)
     arrow(d, (mid[0], mid[1] + 3), (mid[0], ground), INK, width=1, head=7)
     d.text((mid[0] + 8, (mid[1] + ground) / 2), "h", fill=INK, font=f, anchor="lm")
-    d.text((200, 175), "Вид сбоку", fill=INK, font=f, anchor="mm")
+    d.text((190, 162), "Вид сбоку", fill=INK, font=f, anchor="mm")
 
     # Plan: the wire's axis and the wind at the angle α to it.
-    cx, cy = 490, 120
-    d.line([(400, cy), (590, cy)], fill=WIRE, width=4)
-    d.text((590, cy + 14), "ось провода", fill=WIRE, font=small, anchor="rm")
+    cx, cy = 475, 110
+    d.line([(390, cy), (575, cy)], fill=WIRE, width=4)
+    d.text((575, cy + 14), "ось провода", fill=WIRE, font=small, anchor="rm")
     a = math.radians(50)
     start = (cx - 95 * math.cos(a), cy - 95 * math.sin(a))
     arrow(d, start, (cx - 6 * math.cos(a), cy - 6 * math.sin(a)), WIND, width=3)
     d.text((start[0] - 4, start[1] - 10), "ветер", fill=WIND, font=small, anchor="rm")
     arc_label(d, (cx, cy), 36, 180, 230, "α", f)
-    d.text((490, 175), "Вид сверху", fill=INK, font=f, anchor="mm")
+    d.text((475, 162), "Вид сверху", fill=INK, font=f, anchor="mm")
 
-    d.text((300, 230), "h — высота подвеса провода над землёй", fill=INK, font=f, anchor="mm")
-    d.text((300, 258), "α — угол между направлением ветра и осью провода", fill=INK, font=f, anchor="mm")
+    d.text((290, 200), "h — высота подвеса провода над землёй", fill=INK, font=f, anchor="mm")
+    d.text((290, 228), "α — угол между направлением ветра и осью провода", fill=INK, font=f, anchor="mm")
     img.save(os.path.join(HERE, "conductorheight.jpg"), quality=92)
 
 
 def angle_picture(angle):
-    size = 110
+    size = 90
     img = Image.new("RGBA", (size, size), (255, 255, 255, 0))
     d = ImageDraw.Draw(img)
     f = font(14)
-    cy = 70
-    cx = 55
+    cy = 56
+    cx = 45
     d.line([(5, cy), (size - 5, cy)], fill=WIRE, width=4)
     # The wind comes from the upper left and reaches the wire at the centre.
     a = math.radians(angle)
-    length = 48
+    length = 40
     if angle == 0:
-        start, end = (8, cy - 14), (size - 12, cy - 14)
+        start, end = (6, cy - 12), (size - 10, cy - 12)
     else:
         start = (cx - length * math.cos(a), cy - length * math.sin(a))
         end = (cx - 5 * math.cos(a), cy - 5 * math.sin(a))
     arrow(d, start, end, WIND, width=3, head=10)
     if angle:
         arc_label(d, (cx, cy), 20, 180, 180 + angle, "", f)
-    d.text((size / 2, size - 14), "%d°" % angle, fill=INK, font=f, anchor="mm")
+    d.text((size / 2, size - 11), "%d°" % angle, fill=INK, font=f, anchor="mm")
     img.save(os.path.join(HERE, "ang%d.png" % angle))
 
 
