@@ -228,32 +228,30 @@ void CEdit_Bg::checkValueInRanges(const QString &name, double content, QLineEdit
                                + QStringLiteral(", значение: ") + Text::num(content));
 }
 
-void CEdit_Bg::on_bg_editingFinished()
+void CEdit_Bg::checkFinished(const QList<QLineEdit *> &fields)
 {
     if (checking)
         return;
     checking = true;
-    checkValueInRanges(QStringLiteral("bg"), Text::toDouble(ui->bg->text()), ui->bg);
+    for (QLineEdit *field : fields)
+        checkValueInRanges(field->objectName(), Text::toDouble(field->text()), field);
     checking = false;
+}
+
+void CEdit_Bg::on_bg_editingFinished()
+{
+    checkFinished({ui->bg});
 }
 
 void CEdit_Bg::on_gamma_editingFinished()
 {
-    if (checking)
-        return;
-    checking = true;
-    checkValueInRanges(QStringLiteral("gamma"), Text::toDouble(ui->gamma->text()), ui->gamma);
-    checking = false;
+    checkFinished({ui->gamma});
 }
 
 void CEdit_Bg::on_dgm_editingFinished()
 {
-    if (checking)
-        return;
-    checking = true;
-    checkValueInRanges(QStringLiteral("bg"), Text::toDouble(ui->bg->text()), ui->bg);
-    checkValueInRanges(QStringLiteral("gamma"), Text::toDouble(ui->gamma->text()), ui->gamma);
-    checking = false;
+    // The sleeve has no range of its own: the thickness and the weight it gave.
+    checkFinished({ui->bg, ui->gamma});
 }
 
 void CEdit_Bg::on_button2_clicked()

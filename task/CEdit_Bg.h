@@ -75,6 +75,8 @@ private:
     // The wire diameter (cm) of a wire type of the catalogue; 0 when unknown.
     static double wireDiameter(int t_w_id);
     void centre();
+    // The range of each field's own key ("bg", "gamma"), in this order.
+    void checkFinished(const QList<QLineEdit *> &fields);
 
     // Wire diameter d of the segment, cm; taken when the dialog is shown.
     double d = 0;

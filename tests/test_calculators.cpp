@@ -1,5 +1,5 @@
 #include "database/cconfiguration.h"
-#include "database/cdatabase.h"
+#include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/workpages.h"
 #include "workspace/ccalcparamsys.h"
@@ -93,13 +93,11 @@ struct Calculators : WorkPages
     QStringList newLogs(const QString &logger)
     {
         QStringList out;
-        pg_result *res = nullptr;
-        const int n = DataBase.Read(QStringLiteral("SELECT Level, Logger, Message FROM Log ORDER BY Id"), res);
-        for (int i = seen; i < n; ++i)
-            if (CDataBase::Cell(res, i, 1) == logger)
-                out << CDataBase::Cell(res, i, 0) + QLatin1Char('|') + CDataBase::Cell(res, i, 2);
-        seen = qMax(n, 0);
-        CDataBase::Clear(res);
+        const QStringList rows = NetworkProgram::logRows();
+        for (int i = seen; i < rows.size(); ++i)
+            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
+                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + rows[i].section(QLatin1Char('|'), 2);
+        seen = rows.size();
         return out;
     }
     int seen = 0;
