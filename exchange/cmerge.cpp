@@ -283,7 +283,10 @@ bool Run::run()
         step(8, [this] { return stepWireType(); });
         step(9, [this] { return stepSegment(); });
         if (withCalculations)
-            step(10, [this] { return calculations ? calculations->merge(*this) : 0; });
+            step(10, [this] {
+                Calculations own;
+                return (calculations ? calculations : &own)->merge(*this);
+            });
         if (!halted && !DataBase.Commit(why))
             stop(why);
     }

@@ -97,8 +97,8 @@ enum class Entry {
 
 class Run;
 
-// The archived calculations (the tenth step), filled in where calculations
-// are merged. It walks the file's calculation elements with Run::each,
+// The archived calculations (the tenth step): Calculations, or a stand-in
+// of a test. It walks the file's calculation elements with Run::each,
 // runs their statements through Run's query and exec, reads the maps of the
 // earlier steps and returns the number of calculations it inserted.
 class CalculationStep
@@ -122,7 +122,7 @@ public:
 
     void setSelection(const Selection &selection) { chosen = selection; }
     // The calculation step runs when `on` (the K3 import always sets it);
-    // without a step its line shows 0.
+    // without a step of its own the run takes Calculations.
     void setCalculations(bool on, CalculationStep *step = nullptr)
     {
         withCalculations = on;
@@ -203,6 +203,31 @@ private:
     bool broken = false;
     QString err;
 };
+
+// The archived calculations, the tenth step, as both imports run it when no
+// other step is handed in: each calculation with its line, voltage class
+// and wire types rewritten into this database's ids (the exchange import
+// also its tower and transformers, brought in first), skipped when the
+// database holds it already, otherwise inserted and counted.
+class Calculations : public CalculationStep
+{
+public:
+    int merge(Run &run) override;
+
+    // The exchange import's tower and transformer maps of the last run:
+    // file id -> id in this database, one pair per call that found or
+    // inserted the row.
+    IdMap towers, transformers;
+};
+
+// The tower that an opory text names (its first field) found among the
+// document's OPORY elements by its exact id, found in this database by its
+// name or inserted, the pair appended to towers. Nothing happens when the
+// file carries no such tower. Runs in a transaction of its own.
+void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &towers);
+// The same for the transformer of a ParamSys text (its second field) among
+// the TRANSFORMATOR elements, found by its name and all sixteen values.
+void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap &transformers);
 
 // The K3 import of the file at path, parsed into document: the list is
 // emptied and line 0 reports the opening of the file. A file that cannot be

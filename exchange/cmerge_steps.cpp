@@ -4,35 +4,16 @@
 #include "database/referencetypes.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
+#include "exchange/mergevalues.h"
 
 namespace Merge {
 
 namespace {
 
 using Exchange::Row;
-
-// A file's text as a bound value: never NULL, so an empty text reaches the
-// server as the empty text (and an empty number fails its statement).
-QString text(const Row &r, const char *child)
-{
-    const QString v = r.value(QLatin1String(child));
-    return v.isNull() ? QStringLiteral("") : v;
-}
-
-// The value of a column that may hold NULL: a NULL cell travels as the empty
-// text, so the empty text is bound as NULL.
-QString nullable(const QString &v)
-{
-    return v.isEmpty() ? QString() : v;
-}
-
-// The server reads "NaN" and "Infinity" as floating-point numbers; no such
-// value may reach a row, so they are bound as a text it refuses.
-QString finite(const QString &v)
-{
-    static const QStringList kNonFinite = {"nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
-    return kNonFinite.contains(v.trimmed().toLower()) ? QStringLiteral("not a finite number") : v;
-}
+using Values::finite;
+using Values::nullable;
+using Values::text;
 
 QSet<QString> setOf(const QStringList &list)
 {

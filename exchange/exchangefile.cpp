@@ -106,6 +106,20 @@ const RowKind &task()
     return k;
 }
 
+const RowKind &k3Task()
+{
+    static const RowKind k = [] {
+        RowKind t{QStringLiteral("TASK"), QStringLiteral("TASK"),
+                  list({"task_id", "l_id", "l_segment", "scheme_id", "vlt_id", "i_pt", "Xsys1", "Xsys2", "Rsys1",
+                        "Rsys2", "Rzaz1", "Rzaz2", "Rzem", "Upg1", "Upg2", "Xyd", "culc_rezalt", "data_calc",
+                        "user_who_calc", "Xpeak1", "Xpeak2", "currentFusion", "createComment"}),
+                  {}};
+        t.columns = t.children;
+        return t;
+    }();
+    return k;
+}
+
 const RowKind &transformator()
 {
     static const RowKind k = lowerCaseKind(

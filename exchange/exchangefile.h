@@ -41,6 +41,10 @@ const RowKind &betaTable();
 const RowKind &markWires();
 const RowKind &classWires();
 const RowKind &task();
+// The calculation element of the previous generation's files: 23 children,
+// without the tower, scheme list, ParamSys and rectifier texts, and its
+// comment child named after the column, createComment.
+const RowKind &k3Task();
 const RowKind &transformator();
 const RowKind &opory();
 

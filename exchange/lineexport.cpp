@@ -3,6 +3,7 @@
 #include "database/cdatabase.h"
 #include "database/referencetypes.h"
 #include "exchange/exchangefile.h"
+#include "task/archiverow.h"
 
 #include <QSaveFile>
 
@@ -147,11 +148,11 @@ bool Run::writeWireTypes()
 void Run::feedCalculation(const Row &task)
 {
     for (const char *param : {"ParamSys1", "ParamSys2"}) {
-        const QStringList fields = task.value(QLatin1String(param)).split(QLatin1Char(';'));
-        if (fields.size() >= 2)
-            transformers << fields.at(1);
+        const QString id = ArchiveRow::transformerId(task.value(QLatin1String(param)));
+        if (!id.isNull())
+            transformers << id;
     }
-    towers << task.value(QStringLiteral("opory")).split(QLatin1Char(';')).first();
+    towers << ArchiveRow::towerId(task.value(QStringLiteral("opory")));
 }
 
 bool Run::write(const Choice &choice)

@@ -29,6 +29,25 @@ int truncated(const QString &text)
     return int(v);
 }
 
+// The item with its id replaced: "id" + sep + the text after the first sep
+// up to a second one. An item without sep stays.
+QString replacedId(const QString &item, QChar sep, const QString &id)
+{
+    const int first = item.indexOf(sep);
+    if (first < 0)
+        return item;
+    const int second = item.indexOf(sep, first + 1);
+    return id + sep + item.mid(first + 1, second < 0 ? -1 : second - first - 1);
+}
+
+// Fields of a ";" text with field k replaced, the fourth the last kept.
+QString withField(const QString &text, int k, const QString &value)
+{
+    QStringList fields = text.split(QLatin1Char(';'));
+    fields[k] = value;
+    return fields.mid(0, 4).join(QLatin1Char(';'));
+}
+
 } // namespace
 
 QString segmentsText(const QList<SegmentValues> &segments)
@@ -155,6 +174,48 @@ bool rectifiers(const QString &interfaceText, double i_pt)
     if (interfaceText.isEmpty())
         return i_pt != 0;
     return interfaceText.section(QLatin1Char(';'), 0, 0) != QLatin1String("0");
+}
+
+SegmentTexts withWireTypes(const QString &l_segment, const QString &xyd, const IdRewrite &newId)
+{
+    QStringList items = l_segment.split(QLatin1Char('|'));
+    QStringList xydItems = xyd.split(QLatin1Char(';'));
+    for (int k = 0; k < items.size(); ++k) {
+        const QString &item = items.at(k);
+        const QString id = item.left(item.indexOf(QLatin1Char(':')));
+        if (id.isEmpty())
+            continue;
+        const QString changed = newId(id);
+        if (changed.isNull())
+            continue;
+        items[k] = replacedId(item, QLatin1Char(':'), changed);
+        if (k < xydItems.size())
+            xydItems[k] = replacedId(xydItems.at(k), QLatin1Char('-'), changed);
+    }
+    return {items.join(QLatin1Char('|')), xydItems.mid(0, items.size()).join(QLatin1Char(';'))};
+}
+
+QString towerId(const QString &opory)
+{
+    return opory.section(QLatin1Char(';'), 0, 0);
+}
+
+QString withTowerId(const QString &opory, const QString &id)
+{
+    return withField(opory, 0, id);
+}
+
+QString transformerId(const QString &paramSys)
+{
+    const QStringList fields = paramSys.split(QLatin1Char(';'));
+    return fields.size() < 2 ? QString() : fields.at(1);
+}
+
+QString withTransformerId(const QString &paramSys, const QString &id)
+{
+    if (paramSys.count(QLatin1Char(';')) < 1)
+        return paramSys;
+    return withField(paramSys, 1, id);
 }
 
 } // namespace ArchiveRow

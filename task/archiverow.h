@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The text columns of an archived calculation (table TASK) as the task page
@@ -98,5 +99,39 @@ QString interfaceText(bool rectifiers);
 // Whether an archived row had the rectifier box ticked: rows without the
 // column tell it by a rectifier current other than 0.
 bool rectifiers(const QString &interfaceText, double i_pt);
+
+// ---- The ids inside the texts, for a row brought from another database.
+// Only the ids change: every other character comes back as it stood, so a
+// value is never reformatted on its way.
+
+struct SegmentTexts
+{
+    QString l_segment;
+    QString xyd;
+};
+
+// Gives a wire-type id its id in this database, or a null text when it has
+// none (the item then stays as it is).
+using IdRewrite = std::function<QString(const QString &)>;
+
+// The wire-type ids of l_segment and Xyd by position: the id of item k is
+// the text of the l_segment item before its first ":" (the whole item
+// without one), and a new id replaces it in item k of both texts ("id:" and
+// "id-"), the item keeping its text up to a second separator. Xyd keeps no
+// more items than l_segment has; a shorter one keeps its own. Empty items,
+// and with them the ending separators, never change.
+SegmentTexts withWireTypes(const QString &l_segment, const QString &xyd, const IdRewrite &newId);
+
+// The tower id of an opory text: its first field, the whole text without ";".
+QString towerId(const QString &opory);
+// The tower id replaced by id, followed by at most the three distances.
+QString withTowerId(const QString &opory, const QString &id);
+
+// The transformer id of a ParamSys text: its second field, or a null text
+// when it has fewer than two fields (no transformer).
+QString transformerId(const QString &paramSys);
+// The transformer id replaced by id, at most four fields kept; a text with
+// fewer than two fields stays as it is.
+QString withTransformerId(const QString &paramSys, const QString &id);
 
 } // namespace ArchiveRow

@@ -183,6 +183,72 @@ private slots:
         QCOMPARE(rectifiers(text, i_pt), ticked);
         QCOMPARE(rectifiers(interfaceText(ticked), 0), ticked);
     }
+
+    // The wire-type ids of a row from another database, rewritten in the
+    // texts; "12=1005,13=1006" is the map, every other id has no entry.
+    void wireTypesRewrittenInPlace_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("segments");
+        QTest::addColumn<QString>("xyd");
+        QTest::addColumn<QString>("newSegments");
+        QTest::addColumn<QString>("newXyd");
+        const QString seg = QStringLiteral("3;90;1.5;2;0.9;-5;|");
+        QTest::newRow("one item") << "12=1005" << "12:" + seg << "12-0.42;" << "1005:" + seg << "1005-0.42;";
+        QTest::newRow("mapped to itself, empty Xyd") << "7=7" << "7:" + seg << "" << "7:" + seg << "";
+        QTest::newRow("an unmapped item between mapped ones")
+            << "12=1005,13=1006" << "12:" + seg + "99:" + seg + "13:" + seg << "12-0.4;99-0.3;13-0.2;"
+            << "1005:" + seg + "99:" + seg + "1006:" + seg << "1005-0.4;99-0.3;1006-0.2;";
+        QTest::newRow("Xyd takes the id at its position")
+            << "12=1005" << "12:" + seg << "7-0.4;" << "1005:" + seg << "1005-0.4;";
+        QTest::newRow("a longer Xyd is cut to the segments")
+            << "12=1005" << "12:" + seg << "12-0.4;13-0.5;14-0.6;" << "1005:" + seg << "1005-0.4;13-0.5";
+        QTest::newRow("a shorter Xyd keeps its own")
+            << "12=1005,13=1006" << "12:" + seg + "13:" + seg << "12-0.4;" << "1005:" + seg + "1006:" + seg
+            << "1005-0.4;";
+        QTest::newRow("up to a second separator")
+            << "12=1005" << "12:1;2:3;|" << "12-0.4-9;" << "1005:1;2|" << "1005-0.4;";
+        QTest::newRow("items without their separator")
+            << "12=1005" << "12|" << "0.4;" << "12|" << "0.4;";
+        QTest::newRow("empty items and texts") << "12=1005" << "|12:1;|" << ";12-0.4;" << "|1005:1;|" << ";1005-0.4;";
+        QTest::newRow("nothing mapped") << "" << "12:" + seg << "12-0.42;" << "12:" + seg << "12-0.42;";
+        QTest::newRow("no segments") << "12=1005" << "" << "12-0.4;" << "" << "12-0.4";
+    }
+
+    void wireTypesRewrittenInPlace()
+    {
+        QFETCH(QString, map);
+        QFETCH(QString, segments);
+        QFETCH(QString, xyd);
+        QHash<QString, QString> ids;
+        for (const QString &pair : map.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        const SegmentTexts out = withWireTypes(segments, xyd, [&](const QString &id) { return ids.value(id); });
+        QTEST(out.l_segment, "newSegments");
+        QTEST(out.xyd, "newXyd");
+    }
+
+    void towerAndTransformerIds()
+    {
+        QCOMPARE(towerId(QStringLiteral("15;9;5.39;8.6")), QStringLiteral("15"));
+        QCOMPARE(towerId(QStringLiteral("15")), QStringLiteral("15"));
+        QCOMPARE(towerId(QString()), QString());
+        QCOMPARE(withTowerId(QStringLiteral("15;9;5.39;8.6"), QStringLiteral("3")), QStringLiteral("3;9;5.39;8.6"));
+        QCOMPARE(withTowerId(QStringLiteral("15;9;5.39;8.6;x;y"), QStringLiteral("3")), QStringLiteral("3;9;5.39;8.6"));
+        QCOMPARE(withTowerId(QStringLiteral("15;9"), QStringLiteral("0")), QStringLiteral("0;9"));
+        QCOMPARE(withTowerId(QStringLiteral("15"), QStringLiteral("3")), QStringLiteral("3"));
+
+        QCOMPARE(transformerId(QStringLiteral("1;4;2.5;0.3")), QStringLiteral("4"));
+        QCOMPARE(transformerId(QStringLiteral("1;")), QStringLiteral(""));
+        QVERIFY(transformerId(QStringLiteral("1")).isNull());
+        QVERIFY(transformerId(QString()).isNull());
+        QCOMPARE(withTransformerId(QStringLiteral("1;4;2.5;0.3"), QStringLiteral("10")), QStringLiteral("1;10;2.5;0.3"));
+        QCOMPARE(withTransformerId(QStringLiteral("1;6;2.1;0.2;;"), QStringLiteral("11")),
+                 QStringLiteral("1;11;2.1;0.2"));
+        QCOMPARE(withTransformerId(QStringLiteral("1;6"), QStringLiteral("11")), QStringLiteral("1;11"));
+        QCOMPARE(withTransformerId(QStringLiteral("1"), QStringLiteral("11")), QStringLiteral("1"));
+        QCOMPARE(withTransformerId(QString(), QStringLiteral("11")), QString());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestArchiveRow)

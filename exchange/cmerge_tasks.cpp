@@ -1,0 +1,358 @@
+// The last step of the merge: the archived calculations, and the towers and
+// transformers that the exchange file's calculations name.
+#include "exchange/cmerge.h"
+#include "exchange/exchangefile.h"
+#include "exchange/mergevalues.h"
+#include "task/archiverow.h"
+
+#include <QHash>
+
+namespace Merge {
+
+namespace {
+
+using Exchange::Row;
+using Values::finite;
+using Values::nullable;
+using Values::text;
+
+// How a column of TASK is bound and compared.
+enum class Bind {
+    Id,            // integer, NOT NULL
+    Number,        // floating point, NOT NULL
+    NullableNumber, // floating point, NULL travels as the empty text
+    Text,          // NOT NULL text
+    NullableText,  // text that may be NULL
+    Time,          // data_calc
+};
+
+struct Column
+{
+    const char *name;
+    Bind bind;
+    bool k3Key;  // compared by the K3 import's duplicate lookup
+    bool key;    // compared by the exchange import's
+};
+
+// The columns of TASK the imports write, in table order; the K3 import
+// writes the first 24 (list_schemes_id and opory as empty texts), the
+// exchange import all 27.
+const Column kColumns[] = {
+    {"l_id", Bind::Id, true, true},
+    {"l_segment", Bind::Text, true, true},
+    {"scheme_id", Bind::Id, false, true},
+    {"list_schemes_id", Bind::NullableText, false, true},
+    {"opory", Bind::NullableText, false, true},
+    {"vlt_id", Bind::Id, true, true},
+    {"i_pt", Bind::Number, true, true},
+    {"Xsys1", Bind::Number, true, true},
+    {"Xsys2", Bind::Number, true, true},
+    {"Rsys1", Bind::Number, true, true},
+    {"Rsys2", Bind::Number, true, true},
+    {"Rzaz1", Bind::Number, true, true},
+    {"Rzaz2", Bind::Number, true, true},
+    {"Rzem", Bind::Number, true, true},
+    {"Upg1", Bind::Number, true, true},
+    {"Upg2", Bind::Number, true, true},
+    {"Xyd", Bind::NullableText, true, true},
+    {"culc_rezalt", Bind::Text, true, true},
+    {"data_calc", Bind::Time, true, true},
+    {"user_who_calc", Bind::Text, true, true},
+    {"Xpeak1", Bind::NullableNumber, true, true},
+    {"Xpeak2", Bind::NullableNumber, true, true},
+    {"currentFusion", Bind::NullableNumber, true, true},
+    {"createComment", Bind::NullableText, true, true},
+    {"ParamSys1", Bind::NullableText, false, true},
+    {"ParamSys2", Bind::NullableText, false, true},
+    {"Interface", Bind::NullableText, false, false},
+};
+constexpr int kK3Columns = 24;
+constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
+
+QString compared(const Column &c, int n)
+{
+    const QString name = QLatin1String(c.name);
+    switch (c.bind) {
+    case Bind::Id:
+        return QStringLiteral("%1 = $%2::int").arg(name).arg(n);
+    case Bind::Number:
+        return QStringLiteral("%1 = $%2::float8").arg(name).arg(n);
+    case Bind::NullableNumber:
+        return QStringLiteral("%1 IS NOT DISTINCT FROM $%2::float8").arg(name).arg(n);
+    case Bind::Text:
+        return QStringLiteral("%1 = $%2").arg(name).arg(n);
+    case Bind::NullableText:
+        // The file cannot tell a NULL text from an empty one.
+        return QStringLiteral("coalesce(%1, '') = $%2").arg(name).arg(n);
+    case Bind::Time:
+        // Stored to the millisecond: compared as it would be stored.
+        return QStringLiteral("%1 = $%2::timestamp(3)").arg(name).arg(n);
+    }
+    return QString();
+}
+
+QString bound(const Column &c, const QString &value)
+{
+    switch (c.bind) {
+    case Bind::Number:
+        return finite(value);
+    case Bind::NullableNumber:
+        return nullable(finite(value));
+    default:
+        return value.isNull() ? QStringLiteral("") : value;
+    }
+}
+
+// The duplicate lookup and the insert of one import, with the values in the
+// order of kColumns.
+struct Statements
+{
+    QString lookup, insert;
+    QList<int> keyColumns; // indexes into kColumns, in the lookup's order
+    int inserted = 0;      // the first n columns are inserted
+
+    explicit Statements(Entry entry)
+    {
+        inserted = entry == Entry::K3 ? kK3Columns : kColumnCount;
+        QStringList where, names, places;
+        for (int i = 0; i < kColumnCount; ++i) {
+            const Column &c = kColumns[i];
+            if (entry == Entry::K3 ? c.k3Key : c.key) {
+                keyColumns << i;
+                where << compared(c, keyColumns.size());
+            }
+            if (i < inserted) {
+                names << QLatin1String(c.name);
+                places << QStringLiteral("$%1").arg(i + 1);
+            }
+        }
+        lookup = QStringLiteral("SELECT task_id FROM TASK WHERE ") + where.join(QStringLiteral(" AND "))
+                 + QStringLiteral(" LIMIT 1");
+        insert = QStringLiteral("INSERT INTO TASK (%1) VALUES (%2)")
+                     .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
+    }
+
+    // Skips a calculation the database holds, otherwise inserts it; true
+    // when the insert completed.
+    bool merge(Run &run, const QStringList &values) const
+    {
+        QStringList key, row;
+        for (int i : keyColumns)
+            key << bound(kColumns[i], values.at(i));
+        if (run.query(lookup, key) > 0)
+            return false;
+        for (int i = 0; i < inserted; ++i)
+            row << bound(kColumns[i], values.at(i));
+        return run.exec(insert, row);
+    }
+};
+
+// A tower or transformer id above 0 names a row of the writing database; 0,
+// negative and empty ids name none.
+bool namesARow(const QString &id)
+{
+    bool ok = false;
+    const double v = id.trimmed().toDouble(&ok);
+    return ok && v > 0;
+}
+
+// The OPORY and TRANSFORMATOR elements of a document, each found by its
+// exact id: the first element carrying it.
+class Equipment
+{
+public:
+    explicit Equipment(const Exchange::Document &doc)
+        : towerRows(doc.rows(Exchange::opory())), transformerRows(doc.rows(Exchange::transformator()))
+    {
+        index(towerRows, firstTower);
+        index(transformerRows, firstTransformer);
+    }
+
+    void addOpory(Run &run, const QString &opory, IdMap &towers) const
+    {
+        const QString id = ArchiveRow::towerId(opory);
+        const Row *r = find(towerRows, firstTower, id);
+        if (!r)
+            return;
+        // A tower is the same tower when its name is: the row found is
+        // never changed.
+        const QString name = text(*r, "name");
+        const QString lookup = QStringLiteral("SELECT id FROM opory WHERE name = $1");
+        QString found;
+        if (run.query(lookup, {name}, &found) > 0) {
+            towers.append(id, found);
+            return;
+        }
+        QStringList values = {name, nullable(text(*r, "us_id")), text(*r, "cep")};
+        for (const char *c : {"ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"})
+            values << finite(text(*r, c));
+        if (!run.exec(QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
+                                     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
+                      values))
+            return;
+        if (run.query(lookup, {name}, &found) > 0)
+            towers.append(id, found);
+    }
+
+    void addTrans(Run &run, const QString &paramSys, IdMap &transformers) const
+    {
+        const QString id = ArchiveRow::transformerId(paramSys);
+        const Row *r = find(transformerRows, firstTransformer, id);
+        if (!r)
+            return;
+        // A transformer is the same only with its name and all sixteen values.
+        static const QString lookup = QStringLiteral(
+            "SELECT id FROM transformator WHERE name = $1 AND snom = $2::float8 AND uvn = $3::float8 "
+            "AND usvn = $4::float8 AND usn = $5::float8 AND ussn = $6::float8 AND unn = $7::float8 "
+            "AND usnn = $8::float8 AND krpn_minus = $9::int AND krpn_plus = $10::int AND drpn = $11::float8 "
+            "AND ukz_vn = $12::float8 AND ukz_sn IS NOT DISTINCT FROM $13::float8 "
+            "AND ukz_nn IS NOT DISTINCT FROM $14::float8 AND pkz = $15::float8 AND pxx = $16::float8 "
+            "AND ixx = $17::float8");
+        QStringList key = {text(*r, "name")};
+        for (const char *c : {"snom", "uvn", "usvn", "usn", "ussn", "unn", "usnn"})
+            key << finite(text(*r, c));
+        key << text(*r, "krpn_minus") << text(*r, "krpn_plus") << finite(text(*r, "drpn"))
+            << finite(text(*r, "ukz_vn")) << nullable(finite(text(*r, "ukz_sn")))
+            << nullable(finite(text(*r, "ukz_nn")));
+        for (const char *c : {"pkz", "pxx", "ixx"})
+            key << finite(text(*r, c));
+        QString found;
+        if (run.query(lookup, key, &found) > 0) {
+            transformers.append(id, found);
+            return;
+        }
+        if (!run.exec(QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, usnn, "
+                                     "krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) "
+                                     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, "
+                                     "$16, $17)"),
+                      key))
+            return;
+        if (run.query(lookup, key, &found) > 0)
+            transformers.append(id, found);
+    }
+
+private:
+    static void index(const QList<Row> &rows, QHash<QString, int> &first)
+    {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString id = rows.at(i).isEmpty() ? QString() : rows.at(i).value(QStringLiteral("id"));
+            if (!id.isEmpty() && !first.contains(id))
+                first.insert(id, i);
+        }
+    }
+    static const Row *find(const QList<Row> &rows, const QHash<QString, int> &first, const QString &id)
+    {
+        if (id.isEmpty())
+            return nullptr;
+        const auto it = first.constFind(id);
+        return it == first.constEnd() ? nullptr : &rows.at(*it);
+    }
+
+    QList<Row> towerRows, transformerRows;
+    QHash<QString, int> firstTower, firstTransformer;
+};
+
+// The tower or transformer id in this database: the mapped one, or 0 for
+// an id that names a row of the writing database that did not come over
+// (this database's row of that id is another one); a null text keeps it.
+QString equipmentId(const IdMap &map, const QString &fileId)
+{
+    if (map.contains(fileId))
+        return map.translate(fileId);
+    return namesARow(fileId) ? QStringLiteral("0") : QString();
+}
+
+// The values of a calculation in the order of kColumns, for the K3 import
+// and, with the exchange import's own children, for the exchange import.
+QStringList k3Values(const Row &r, const QString &line, const QString &voltage,
+                     const ArchiveRow::SegmentTexts &segments)
+{
+    QStringList v;
+    v << line << segments.l_segment << text(r, "scheme_id") << QStringLiteral("") << QStringLiteral("") << voltage;
+    for (const char *c : {"i_pt", "Xsys1", "Xsys2", "Rsys1", "Rsys2", "Rzaz1", "Rzaz2", "Rzem", "Upg1", "Upg2"})
+        v << text(r, c);
+    v << segments.xyd;
+    for (const char *c : {"culc_rezalt", "data_calc", "user_who_calc", "Xpeak1", "Xpeak2", "currentFusion"})
+        v << text(r, c);
+    return v;
+}
+
+} // namespace
+
+int Calculations::merge(Run &run)
+{
+    towers.clear();
+    transformers.clear();
+    run.track(&towers);
+    run.track(&transformers);
+    const bool k3 = run.entry() == Entry::K3;
+    const Statements statements(run.entry());
+    const Equipment equipment(k3 ? Exchange::Document() : run.document());
+    const QStringList &tickedList = run.selection().lines;
+    const QSet<QString> ticked(tickedList.begin(), tickedList.end());
+
+    const ArchiveRow::IdRewrite wireType = [&run](const QString &id) {
+        return run.wireTypes.contains(id) ? run.wireTypes.translate(id) : QString();
+    };
+
+    return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
+        const QString fileLine = text(r, "l_id");
+        QString opory, paramSys1, paramSys2;
+        if (!k3) {
+            opory = text(r, "opory");
+            paramSys1 = text(r, "ParamSys1");
+            paramSys2 = text(r, "ParamSys2");
+            // Each call on its own: a refused statement of a later one must
+            // not undo the row an earlier one mapped.
+            if (!run.element([&] { equipment.addOpory(run, opory, towers); })
+                || !run.element([&] { equipment.addTrans(run, paramSys1, transformers); })
+                || !run.element([&] { equipment.addTrans(run, paramSys2, transformers); }))
+                return;
+            if (!ticked.contains(fileLine))
+                return;
+        }
+        // A line or voltage class of this file that did not come over: the
+        // file's id would name an unrelated row here.
+        QString line, voltage;
+        if (!run.lines.resolve(fileLine, &line) || !run.voltages.resolve(text(r, "vlt_id"), &voltage))
+            return;
+        const ArchiveRow::SegmentTexts segments =
+            ArchiveRow::withWireTypes(text(r, "l_segment"), text(r, "Xyd"), wireType);
+        QStringList values = k3Values(r, line, voltage, segments);
+        if (k3) {
+            values << text(r, "createComment");
+        } else {
+            values[3] = text(r, "list_schemes_id");
+            const QString tower = equipmentId(towers, ArchiveRow::towerId(opory));
+            values[4] = tower.isNull() ? opory : ArchiveRow::withTowerId(opory, tower);
+            values << text(r, "comment");
+            for (const QString *p : {&paramSys1, &paramSys2}) {
+                const QString transformer = equipmentId(transformers, ArchiveRow::transformerId(*p));
+                values << (transformer.isNull() ? *p : ArchiveRow::withTransformerId(*p, transformer));
+            }
+            values << text(r, "interface");
+        }
+        run.element([&] {
+            if (statements.merge(run, values))
+                ++count;
+        });
+    });
+}
+
+void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &towers)
+{
+    LinesSink none;
+    Run run(Entry::Exchange, document, none);
+    const Equipment equipment(document);
+    run.element([&] { equipment.addOpory(run, opory, towers); });
+}
+
+void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap &transformers)
+{
+    LinesSink none;
+    Run run(Entry::Exchange, document, none);
+    const Equipment equipment(document);
+    run.element([&] { equipment.addTrans(run, paramSys, transformers); });
+}
+
+} // namespace Merge

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "exchange/exchangefile.h"
+
+#include <QString>
+#include <QStringList>
+
+// How the merge's steps bind a file's texts: the rules every step shares.
+namespace Merge {
+namespace Values {
+
+// A file's text as a bound value: never NULL, so an empty text reaches the
+// server as the empty text (and an empty number fails its statement).
+inline QString text(const Exchange::Row &r, const char *child)
+{
+    const QString v = r.value(QLatin1String(child));
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
+// The value of a column that may hold NULL: a NULL cell travels as the empty
+// text, so the empty text is bound as NULL.
+inline QString nullable(const QString &v)
+{
+    return v.isEmpty() ? QString() : v;
+}
+
+// The server reads "NaN" and "Infinity" as floating-point numbers; no such
+// value may reach a row, so they are bound as a text it refuses.
+inline QString finite(const QString &v)
+{
+    static const QStringList kNonFinite = {"nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
+    return kNonFinite.contains(v.trimmed().toLower()) ? QStringLiteral("not a finite number") : v;
+}
+
+} // namespace Values
+} // namespace Merge
