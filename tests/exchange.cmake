@@ -5,3 +5,5 @@ kalimar_test(test_exportfromdb DB GUI SOURCES test_exportfromdb.cpp
 kalimar_test(test_merge DB GUI SOURCES test_merge.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_exchange_core TIMEOUT 300)
 kalimar_test(test_mergetasks DB SOURCES test_mergetasks.cpp LIBS kalimar_testdb kalimar_exchange_core TIMEOUT 300)
+kalimar_test(test_importfromdb DB GUI SOURCES test_importfromdb.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_exchange_core TIMEOUT 300)

@@ -1,0 +1,375 @@
+#include "database/cdatabase.h"
+#include "exchange/cimportfromdb.h"
+#include "exchange/cmerge.h"
+#include "exchange/lineexport.h"
+#include "tests/support/loggedinprogram.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The import window of exchange files on the built database: its states,
+// the tree of a loaded file, and the merge it starts.
+class TestImportFromDb : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempSettingsDir settingsDir;
+
+    static CImportFromDb *window(LoggedInProgram &p) { return p.w->importFromDb; }
+    static QTreeWidget *tree(LoggedInProgram &p)
+    {
+        return window(p)->findChild<QTreeWidget *>(QStringLiteral("substationLineTreeWidget"));
+    }
+    static QPushButton *button(LoggedInProgram &p, const char *name)
+    {
+        return window(p)->findChild<QPushButton *>(QLatin1String(name));
+    }
+    static QPushButton *importButton(LoggedInProgram &p) { return button(p, "pushButton"); }
+    static QCheckBox *archiveBox(LoggedInProgram &p)
+    {
+        return window(p)->findChild<QCheckBox *>(QStringLiteral("checkBox"));
+    }
+    static QListWidget *list(LoggedInProgram &p) { return window(p)->findChild<QListWidget *>(QStringLiteral("listWidget")); }
+
+    // The tree as "name/id" lines, indented two blanks per level.
+    static QStringList shown(LoggedInProgram &p)
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree(p)); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem *i = (*it)->parent(); i; i = i->parent())
+                ++depth;
+            out << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0) + QLatin1Char('/') + (*it)->text(1);
+        }
+        return out;
+    }
+    static QStringList listLines(LoggedInProgram &p)
+    {
+        QStringList out;
+        for (int i = 0; i < list(p)->count(); ++i)
+            out << list(p)->item(i)->text();
+        return out;
+    }
+    static QTreeWidgetItem *item(LoggedInProgram &p, const QString &name)
+    {
+        const QList<QTreeWidgetItem *> found = tree(p)->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+    static void tick(LoggedInProgram &p, const QString &name, bool on = true)
+    {
+        QTreeWidgetItem *i = item(p, name);
+        QVERIFY2(i, qPrintable(name));
+        i->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+
+    static QString writeFile(LoggedInProgram &p, const QString &name, const QByteArray &content)
+    {
+        const QString path = p.dir.file(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+        return path;
+    }
+    static QByteArray xml(const QString &body)
+    {
+        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n") + body
+                + QStringLiteral("\n</NewDataSet>\n"))
+            .toUtf8();
+    }
+    // Presses "Загрузить\n экспорт" answering the open dialog with path.
+    static void load(LoggedInProgram &p, CRecordingUi &ui, const QString &path)
+    {
+        ui.answerFile(path);
+        button(p, "pushButton_3")->click();
+    }
+    static QString database()
+    {
+        return TestDb::scalar(QStringLiteral(
+            "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+            "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+            "(SELECT count(*) FROM TASK) || '/' || (SELECT count(*) FROM opory)"));
+    }
+
+    // Two stations (one repeated), substations under them, a substation of
+    // no listed station, a line of no listed substation and a line whose
+    // second substation is another one.
+    static QByteArray network()
+    {
+        return xml(QStringLiteral(
+            "<STATION><id>1</id><name>Сети А</name></STATION>"
+            "<SUBSTATION><sbs_id>10</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>11</sbs_id><name>ПС 2</name><bs_id>2</bs_id></SUBSTATION>"
+            "<LINE><l_id>100</l_id><name>Л 1</name><sbs_id>10</sbs_id><sbs_id_2>11</sbs_id_2><vlt_id>5</vlt_id></LINE>"
+            "<STATION><id>2</id><name>Сети Б</name></STATION>"
+            "<SUBSTATION><sbs_id>12</sbs_id><name>ПС 3</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>13</sbs_id><name>ПС без сети</name><bs_id>9</bs_id></SUBSTATION>"
+            "<LINE><l_id>101</l_id><name>Л 2</name><sbs_id>11</sbs_id><sbs_id_2>0</sbs_id_2><vlt_id>5</vlt_id></LINE>"
+            "<LINE><l_id>102</l_id><name>Л 3</name><sbs_id>10</sbs_id><sbs_id_2>0</sbs_id_2><vlt_id>5</vlt_id></LINE>"
+            "<LINE><l_id>103</l_id><name>Л без ПС</name><sbs_id>99</sbs_id><sbs_id_2>10</sbs_id_2><vlt_id>5</vlt_id></LINE>"
+            "<SUBSTATION/>"
+            "<STATION><id>1</id><name>Сети А</name></STATION>"
+            "<STATION/>"));
+    }
+    static QStringList networkTree()
+    {
+        const QStringList stationA = {"Сети А/1", "  ПС 1/10", "    Л 1/100", "    Л 3/102", "  ПС 3/12"};
+        return stationA + QStringList({"Сети Б/2", "  ПС 2/11", "    Л 2/101"}) + stationA;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+    }
+
+    void cleanup()
+    {
+        LoggedInProgram::hideAll();
+    }
+
+    void windowAsBuilt()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        CImportFromDb *w = window(p);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Импорт"));
+        QCOMPARE(w->size(), QSize(500, 465));
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Подстанции и линии:"));
+        QCOMPARE(tree(p)->columnCount(), 3);
+        QVERIFY(!tree(p)->isColumnHidden(0));
+        QVERIFY(tree(p)->isColumnHidden(1));
+        QVERIFY(tree(p)->isColumnHidden(2));
+        QVERIFY(tree(p)->header()->isHidden());
+        QCOMPARE(archiveBox(p)->text(), QStringLiteral("Импортировать архивы расчетов доступные для линии"));
+        QVERIFY(!archiveBox(p)->isChecked());
+        QCOMPARE(list(p)->count(), 0);
+        const QList<QPair<const char *, QString>> buttons = {
+            {"pushButton_3", "Загрузить\n экспорт"}, {"pushButton", "Импорт"}, {"pushButton_2", "Закрыть"}};
+        for (const auto &b : buttons) {
+            QCOMPARE(button(p, b.first)->text(), b.second);
+            QCOMPARE(button(p, b.first)->minimumSize(), QSize(100, 45));
+        }
+        QVERIFY(!importButton(p)->isEnabled());
+        QCOMPARE(w->font().family(), QStringLiteral("Microsoft Sans Serif"));
+        QCOMPARE(w->styleSheet(), QStringLiteral("font-size: 15px;"));
+
+        p.w->findChild<QAction *>(QStringLiteral("action_24"))->trigger();
+        QVERIFY(w->isVisible());
+        QCOMPARE(tree(p)->topLevelItemCount(), 0);
+        QVERIFY(!importButton(p)->isEnabled());
+        button(p, "pushButton_2")->click();
+        QVERIFY(!w->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Every state of the window and how it is left.
+    void statesOfTheWindow()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        qRegisterMetaType<QTreeWidgetItem *>("QTreeWidgetItem*");
+        QSignalSpy handler(tree(p), &QTreeWidget::itemChanged);
+
+        // A load: the file's network in file order, repeats listed again,
+        // nothing ticked, collapsed, the button on; the handler never ran.
+        const QString path = writeFile(p, QStringLiteral("network.xml"), network());
+        load(p, ui, path);
+        const CRecordingUi::Call dialog = ui.calls.first();
+        QCOMPARE(dialog.kind, QStringLiteral("open"));
+        QCOMPARE(dialog.title, QStringLiteral("Открыть"));
+        QCOMPARE(dialog.text, QStringLiteral("|Xml files (*.xml)"));
+        QCOMPARE(shown(p), networkTree());
+        QCOMPARE(handler.count(), 0);
+        for (QTreeWidgetItemIterator it(tree(p)); *it; ++it) {
+            QCOMPARE((*it)->checkState(0), Qt::Unchecked);
+            QVERIFY(!(*it)->isExpanded());
+            QVERIFY((*it)->flags() & Qt::ItemIsUserCheckable);
+            QVERIFY((*it)->text(2).isEmpty());
+        }
+        QVERIFY(importButton(p)->isEnabled());
+
+        // Ticking follows the export window's rules, the button with it.
+        tick(p, QStringLiteral("Л 2"));
+        QCOMPARE(item(p, QStringLiteral("Сети Б"))->checkState(0), Qt::Checked);
+        QVERIFY(importButton(p)->isEnabled());
+        tick(p, QStringLiteral("Л 2"), false);
+        QVERIFY(!importButton(p)->isEnabled());
+        tick(p, QStringLiteral("Л 2"));
+
+        // Cancelling the dialog keeps the tree; a file that does not open
+        // too, with the warning.
+        load(p, ui, QString());
+        QCOMPARE(shown(p), networkTree());
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+        load(p, ui, p.dir.file(QStringLiteral("missing.xml")));
+        QCOMPARE(shown(p), networkTree());
+        QVERIFY(item(p, QStringLiteral("Л 2"))->checkState(0) == Qt::Checked);
+        QVERIFY(importButton(p)->isEnabled());
+
+        // "Закрыть" keeps everything; showing again empties the tree.
+        archiveBox(p)->setChecked(true);
+        list(p)->addItem(QStringLiteral("строка прошлого импорта"));
+        button(p, "pushButton_2")->click();
+        QVERIFY(!window(p)->isVisible());
+        QCOMPARE(shown(p), networkTree());
+        window(p)->show();
+        QCOMPARE(tree(p)->topLevelItemCount(), 0);
+        QVERIFY(!importButton(p)->isEnabled());
+        QVERIFY(archiveBox(p)->isChecked());
+        QCOMPARE(list(p)->count(), 1);
+
+        // A file without stations: an empty tree, the button on.
+        handler.clear();
+        load(p, ui, writeFile(p, QStringLiteral("lines.xml"), xml(QStringLiteral(
+                                  "<SUBSTATION><sbs_id>10</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"))));
+        QCOMPARE(tree(p)->topLevelItemCount(), 0);
+        QVERIFY(importButton(p)->isEnabled());
+        QCOMPARE(handler.count(), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A file that is not XML: the warning with the parser's words, an empty
+    // tree, the button on, and an import that changes nothing.
+    void fileThatDoesNotParse()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
+        QCOMPARE(tree(p)->topLevelItemCount(), 3);
+
+        load(p, ui, writeFile(p, QStringLiteral("bad.xml"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: .+ \\(строка 3, столбец \\d+\\)$"))
+                     .match(boxes.first().text)
+                     .hasMatch(),
+                 qPrintable(boxes.first().text));
+        QCOMPARE(tree(p)->topLevelItemCount(), 0);
+        QVERIFY(importButton(p)->isEnabled());
+
+        const QString before = database();
+        archiveBox(p)->setChecked(true);
+        ui.reset();
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        importButton(p)->click();
+        QCOMPARE(list(p)->count(), 10);
+        for (const QString &l : listLines(p))
+            QVERIFY2(l.endsWith(QStringLiteral(": 0")), qPrintable(l));
+        QCOMPARE(database(), before);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The seed's line 4 with a calculation, exported, taken out of the
+    // database and imported through the window.
+    void importOfATickedLine()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        const QString tower = TestDb::scalar(QStringLiteral(
+            "INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
+            "VALUES ('Опора экспорта', 5, 1, 6, 6.5, 7, 2, 2, 4, 4, 4) RETURNING id"));
+        TestDb::run(QStringLiteral(
+            "INSERT INTO TASK (l_id, l_segment, scheme_id, opory, vlt_id, Xyd, culc_rezalt, data_calc, user_who_calc, "
+            "createComment, ParamSys1, ParamSys2, Interface) VALUES (4, '1:0;90;11.67;10;0.9;-5;|2:0;90;20;10;0.9;-5;|"
+            "24:0;90;10;10;0.9;-5;|', 1, $1, 5, '1-0.4;2-0.4;24-0.4;', 'notsave', '2024-01-15 10:30:00', 'engineer', "
+            "'', '1;4;2.5;0.3', '', '1')"),
+            {tower + QStringLiteral(";9;5.39;8.6")});
+        const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QString err;
+        QVERIFY2(LineExport::writeFile(path, LineExport::Choice{{"1"}, {"3"}, {"4", "5"}, true}, &err), qPrintable(err));
+        TestDb::run(QStringLiteral("DELETE FROM TASK"));
+        TestDb::run(QStringLiteral("DELETE FROM LINE WHERE l_id = 4"));
+        TestDb::run(QStringLiteral("DELETE FROM opory WHERE id = $1"), {tower});
+
+        window(p)->show();
+        load(p, ui, path);
+        QCOMPARE(shown(p), QStringList({"Региональные электрические сети/1", "  Восточная/3",
+                                        "    Восточная-Западная 220 кВ/4", "    Восточная-Северная 110 кВ/5"}));
+        tick(p, QStringLiteral("Восточная-Западная 220 кВ"));
+        archiveBox(p)->setChecked(true);
+        list(p)->addItem(QStringLiteral("строка прошлого импорта"));
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        importButton(p)->click();
+        QCOMPARE(listLines(p),
+                 QStringList({"Таблица 'STATION'. Добавлено записей: 0", "Таблица 'SUBSTATION'. Добавлено записей: 0",
+                              "Таблица 'VOLTAGE'. Добавлено записей: 0", "Таблица 'LINE'. Добавлено записей: 1",
+                              "Таблица 'CLASSWIRES'. Добавлено записей: 0", "Таблица 'MARKWIRES'. Добавлено записей: 0",
+                              "Таблица 'BETA_TABLE'. Добавлено записей: 0", "Таблица 'TYPEWIRES'. Добавлено записей: 0",
+                              "Таблица 'LINESEGMENT'. Добавлено записей: 3", "Таблица 'TASK'. Добавлено записей: 1",
+                              "строка прошлого импорта"}));
+        const QString line = TestDb::scalar(QStringLiteral("SELECT l_id FROM LINE WHERE name = 'Восточная-Западная 220 кВ'"));
+        const QString newTower = TestDb::scalar(QStringLiteral("SELECT id FROM opory WHERE name = 'Опора экспорта'"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT l_id || ' ' || opory FROM TASK")),
+                 line + QLatin1Char(' ') + newTower + QStringLiteral(";9;5.39;8.6"));
+        // The window keeps its state after the import.
+        QVERIFY(importButton(p)->isEnabled());
+        QVERIFY(item(p, QStringLiteral("Восточная-Западная 220 кВ"))->checkState(0) == Qt::Checked);
+
+        // Without the box: nine lines above, no calculation step.
+        archiveBox(p)->setChecked(false);
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        importButton(p)->click();
+        QCOMPARE(list(p)->count(), 20);
+        QCOMPARE(list(p)->item(8)->text(), QStringLiteral("Таблица 'LINESEGMENT'. Добавлено записей: 0"));
+        QCOMPARE(list(p)->item(9)->text(), QStringLiteral("Таблица 'STATION'. Добавлено записей: 0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The window's own tower and transformer operations on its document.
+    void towerAndTransformerOfTheLoadedFile()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        load(p, ui, writeFile(p, QStringLiteral("equipment.xml"), xml(QStringLiteral(
+            "<OPORY><id>7</id><delrecord_id>0</delrecord_id><name>Своя опора</name><us_id></us_id><cep>1</cep>"
+            "<ab>1</ab><bc>2</bc><ca>3</ca><a0>0</a0><b0>0</b0><c0>0</c0><hab>0</hab><hac>0</hac></OPORY>"
+            "<TRANSFORMATOR><id>8</id><delrecord_id>0</delrecord_id><name>Свой ТМ</name><snom>1</snom><uvn>35</uvn>"
+            "<usvn>35</usvn><usn>0</usn><ussn>0</ussn><unn>10</unn><usnn>10</usnn><krpn_minus>2</krpn_minus>"
+            "<krpn_plus>2</krpn_plus><drpn>2.5</drpn><ukz_vn>6.5</ukz_vn><ukz_sn></ukz_sn><ukz_nn></ukz_nn>"
+            "<pkz>10</pkz><pxx>2</pxx><ixx>1.5</ixx></TRANSFORMATOR>"))));
+        Merge::IdMap towers, transformers;
+        window(p)->AddOpory(QStringLiteral("7;1;2;3"), towers);
+        window(p)->AddOpory(QStringLiteral("7"), towers);
+        window(p)->AddOpory(QStringLiteral(""), towers);
+        window(p)->AddOpory(QStringLiteral("8;1;2;3"), towers);
+        window(p)->AddTrans(QStringLiteral("1;8;0.1;0.2"), transformers);
+        window(p)->AddTrans(QStringLiteral("8"), transformers);
+        window(p)->AddTrans(QStringLiteral("2;8"), transformers);
+        const QString tower = TestDb::scalar(QStringLiteral("SELECT id FROM opory WHERE name = 'Своя опора' AND us_id IS NULL"));
+        const QString transformer = TestDb::scalar(QStringLiteral(
+            "SELECT id FROM transformator WHERE name = 'Свой ТМ' AND ukz_sn IS NULL AND ukz_nn IS NULL"));
+        QVERIFY(!tower.isEmpty() && !transformer.isEmpty());
+        QCOMPARE(towers.fileIds(), QStringList({"7", "7"}));
+        QCOMPARE(towers.dbIds(), QStringList({tower, tower}));
+        QCOMPARE(transformers.fileIds(), QStringList({"8", "8"}));
+        QCOMPARE(transformers.dbIds(), QStringList({transformer, transformer}));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM transformator WHERE name = 'Свой ТМ'")), "1");
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestImportFromDb)
+#include "test_importfromdb.moc"
