@@ -2,6 +2,7 @@
 #include "exchange/cimportfromdb.h"
 #include "exchange/cmerge.h"
 #include "exchange/lineexport.h"
+#include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -80,12 +81,6 @@ private:
             f.write(content);
         return path;
     }
-    static QByteArray xml(const QString &body)
-    {
-        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n") + body
-                + QStringLiteral("\n</NewDataSet>\n"))
-            .toUtf8();
-    }
     // Presses "Загрузить\n экспорт" answering the open dialog with path.
     static void load(LoggedInProgram &p, CRecordingUi &ui, const QString &path)
     {
@@ -105,7 +100,7 @@ private:
     // second substation is another one.
     static QByteArray network()
     {
-        return xml(QStringLiteral(
+        return ExchangeDocs::xml(QStringLiteral(
             "<STATION><id>1</id><name>Сети А</name></STATION>"
             "<SUBSTATION><sbs_id>10</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"
             "<SUBSTATION><sbs_id>11</sbs_id><name>ПС 2</name><bs_id>2</bs_id></SUBSTATION>"
@@ -235,7 +230,7 @@ private slots:
 
         // A file without stations: an empty tree, the button on.
         handler.clear();
-        load(p, ui, writeFile(p, QStringLiteral("lines.xml"), xml(QStringLiteral(
+        load(p, ui, writeFile(p, QStringLiteral("lines.xml"), ExchangeDocs::xml(QStringLiteral(
                                   "<SUBSTATION><sbs_id>10</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"))));
         QCOMPARE(tree(p)->topLevelItemCount(), 0);
         QVERIFY(importButton(p)->isEnabled());
@@ -342,7 +337,7 @@ private slots:
         LoggedInProgram p{tUser()};
         QVERIFY(p.ok());
         window(p)->show();
-        load(p, ui, writeFile(p, QStringLiteral("equipment.xml"), xml(QStringLiteral(
+        load(p, ui, writeFile(p, QStringLiteral("equipment.xml"), ExchangeDocs::xml(QStringLiteral(
             "<OPORY><id>7</id><delrecord_id>0</delrecord_id><name>Своя опора</name><us_id></us_id><cep>1</cep>"
             "<ab>1</ab><bc>2</bc><ca>3</ca><a0>0</a0><b0>0</b0><c0>0</c0><hab>0</hab><hac>0</hac></OPORY>"
             "<TRANSFORMATOR><id>8</id><delrecord_id>0</delrecord_id><name>Свой ТМ</name><snom>1</snom><uvn>35</uvn>"

@@ -6,6 +6,7 @@
 #include "exchange/mergeview.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
+#include "tests/support/exchangedocs.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -18,29 +19,10 @@ using Merge::Entry;
 
 namespace {
 
+using ExchangeDocs::everything;
+using ExchangeDocs::xml;
+
 const QString kSeedStation = QStringLiteral("Региональные электрические сети");
-
-QByteArray xml(const QString &body)
-{
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n") + body
-            + QStringLiteral("\n</NewDataSet>\n"))
-        .toUtf8();
-}
-
-// As the import window's tree would give it with every item ticked.
-Merge::Selection everything(const Exchange::Document &doc)
-{
-    Merge::Selection s;
-    for (const Exchange::Row &r : doc.rows(Exchange::station())) {
-        s.stations << r.value(QStringLiteral("id"));
-        s.stationNames << r.value(QStringLiteral("name"));
-    }
-    for (const Exchange::Row &r : doc.rows(Exchange::substation()))
-        s.substations << r.value(QStringLiteral("sbs_id"));
-    for (const Exchange::Row &r : doc.rows(Exchange::line()))
-        s.lines << r.value(QStringLiteral("l_id"));
-    return s;
-}
 
 // "STATION 1, SUBSTATION 2, ..." read back from the result lines of steps
 // 1 to 9, as "1 2 ...".

@@ -2,6 +2,7 @@
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/lineexport.h"
+#include "tests/support/exchangedocs.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -14,14 +15,10 @@ using Merge::Entry;
 
 namespace {
 
-using Changes = std::initializer_list<std::pair<const char *, const char *>>;
+using ExchangeDocs::everything;
+using ExchangeDocs::xml;
 
-QByteArray xml(const QString &body)
-{
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n") + body
-            + QStringLiteral("\n</NewDataSet>\n"))
-        .toUtf8();
-}
+using Changes = std::initializer_list<std::pair<const char *, const char *>>;
 
 // The seed's line 4 with its parents as the export writes them, and wire
 // type 12 of the file, equal to the shipped type 1.
@@ -95,21 +92,6 @@ QString transformer(const char *id, const char *name = "ТМ-250/35", const char
                           "<ukz_sn>%4</ukz_sn><ukz_nn>0</ukz_nn><pkz>%3</pkz><pxx>1</pxx><ixx>2.3</ixx>"
                           "</TRANSFORMATOR>")
         .arg(QLatin1String(id), QString::fromUtf8(name), QLatin1String(pkz), QLatin1String(ukzSn));
-}
-
-// As the import window's tree gives it with every item ticked.
-Merge::Selection everything(const Exchange::Document &doc)
-{
-    Merge::Selection s;
-    for (const Exchange::Row &r : doc.rows(Exchange::station())) {
-        s.stations << r.value(QStringLiteral("id"));
-        s.stationNames << r.value(QStringLiteral("name"));
-    }
-    for (const Exchange::Row &r : doc.rows(Exchange::substation()))
-        s.substations << r.value(QStringLiteral("sbs_id"));
-    for (const Exchange::Row &r : doc.rows(Exchange::line()))
-        s.lines << r.value(QStringLiteral("l_id"));
-    return s;
 }
 
 // One run over the document; the count of the calculation step, -1 when
