@@ -23,6 +23,11 @@ bool isIced(const TULin &s)
 
 } // namespace
 
+QString CRasPG::tooManySegments(int n, int maxSegments)
+{
+    return QStringLiteral("Число участков линии (%1) больше допустимого (%2)").arg(n).arg(maxSegments);
+}
+
 bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &cfg, int maxSegments,
                         QString *error)
 {
@@ -32,7 +37,7 @@ bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &
         return false;
     };
     if (n > maxSegments)
-        return fail(QStringLiteral("Число участков линии (%1) больше допустимого (%2)").arg(n).arg(maxSegments));
+        return fail(tooManySegments(n, maxSegments));
     if (!(cfg.presision > 0) || !std::isfinite(cfg.presision))
         return fail(QStringLiteral("Точность расчета (шаг по времени) должна быть больше нуля"));
     if (cfg.presision < kMinTimeStep)

@@ -134,6 +134,8 @@ public:
     // NaN. False with a message for the user otherwise.
     static bool CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &cfg, int maxSegments,
                            QString *error);
+    // The refusal of a line of n segments where at most maxSegments fit.
+    static QString tooManySegments(int n, int maxSegments);
 
     // The current (A) that the scheme of tpg[0] drives through the n segments
     // at the bare-wire temperatures temp, the under-ice temperatures tempIce

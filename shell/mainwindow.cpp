@@ -496,6 +496,11 @@ void MainWindow::on_action_22_triggered()
     aboutForm->show();
 }
 
+void MainWindow::enableCalculationStart(bool enabled)
+{
+    ui->toolButton_3->setEnabled(enabled);
+}
+
 void MainWindow::on_toolButton_3_clicked()
 {
     settingsTabPage->on_SolvButton_clicked();

@@ -92,6 +92,8 @@ public:
     void clearTemporaryData();
     // Called by the login window after the restore; nothing to do.
     void LoadWiresForTemperatureTab() {}
+    // "Расчет" is off while a calculation runs.
+    void enableCalculationStart(bool enabled);
     // Every form built with the main window as parent, in creation order.
     QList<QWidget *> forms() const;
 

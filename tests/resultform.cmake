@@ -2,3 +2,6 @@
 # workbook paths and the report buttons.
 kalimar_test(test_resultform DB GUI SOURCES test_resultform.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx TIMEOUT 300)
+# The start of a calculation on page 3, end to end on the built database.
+kalimar_test(test_calculationstart DB GUI SOURCES test_calculationstart.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_testxlsx TIMEOUT 600)

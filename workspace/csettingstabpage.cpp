@@ -587,5 +587,3 @@ void CsettingsTabPage::recomputeXud(const QString &code, int pass)
         ui->xUdDataTableWidget->setItem(i, 4, centred(xudText(x)));
     }
 }
-
-void CsettingsTabPage::on_SolvButton_clicked() {}

@@ -110,6 +110,17 @@ public:
     // scheme_id of the scheme chosen on page 2; -1 = none.
     int schemeId = -1;
 
+    // The single-scheme run of the scheme chosen on page 2: true when the
+    // engine ran to its end with results.
+    bool solved();
+    // The temperature coefficients of the segment table from beta_table.
+    void replaceBeta();
+    // The impedance lists of row `row` from the reference cables that fit
+    // the steel cross-section.
+    void loadTrosInfo(const QString &steelSection, int row);
+    // The span load of every segment into the calculation input.
+    void CalculationWightLoad();
+
 public slots:
     // "Рассчитать"; the main window's tool button "Расчет" calls it too.
     void on_SolvButton_clicked();
@@ -125,6 +136,10 @@ private slots:
     void Calc_Button_cellClicked();
 
 private:
+    // The scheme record every segment of a run gets from the page's fields.
+    TPG schemeRecord() const;
+    // The impedance table of the line's cables for a ground-wire run.
+    Ttros groundWireTable();
     QLineEdit *textBox(const QString &name) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);

@@ -1,0 +1,696 @@
+// The start of a calculation on page 3 and the single-scheme run, end to
+// end on the built database: pages 1 to 3 chosen as a user chooses them,
+// the result window, Report, the report workbook and the archive row.
+
+#include "database/cconfiguration.h"
+#include "engine/ccalcwightload.h"
+#include "engine/craspg.h"
+#include "reports/creport.h"
+#include "shell/mainwindow.h"
+#include "task/archivetask.h"
+#include "task/cnewtask.h"
+#include "tests/support/enginetest.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/reportbook.h"
+#include "tests/support/resultwindow.h"
+#include "tests/support/workpages.h"
+#include "workspace/cresultform.h"
+#include "workspace/csettingstabpage.h"
+#include "workspace/cschemesliptabpage.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace ResultWindow;
+
+namespace {
+
+const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
+const QString kCableLine = QStringLiteral("Восточная-Северная Трос");
+const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
+const QString kNoTransformer1 = QStringLiteral(
+    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ1. Рассчет будет производиться с учетом "
+    "указанного значения Rсис1 и Xсис1.\n");
+const QString kNoTransformer2 = QStringLiteral(
+    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ2. Рассчет будет производиться с учетом "
+    "указанного значения Rсис2 и Xсис2.\n");
+const QString kSupplyTitle = QStringLiteral("Ошибка вычисления параметров ТПГ");
+
+// One TROSWIRE row's lists as a table, read here on their own.
+Ttros trosTable(int id, int mode)
+{
+    const QStringList row = TestDb::scalar(QStringLiteral("SELECT I || '|' || R || '|' || X FROM TROSWIRE WHERE id = $1"),
+                                           {QString::number(id)})
+                                .split(QLatin1Char('|'));
+    Ttros t;
+    const QStringList I = row.value(0).split(';'), R = row.value(1).split(';'), X = row.value(2).split(';');
+    for (int j = 0; j < I.size() && j < kTrosSlots; ++j) {
+        t.I[j] = I[j].toDouble();
+        t.R[j] = R[j].toDouble();
+        t.X[j] = X[j].toDouble();
+    }
+    t.mode = mode;
+    return t;
+}
+
+struct Calc : WorkPages
+{
+    CRecordingUi ui;
+
+    CResultForm *result() const { return w->resultForm; }
+    QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
+    QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }
+    void start() const { settings()->on_SolvButton_clicked(); }
+
+    // Page 1 as a user edits it: the iced length in km of each row, and the
+    // melting weather -2 °C in a wind of 1 m/s, with light ice.
+    void ice(const QList<double> &km) const
+    {
+        for (int r = 0; r < km.size(); ++r) {
+            segments()->item(r, 8)->setText(QString::number(km[r]));
+            segments()->item(r, 5)->setText(QStringLiteral("-2"));
+            segments()->item(r, 6)->setText(QStringLiteral("1"));
+            segments()->item(r, 11)->setText(QStringLiteral("0,5"));
+        }
+    }
+    // The seeded 110 kV line, iced along 10 and 8 km, a three-phase short
+    // circuit fed at 10.5 kV through 0.8 + j... Ohm.
+    void acLine()
+    {
+        chooseLine(kEastNorth);
+        ice({10, 8});
+        pick("typeschemeComboBox", QStringLiteral("Переменный ток"));
+        pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        field("uLin1TextBox")->setText(QStringLiteral("10.5"));
+    }
+    void dcLine(bool rectifiers)
+    {
+        chooseLine(kEastNorth);
+        ice({4, 3});
+        scheme()->SetChecked(QStringLiteral("UPGCheckBox"), rectifiers);
+        pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        for (const char *name : {"xSys1TextBox", "xSys2TextBox"})
+            field(name)->setText(QStringLiteral("0.8"));
+        field("uLin1TextBox")->setText(QStringLiteral("2"));
+        field("uLin2TextBox")->setText(QStringLiteral("2.2"));
+        field("xReak1TextBox")->setText(QStringLiteral("0.5"));
+        field("xReak2TextBox")->setText(QStringLiteral("0.4"));
+    }
+    // The boxes a run without transformers gives; the second repeats the first.
+    void expectTransformerBoxes(const QString &warning, const QString &supply = QString())
+    {
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        ui.expectBox(QStringLiteral("warning"), kSupplyTitle, warning + supply);
+    }
+    QList<int> flagged() const
+    {
+        QList<int> out;
+        for (int k = 0; k < kInterruptFlagCount; ++k)
+            if (w->interruptFlags[k])
+                out << k;
+        return out;
+    }
+    // Report as an automatic choice of two schemes leaves it.
+    static void fillAsAutomaticChoice()
+    {
+        Report = CReport();
+        for (int k = 0; k < 2; ++k) {
+            Report.listTULin << QList<TULin>{TULin(), TULin(), TULin(), TULin()};
+            Report.listNames << QStringLiteral("cF_F10") << QStringLiteral("Фаза-фаза");
+        }
+        for (int k = 0; k < 8; ++k) {
+            Report.listRezPG << TREZ_PG();
+            Report.listRezPGPoln << TREZ_PG_POLN();
+            Report.listRegim1 << tTYPE_Regim();
+            Report.listRegim2 << tTYPE_Regim();
+            Report.listErrors << QString();
+        }
+        Report.listRezPGAC << TREZ_PG_AC();
+    }
+};
+
+bool finite(const double *values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestCalculationStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Report = CReport(); }
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    // Nothing chosen: the box lists all five, the span load still follows
+    // and no report is opened.
+    void requiredFields_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing chosen") << false
+                                        << "Ошибка в заполнении полей:\nПодстанция 1 \nЛиния \nКласс напряжения ВЛ \nТип схемы \nСхема";
+        QTest::newRow("no scheme") << true << "Ошибка в заполнении полей:\nТип схемы \nСхема";
+    }
+    void requiredFields()
+    {
+        QFETCH(bool, line);
+        QFETCH(QString, text);
+        Calc p;
+        QVERIFY(p.ok());
+        if (line)
+            p.chooseLine(kEastNorth);
+        p.settings()->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+        p.field("L_TextBox")->setText(QStringLiteral("200"));
+        p.w->raschet.wightLoadOut << TWightLoadOut() << TWightLoadOut() << TWightLoadOut();
+        QVERIFY(p.conf()->openXls);
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), text);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.w->raschet.wightLoadOut.size(), line ? 2 : 0);
+        QVERIFY(p.ui.urls.isEmpty());
+        QVERIFY(!p.result()->isVisible());
+        QVERIFY(p.w->calcKind.isEmpty());
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+    }
+
+    // A line of eleven segments is refused before any record is built.
+    void tooManySegments()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        for (int k = 0; k < 9; ++k)
+            TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (l_s_id, name, l_id, length, p_count, t_w_id) "
+                                       "VALUES ($1, $2, 5, 2, 1, 12)"),
+                        {QString::number(100 + k), QStringLiteral("Участок %1").arg(k)});
+        p.acLine();
+        QCOMPARE(p.w->newTask->listSubline.size(), 11);
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Число участков линии (11) больше допустимого (10)"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(p.w->calcKind.isEmpty());
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(p.settings()->arrULin[0].length, 0.0);
+        QVERIFY(p.ui.urls.isEmpty());
+    }
+
+    // The seeded line with an alternating-current scheme: the records from
+    // pages 1 to 3, results for both segments, the report opened at once.
+    void acRunOfSeededLine()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->config.stopAt240 = false;
+        p.expectTransformerBoxes(kNoTransformer1);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+
+        CsettingsTabPage *s = p.settings();
+        QCOMPARE(p.w->calcKind, QStringLiteral("AC"));
+        QVERIFY(p.conf()->config.stopAt240);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(lines(p.result()).size(), 3);
+        for (int k = 0; k < 2; ++k) {
+            QVERIFY(s->arrTime[k] > 0);
+            QVERIFY(s->arrCurrent[k] > 0);
+            QVERIFY(s->arrMaxCurrent[k] > 0);
+        }
+        for (const double *a : {s->arrTime, s->arrTemp, s->arrCurrent, s->arrIcePrevent, s->arrMaxCurrent, s->arrP,
+                                s->arrQ, s->arrS})
+            QVERIFY(finite(a, 2));
+
+        // The records, field by field, from the pages.
+        const TULin &a = s->arrULin[0];
+        QCOMPARE(a.name, QStringLiteral("АС-120/27"));
+        QCOMPARE(a.SAl, 120.0);
+        QCOMPARE(a.Sst, 27.0);
+        QCOMPARE(a.dpr, 1.54);
+        QCOMPARE(a.mAl, 320.0);
+        QCOMPARE(a.mst, 208.0);
+        QCOMPARE(a.r20, 0.2531);
+        QCOMPARE(a.beta, 0.00403);
+        QCOMPARE(a.p_count, 1);
+        QCOMPARE(a.maxTempInLongTime, 90.0);
+        QCOMPARE(a.length, 15.7);
+        QCOMPARE(a.Lgu, 10.0);
+        QCOMPARE(a.T, -2.0);
+        QCOMPARE(a.Vv, 1.0);
+        QCOMPARE(a.Ang, 45.0);
+        QCOMPARE(a.bg, 1.5);
+        QCOMPARE(a.gamma, 0.5);
+        QCOMPARE(a.Xyd, s->listXud[0].xud);
+        QVERIFY(a.Xyd > 0);
+        QCOMPARE(s->arrULin[1].name, QStringLiteral("АС-120/19"));
+        QCOMPARE(s->arrULin[1].Lgu, 8.0);
+        const TPG &g = s->arrPG[1];
+        QCOMPARE(g.classU, int(CRasPG::U110));
+        QCOMPARE(g.kind, int(CRasPG::c3FKz));
+        QCOMPARE(g.kind2, -1);
+        QCOMPARE(g.Xsys1, 0.8);
+        QCOMPARE(g.Rsys1, 0.1);
+        QCOMPARE(g.U1, 10.5);
+
+        // openXls: the report of this run, in a temporary workbook.
+        QCOMPARE(p.ui.urls.size(), 1);
+        const QString book = p.result()->tempPath;
+        QCOMPARE(p.ui.urls[0], QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/output/")
+                                                   + QFileInfo(book).fileName()));
+        QVERIFY(QRegularExpression(QStringLiteral("^tmp\\d+\\.xlsx$")).match(QFileInfo(book).fileName()).hasMatch());
+        ReportBook opened(book);
+        QVERIFY2(opened.loaded(), qPrintable(opened.error()));
+        QCOMPARE(opened.text(QStringLiteral("A2")), QStringLiteral("ВЛ 110 кВ ") + kEastNorth);
+
+        // "Просмотреть\nотчет" writes another.
+        button(p.result(), 1)->click();
+        QCOMPARE(p.ui.urls.size(), 2);
+        QVERIFY(p.ui.urls[1].toLocalFile() != book);
+        QVERIFY(ReportBook(p.ui.urls[1].toLocalFile()).loaded());
+    }
+
+    // The feeding system: a computed value where there is one.
+    void computedSystemValues_data()
+    {
+        QTest::addColumn<QString>("computed");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("r");
+        QTest::newRow("zero") << "0" << 0.8 << 0.1;
+        QTest::newRow("empty") << "" << 0.8 << 0.1;
+        QTest::newRow("comma") << "12,5" << 12.5 << 12.5;
+        QTest::newRow("point") << "1.25" << 1.25 << 1.25;
+    }
+    void computedSystemValues()
+    {
+        QFETCH(QString, computed);
+        QFETCH(double, x);
+        QFETCH(double, r);
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        for (const char *name : {"Xras1TextBox", "Rras1TextBox", "Xras2TextBox", "Rras2TextBox"})
+            p.field(name)->setText(computed);
+        p.field("xSys2TextBox")->setText(QStringLiteral("0.9"));
+        p.field("rSys2TextBox")->setText(QStringLiteral("0.2"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        const TPG &g = p.settings()->arrPG[0];
+        QCOMPARE(g.Xsys1, x);
+        QCOMPARE(g.Rsys1, r);
+        QCOMPARE(g.Xsys2, computed == "0" || computed.isEmpty() ? 0.9 : x);
+        QCOMPARE(g.Rsys2, computed == "0" || computed.isEmpty() ? 0.2 : r);
+    }
+
+    // Coefficients come from beta_table at every start.
+    void temperatureCoefficients()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        QCOMPARE(p.settings()->listXud[0].beta, 0.00403);
+        QCOMPARE(p.settings()->arrULin[1].beta, 0.00403);
+        TestDb::run(QStringLiteral("UPDATE beta_table SET val = '0,0051' WHERE id = 2"));
+        p.start();
+        QCOMPARE(p.settings()->arrULin[0].beta, 0.0051);
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // The span load of every segment, with the typed span.
+    void spanLoad()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.settings()->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+        p.field("L_TextBox")->setText(QStringLiteral("250,5"));
+        p.field("S_TextBox")->setText(QStringLiteral("3"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        const tRaschet &r = p.w->raschet;
+        QCOMPARE(r.wightLoadOut.size(), 2);
+        QCOMPARE(r.wightLoadIn.L, 250.5);
+        QCOMPARE(r.wightLoadIn.f, 3.0);
+        // The last segment's inputs stay: АС-120/19 with 1.5 cm of ice.
+        QCOMPARE(r.wightLoadIn.S, 139.0);
+        QCOMPARE(r.wightLoadIn.mass, 471.0);
+        QCOMPARE(r.wightLoadIn.d, 1.52);
+        QCOMPARE(r.wightLoadIn.b, 1.5);
+        QCOMPARE(r.wightLoadIn.gamma, 0.5);
+        TWightLoadIn first = r.wightLoadIn;
+        first.S = 147;
+        first.mass = 528;
+        first.d = 1.54;
+        TWightLoadOut expected;
+        CCalcWightLoad::WightLoad(first, &expected);
+        QCOMPARE(r.wightLoadOut[0].Mspan, expected.Mspan);
+        QVERIFY(r.wightLoadOut[0].Mspan != r.wightLoadOut[1].Mspan);
+    }
+
+    // Rectifiers at both substations without transformers: both warnings;
+    // the controlled run's entries in Report.
+    void controlledRunAfterAutomaticChoice()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.dcLine(true);
+        p.conf()->openXls = false;
+        Calc::fillAsAutomaticChoice();
+        p.ui.setLenient(QMessageBox::Ok);
+        p.start();
+        const QList<CRecordingUi::Call> boxes = p.ui.boxes();
+        QVERIFY(boxes.size() >= 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Внимание"));
+        QCOMPARE(boxes[0].text, kNoTransformer1 + QStringLiteral("\n") + kNoTransformer2);
+        QCOMPARE(p.w->calcKind, QStringLiteral("UP"));
+        QVERIFY(p.settings()->upgRun);
+        QCOMPARE(Report.listRezPG.size(), 9);
+        QCOMPARE(Report.listRezPGPoln.size(), 9);
+        QCOMPARE(Report.listTULin.size(), 2);
+        QCOMPARE(Report.listNames.size(), 4);
+        QCOMPARE(Report.listRezPGAC.size(), 1);
+        QCOMPARE(Report.listRegim1.size(), 2);
+        QCOMPARE(Report.listRegim2.size(), 2);
+        QCOMPARE(Report.listErrors.size(), 2);
+        QCOMPARE(Report.listErrors[0], QString());
+        QCOMPARE(lines(p.result()).last(), Report.listErrors[1]);
+        QCOMPARE(boxes.last().title, kSupplyTitle);
+        QCOMPARE(boxes.last().text, kNoTransformer1 + QStringLiteral("\n") + kNoTransformer2 + Report.listErrors[1]);
+        QCOMPARE(caption(p.result())->text(), QStringLiteral("По циклам:"));
+
+        // Without rectifiers: two zero regimes, no message.
+        p.ui.reset();
+        p.ui.setLenient(QMessageBox::Ok);
+        p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), false);
+        p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        p.start();
+        QCOMPARE(p.w->calcKind, QStringLiteral("DC"));
+        QVERIFY(!p.settings()->upgRun);
+        QCOMPARE(Report.listRezPG.size(), 9);
+        QCOMPARE(Report.listRegim1.size(), 2);
+        QCOMPARE(Report.listRegim1[1].P, 0.0);
+        QVERIFY(Report.listErrors.isEmpty());
+    }
+
+    void acRunAfterAutomaticChoice()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        Calc::fillAsAutomaticChoice();
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(Report.listTULin.size(), 2);
+        QCOMPARE(Report.listNames.size(), 4);
+        QCOMPARE(Report.listRezPG.size(), 8);
+        QCOMPARE(Report.listRezPGPoln.size(), 8);
+        QCOMPARE(Report.listRezPGAC.size(), 1);
+        QVERIFY(Report.listRegim1.isEmpty());
+        QVERIFY(Report.listRegim2.isEmpty());
+        QVERIFY(Report.listErrors.isEmpty());
+    }
+
+    // The ground-wire line: the impedance table of the last segment with
+    // lists reaches the engine.
+    void groundWireTable_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("tableRow");
+        QTest::newRow("both filled") << "" << 2;
+        QTest::newRow("second empty") << "empty" << 1;
+        QTest::newRow("second not a number") << "text" << 1;
+        QTest::newRow("second unequal") << "unequal" << 1;
+        QTest::newRow("second too long") << "long" << 1;
+    }
+    void groundWireTable()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, tableRow);
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(kCableLine);
+        QCOMPARE(p.w->lineWireClass, QStringLiteral("4"));
+        p.ice({10, 8});
+        p.pick("typeschemeComboBox", QStringLiteral("Трос"));
+        p.pick("schemeComboBox", QStringLiteral("Трос-земля переменный ток (плавка на линейном напряжении)"));
+        p.field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        p.field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        p.field("uLin1TextBox")->setText(QStringLiteral("10"));
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        txUdDataTableWidgetData &second = p.settings()->listXud[1];
+        QCOMPARE(second.trosMode, 2);
+        if (change == "empty")
+            second.I.clear();
+        else if (change == "text")
+            second.R.replace(QStringLiteral("3.35"), QStringLiteral("3.3x"));
+        else if (change == "unequal")
+            second.X = QStringLiteral("0.66;0.77");
+        else if (change == "long")
+            second.I = second.R = second.X = QStringLiteral("1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20");
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.w->calcKind, QStringLiteral("TR"));
+
+        // The same records through the engine with the expected table.
+        CsettingsTabPage *s = p.settings();
+        TREZ_PG_AC expected;
+        CRasPG engine;
+        TConfig cfg = p.conf()->config;
+        QVERIFY(engine.RasCxPG(s->arrULin, 2, s->arrPG, expected.time, expected.temp, expected.current,
+                               expected.iceCurrent, expected.maxCurrent, expected.P, expected.Q, expected.S, cfg,
+                               trosTable(tableRow, 2)));
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(s->arrMaxCurrent[k], expected.maxCurrent[k]);
+            QCOMPARE(s->arrTime[k], expected.time[k]);
+        }
+        // A row that could not be read takes the reference lists of its
+        // cross-section (50 mm²: every row, the last by id) for the next run.
+        if (change == "text" || change == "unequal" || change == "long") {
+            const QString last = TestDb::scalar(QStringLiteral("SELECT I || '|' || X || '|' || R FROM TROSWIRE "
+                                                               "ORDER BY id DESC LIMIT 1"));
+            QCOMPARE(second.I + '|' + second.X + '|' + second.R, last);
+        }
+    }
+
+    // The reference lists by steel cross-section.
+    void referenceLists_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("76") << "76" << "id <> 1";
+        QTest::newRow("60") << "60" << "id <> 1";
+        QTest::newRow("29") << "29" << "id <> 3";
+        QTest::newRow("42") << "42" << "id <> 3";
+        QTest::newRow("50 in R1..R2") << "50" << "R1 <= 50 AND R2 >= 50";
+        QTest::newRow("35 outside every R1..R2") << "35" << "false";
+        QTest::newRow("not an integer") << "48.5" << "id <> 3";
+    }
+    void referenceLists()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, where);
+        Calc p;
+        QVERIFY(p.ok());
+        TestDb::run(QStringLiteral("UPDATE TROSWIRE SET X = 'x' || id, R = 'r' || id, I = 'i' || id"));
+        TestDb::run(QStringLiteral("UPDATE TROSWIRE SET R1 = 60, R2 = 60 WHERE id = 14"));
+        p.chooseLine(kEastNorth);
+        txUdDataTableWidgetData &row = p.settings()->listXud[1];
+        row.I = row.X = row.R = QStringLiteral("before");
+        row.trosMode = 2;
+        p.settings()->loadTrosInfo(section, 1);
+        const QString id = TestDb::scalar(QStringLiteral("SELECT max(id) FROM TROSWIRE WHERE ") + where);
+        if (id.isEmpty()) {
+            QCOMPARE(row.I + row.X + row.R, QStringLiteral("beforebeforebefore"));
+        } else {
+            QCOMPARE(row.I, QStringLiteral("i") + id);
+            QCOMPARE(row.X, QStringLiteral("x") + id);
+            QCOMPARE(row.R, QStringLiteral("r") + id);
+        }
+        QCOMPARE(row.trosMode, 2);
+        QCOMPARE(p.settings()->listXud[0].I, QString());
+    }
+
+    // The given current: the box decides the mode at every start.
+    void givenCurrentFollowsTheBox()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.check("currentSetCheckBox")->setChecked(true);
+        p.field("currentSetFusionTextBox")->setText(QStringLiteral("700,5"));
+        p.conf()->config.givenCurrentMode = false;
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(p.conf()->config.givenCurrentMode);
+        QCOMPARE(p.conf()->config.givenCurrent, 700.5);
+        QCOMPARE(p.settings()->arrCurrent[0], 700.5);
+        QCOMPARE(p.settings()->arrCurrent[1], 700.5);
+    }
+
+    // An interrupt after the first update: both iced segments unmelted and
+    // flagged; the flags of the previous calculation are gone. A start
+    // during the run does nothing, and both starts are off meanwhile.
+    void interruptAndNestedStart()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.w->raschet.Trans1.id = 3;
+        p.w->interruptFlags[9] = 1;
+        CResultForm *f = p.result();
+        currentField(f)->clear();
+        QString during;
+        PressWhen press(button(f, 2), [&] {
+            if (currentField(f)->text().isEmpty())
+                return false;
+            during = QStringLiteral("%1%2").arg(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled())
+                         .arg(p.w->findChild<QToolButton *>(QStringLiteral("toolButton_3"))->isEnabled());
+            f->AddToList(QStringLiteral("marker"));
+            p.start();
+            return true;
+        });
+        p.start();
+        QVERIFY(press.pressed);
+        QCOMPARE(during, QStringLiteral("00"));
+        // The nested start cleared nothing: the list goes on.
+        QCOMPARE(lines(f).at(0), QStringLiteral("marker"));
+        QCOMPARE(p.w->calcKind, QStringLiteral("AC"));
+        QCOMPARE(p.flagged(), (QList<int>{1, 2}));
+        QCOMPARE(p.settings()->arrTime[0], 0.0);
+        QCOMPARE(p.settings()->arrTime[1], 0.0);
+        QVERIFY(lines(f).at(1).startsWith(QStringLiteral("(Участок 1) Время плавки, минут: 0;")));
+        QCOMPARE(lines(f).last(), kEnd);
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+        QVERIFY(p.w->findChild<QToolButton *>(QStringLiteral("toolButton_3"))->isEnabled());
+        // The run reached its end: its report opened.
+        QCOMPARE(p.ui.urls.size(), 1);
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // "Закрыть" during the run: the engine stops, nothing is reported.
+    void closeDuringRun()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.w->raschet.Trans1.id = 3;
+        p.settings()->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+        CResultForm *f = p.result();
+        currentField(f)->clear();
+        PressWhen press(button(f, 3), [&] { return !currentField(f)->text().isEmpty(); });
+        p.start();
+        QVERIFY(press.pressed);
+        QVERIFY(!f->isVisible());
+        QVERIFY(!lines(f).contains(kEnd));
+        QCOMPARE(buttons(f), QStringLiteral("0011"));
+        QVERIFY(p.ui.urls.isEmpty());
+        QCOMPARE(p.w->raschet.wightLoadOut.size(), 2);
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // Inputs the engine refuses: told, view and save off, no report.
+    void engineRefuses()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.w->raschet.Trans1.id = 3;
+        p.w->newTask->listSubline[1].p_count = 0;
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Участок 2: число проводов в фазе должно быть больше нуля"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(buttons(p.result()), QStringLiteral("0001"));
+        QVERIFY(p.ui.urls.isEmpty());
+    }
+
+    // A save archives the calculation once the writer has returned.
+    void saveArchivesTheCalculation()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = true;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        CResultForm *f = p.result();
+        auto archived = [] {
+            return TestDb::scalar(QStringLiteral("SELECT culc_rezalt FROM TASK ORDER BY task_id DESC LIMIT 1"));
+        };
+        auto rows = [] { return TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")).toInt(); };
+        const int before = rows();
+
+        // Cancelled: a row with "notsave" and no workbook.
+        p.ui.answerFile(QString());
+        button(f, 5)->click();
+        QCOMPARE(p.w->reportAction, QStringLiteral("save"));
+        QCOMPARE(rows(), before + 1);
+        QCOMPARE(archived(), QStringLiteral("notsave"));
+        const CRecordingUi::Call dialog = p.ui.calls.last();
+        QCOMPARE(dialog.kind, QStringLiteral("save"));
+        QCOMPARE(dialog.title, QStringLiteral("Сохранить расчеты"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QDir::currentPath())
+                                    + QStringLiteral("/output/\\d{4}_\\d\\d_\\d\\d \\d\\d_\\d\\d_\\d\\d\\.xlsx\\|\\*\\.xlsx$"))
+                     .match(dialog.text)
+                     .hasMatch(),
+                 qPrintable(dialog.text));
+        QVERIFY(QDir(QStringLiteral("output")).entryList(QDir::Files).isEmpty());
+
+        // Accepted: the workbook, then its path in the row.
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("расчет.xlsx"));
+        p.ui.answerFile(path);
+        button(f, 5)->click();
+        QCOMPARE(archived(), path);
+        QVERIFY(ReportBook(path).loaded());
+
+        // A writer that fails: the box, a "notsave" row, nothing opened.
+        CResultForm::setReportWriter(QStringLiteral("AC"), [](const CReportContext &ctx) {
+            CReportOutcome out;
+            out.result = CReportOutcome::Failed;
+            out.path = ctx.path;
+            out.error = QStringLiteral("нет места");
+            return out;
+        });
+        p.ui.answerFile(QDir::current().absoluteFilePath(QStringLiteral("второй.xlsx")));
+        p.ui.setLenient(QMessageBox::Ok);
+        button(f, 5)->click();
+        button(f, 1)->click();
+        CResultForm::setReportWriter(QStringLiteral("AC"), {});
+        QCOMPARE(archived(), QStringLiteral("notsave"));
+        QCOMPARE(rows(), before + 3);
+        QCOMPARE(p.ui.boxes().size(), 2);
+        QCOMPARE(p.ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
+        QVERIFY(p.ui.urls.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("второй.xlsx")));
+    }
+};
+
+QTEST_MAIN(TestCalculationStart)
+#include "test_calculationstart.moc"
