@@ -397,6 +397,12 @@ private slots:
         QCOMPARE(boxes.last().title, kSupplyTitle);
         QCOMPARE(boxes.last().text, kNoTransformer1 + QStringLiteral("\n") + kNoTransformer2 + Report.listErrors[1]);
         QCOMPARE(caption(p.result())->text(), QStringLiteral("По циклам:"));
+        // Its report, with the sheet of supply powers.
+        button(p.result(), 1)->click();
+        QCOMPARE(p.ui.urls.size(), 1);
+        const ReportBook controlled(p.ui.urls[0].toLocalFile());
+        QVERIFY2(controlled.loaded(), qPrintable(controlled.error()));
+        QCOMPARE(controlled.sheets(), (QStringList{QStringLiteral("Отчет"), QStringLiteral("Таблица")}));
 
         // Without rectifiers: two zero regimes, no message.
         p.ui.reset();
@@ -411,6 +417,12 @@ private slots:
         QCOMPARE(Report.listRegim1.size(), 2);
         QCOMPARE(Report.listRegim1[1].P, 0.0);
         QVERIFY(Report.listErrors.isEmpty());
+        button(p.result(), 1)->click();
+        QCOMPARE(p.ui.urls.size(), 1);
+        const ReportBook plain(p.ui.urls[0].toLocalFile());
+        QVERIFY2(plain.loaded(), qPrintable(plain.error()));
+        QCOMPARE(plain.sheets(), QStringList{QStringLiteral("Отчет")});
+        QCOMPARE(plain.text(QStringLiteral("A2")), QStringLiteral("ВЛ 110 кВ ") + kEastNorth);
     }
 
     void acRunAfterAutomaticChoice()

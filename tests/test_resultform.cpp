@@ -624,9 +624,13 @@ private slots:
         DcLine line;
         p.prepare(QStringLiteral("DC"));
         QVERIFY(line.runDC(f));
-        f->on_button1_clicked();
-        QVERIFY(ui.urls.isEmpty());
-        QVERIFY(!QFileInfo::exists(f->tempPath));
+        // A kind whose writer is still to come, and a kind of no writer.
+        for (const QString &kind : {QStringLiteral("AUTO"), QStringLiteral("другой")}) {
+            p.w->calcKind = kind;
+            f->on_button1_clicked();
+            QVERIFY(ui.urls.isEmpty());
+            QVERIFY(!QFileInfo::exists(f->tempPath));
+        }
 
         AcLine ac;
         p.prepare(QStringLiteral("AC"));

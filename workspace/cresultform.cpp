@@ -5,6 +5,8 @@
 #include "engine/ccalcupg.h"
 #include "reports/creport.h"
 #include "reports/creport_ac.h"
+#include "reports/creport_dc.h"
+#include "reports/creport_dc_combo.h"
 #include "reports/creport_tr.h"
 #include "reports/creportui.h"
 #include "shell/cui.h"
@@ -464,6 +466,10 @@ CReportContext CResultForm::reportContext(const QString &path) const
     ctx.schemeText = mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox"));
     ctx.interruptFlags = QVector<int>(std::begin(mainForm->interruptFlags), std::end(mainForm->interruptFlags));
     ctx.maxTime = mainForm->configuration->config.maxTime;
+    ctx.nominTime = mainForm->configuration->config.nominTime;
+    ctx.upgRun = mainForm->settingsTabPage->upgRun;
+    ctx.scheme1 = {raschet.scheme1.name, raschet.scheme1.description};
+    ctx.scheme2 = {raschet.scheme2.name, raschet.scheme2.description};
     ctx.mechanicalSheet = mainForm->settingsTabPage->GetChecked(QStringLiteral("CalcWightLoadCheckBox"));
     ctx.spanLength = raschet.wightLoadIn.L;
     ctx.sag = raschet.wightLoadIn.f;
@@ -495,8 +501,8 @@ CReportOutcome CResultForm::writeReport(const CReportContext &context) const
                                             runArrays[2], runArrays[3], runArrays[4]);
     }
     if (kind == QLatin1String("DC") || kind == QLatin1String("UP")) {
-        qCDebug(standIn, "CReport_DC::CreateOutXls");
-        return nothing;
+        return CReport_DC().CreateOutXls(context, segCount, runLin, runPG, runRezPG, runRezPGPoln, powerP, powerQ,
+                                         powerS, Report.listErrors);
     }
     if (kind == QLatin1String("AUTO")) {
         qCDebug(standIn, "CReport_DC_Auto::CreateOutXls");
@@ -507,8 +513,8 @@ CReportOutcome CResultForm::writeReport(const CReportContext &context) const
         return nothing;
     }
     if (kind == QLatin1String("cCombo_DC")) {
-        qCDebug(standIn, "CReport_DC_Combo::CreateOutXls");
-        return nothing;
+        return CReport_DC_Combo().CreateOutXls(context, segCount, Report.listTULin, runPG, Report.listRezPGAC,
+                                               Report.listNames, Report.listErrors);
     }
     return nothing;
 }
