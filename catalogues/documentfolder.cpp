@@ -48,13 +48,14 @@ bool isTarget(const QString &source, const QString &fileName)
     return !canonical.isEmpty() && canonical == QFileInfo(to).canonicalFilePath();
 }
 
-bool usedByOther(const QString &fileName, const QString &id)
+bool usedByOther(const QString &fileName, const QString &id, QString *error)
 {
     pg_result *res = nullptr;
     const int rows = DataBase.Read(
         QStringLiteral("SELECT 1 FROM %1 WHERE url = $1 AND %2::text <> $2 LIMIT 1")
             .arg(Catalogue::normDoc().table, Catalogue::normDoc().key),
         {fileName, id}, res);
+    *error = DataBase.ReadError(rows < 0 ? nullptr : res);
     CDataBase::Clear(res);
     return rows > 0;
 }

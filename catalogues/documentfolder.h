@@ -29,8 +29,9 @@ QString target(const QString &fileName);
 bool isTarget(const QString &source, const QString &fileName);
 
 // Whether a NomDoc row other than `id` names fileName (any row when id is
-// empty).
-bool usedByOther(const QString &fileName, const QString &id);
+// empty). A query that fails answers nothing: *error then says why, and
+// the caller must not take the name for a free one.
+bool usedByOther(const QString &fileName, const QString &id, QString *error);
 
 // Copies `source` into the folder as fileName: first into a temporary file
 // of the folder, which replaces the target only once it is complete. false

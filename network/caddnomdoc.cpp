@@ -68,8 +68,14 @@ void CaddNomDoc::on_pushButton_clicked()
     if (!DocumentFolder::isTarget(path, file)) {
         // The folder holds one file per name: another document's file is
         // not replaced under it; a document may replace its own.
-        if (DocumentFolder::usedByOther(file, mode == Catalogue::kEdit ? id : QString())) {
+        QString unknown;
+        if (DocumentFolder::usedByOther(file, mode == Catalogue::kEdit ? id : QString(), &unknown)) {
             CUi::warning(this, title, QStringLiteral("Файл с таким именем уже используется другим документом"));
+            return;
+        }
+        // Unchecked, the copy could replace the file of another document.
+        if (!unknown.isEmpty()) {
+            CUi::critical(this, QStringLiteral("Ошибка"), unknown);
             return;
         }
         if (!DocumentFolder::copyIn(path, file)) {

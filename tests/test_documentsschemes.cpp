@@ -1,3 +1,4 @@
+#include "database/cdatabase.h"
 #include "network/caddnomdoc.h"
 #include "network/cfusionschemeform.h"
 #include "network/cnormdoc.h"
@@ -316,6 +317,33 @@ private slots:
                         {columnTexts(p.documentTable(), 0).at(columnTexts(p.documentTable(), 2).indexOf(url))}),
                  rowUrl);
         // No temporary copy is left behind.
+        QCOMPARE(QDir(p.nomdoc()).entryList(QDir::Files | QDir::Hidden), QStringList{"PUE.pdf"});
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Whether another document names the file cannot be asked: nothing is
+    // copied over the folder's file, and the user is told why.
+    void documentFileIsNotReplacedUnchecked()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("nomdoc")));
+        QVERIFY(write(p.nomdoc(QStringLiteral("PUE.pdf")), "old"));
+        QTemporaryDir out;
+        QVERIFY(write(out.filePath(QStringLiteral("PUE.pdf")), "new"));
+
+        QVERIFY(p.open(p.documents()));
+        p.clickDocument(QStringLiteral("PD3420511ch1.doc"));
+        press(p.documents(), "editButton");
+        CaddNomDoc *e = p.documentEditor();
+        box(e, "textBox2")->setText(out.filePath(QStringLiteral("PUE.pdf")));
+        DataBase.Close();
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Нет соединения с базой данных"));
+        press(e, "pushButton");
+        QVERIFY(e->isVisible());
+        QCOMPARE(read(p.nomdoc(QStringLiteral("PUE.pdf"))), QByteArray("old"));
         QCOMPARE(QDir(p.nomdoc()).entryList(QDir::Files | QDir::Hidden), QStringList{"PUE.pdf"});
         KALIMAR_VERIFY_UI(ui);
     }
