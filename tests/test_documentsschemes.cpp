@@ -548,6 +548,33 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The texts of a scheme are shown as they are stored: markup in them
+    // draws nothing, so no picture outside the working folder is read that
+    // way either.
+    void handbookTextsArePlain()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QTemporaryFile outside(QDir(p.dir.path()).filePath(QStringLiteral("../XXXXXX.png")));
+        QVERIFY(outside.open());
+        outside.write(read(TempWorkDir::schemePicture(QStringLiteral("cTTD"))));
+        outside.close();
+        QVERIFY(QImage(outside.fileName()).height() > 200);
+        const QString description = QStringLiteral("<img src=\"%1\">").arg(outside.fileName());
+        run(QStringLiteral("UPDATE SCHEME SET description = $1, name = '<b>c</b>' WHERE name = 'cF_F10'"),
+            {description});
+        QVERIFY(p.open(p.schemes()));
+        p.clickItem(description);
+        for (const char *name : {"description", "name"}) {
+            const QLabel *shown = p.schemes()->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(shown->sizeHint().height() < 100, name);
+            QVERIFY2(shown->sizeHint().width() > 40, name);
+        }
+        QCOMPARE(p.label("description"), description);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Every shipped scheme with a picture has one in the repository.
     void everyShippedSchemeHasItsPicture()
     {

@@ -665,6 +665,31 @@ private slots:
         QCOMPARE(impedance(p.cells()).at(9), QStringLiteral("200|2.7|0.85"));
         KALIMAR_VERIFY_UI(ui);
     }
+
+    // The dialog shows the cable's name as stored: markup in it is text.
+    void missingTableDialogShowsTheNameAsStored()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const QString name = QStringLiteral("<b>С</b>-70");
+        run(QStringLiteral("UPDATE TYPEWIRES SET name = $1 WHERE t_w_id = 98"), {name});
+        run(QStringLiteral("DELETE FROM TROSWIRE WHERE t_w_id = 98"));
+        QVERIFY(p.open());
+        int drawn = 0, whole = 0;
+        const auto look = [&](QDialog *d) {
+            const QLabel *shown = d->findChild<QLabel *>(QStringLiteral("Name"));
+            drawn = shown->sizeHint().width();
+            whole = shown->fontMetrics().horizontalAdvance(name);
+            return int(QDialog::Rejected);
+        };
+        // Declined, the dialog is offered once more by the same click.
+        ui.answerExec(look);
+        ui.answerExec(look);
+        p.click(name);
+        QVERIFY2(drawn >= whole, qPrintable(QStringLiteral("%1 < %2").arg(drawn).arg(whole)));
+        KALIMAR_VERIFY_UI(ui);
+    }
 };
 
 QTEST_MAIN(TestGroundWires)
