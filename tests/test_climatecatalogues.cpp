@@ -23,11 +23,6 @@ using TestDb::scalar;
 
 namespace {
 
-QLineEdit *field(QWidget *w, const char *name)
-{
-    return w->findChild<QLineEdit *>(QLatin1String(name));
-}
-
 const QString kQuestion = QStringLiteral("question");
 const QString kAsk = QStringLiteral("Удалить запись?");
 

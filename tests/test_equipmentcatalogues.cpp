@@ -58,14 +58,6 @@ struct Program : LoggedInProgram
     }
 };
 
-QStringList comboItems(QComboBox *c)
-{
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i)
-        out << c->itemText(i);
-    return out;
-}
-
 const QStringList kClassNames = {"Фазный провод алюминиевый", "Фазный провод сталеалюминиевый", "Фазный провод медный",
                                  "Трос", "Фазные провод стальной"};
 
@@ -229,7 +221,7 @@ private slots:
         CaddMarkWiresForm *e = p.markEditor();
         QCOMPARE(e->windowTitle(), QStringLiteral("Изменить выбранную марку провода"));
         QCOMPARE(e->size(), QSize(743, 419));
-        QCOMPARE(comboItems(classChooser(e)), kClassNames);
+        QCOMPARE(entries(classChooser(e)), kClassNames);
         QCOMPARE(classChooser(e)->currentIndex(), 1);
         QCOMPARE(nameField(e)->text(), QStringLiteral("АС"));
         QCOMPARE(descriptionField(e)->toPlainText(), QStringLiteral("Сталеалюминиевый"));

@@ -30,16 +30,6 @@ QTableWidget *table(QWidget *w, const char *name)
     return w->findChild<QTableWidget *>(QLatin1String(name));
 }
 
-QLineEdit *field(QWidget *w, const char *name)
-{
-    return w->findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QComboBox *chooser(QWidget *w, const char *name)
-{
-    return w->findChild<QComboBox *>(QLatin1String(name));
-}
-
 // The impedance table's texts, "I|R|X" per row.
 QStringList impedance(QTableWidget *t)
 {

@@ -20,11 +20,6 @@ using TestDb::scalar;
 
 namespace {
 
-QLineEdit *field(QWidget *w, const QString &name)
-{
-    return w->findChild<QLineEdit *>(name);
-}
-
 QComboBox *classChooser(QWidget *w)
 {
     return w->findChild<QComboBox *>(QStringLiteral("comboBox_us_id"));

@@ -21,24 +21,6 @@ using TestDb::scalar;
 
 namespace {
 
-QLineEdit *field(QWidget *w, const char *name)
-{
-    return w->findChild<QLineEdit *>(QLatin1String(name));
-}
-
-QComboBox *chooser(QWidget *w, const char *name)
-{
-    return w->findChild<QComboBox *>(QLatin1String(name));
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 bool selectable(const QComboBox *box, int i)
 {
     return qobject_cast<const QStandardItemModel *>(box->model())->item(i)->isEnabled();
@@ -287,7 +269,7 @@ private slots:
         QCOMPARE(e->windowTitle(), QStringLiteral("Добавить новый тип провода"));
         QCOMPARE(e->size(), QSize(695, 431));
         QComboBox *classes = chooser(e, "comboBox_classwire");
-        QCOMPARE(items(classes), (QStringList{"Фазный провод алюминиевый", "Фазный провод сталеалюминиевый",
+        QCOMPARE(entries(classes), (QStringList{"Фазный провод алюминиевый", "Фазный провод сталеалюминиевый",
                                               "Фазный провод медный", "Трос", "Фазные провод стальной"}));
         for (int i = 0; i < classes->count(); ++i)
             QCOMPARE(selectable(classes, i), i != 3);
@@ -297,9 +279,9 @@ private slots:
 
         // Class 2: its marks, and each coefficient once per listing of 2.
         classes->setCurrentIndex(1);
-        QCOMPARE(items(chooser(e, "comboBox_markwire")), (QStringList{"АС", "АЖС", "АСУ"}));
+        QCOMPARE(entries(chooser(e, "comboBox_markwire")), (QStringList{"АС", "АЖС", "АСУ"}));
         QCOMPARE(e->markIds, (QList<int>{5, 11, 901}));
-        QCOMPARE(items(chooser(e, "comboBox_b")), (QStringList{"0,006", "0,00403", "0,0036", "0,0041", "0,0041"}));
+        QCOMPARE(entries(chooser(e, "comboBox_b")), (QStringList{"0,006", "0,00403", "0,0036", "0,0041", "0,0041"}));
         QCOMPARE(e->coefficientIds, (QList<double>{1, 2, 4, 901, 901}));
         // A class without marks offers none, and Save then warns.
         classes->setCurrentIndex(4);

@@ -3,7 +3,9 @@
 #include "database/referencetypes.h"
 #include "tests/support/testdb.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -34,6 +36,26 @@ inline QTableWidget *tableOf(QWidget *window)
 inline QPushButton *button(QWidget *window, const char *name)
 {
     return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// A window's one-line field and chooser of this object name.
+inline QLineEdit *field(QWidget *window, const QString &name)
+{
+    return window->findChild<QLineEdit *>(name);
+}
+
+inline QComboBox *chooser(QWidget *window, const QString &name)
+{
+    return window->findChild<QComboBox *>(name);
+}
+
+// The texts of a chooser's entries, in order.
+inline QStringList entries(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
 }
 
 inline void press(QWidget *window, const char *name)
