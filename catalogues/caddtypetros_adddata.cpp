@@ -48,9 +48,19 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    // The validator lets a lone separator through, which would give a
+    // table of 0 Ohm.
+    bool number = false;
+    const double X200 = Text::toDouble(ui->X200->text(), &number);
+    if (!number) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Внутреннее индуктивное сопротивление при токе 200 А, Ом/км\" должно "
+                                    "быть число"));
+        return;
+    }
     double I[10], X[10], R[10];
     QString why;
-    if (!TrosTables::trosXR(cable.Sst, cable.r20, Text::toDouble(ui->X200->text()), I, X, R, &why)) {
+    if (!TrosTables::trosXR(cable.Sst, cable.r20, X200, I, X, R, &why)) {
         // No other reactance helps a section the curves do not reach: the
         // dialog has nothing to store, and the next load asks again.
         CUi::critical(this, QStringLiteral("Ошибка"), why);

@@ -539,11 +539,19 @@ private slots:
             ok->click(); // empty field: refused, the dialog stays
             if (d->result() != 0)
                 return -1;
-            d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,5"));
+            auto *X200 = d->findChild<QLineEdit *>(QStringLiteral("X200"));
+            X200->setText(QStringLiteral(",")); // a lone separator is no number: refused too
+            ok->click();
+            if (d->result() != 0)
+                return -1;
+            X200->setText(QStringLiteral("0,5"));
             ok->click();
             return d->result();
         });
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Внутреннее индуктивное сопротивление при токе 200 А, Ом/км\" должно быть "
+                                    "число"));
         if (!stored) // the curves do not reach a 40 mm² cable: told why, nothing stored
             ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                          QStringLiteral("Ошибка расчёта пропорционального значения X.35"));
