@@ -3,9 +3,8 @@
 #include "database/cdatabase.h"
 #include "database/referencetypes.h"
 #include "exchange/exchangefile.h"
+#include "shell/wholefile.h"
 #include "task/archiverow.h"
-
-#include <QSaveFile>
 
 #include <functional>
 
@@ -192,22 +191,12 @@ bool write(QIODevice *device, const Choice &choice, QString *error)
 
 bool writeFile(const QString &path, const Choice &choice, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!write(&file, choice, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    QString refused, unwritten;
+    const bool written =
+        WholeFile::save(path, [&](QIODevice *device) { return write(device, choice, &refused); }, &unwritten);
+    if (!written && error)
+        *error = refused.isEmpty() ? unwritten : refused;
+    return written;
 }
 
 } // namespace LineExport

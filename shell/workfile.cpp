@@ -1,9 +1,10 @@
 #include "shell/workfile.h"
 
+#include "shell/wholefile.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <cerrno>
@@ -112,18 +113,7 @@ bool save(const QString &path, const std::function<bool(QIODevice *)> &write)
     // and the new file takes its place.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses a write refused when the buffer is flushed on closing
-    // (and ignores the sync): both are checked here, so a full disk never
-    // replaces the previous file with a cut-off one.
-    if (!write(&file) || !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::save(path, write);
 }
 
 void remove(const QString &path)

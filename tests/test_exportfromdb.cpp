@@ -1,6 +1,7 @@
 #include "database/cdatabase.h"
 #include "exchange/cexportfromdb.h"
 #include "exchange/lineexport.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/refusingdevice.h"
@@ -439,6 +440,13 @@ private slots:
         exportTo(p, ui, path, false);
         QCOMPARE(readAll(path), QStringLiteral("old content"));
         TestDb::run(QStringLiteral("ALTER TABLE beta_table RENAME COLUMN val_renamed TO val"));
+
+        // A full disk: the file's last part is only written when it is closed.
+        {
+            const FileSizeLimit full(64);
+            exportTo(p, ui, path, false);
+        }
+        QCOMPARE(readAll(path), QStringLiteral("old content"));
 
         // The written part is never left behind under another name.
         QStringList files = QDir(p.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);

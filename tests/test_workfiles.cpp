@@ -3,6 +3,7 @@
 #include "shell/mainwindow.h"
 #include "shell/workfile.h"
 #include "task/cnewtask.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
@@ -18,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 // "gui.ini" and "temporary.xml" as the working folder may hold them: built to
@@ -106,21 +105,6 @@ private:
         field("UserPassword")->setText(TestDb::adminPassword());
         w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     }
-
-    // Writes beyond `bytes` fail in this process as on a full disk, while it lives.
-    struct FileSizeLimit
-    {
-        rlimit old{};
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            ::signal(SIGXFSZ, SIG_IGN);
-            ::getrlimit(RLIMIT_FSIZE, &old);
-            rlimit limited = old;
-            limited.rlim_cur = bytes;
-            ::setrlimit(RLIMIT_FSIZE, &limited);
-        }
-        ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
-    };
 
     // Saves one of the two files the way the closing main window does.
     static void saveFile(MainWindow &w, const QString &file)
