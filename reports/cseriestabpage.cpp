@@ -3,6 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "engine/ctemperaturewire.h"
+#include "reports/creportui.h"
 #include "reports/csourcedata.h"
 #include "reports/cworkbook.h"
 #include "shell/cui.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QRegularExpressionValidator>
 
 #include <qcustomplot.h>
@@ -260,10 +260,11 @@ void CseriesTabPage::on_button5_clicked()
         CUi::getSaveFileName(nullptr, QStringLiteral("Сохранить разчеты"), QString(), QStringLiteral("*.xlsx"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!exportTo(path, &error))
-        CUi::critical(this, QStringLiteral("Ошибка файла"),
-                      QStringLiteral("Не удалось сохранить файл %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+    // A workbook that could not be written is told as a report's is.
+    CReportOutcome outcome;
+    outcome.path = path;
+    outcome.result = exportTo(path, &outcome.error) ? CReportOutcome::Written : CReportOutcome::Failed;
+    ReportUi::tell(this, outcome);
 }
 
 bool CseriesTabPage::exportTo(const QString &path, QString *error)
