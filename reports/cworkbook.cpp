@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <xlsxwriter.h>
 
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 // ---------------------------------------------------------------- CCellFormat
 
@@ -406,6 +410,80 @@ private:
     QHash<QString, lxw_format *> made;
 };
 
+// Reads back the file the library wrote: every part unpacks to the size
+// the file gives it, and every XML part reads to its end. The library writes
+// the parts through temporary files of its own and does not check those
+// writes, so a full disk there gives a file that packs cut-off sheets
+// although every call succeeded.
+bool partsComplete(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return false;
+    }
+    const QByteArray zip = file.readAll();
+    const qint64 size = zip.size();
+    auto u16 = [&](qint64 at) -> quint32 {
+        return at >= 0 && at + 2 <= size ? qFromLittleEndian<quint16>(zip.constData() + at) : 0;
+    };
+    auto u32 = [&](qint64 at) -> quint32 {
+        return at >= 0 && at + 4 <= size ? qFromLittleEndian<quint32>(zip.constData() + at) : 0;
+    };
+    const QString broken = QStringLiteral("Файл записан не полностью");
+    const qint64 end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0) {
+        *why = broken;
+        return false;
+    }
+    qint64 entry = u32(end + 16);
+    for (quint32 k = 0, entries = u16(end + 10); k < entries; ++k) {
+        if (u32(entry) != 0x02014b50) {
+            *why = broken;
+            return false;
+        }
+        const quint32 method = u16(entry + 10);
+        const quint32 packed = u32(entry + 20);
+        const quint32 unpacked = u32(entry + 24);
+        const quint32 nameLength = u16(entry + 28);
+        const QString name = QString::fromUtf8(zip.mid(int(entry + 46), int(nameLength)));
+        const qint64 local = u32(entry + 42);
+        entry += 46 + nameLength + u16(entry + 30) + u16(entry + 32);
+        const qint64 data = local + 30 + u16(local + 26) + u16(local + 28);
+        if (u32(local) != 0x04034b50 || data + packed > size || (method != 0 && method != 8)) {
+            *why = broken;
+            return false;
+        }
+        QByteArray content(int(unpacked), '\0');
+        if (method == 0) {
+            content = zip.mid(int(data), int(packed));
+        } else {
+            z_stream z{};
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef *>(content.data());
+            z.avail_out = unpacked;
+            const bool whole = inflateInit2(&z, -MAX_WBITS) == Z_OK && inflate(&z, Z_FINISH) == Z_STREAM_END
+                && z.total_out == unpacked;
+            inflateEnd(&z);
+            if (!whole) {
+                *why = broken;
+                return false;
+            }
+        }
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(content);
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError()) {
+                *why = broken;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool CWorkbook::saveAs(const QString &path, QString *error) const
@@ -494,6 +572,15 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     keep(closed);
     if (rc != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(rc)));
+    QString incomplete;
+    if (!partsComplete(tmpName, &incomplete))
+        return fail(incomplete);
+    // On the disk before it takes the old file's place.
+    {
+        QFile written(tmpName);
+        if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
 
     const mode_t mask = startUmask;
     QFile::Permissions perms;

@@ -1,4 +1,5 @@
 #include "reports/cworkbook.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/xlsxreadback.h"
 
@@ -387,6 +388,49 @@ private slots:
                  QStringLiteral("новый"));
         // Nothing of the temporary file is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("log.xlsx")});
+    }
+
+    // A full disk, where the file itself is written and where the library
+    // writes the file's parts first: no workbook is told as written and the
+    // previous file stays.
+    void fullDiskKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("the file") << 4096;
+        QTest::newRow("the parts") << 60000;
+    }
+    void fullDiskKeepsThePreviousFile()
+    {
+        QFETCH(int, bytes);
+        TempWorkDir dir;
+        const QString path = dir.file(QStringLiteral("big.xlsx"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("старый файл");
+        old.close();
+        // Parts of about a megabyte that pack into some 120 kB.
+        CWorkbook wb;
+        QVERIFY(wb.addSheet(QStringLiteral("Отчет")));
+        for (int r = 1; r <= 2000; ++r)
+            for (int c = 1; c <= 10; ++c)
+                QVERIFY(wb.write(r, c, QStringLiteral("ячейка %1 %2").arg(r).arg(c)));
+        QString err;
+        {
+            const FileSizeLimit full{rlim_t(bytes)};
+            QVERIFY(!wb.saveAs(path, &err));
+        }
+        QVERIFY(!err.isEmpty());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("старый файл"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.xlsx")});
+
+        // With room the whole of it is written.
+        QVERIFY2(wb.saveAs(path, &err), qPrintable(err));
+        const QJsonObject book = XlsxReadBack::load(path, &err);
+        QVERIFY2(!book.isEmpty(), qPrintable(err));
+        QCOMPARE(cellOf(book, QStringLiteral("Отчет"), QStringLiteral("J2000"))[QStringLiteral("value")].toString(),
+                 QStringLiteral("ячейка 2000 10"));
     }
 
     // A new file gets the usual rights under the mask the program started
