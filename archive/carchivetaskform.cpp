@@ -1,20 +1,92 @@
 #include "archive/carchivetaskform.h"
 #include "ui_carchivetaskform.h"
 
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/ceditcommentdbform.h"
+#include "shell/cui.h"
 #include "shell/guilayout.h"
 #include "shell/mainwindow.h"
 
+#include <QBrush>
+#include <QCloseEvent>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidgetItem>
 
-CarchiveTaskForm::CarchiveTaskForm(QWidget *parent) : QWidget(parent), ui(new Ui::CarchiveTaskForm)
+#include <iterator>
+
+const char *const CarchiveTaskForm::kPathProperty = "culc_rezalt";
+const char *const CarchiveTaskForm::kTaskIdProperty = "task_id";
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Архив задач: ");
+const QString kError = QStringLiteral("Ошибка");
+
+const int kSavedColumns = 7;
+const int kDefaultWidths[kSavedColumns] = {30, 0, 195, 212, 100, 100, 100};
+
+// Columns of the list.
+enum Column {
+    ColTick = 0,
+    ColDate = 1,
+    ColLine = 2,
+    ColComment = 3,
+    ColScheme = 4,
+    ColOpen = 5,
+    ColRepeat = 6,
+    ColTaskId = 7,
+    ColPath = 8,
+    ColSubstation = 9,
+};
+
+// Cells of the archive query, in its column order.
+enum QueryCell { CellDate, CellTaskId, CellPath, CellComment, CellLine, CellScheme, CellSubstation, CellOpory, CellCount };
+
+// The sort column of each grouping entry: date, line, substation, scheme.
+const int kGroupColumns[] = {ColDate, ColLine, ColSubstation, ColScheme};
+
+int groupColumn(int index)
+{
+    return index >= 0 && index < int(std::size(kGroupColumns)) ? kGroupColumns[index] : ColDate;
+}
+
+bool hasWorkbookSuffix(const QString &name)
+{
+    return name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+}
+
+// The stored path comes from this or another installation (exchange files
+// carry it): only an existing regular workbook file, also where a link
+// leads, may reach the desktop's handler. The absolute path, or empty.
+QString workbookToOpen(const QString &stored)
+{
+    if (stored.isEmpty() || !hasWorkbookSuffix(stored))
+        return QString();
+    const QFileInfo info(stored);
+    if (!info.exists() || !info.isFile())
+        return QString();
+    const QFileInfo target(info.canonicalFilePath());
+    if (!target.isFile() || !hasWorkbookSuffix(target.fileName()))
+        return QString();
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+CarchiveTaskForm::CarchiveTaskForm(QWidget *parent)
+    : QWidget(parent), logger(QStringLiteral("Kalimar.archiveTaskForm")), ui(new Ui::CarchiveTaskForm)
 {
     ui->setupUi(this);
+    SetGui();
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
-    SetGui();
 }
 
 CarchiveTaskForm::~CarchiveTaskForm()
@@ -22,21 +94,24 @@ CarchiveTaskForm::~CarchiveTaskForm()
     delete ui;
 }
 
-namespace {
-const int kSavedColumns = 7;
-const int kDefaultWidths[kSavedColumns] = {30, 0, 195, 212, 100, 100, 100};
-} // namespace
+// ---------------------------------------------------------------------------
+// Layout and "gui.ini"
 
 void CarchiveTaskForm::SetGui()
 {
     QHeaderView *header = ui->tableWidget1->horizontalHeader();
+    // The 15-pixel header type would raise the minimum above the tick column's 30.
+    header->setMinimumSectionSize(20);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColDate, QHeaderView::Stretch);
     for (int column = 0; column < kSavedColumns; ++column)
-        if (column != 1)
+        if (column != ColDate)
             ui->tableWidget1->setColumnWidth(column, kDefaultWidths[column]);
     for (int column = kSavedColumns; column < ui->tableWidget1->columnCount(); ++column)
         ui->tableWidget1->setColumnHidden(column, true);
+    connect(header, &QHeaderView::sectionClicked, this, &CarchiveTaskForm::sectionClicked);
+    // A click would move the hidden sort indicator, and with it the search column.
+    header->setSectionsClickable(false);
     QDomDocument doc;
     if (!GuiLayout::load(doc))
         return;
@@ -50,21 +125,272 @@ void CarchiveTaskForm::SaveGui(QXmlStreamWriter *writer)
     GuiLayout::writeWindowSize(writer, QStringLiteral("archiveTaskForm_Form"), this);
 }
 
+// ---------------------------------------------------------------------------
+// Showing, loading and closing
+
+void CarchiveTaskForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+}
+
+void CarchiveTaskForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void CarchiveTaskForm::showEvent(QShowEvent *event)
+{
+    logger.InfoIfOn(kPrefix + QStringLiteral("Инициализация компонентов"));
+    ui->tableWidget1->horizontalHeader()->show();
+    ui->deleteButton->setVisible(User.IsCalcDelete != 0);
+    CleanUpdateDataBase();
+    searchStartRow = 0;
+    QWidget::showEvent(event);
+}
+
+void CarchiveTaskForm::CleanUpdateDataBase()
+{
+    QTableWidget *table = ui->tableWidget1;
+    table->setSortingEnabled(false);
+    table->setRowCount(0);
+
+    QString sql = QStringLiteral("SELECT t.data_calc, t.task_id, t.culc_rezalt, t.createComment, l.name, "
+                                 "s.description, ss.name, t.opory "
+                                 "FROM TASK t "
+                                 "JOIN LINE l ON l.l_id = t.l_id "
+                                 "JOIN SCHEME s ON s.scheme_id = t.scheme_id "
+                                 "JOIN SUBSTATION ss ON ss.sbs_id = l.sbs_id ");
+    QStringList params;
+    if (User.UserLan != 0) {
+        sql += QStringLiteral("WHERE ss.bs_id = $1 ");
+        params << QString::number(User.UserLan);
+    }
+    sql += QStringLiteral("ORDER BY t.data_calc DESC, t.task_id DESC");
+
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, params, res);
+    // A refused query is no empty archive.
+    if (n < 0 || (n == 0 && !DataBase.ReadError(res).isEmpty())) {
+        CDataBase::Clear(res);
+        logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка при загрузке БД."));
+        CUi::critical(this, kError,
+                      QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
+    } else {
+        table->setRowCount(n);
+        for (int row = 0; row < n; ++row) {
+            QStringList cells;
+            for (int c = 0; c < CellCount; ++c)
+                cells << CDataBase::Cell(res, row, c);
+            fillRow(row, cells);
+        }
+        CDataBase::Clear(res);
+    }
+
+    table->resizeRowsToContents();
+    if (ui->checkBox->isChecked()) {
+        table->setSortingEnabled(true);
+        table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
+    } else {
+        table->horizontalHeader()->setSortIndicator(ColDate, Qt::AscendingOrder);
+    }
+}
+
+void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
+{
+    QTableWidget *table = ui->tableWidget1;
+    auto *tick = new QTableWidgetItem();
+    tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    tick->setCheckState(Qt::Unchecked);
+    table->setItem(row, ColTick, tick);
+    table->setItem(row, ColDate, new QTableWidgetItem(cells.at(CellDate)));
+    table->setItem(row, ColLine, new QTableWidgetItem(cells.at(CellLine)));
+    table->setItem(row, ColComment, new QTableWidgetItem(cells.at(CellComment)));
+    table->setItem(row, ColScheme, new QTableWidgetItem(cells.at(CellScheme)));
+    // Calculations of the previous generation carry no tower.
+    if (cells.at(CellOpory).isEmpty())
+        for (int c = ColTick; c <= ColScheme; ++c)
+            table->item(row, c)->setBackground(QBrush(Qt::yellow));
+
+    auto *open = new QPushButton(QStringLiteral("Открыть"));
+    open->setProperty(kPathProperty, cells.at(CellPath));
+    connect(open, &QPushButton::clicked, this, &CarchiveTaskForm::Open_Button_cellClicked);
+    table->setCellWidget(row, ColOpen, open);
+    auto *repeat = new QPushButton(QStringLiteral("Повторить"));
+    repeat->setProperty(kTaskIdProperty, cells.at(CellTaskId));
+    connect(repeat, &QPushButton::clicked, this, &CarchiveTaskForm::Calc_Button_cellClicked);
+    table->setCellWidget(row, ColRepeat, repeat);
+
+    table->setItem(row, ColTaskId, new QTableWidgetItem(cells.at(CellTaskId)));
+    table->setItem(row, ColPath, new QTableWidgetItem(cells.at(CellPath)));
+    table->setItem(row, ColSubstation, new QTableWidgetItem(cells.at(CellSubstation)));
+}
+
+void CarchiveTaskForm::on_closeButton_clicked()
+{
+    logger.InfoIfOn(kPrefix + QStringLiteral("Закрытие формы"));
+    hide();
+}
+
+// ---------------------------------------------------------------------------
+// Grouping and search
+
+void CarchiveTaskForm::on_checkBox_stateChanged(int state)
+{
+    QTableWidget *table = ui->tableWidget1;
+    table->horizontalHeader()->setSectionsClickable(state != Qt::Unchecked);
+    if (state != Qt::Unchecked) {
+        table->setSortingEnabled(true);
+        table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
+    } else {
+        // Sorting is still on: the list goes into date order, oldest first.
+        table->horizontalHeader()->setSortIndicator(ColDate, Qt::AscendingOrder);
+        table->setSortingEnabled(false);
+    }
+}
+
+void CarchiveTaskForm::on_comboBox_currentIndexChanged(int index)
+{
+    // Sorts while grouping is on; otherwise it only moves the search column.
+    ui->tableWidget1->horizontalHeader()->setSortIndicator(groupColumn(index), Qt::AscendingOrder);
+}
+
+void CarchiveTaskForm::sectionClicked(int idx)
+{
+    if (!ui->checkBox->isChecked())
+        return;
+    int index = -1;
+    switch (idx) {
+    case ColDate:
+        index = 0;
+        break;
+    case ColLine:
+        index = 1;
+        break;
+    case ColScheme:
+        index = 3;
+        break;
+    default:
+        return;
+    }
+    const bool blocked = ui->comboBox->blockSignals(true);
+    ui->comboBox->setCurrentIndex(index);
+    ui->comboBox->blockSignals(blocked);
+}
+
+void CarchiveTaskForm::on_FindButton_clicked()
+{
+    QTableWidget *table = ui->tableWidget1;
+    const int column = table->horizontalHeader()->sortIndicatorSection();
+    const QString text = ui->Find_lineEdit->text();
+    if (text != previousSearch)
+        searchStartRow = 0;
+    previousSearch = text;
+    const QString wanted = text.toLower();
+
+    int hit = -1;
+    for (int row = qMax(0, searchStartRow); row < table->rowCount() && hit < 0; ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        if ((item ? item->text() : QString()).toLower().contains(wanted))
+            hit = row;
+    }
+    if (hit < 0) {
+        searchStartRow = 0;
+        return;
+    }
+    table->setCurrentCell(hit, column);
+    searchStartRow = hit == table->rowCount() - 1 ? 0 : hit + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Comments, workbooks and deletes
+
 void CarchiveTaskForm::UpdateComment(int row, const QString &text)
 {
-    ui->tableWidget1->setItem(row, 3, new QTableWidgetItem(text));
+    ui->tableWidget1->setItem(row, ColComment, new QTableWidgetItem(text));
 }
 
 void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 {
-    if (column != 3)
+    if (column != ColComment)
         return;
     const auto cell = [this, row](int c) {
         const QTableWidgetItem *item = ui->tableWidget1->item(row, c);
         return item ? item->text() : QString();
     };
     commentRow = row;
-    mainForm->editCommentDBForm->taskId = cell(7);
-    mainForm->editCommentDBForm->commentText = cell(3);
+    mainForm->editCommentDBForm->taskId = cell(ColTaskId);
+    mainForm->editCommentDBForm->commentText = cell(ColComment);
     mainForm->editCommentDBForm->show();
+}
+
+void CarchiveTaskForm::Open_Button_cellClicked()
+{
+    const QObject *button = sender();
+    if (!button)
+        return;
+    const QString stored = button->property(kPathProperty).toString();
+    const QString path = workbookToOpen(stored);
+    if (path.isEmpty() || !CUi::openLocalFile(path)) {
+        CUi::critical(this, kError, QStringLiteral("Файл отсутствует"));
+        logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка открытия файла:") + stored);
+    }
+}
+
+void CarchiveTaskForm::on_deleteButton_clicked()
+{
+    if (User.IsCalcDelete == 0)
+        return;
+    if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                      QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
+        QStringList ids;
+        const QTableWidget *table = ui->tableWidget1;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem *tick = table->item(row, ColTick);
+            const QTableWidgetItem *id = table->item(row, ColTaskId);
+            if (tick && id && tick->checkState() == Qt::Checked)
+                ids << id->text();
+        }
+        QString error;
+        if (deleteTasks(ids, &error)) {
+            for (const QString &id : ids)
+                logger.InfoIfOn(kPrefix + QStringLiteral("Удалена запись id=") + id);
+        } else {
+            CUi::critical(this, kError, error);
+        }
+        CleanUpdateDataBase();
+    }
+    // Whatever the answer, the work pages no longer stand for an archived row.
+    mainForm->raschet.task_id = 0;
+}
+
+bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
+{
+    if (ids.isEmpty())
+        return true;
+    CTransaction transaction;
+    if (!transaction.ok()) {
+        *error = transaction.error();
+        return false;
+    }
+    for (const QString &id : ids) {
+        QString err;
+        if (DataBase.SendSqlQuery(QStringLiteral("DELETE FROM TASK WHERE task_id = $1"), {id}, err)
+            != PGRES_COMMAND_OK) {
+            *error = err;
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Repeat of an archived calculation
+
+void CarchiveTaskForm::Calc_Button_cellClicked()
+{
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "database/clog4net.h"
+
 #include <QString>
 #include <QWidget>
 
+class QCloseEvent;
+class QHideEvent;
+class QShowEvent;
 class QXmlStreamWriter;
 
 namespace Ui {
 class CarchiveTaskForm;
 }
 
-// "Архив расчетов": window, built once by the main window.
+// "Архив расчетов": the list of archived calculations (TASK), built once by
+// the main window and rebuilt from the database at every show.
 class CarchiveTaskForm : public QWidget
 {
     Q_OBJECT
@@ -18,6 +24,9 @@ public:
     explicit CarchiveTaskForm(QWidget *parent = nullptr);
     ~CarchiveTaskForm() override;
 
+    // Rebuilds the list: the calculations the user's station may see, newest
+    // first, then the grouping of the check box and the combo.
+    void CleanUpdateDataBase();
     // Column widths and the window size in "gui.ini".
     void SaveGui(QXmlStreamWriter *writer);
     // Puts text into the comment column of that row; touches nothing else.
@@ -26,12 +35,40 @@ public:
     // The row whose comment is being edited.
     int commentRow = -1;
 
+    // Names of the properties the per-row buttons carry.
+    static const char *const kPathProperty;
+    static const char *const kTaskIdProperty;
+
 public slots:
     // Column 3 remembers the row and opens the comment editor with the row's
     // task id (column 7) and comment; other columns do nothing.
     void on_tableWidget1_cellClicked(int row, int column);
+    void on_FindButton_clicked();
+    void on_checkBox_stateChanged(int state);
+    void on_comboBox_currentIndexChanged(int index);
+    void sectionClicked(int idx);
+    void Open_Button_cellClicked();
+    void Calc_Button_cellClicked();
+    void on_deleteButton_clicked();
+    void on_closeButton_clicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void SetGui();
+    // One list row from the archive query's cells.
+    void fillRow(int row, const QStringList &cells);
+    // Deletes the calculations of these ids in one transaction; false (with
+    // the server's message in *error) when anything was refused.
+    static bool deleteTasks(const QStringList &ids, QString *error);
+
+    CLog4net logger;
+    // Where the next search starts, and the text it looked for last.
+    int searchStartRow = 0;
+    QString previousSearch;
+
     Ui::CarchiveTaskForm *ui;
 };

@@ -1,0 +1,606 @@
+#include "archive/carchivetaskform.h"
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "shell/mainwindow.h"
+#include "tests/support/archivewindow.h"
+#include "tests/support/loggedinprogram.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace ArchiveWindow;
+
+namespace {
+
+// Seeded lines: two of substation "Восточная", one of "Западная".
+const int kEastWest = 4;  // "Восточная-Западная 220 кВ"
+const int kEastNorth = 5; // "Восточная-Северная 110 кВ"
+const int kWestSouth = 12; // "Западная-Южная 330 кВ"
+const int kSchemeAc = 21; // c2FKz "2-х фазное КЗ"
+const int kSchemeDc = 1;  // cF_F10 "Фаза-фаза 1ВУ со стороны 1ПС"
+
+const QString kArchiveLogger = QStringLiteral("Kalimar.archiveTaskForm");
+
+tUser rights(int calcDelete = 1, int userLan = 0)
+{
+    tUser u;
+    u.IsCalcRead = 1;
+    u.IsCalcDelete = calcDelete;
+    u.UserLan = userLan;
+    return u;
+}
+
+QStringList archiveLog()
+{
+    return TestDb::column(QStringLiteral("SELECT Level || ' ' || Message FROM Log WHERE Logger = $1 ORDER BY Id"),
+                          {kArchiveLogger});
+}
+
+bool painted(const QTableWidget *t, int row, int column)
+{
+    const QTableWidgetItem *item = t->item(row, column);
+    return item && item->background().style() != Qt::NoBrush;
+}
+
+} // namespace
+
+class TestArchiveForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempSettingsDir settingsDir;
+
+    static void showArchive(LoggedInProgram &p)
+    {
+        p.w->archiveTaskForm->hide();
+        p.w->archiveTaskForm->show();
+    }
+    static void search(LoggedInProgram &p, const QString &text)
+    {
+        child<QLineEdit>(*p.w, "Find_lineEdit")->setText(text);
+        child<QPushButton>(*p.w, "FindButton")->click();
+    }
+    static int currentRow(LoggedInProgram &p)
+    {
+        const QTableWidget *t = table(*p.w);
+        return t->selectionModel()->selectedRows().isEmpty() ? -1 : t->currentRow();
+    }
+    static void tick(LoggedInProgram &p, const QString &id)
+    {
+        table(*p.w)->item(rowOf(*p.w, id), 0)->setCheckState(Qt::Checked);
+    }
+    static QStringList remaining()
+    {
+        return TestDb::column(QStringLiteral("SELECT task_id::text FROM TASK ORDER BY task_id"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+    }
+
+    void cleanup()
+    {
+        LoggedInProgram::hideAll();
+    }
+
+    void layoutAsBuilt()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        CarchiveTaskForm *form = p.w->archiveTaskForm;
+        QCOMPARE(form->windowTitle(), QStringLiteral("Архив расчетов"));
+        QCOMPARE(form->size(), QSize(927, 538));
+        QVERIFY(form->isWindow());
+        QCOMPARE(form->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(child<QPushButton>(*p.w, "FindButton")->text(), QStringLiteral("Поиск"));
+        QCOMPARE(child<QCheckBox>(*p.w, "checkBox")->text(), QStringLiteral("Сгруппировать"));
+        QComboBox *combo = child<QComboBox>(*p.w, "comboBox");
+        QCOMPARE(combo->count(), 4);
+        QCOMPARE(QStringList({combo->itemText(0), combo->itemText(1), combo->itemText(2), combo->itemText(3)}),
+                 QStringList({"Дата расчета", "Линия", "Подстанция", "Схема"}));
+        QVERIFY(combo->minimumWidth() >= 200);
+        for (const char *name : {"deleteButton", "closeButton"}) {
+            QVERIFY(child<QPushButton>(*p.w, name)->minimumWidth() >= 100);
+            QVERIFY(child<QPushButton>(*p.w, name)->minimumHeight() >= 45);
+        }
+        QTableWidget *t = table(*p.w);
+        QCOMPARE(t->columnCount(), 11);
+        QStringList headers;
+        for (int c = 0; c < t->columnCount(); ++c)
+            headers << t->horizontalHeaderItem(c)->text();
+        QCOMPARE(headers, QStringList({"ID", "Дата расчета", "Линия", "Комментарий", "Схема",
+                                       "Открыть\nрезультат \nрасчета .xls", "Повторить\nрасчет", "task_id",
+                                       "culc_rezalt", "substation", "onlyDate"}));
+        const QList<int> widths = {30, -1, 195, 212, 100, 100, 100};
+        for (int c = 0; c < widths.size(); ++c)
+            if (widths.at(c) > 0)
+                QCOMPARE(t->columnWidth(c), widths.at(c));
+        QCOMPARE(t->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+        for (int c = 0; c < 11; ++c)
+            QCOMPARE(t->isColumnHidden(c), c >= 7);
+        QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(t->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(t->textElideMode(), Qt::ElideNone);
+        QVERIFY(t->wordWrap());
+        QCOMPARE(t->gridStyle(), Qt::SolidLine);
+        QVERIFY(t->verticalHeader()->isHidden());
+        QVERIFY(t->styleSheet().contains(QLatin1String("rgb(220, 220, 220)")));
+
+        // The header shows again at every show; delete only with the right.
+        t->horizontalHeader()->hide();
+        p.conf()->log = true;
+        showArchive(p);
+        QVERIFY(t->horizontalHeader()->isVisible());
+        QVERIFY(child<QPushButton>(*p.w, "deleteButton")->isVisible());
+        QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов"}));
+        User.IsCalcDelete = 0;
+        showArchive(p);
+        QVERIFY(!child<QPushButton>(*p.w, "deleteButton")->isVisible());
+
+        child<QPushButton>(*p.w, "closeButton")->click();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(archiveLog().last(), QStringLiteral("INFO Архив задач: Закрытие формы"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void listNewestFirstWithOldRowsPainted()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString january = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 08:00:00"), QString(),
+                                        QStringLiteral("без опоры"));
+        const QString march = addTask(kEastNorth, kSchemeDc, QStringLiteral("2024-03-01 09:30:00"),
+                                      QStringLiteral(""), QString(), QStringLiteral("/tmp/март.xlsx"));
+        const QString february = addTask(kWestSouth, kSchemeAc, QStringLiteral("2024-02-01 10:00:00"),
+                                         QStringLiteral("0;9;5.39;8.6"), QStringLiteral("с опорой"));
+        // A calculation whose scheme is gone is not listed.
+        QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE TASK DROP CONSTRAINT FK_TASK_SCHEME")));
+        const QString orphan = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-04-01 00:00:00"));
+        TestDb::run(QStringLiteral("UPDATE TASK SET scheme_id = 999 WHERE task_id = $1"), {orphan});
+        showArchive(p);
+
+        QTableWidget *t = table(*p.w);
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(column(*p.w, 7), QStringList({march, february, january}));
+        QCOMPARE(column(*p.w, 1),
+                 QStringList({"2024-03-01 09:30:00", "2024-02-01 10:00:00", "2024-01-01 08:00:00"}));
+        QCOMPARE(column(*p.w, 2), QStringList({"Восточная-Северная 110 кВ", "Западная-Южная 330 кВ",
+                                               "Восточная-Западная 220 кВ"}));
+        QCOMPARE(column(*p.w, 3), QStringList({"", "с опорой", "без опоры"}));
+        QCOMPARE(column(*p.w, 4), QStringList({"Фаза-фаза 1ВУ со стороны 1ПС", "2-х фазное КЗ", "2-х фазное КЗ"}));
+        QCOMPARE(column(*p.w, 8), QStringList({"/tmp/март.xlsx", "notsave", "notsave"}));
+        QCOMPARE(column(*p.w, 9), QStringList({"Восточная", "Западная", "Восточная"}));
+        QCOMPARE(column(*p.w, 10), QStringList({"<none>", "<none>", "<none>"}));
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(t->item(r, 0)->checkState(), Qt::Unchecked);
+            QCOMPARE(button(*p.w, r, 5)->text(), QStringLiteral("Открыть"));
+            QCOMPARE(button(*p.w, r, 6)->text(), QStringLiteral("Повторить"));
+            QCOMPARE(button(*p.w, r, 5)->property(CarchiveTaskForm::kPathProperty).toString(), column(*p.w, 8).at(r));
+            QCOMPARE(button(*p.w, r, 6)->property(CarchiveTaskForm::kTaskIdProperty).toString(), column(*p.w, 7).at(r));
+        }
+        // "" (March) and NULL (January) alike: columns 0 to 4 yellow, the rest not.
+        for (int r : {0, 2}) {
+            for (int c = 0; c <= 4; ++c) {
+                QVERIFY2(painted(t, r, c), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+                QCOMPARE(t->item(r, c)->background().color(), QColor(Qt::yellow));
+            }
+            for (int c = 7; c <= 9; ++c)
+                QVERIFY(!painted(t, r, c));
+        }
+        for (int c = 0; c <= 9; ++c)
+            QVERIFY(!painted(t, 1, c));
+
+        // Ticks are gone at the next show.
+        t->item(1, 0)->setCheckState(Qt::Checked);
+        showArchive(p);
+        QCOMPARE(t->item(1, 0)->checkState(), Qt::Unchecked);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void stationOfTheUser_data()
+    {
+        QTest::addColumn<QString>("station"); // "" for every station
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("all stations") << "" << QStringList({"Северная-Озерная", "Восточная-Западная 220 кВ"});
+        QTest::newRow("second station") << "Вторые сети" << QStringList({"Северная-Озерная"});
+        QTest::newRow("first station") << "Региональные электрические сети"
+                                       << QStringList({"Восточная-Западная 220 кВ"});
+    }
+
+    void stationOfTheUser()
+    {
+        QFETCH(QString, station);
+        QFETCH(QStringList, lines);
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString second =
+            TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторые сети') RETURNING id"));
+        const QString substation = TestDb::scalar(
+            QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ('Северная', $1) RETURNING sbs_id"), {second});
+        const QString line = TestDb::scalar(
+            QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ('Северная-Озерная', $1, 0, 4) "
+                           "RETURNING l_id"),
+            {substation});
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("0;9;5.39;8.6"));
+        addTask(line.toInt(), kSchemeAc, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("0;9;5.39;8.6"));
+        if (!station.isEmpty())
+            User.UserLan = TestDb::scalar(QStringLiteral("SELECT id FROM STATION WHERE name = $1"), {station}).toInt();
+        QVERIFY(User.UserLan != 0 || station.isEmpty());
+        showArchive(p);
+        QCOMPARE(column(*p.w, 2), lines);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void emptyArchiveShowsNoRowsAndNoBox()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        showArchive(p);
+        QCOMPARE(table(*p.w)->rowCount(), 0);
+        QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов"}));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A refused query and a lost connection are no empty archive.
+    void refusedArchiveQueryIsReported_data()
+    {
+        QTest::addColumn<bool>("lostConnection");
+        QTest::newRow("refused query") << false;
+        QTest::newRow("no connection") << true;
+    }
+
+    void refusedArchiveQueryIsReported()
+    {
+        QFETCH(bool, lostConnection);
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
+        showArchive(p);
+        QCOMPARE(table(*p.w)->rowCount(), 1);
+        QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE SCHEME RENAME COLUMN description TO descr")));
+        if (lostConnection)
+            DataBase.Close();
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
+        showArchive(p);
+        QCOMPARE(table(*p.w)->rowCount(), 0);
+        KALIMAR_VERIFY_UI(ui);
+        if (lostConnection)
+            return; // the log goes to the database too
+        QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов",
+                                            "INFO Архив задач: Инициализация компонентов",
+                                            "ERROR Архив задач: Ошибка при загрузке БД."}));
+    }
+
+    void groupingAndSearch()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        // Date order: South, North, West-East; line order: East-West, East-North, West-South.
+        const QString eastWest = addTask(kEastWest, kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("x"));
+        const QString eastNorth = addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("x"));
+        const QString westSouth = addTask(kWestSouth, kSchemeAc, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("x"));
+        QTableWidget *t = table(*p.w);
+        QCheckBox *group = child<QCheckBox>(*p.w, "checkBox");
+        QComboBox *combo = child<QComboBox>(*p.w, "comboBox");
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({westSouth, eastNorth, eastWest}));
+
+        // Grouping off: the search looks in the dates.
+        search(p, QStringLiteral("западная"));
+        QCOMPARE(currentRow(p), -1);
+
+        combo->setCurrentIndex(1);
+        QCOMPARE(column(*p.w, 7), QStringList({westSouth, eastNorth, eastWest})); // not sorted yet
+        group->setChecked(true);
+        QCOMPARE(column(*p.w, 2), QStringList({"Восточная-Западная 220 кВ", "Восточная-Северная 110 кВ",
+                                               "Западная-Южная 330 кВ"}));
+        // The same text again searches on from the row after the miss: the top.
+        search(p, QStringLiteral("западная"));
+        QCOMPARE(currentRow(p), 0);
+        QCOMPARE(t->currentColumn(), 2);
+        search(p, QStringLiteral("западная"));
+        QCOMPARE(currentRow(p), 2); // the last row: the next click starts at the top
+        search(p, QStringLiteral("западная"));
+        QCOMPARE(currentRow(p), 0);
+        // Another text restarts at the top; a miss keeps the selection.
+        search(p, QStringLiteral("СЕВЕР"));
+        QCOMPARE(currentRow(p), 1);
+        search(p, QStringLiteral("Северная")); // not the same text: from the top
+        QCOMPARE(currentRow(p), 1);
+        t->clearSelection();
+        search(p, QStringLiteral("Северная")); // a miss below row 1
+        QCOMPARE(currentRow(p), -1);
+        search(p, QStringLiteral("Северная")); // after the miss, from the top again
+        QCOMPARE(currentRow(p), 1);
+        search(p, QStringLiteral("нет такой"));
+        QCOMPARE(currentRow(p), 1);
+
+        // "Подстанция": the hidden column 9 sorts and is searched.
+        combo->setCurrentIndex(2);
+        QCOMPARE(column(*p.w, 9), QStringList({"Восточная", "Восточная", "Западная"}));
+        search(p, QStringLiteral("запад"));
+        QCOMPARE(currentRow(p), 2);
+        QCOMPARE(column(*p.w, 7).at(2), westSouth);
+        QCOMPARE(t->currentColumn(), 9);
+
+        // Header clicks sort and bring the combo in line; columns without a
+        // grouping entry leave it.
+        QHeaderView *header = t->horizontalHeader();
+        const auto click = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                     header->height() / 2));
+        };
+        click(4);
+        QCOMPARE(combo->currentIndex(), 3);
+        QCOMPARE(header->sortIndicatorSection(), 4);
+        QCOMPARE(column(*p.w, 4),
+                 QStringList({"2-х фазное КЗ", "2-х фазное КЗ", "Фаза-фаза 1ВУ со стороны 1ПС"}));
+        click(4);
+        QCOMPARE(column(*p.w, 4).first(), QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
+        click(3);
+        QCOMPARE(combo->currentIndex(), 3);
+        click(2);
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(column(*p.w, 7), QStringList({eastWest, eastNorth, westSouth}));
+        click(2);
+        QCOMPARE(column(*p.w, 7), QStringList({westSouth, eastNorth, eastWest}));
+
+        // Unticked: dates, oldest first; header clicks change nothing.
+        group->setChecked(false);
+        QCOMPARE(column(*p.w, 7), QStringList({eastWest, eastNorth, westSouth}));
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        click(2);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(column(*p.w, 7), QStringList({eastWest, eastNorth, westSouth}));
+        search(p, QStringLiteral("2024-02"));
+        QCOMPARE(currentRow(p), 1);
+        QCOMPARE(t->currentColumn(), 1);
+
+        // Shown again with grouping off: newest first.
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({westSouth, eastNorth, eastWest}));
+        // Shown with grouping on: sorted by the combo's column.
+        combo->setCurrentIndex(1);
+        group->setChecked(true);
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({eastWest, eastNorth, westSouth}));
+        // The search starts at the top after every show.
+        search(p, QStringLiteral("восточная"));
+        QCOMPARE(currentRow(p), 0);
+        showArchive(p);
+        search(p, QStringLiteral("восточная"));
+        QCOMPARE(currentRow(p), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void deleteTickedRows()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString a = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
+        const QString b = addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
+        const QString c = addTask(kWestSouth, kSchemeAc, QStringLiteral("2024-03-01 00:00:00"));
+        showArchive(p);
+        QPushButton *remove = child<QPushButton>(*p.w, "deleteButton");
+
+        // No: nothing deleted, the archive id cleared all the same.
+        p.w->raschet.task_id = b.toInt();
+        tick(p, a);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::No);
+        remove->click();
+        QCOMPARE(remaining(), QStringList({a, b, c}));
+        QCOMPARE(p.w->raschet.task_id, 0);
+        QCOMPARE(table(*p.w)->item(rowOf(*p.w, a), 0)->checkState(), Qt::Checked);
+
+        // Yes: exactly the ticked rows, one log line each.
+        p.w->raschet.task_id = b.toInt();
+        tick(p, c);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        remove->click();
+        QCOMPARE(remaining(), QStringList({b}));
+        QCOMPARE(column(*p.w, 7), QStringList({b}));
+        QCOMPARE(p.w->raschet.task_id, 0);
+        // List order, newest first.
+        QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов",
+                                            "INFO Архив задач: Удалена запись id=" + c,
+                                            "INFO Архив задач: Удалена запись id=" + a}));
+
+        // Nothing ticked: Yes only reloads; the last row deleted leaves no rows.
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2025-01-01 00:00:00"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        remove->click();
+        QCOMPARE(column(*p.w, 7).size(), 2);
+        QCOMPARE(remaining().size(), 2);
+        for (int r = 0; r < 2; ++r)
+            table(*p.w)->item(r, 0)->setCheckState(Qt::Checked);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        remove->click();
+        QCOMPARE(table(*p.w)->rowCount(), 0);
+        QVERIFY(remaining().isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void refusedDeleteKeepsEveryRow()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        QVERIFY(p.db.exec(QStringLiteral(
+            "CREATE FUNCTION keep_task() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF OLD.createComment = 'хранить' THEN RAISE EXCEPTION 'расчет под защитой'; END IF; RETURN OLD; END $$; "
+            "CREATE TRIGGER keep_task BEFORE DELETE ON TASK FOR EACH ROW EXECUTE FUNCTION keep_task();")));
+        // The refused row comes second: the first delete must not stay.
+        const QString free = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
+        const QString kept = addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(),
+                                     QStringLiteral("хранить"));
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({free, kept}));
+        tick(p, free);
+        tick(p, kept);
+        p.w->raschet.task_id = kept.toInt();
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        ui.setLenient(QMessageBox::Ok);
+        child<QPushButton>(*p.w, "deleteButton")->click();
+        QCOMPARE(ui.boxes().size(), 2);
+        QCOMPARE(ui.boxes().at(1).kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes().at(1).title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes().at(1).text.contains(QStringLiteral("расчет под защитой")), qPrintable(ui.boxes().at(1).text));
+        QCOMPARE(remaining(), QStringList({free, kept}));
+        QCOMPARE(column(*p.w, 7), QStringList({free, kept}));
+        QCOMPARE(p.w->raschet.task_id, 0);
+        for (const QString &line : archiveLog())
+            QVERIFY2(!line.contains(QStringLiteral("Удалена")), qPrintable(line));
+        // The reload unticked them.
+        QCOMPARE(table(*p.w)->item(0, 0)->checkState(), Qt::Unchecked);
+    }
+
+    void deleteNeedsTheRight()
+    {
+        LoggedInProgram p(rights(0));
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString a = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
+        showArchive(p);
+        tick(p, a);
+        p.w->raschet.task_id = a.toInt();
+        p.w->archiveTaskForm->on_deleteButton_clicked();
+        QCOMPARE(remaining(), QStringList({a}));
+        QCOMPARE(p.w->raschet.task_id, a.toInt());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void openWorkbook_data()
+    {
+        QTest::addColumn<QString>("stored"); // "@" stands for the working folder
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("xlsx") << "@/output/report.xlsx" << true;
+        QTest::newRow("xls in capitals") << "@/output/OLD.XLS" << true;
+        QTest::newRow("notsave") << "notsave" << false;
+        QTest::newRow("missing xls") << "none.xls" << false;
+        QTest::newRow("other installation") << "C:\\Kalimar\\output\\report.xlsx" << false;
+        QTest::newRow("not a workbook") << "@/output/script.sh" << false;
+        QTest::newRow("folder") << "@/output/folder.xlsx" << false;
+        QTest::newRow("link to a program") << "@/output/link.xlsx" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void openWorkbook()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, opens);
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString out = p.dir.file(QStringLiteral("output"));
+        QVERIFY(QDir().mkpath(out + QStringLiteral("/folder.xlsx")));
+        for (const char *name : {"report.xlsx", "OLD.XLS", "script.sh"}) {
+            QFile f(out + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("PK");
+        }
+        QVERIFY(QFile::link(out + QStringLiteral("/script.sh"), out + QStringLiteral("/link.xlsx")));
+        stored.replace(QLatin1Char('@'), p.dir.path());
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), stored);
+        showArchive(p);
+        if (!opens)
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
+        button(*p.w, 0, 5)->click();
+        KALIMAR_VERIFY_UI(ui);
+        if (opens) {
+            QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(stored)}));
+            QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов"}));
+        } else {
+            QVERIFY(ui.urls.isEmpty());
+            QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + stored);
+        }
+    }
+
+    void refusedHandlerIsReported()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString path = p.dir.file(QStringLiteral("report.xlsx"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
+        showArchive(p);
+        ui.urlResult = false;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
+        button(*p.w, 0, 5)->click();
+        QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
+        QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + path);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void layoutKeptInGuiIni()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.w->archiveTaskForm->resize(840, 470);
+        table(*p.w)->setColumnWidth(2, 240);
+        table(*p.w)->setColumnWidth(6, 88);
+        p.w->SaveGui();
+        {
+            MainWindow again;
+            QCOMPARE(again.archiveTaskForm->size(), QSize(840, 470));
+            QCOMPARE(table(again)->columnWidth(2), 240);
+            QCOMPARE(table(again)->columnWidth(6), 88);
+            QCOMPARE(table(again)->columnWidth(3), 212);
+        }
+
+        // A column the list does not have is passed over.
+        QFile file(p.dir.file(QStringLiteral("gui.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<NewDataSet>"
+                   "<archiveTaskForm_TableWidget1><pos>15</pos><size>300</size></archiveTaskForm_TableWidget1>"
+                   "<archiveTaskForm_TableWidget1><pos>3</pos><size>150</size></archiveTaskForm_TableWidget1>"
+                   "</NewDataSet>");
+        file.close();
+        MainWindow third;
+        QCOMPARE(table(third)->columnWidth(3), 150);
+        QCOMPARE(table(third)->columnWidth(2), 195);
+        QCOMPARE(third.archiveTaskForm->size(), QSize(927, 538));
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestArchiveForm)
+#include "test_archiveform.moc"
