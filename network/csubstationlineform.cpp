@@ -3,10 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "network/caddlineform.h"
-#include "network/caddstationform.h"
-#include "network/caddsublineform.h"
-#include "network/caddsubstationform.h"
+#include "network/networktree.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
@@ -21,70 +18,10 @@ int Findindex = -1;
 
 namespace {
 
-enum Level { NetworkLevel = 0, SubstationLevel = 1, LineLevel = 2, SegmentLevel = 3 };
+using namespace NetworkTree;
 
-// Button texts by level; the button handlers decide by them.
-const char *const kAddText[] = {"Добавить\n эл.сеть", "Добавить\n подстанцию", "Добавить\n линию",
-                                "Добавить\n участок"};
-const char *const kEditText[] = {"Изменить\n эл.сеть", "Изменить\n подстанцию", "Изменить\n линию",
-                                 "Изменить\n участок"};
-const char *const kDeleteText[] = {"Удалить\n эл.сеть", "Удалить\n подстанцию", "Удалить\n линию",
-                                   "Удалить\n участок"};
 const char *const kGroupTitle[] = {"Информация о электрической сети:", "Информация о подстанции",
                                    "Информация о линии", "Информация об участке"};
-
-int levelOf(const QTreeWidgetItem *item)
-{
-    int level = 0;
-    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-        ++level;
-    return level;
-}
-
-int levelOfText(const char *const texts[], const QString &text)
-{
-    for (int level = NetworkLevel; level <= SegmentLevel; ++level)
-        if (text == QString::fromUtf8(texts[level]))
-            return level;
-    return -1;
-}
-
-QTreeWidgetItem *newItem(const QString &icon, const QString &name, int id)
-{
-    auto *item = new QTreeWidgetItem;
-    item->setIcon(0, QIcon(icon));
-    item->setText(0, name);
-    item->setText(1, QString::number(id));
-    return item;
-}
-
-// What a delete of one level takes: the lines that go (an SQL list of l_id
-// with the level's id as $1; empty for a segment) and the statements, children
-// first. %1 stands for the list of lines.
-struct DeletePlan
-{
-    QString lines;
-    QStringList statements;
-};
-
-DeletePlan deletePlan(int level)
-{
-    const QString segmentsAndLines[] = {QStringLiteral("DELETE FROM LINESEGMENT WHERE l_id IN (%1)"),
-                                        QStringLiteral("DELETE FROM LINE WHERE l_id IN (%1)")};
-    switch (level) {
-    case NetworkLevel:
-        return {QStringLiteral("SELECT l_id FROM LINE WHERE sbs_id IN (SELECT sbs_id FROM SUBSTATION WHERE bs_id = $1)"),
-                {segmentsAndLines[0], segmentsAndLines[1], QStringLiteral("DELETE FROM SUBSTATION WHERE bs_id = $1"),
-                 QStringLiteral("DELETE FROM STATION WHERE id = $1")}};
-    case SubstationLevel:
-        return {QStringLiteral("SELECT l_id FROM LINE WHERE sbs_id = $1"),
-                {segmentsAndLines[0], segmentsAndLines[1], QStringLiteral("DELETE FROM SUBSTATION WHERE sbs_id = $1")}};
-    case LineLevel:
-        return {QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1"), {segmentsAndLines[0], segmentsAndLines[1]}};
-    default:
-        return {QString(), {QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1")}};
-    }
-}
 
 } // namespace
 
@@ -146,10 +83,10 @@ void CsubstationLineForm::selectFirstNetwork()
         ui->button1->hide();
         ui->aboutLineTableWidget->clear();
         ui->aboutLineTableWidget->setRowCount(0);
-        ui->addButton->setText(QString::fromUtf8(kAddText[NetworkLevel]));
-        ui->editButton->setText(QString::fromUtf8(kEditText[NetworkLevel]));
-        ui->deleteButton->setText(QString::fromUtf8(kDeleteText[NetworkLevel]));
-        ui->addSubButton->setText(QString::fromUtf8(kAddText[SubstationLevel]));
+        ui->addButton->setText(addText(NetworkLevel));
+        ui->editButton->setText(editText(NetworkLevel));
+        ui->deleteButton->setText(deleteText(NetworkLevel));
+        ui->addSubButton->setText(addText(SubstationLevel));
         ui->addButton->setEnabled(true);
         ui->editButton->setEnabled(false);
         ui->deleteButton->setEnabled(false);
@@ -161,62 +98,19 @@ void CsubstationLineForm::selectFirstNetwork()
     Findindex = -1;
 }
 
-// The network is the reference data of every calculation: only the rights on
-// calculations may change it. Choosing a line needs none.
 void CsubstationLineForm::applyRights(bool childLevel)
 {
-    ui->addButton->setVisible(User.IsCalcCreate != 0);
-    ui->addSubButton->setVisible(User.IsCalcCreate != 0 && childLevel);
-    ui->editButton->setVisible(User.IsCalcEdit != 0);
-    ui->deleteButton->setVisible(User.IsCalcDelete != 0);
+    NetworkTree::applyRights(ui->addButton, ui->addSubButton, ui->editButton, ui->deleteButton, childLevel);
 }
 
 void CsubstationLineForm::UpdateTreeView()
 {
     logger.InfoIfOn(QStringLiteral("Обновление TreeView"));
-    CConfiguration *conf = mainForm->configuration;
-    conf->loadSTATION();
-    conf->loadSUBSTATION();
-    conf->loadLINE();
-    conf->loadLINESEGMENT();
-    conf->loadSCHEME();
-    conf->loadVOLTAGE();
-
-    QTreeWidget *tree = ui->substationLineTreeWidget;
-    tree->clear();
     ui->aboutLineTableWidget->clear();
     ui->aboutLineTableWidget->setRowCount(0);
     for (QLabel *label : {ui->label1, ui->label2, ui->label3, ui->label4})
         label->clear();
-
-    for (const tSTATION &station : conf->stationList) {
-        QTreeWidgetItem *network = newItem(QStringLiteral(":/powersubstation.png"), station.name, station.id);
-        network->setToolTip(0, station.name);
-        tree->addTopLevelItem(network);
-        for (const tSUBSTATION &sub : conf->substationList) {
-            if (sub.bs_id != station.id)
-                continue;
-            QTreeWidgetItem *substation = newItem(QStringLiteral(":/powersubstation.png"), sub.name, sub.sbs_id);
-            network->addChild(substation);
-            for (const tLINE &l : conf->lineList) {
-                if (l.sbs_id != sub.sbs_id)
-                    continue;
-                QString icon = QStringLiteral(":/powerlinepole.png");
-                for (const tVOLTAGE &v : conf->voltageList)
-                    if (v.vlt_id == l.vlt_id) {
-                        icon = lineIcon(v.value);
-                        break;
-                    }
-                QTreeWidgetItem *line = newItem(icon, l.name, l.l_id);
-                substation->addChild(line);
-                for (const tLINESEGMENT &s : conf->lineSegmentList)
-                    if (s.l_id == l.l_id)
-                        line->addChild(newItem(QStringLiteral(":/linedown.png"), s.name, s.l_s_id));
-            }
-        }
-    }
-    tree->collapseAll();
-    tree->clearSelection();
+    NetworkTree::build(ui->substationLineTreeWidget);
 }
 
 void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetItem *item, int column)
@@ -230,23 +124,7 @@ void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetIte
     for (QLabel *label : {ui->label1, ui->label2, ui->label3, ui->label4})
         label->clear();
 
-    switch (level) {
-    case NetworkLevel:
-        currentStationId = id;
-        break;
-    case SubstationLevel:
-        currentSubstationId = id;
-        currentStationId = parentId;
-        break;
-    case LineLevel:
-        currentLineId = id;
-        currentSubstationId = parentId;
-        break;
-    default:
-        currentSegmentId = id;
-        currentLineId = parentId;
-        break;
-    }
+    setCurrentIds(level, id, parentId);
 
     if (level <= SubstationLevel) {
         ui->aboutLineTableWidget->hide();
@@ -259,11 +137,11 @@ void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetIte
     ui->button1->setVisible(level == LineLevel && selectionMode == 1);
 
     ui->infoLineGroupBox->setTitle(QString::fromUtf8(kGroupTitle[level]));
-    ui->addButton->setText(QString::fromUtf8(kAddText[level]));
-    ui->editButton->setText(QString::fromUtf8(kEditText[level]));
-    ui->deleteButton->setText(QString::fromUtf8(kDeleteText[level]));
+    ui->addButton->setText(addText(level));
+    ui->editButton->setText(editText(level));
+    ui->deleteButton->setText(deleteText(level));
     if (level < SegmentLevel)
-        ui->addSubButton->setText(QString::fromUtf8(kAddText[level + 1]));
+        ui->addSubButton->setText(addText(level + 1));
     ui->addButton->setEnabled(true);
     ui->editButton->setEnabled(true);
     ui->deleteButton->setEnabled(true);
@@ -415,111 +293,33 @@ void CsubstationLineForm::GetData(int t_w_id)
     CDataBase::Clear(res);
 }
 
-bool CsubstationLineForm::openByText(const QString &text)
-{
-    const bool add = levelOfText(kAddText, text) >= 0;
-    const int level = add ? levelOfText(kAddText, text) : levelOfText(kEditText, text);
-    const QString mode = add ? QStringLiteral("add") : QStringLiteral("edit");
-    switch (level) {
-    case NetworkLevel:
-        mainForm->addStationForm->mode = mode;
-        mainForm->addStationForm->show();
-        return true;
-    case SubstationLevel:
-        mainForm->addSubstationForm->mode = mode;
-        mainForm->addSubstationForm->show();
-        return true;
-    case LineLevel:
-        mainForm->addLineForm->mode = mode;
-        mainForm->addLineForm->show();
-        return true;
-    case SegmentLevel:
-        mainForm->addSublineForm->mode = mode;
-        mainForm->addSublineForm->show();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CsubstationLineForm::on_addButton_clicked()
 {
     if (User.IsCalcCreate)
-        openByText(ui->addButton->text());
+        NetworkTree::openByText(ui->addButton->text());
 }
 
 void CsubstationLineForm::on_addSubButton_clicked()
 {
     if (User.IsCalcCreate)
-        openByText(ui->addSubButton->text());
+        NetworkTree::openByText(ui->addSubButton->text());
 }
 
 void CsubstationLineForm::on_editButton_clicked()
 {
     if (User.IsCalcEdit)
-        openByText(ui->editButton->text());
-}
-
-bool CsubstationLineForm::deleteCurrent(const QString &text)
-{
-    const int level = levelOfText(kDeleteText, text);
-    const int ids[] = {currentStationId, currentSubstationId, currentLineId, currentSegmentId};
-    const QStringList id = {QString::number(ids[level])};
-    const DeletePlan plan = deletePlan(level);
-
-    CTransaction tx;
-    QString err = tx.error();
-    if (tx.ok() && !plan.lines.isEmpty()) {
-        // The archived calculations of a line hang on it by a cascading key:
-        // they are deleted in the archive, never as a side effect here.
-        pg_result *res = nullptr;
-        const int read = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TASK WHERE l_id IN (%1))").arg(plan.lines),
-                                       id, res);
-        const bool archived = read > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t");
-        if (read <= 0)
-            err = DataBase.LastError();
-        CDataBase::Clear(res);
-        if (archived) {
-            CUi::critical(this, QStringLiteral("Ошибка"),
-                          QStringLiteral("Удаление невозможно: по удаляемым линиям есть расчеты в архиве. "
-                                         "Удалите их в архиве расчетов."));
-            return false;
-        }
-        if (read <= 0) {
-            CUi::critical(this, QStringLiteral("Ошибка"), err);
-            return false;
-        }
-    }
-    bool done = tx.ok();
-    for (const QString &statement : plan.statements) {
-        if (!done)
-            break;
-        const QString sql = statement.contains(QLatin1String("%1")) ? statement.arg(plan.lines) : statement;
-        done = DataBase.SendSqlQuery(sql, id, err) == PGRES_COMMAND_OK;
-    }
-    if (done && !tx.commit()) {
-        done = false;
-        err = tx.error();
-    }
-    if (!done) {
-        CUi::critical(this, QStringLiteral("Ошибка"), err);
-        return false;
-    }
-    int *const current[] = {&currentStationId, &currentSubstationId, &currentLineId, &currentSegmentId};
-    for (int below = level; below <= SegmentLevel; ++below)
-        *current[below] = 0;
-    return true;
+        NetworkTree::openByText(ui->editButton->text());
 }
 
 void CsubstationLineForm::on_deleteButton_clicked()
 {
-    if (!User.IsCalcDelete || levelOfText(kDeleteText, ui->deleteButton->text()) < 0)
+    if (!User.IsCalcDelete || levelOfDelete(ui->deleteButton->text()) < 0)
         return;
     bool deleted = false;
     if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Вы действительно хотите удалить запись?"),
                       QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
-        deleted = deleteCurrent(ui->deleteButton->text());
+        deleted = NetworkTree::deleteCurrent(this, levelOfDelete(ui->deleteButton->text()));
     UpdateTreeView();
     // The ids of the deleted rows are gone: start again as a show does.
     if (deleted)

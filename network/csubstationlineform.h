@@ -67,11 +67,6 @@ private:
     // What the show does after the rebuild: the first network clicked, or
     // the state of an empty tree.
     void selectFirstNetwork();
-    // Opens the add/edit window that a button text names; false for none.
-    bool openByText(const QString &text);
-    // Deletes what the Delete button's text names, in one transaction; false
-    // when nothing went.
-    bool deleteCurrent(const QString &text);
     void showLineInfo(int l_id);
     void showSegmentInfo(int l_s_id);
     void applyRights(bool childLevel);

@@ -1,0 +1,271 @@
+#include "network/networktree.h"
+
+#include "database/cconfiguration.h"
+#include "database/cdatabase.h"
+#include "network/caddlineform.h"
+#include "network/caddstationform.h"
+#include "network/caddsublineform.h"
+#include "network/caddsubstationform.h"
+#include "network/csubstationlineform.h"
+#include "shell/cui.h"
+#include "shell/mainwindow.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace NetworkTree {
+
+namespace {
+
+const char *const kAddText[] = {"Добавить\n эл.сеть", "Добавить\n подстанцию", "Добавить\n линию",
+                                "Добавить\n участок"};
+const char *const kEditText[] = {"Изменить\n эл.сеть", "Изменить\n подстанцию", "Изменить\n линию",
+                                 "Изменить\n участок"};
+const char *const kDeleteText[] = {"Удалить\n эл.сеть", "Удалить\n подстанцию", "Удалить\n линию",
+                                   "Удалить\n участок"};
+
+QString textOf(const char *const texts[], int level)
+{
+    return level >= NetworkLevel && level <= SegmentLevel ? QString::fromUtf8(texts[level]) : QString();
+}
+
+int levelOfText(const char *const texts[], const QString &text)
+{
+    for (int level = NetworkLevel; level <= SegmentLevel; ++level)
+        if (text == QString::fromUtf8(texts[level]))
+            return level;
+    return -1;
+}
+
+QTreeWidgetItem *newItem(const QString &icon, const QString &name, int id)
+{
+    auto *item = new QTreeWidgetItem;
+    item->setIcon(0, QIcon(icon));
+    item->setText(0, name);
+    item->setText(1, QString::number(id));
+    return item;
+}
+
+// What a delete of one level takes: the lines that go (an SQL list of l_id
+// with the level's id as $1; empty for a segment) and the statements, children
+// first. %1 stands for the list of lines.
+struct DeletePlan
+{
+    QString lines;
+    QStringList statements;
+};
+
+DeletePlan deletePlan(int level)
+{
+    const QString segmentsAndLines[] = {QStringLiteral("DELETE FROM LINESEGMENT WHERE l_id IN (%1)"),
+                                        QStringLiteral("DELETE FROM LINE WHERE l_id IN (%1)")};
+    switch (level) {
+    case NetworkLevel:
+        return {QStringLiteral("SELECT l_id FROM LINE WHERE sbs_id IN (SELECT sbs_id FROM SUBSTATION WHERE bs_id = $1)"),
+                {segmentsAndLines[0], segmentsAndLines[1], QStringLiteral("DELETE FROM SUBSTATION WHERE bs_id = $1"),
+                 QStringLiteral("DELETE FROM STATION WHERE id = $1")}};
+    case SubstationLevel:
+        return {QStringLiteral("SELECT l_id FROM LINE WHERE sbs_id = $1"),
+                {segmentsAndLines[0], segmentsAndLines[1], QStringLiteral("DELETE FROM SUBSTATION WHERE sbs_id = $1")}};
+    case LineLevel:
+        return {QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1"), {segmentsAndLines[0], segmentsAndLines[1]}};
+    default:
+        return {QString(), {QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1")}};
+    }
+}
+
+} // namespace
+
+QString addText(int level)
+{
+    return textOf(kAddText, level);
+}
+
+QString editText(int level)
+{
+    return textOf(kEditText, level);
+}
+
+QString deleteText(int level)
+{
+    return textOf(kDeleteText, level);
+}
+
+int levelOfAdd(const QString &text)
+{
+    return levelOfText(kAddText, text);
+}
+
+int levelOfEdit(const QString &text)
+{
+    return levelOfText(kEditText, text);
+}
+
+int levelOfDelete(const QString &text)
+{
+    return levelOfText(kDeleteText, text);
+}
+
+int levelOf(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+void build(QTreeWidget *tree)
+{
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadSTATION();
+    conf->loadSUBSTATION();
+    conf->loadLINE();
+    conf->loadLINESEGMENT();
+    conf->loadSCHEME();
+    conf->loadVOLTAGE();
+
+    tree->clear();
+    // Every item is complete before it joins the tree, so building it changes
+    // no item the tree would report.
+    for (const tSTATION &station : conf->stationList) {
+        QTreeWidgetItem *network = newItem(QStringLiteral(":/powersubstation.png"), station.name, station.id);
+        network->setToolTip(0, station.name);
+        for (const tSUBSTATION &sub : conf->substationList) {
+            if (sub.bs_id != station.id)
+                continue;
+            QTreeWidgetItem *substation = newItem(QStringLiteral(":/powersubstation.png"), sub.name, sub.sbs_id);
+            for (const tLINE &l : conf->lineList) {
+                if (l.sbs_id != sub.sbs_id)
+                    continue;
+                QString icon = QStringLiteral(":/powerlinepole.png");
+                for (const tVOLTAGE &v : conf->voltageList)
+                    if (v.vlt_id == l.vlt_id) {
+                        icon = CsubstationLineForm::lineIcon(v.value);
+                        break;
+                    }
+                QTreeWidgetItem *line = newItem(icon, l.name, l.l_id);
+                for (const tLINESEGMENT &s : conf->lineSegmentList)
+                    if (s.l_id == l.l_id)
+                        line->addChild(newItem(QStringLiteral(":/linedown.png"), s.name, s.l_s_id));
+                substation->addChild(line);
+            }
+            network->addChild(substation);
+        }
+        tree->addTopLevelItem(network);
+    }
+    tree->collapseAll();
+    tree->clearSelection();
+}
+
+void setCurrentIds(int level, int id, int parentId)
+{
+    CsubstationLineForm *ids = mainForm->substationLineForm;
+    switch (level) {
+    case NetworkLevel:
+        ids->currentStationId = id;
+        break;
+    case SubstationLevel:
+        ids->currentSubstationId = id;
+        ids->currentStationId = parentId;
+        break;
+    case LineLevel:
+        ids->currentLineId = id;
+        ids->currentSubstationId = parentId;
+        break;
+    default:
+        ids->currentSegmentId = id;
+        ids->currentLineId = parentId;
+        break;
+    }
+}
+
+bool openByText(const QString &text)
+{
+    const bool add = levelOfAdd(text) >= 0;
+    const int level = add ? levelOfAdd(text) : levelOfEdit(text);
+    const QString mode = add ? QStringLiteral("add") : QStringLiteral("edit");
+    switch (level) {
+    case NetworkLevel:
+        mainForm->addStationForm->mode = mode;
+        mainForm->addStationForm->show();
+        return true;
+    case SubstationLevel:
+        mainForm->addSubstationForm->mode = mode;
+        mainForm->addSubstationForm->show();
+        return true;
+    case LineLevel:
+        mainForm->addLineForm->mode = mode;
+        mainForm->addLineForm->show();
+        return true;
+    case SegmentLevel:
+        mainForm->addSublineForm->mode = mode;
+        mainForm->addSublineForm->show();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void applyRights(QPushButton *add, QPushButton *addChild, QPushButton *edit, QPushButton *remove, bool childLevel)
+{
+    add->setVisible(User.IsCalcCreate != 0);
+    addChild->setVisible(User.IsCalcCreate != 0 && childLevel);
+    edit->setVisible(User.IsCalcEdit != 0);
+    remove->setVisible(User.IsCalcDelete != 0);
+}
+
+bool deleteCurrent(QWidget *parent, int level)
+{
+    if (level < NetworkLevel || level > SegmentLevel)
+        return false;
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    int *const current[] = {&tree->currentStationId, &tree->currentSubstationId, &tree->currentLineId,
+                            &tree->currentSegmentId};
+    const QStringList id = {QString::number(*current[level])};
+    const DeletePlan plan = deletePlan(level);
+
+    CTransaction tx;
+    QString err = tx.error();
+    if (tx.ok() && !plan.lines.isEmpty()) {
+        // The archived calculations of a line hang on it by a cascading key:
+        // they are deleted in the archive, never as a side effect here.
+        pg_result *res = nullptr;
+        const int read = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TASK WHERE l_id IN (%1))").arg(plan.lines),
+                                       id, res);
+        const bool archived = read > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t");
+        if (read <= 0)
+            err = DataBase.LastError();
+        CDataBase::Clear(res);
+        if (archived) {
+            CUi::critical(parent, QStringLiteral("Ошибка"),
+                          QStringLiteral("Удаление невозможно: по удаляемым линиям есть расчеты в архиве. "
+                                         "Удалите их в архиве расчетов."));
+            return false;
+        }
+        if (read <= 0) {
+            CUi::critical(parent, QStringLiteral("Ошибка"), err);
+            return false;
+        }
+    }
+    bool done = tx.ok();
+    for (const QString &statement : plan.statements) {
+        if (!done)
+            break;
+        const QString sql = statement.contains(QLatin1String("%1")) ? statement.arg(plan.lines) : statement;
+        done = DataBase.SendSqlQuery(sql, id, err) == PGRES_COMMAND_OK;
+    }
+    if (done && !tx.commit()) {
+        done = false;
+        err = tx.error();
+    }
+    if (!done) {
+        CUi::critical(parent, QStringLiteral("Ошибка"), err);
+        return false;
+    }
+    for (int below = level; below <= SegmentLevel; ++below)
+        *current[below] = 0;
+    return true;
+}
+
+} // namespace NetworkTree
