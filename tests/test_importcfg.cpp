@@ -1,6 +1,8 @@
 #include "archive/cimportcfg.h"
 #include "archive/cpreviewimport.h"
 #include "shell/startup.h"
+#include "shell/mainwindow.h"
+#include "tests/support/networkprogram.h"
 #include "tests/support/oldarchivefiles.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
@@ -41,7 +43,9 @@ class TestImportCfg : public QObject
 {
     Q_OBJECT
 
-    QWidget *owner = nullptr;
+    // The preview builds its database tree from the network, so the window
+    // is the one of a logged-in program.
+    std::unique_ptr<NetworkProgram> program;
     CimportCfg *form = nullptr;
 
     QRadioButton *radio(int kind)
@@ -63,18 +67,21 @@ private slots:
     void initTestCase()
     {
         Startup::mapFonts();
+        Startup::initResources();
     }
 
     void init()
     {
-        owner = new QWidget;
-        form = new CimportCfg(owner);
+        program = std::make_unique<NetworkProgram>();
+        QVERIFY2(program->ok(), qPrintable(program->db.error()));
+        form = program->w->importCfg;
     }
 
     void cleanup()
     {
-        delete owner;
-        owner = form = nullptr;
+        LoggedInProgram::hideAll();
+        program.reset();
+        form = nullptr;
     }
 
     void isBuiltAsTheLayoutSays()
