@@ -136,7 +136,11 @@ void CpreviewImport::SetData(QVector<TLine> lines, QVector<TULin> ulin, int coun
     dcCaptions = captions;
     dcBlockSegmentCounts = blockSegmentCounts;
     dcLineBlockCounts = lineBlockCounts;
+    showStoredData();
+}
 
+void CpreviewImport::showStoredData()
+{
     clearLists();
     if (kindText == QLatin1String("DC"))
         buldTreeViewDC();
@@ -371,12 +375,7 @@ void CpreviewImport::on_deleteButton_clicked()
 
 void CpreviewImport::on_clearButton_clicked()
 {
-    clearLists();
-    if (kindText == QLatin1String("DC"))
-        buldTreeViewDC();
-    else
-        buldTreeView();
-    UpdateTreeView();
+    showStoredData();
 }
 
 void CpreviewImport::on_closeButton_clicked()

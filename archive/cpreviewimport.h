@@ -100,6 +100,9 @@ private:
     // one was refused (everything is then rolled back). withoutScheme counts
     // the lines whose archived calculation names no known scheme.
     bool importInTransaction(QString *error, int *withoutScheme);
+    // No matches, every segment of the stored file in the imported tree, the
+    // database tree rebuilt.
+    void showStoredData();
     // The buttons as built: texts without the blank, so they act on nothing.
     void resetButtons();
     // Whether the segment item may be dragged out of the imported tree.
