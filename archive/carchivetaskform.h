@@ -39,6 +39,10 @@ public:
     static const char *const kPathProperty;
     static const char *const kTaskIdProperty;
 
+    // "Повторить" of the row whose task id the button carries: the archived
+    // calculation back into work pages 1 to 3, then the window hides.
+    void RepeatTask(const QString &taskId);
+
 public slots:
     // Column 3 remembers the row and opens the comment editor with the row's
     // task id (column 7) and comment; other columns do nothing.

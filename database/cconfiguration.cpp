@@ -76,6 +76,24 @@ void exchangeSort(QList<Row> &list, Key key)
                 list.swapItemsAt(i, j);
 }
 
+const char kOporyColumns[] = "id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac";
+
+void fillOpory(Cells &c, tTYPE_Opory &o)
+{
+    o.id = c.i();
+    o.name = c.s();
+    o.us_id = c.i();
+    o.cep = c.d();
+    o.ab = c.d();
+    o.bc = c.d();
+    o.ca = c.d();
+    o.a0 = c.d();
+    o.b0 = c.d();
+    o.c0 = c.d();
+    o.hab = c.d();
+    o.hac = c.d();
+}
+
 void fillTypeWire(Cells &c, tTYPEWIRE &t)
 {
     t.t_w_id = c.i();
@@ -586,22 +604,29 @@ void CConfiguration::loadTransformator()
 void CConfiguration::loadOpory()
 {
     oporyList.clear();
-    readRows(oporyList,
-             QStringLiteral("SELECT id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac FROM opory ORDER BY us_id, id"),
-             {}, [](Cells &c, tTYPE_Opory &o) {
-                 o.id = c.i();
-                 o.name = c.s();
-                 o.us_id = c.i();
-                 o.cep = c.d();
-                 o.ab = c.d();
-                 o.bc = c.d();
-                 o.ca = c.d();
-                 o.a0 = c.d();
-                 o.b0 = c.d();
-                 o.c0 = c.d();
-                 o.hab = c.d();
-                 o.hac = c.d();
-             });
+    readRows(oporyList, QStringLiteral("SELECT %1 FROM opory ORDER BY us_id, id").arg(QLatin1String(kOporyColumns)),
+             {}, fillOpory);
+}
+
+bool CConfiguration::readOpora(int id, tTYPE_Opory *tower)
+{
+    QList<tTYPE_Opory> rows;
+    readRows(rows, QStringLiteral("SELECT %1 FROM opory WHERE id = $1").arg(QLatin1String(kOporyColumns)),
+             {QString::number(id)}, fillOpory);
+    if (rows.isEmpty())
+        return false;
+    *tower = rows.first();
+    return true;
+}
+
+tTYPE_Transformator CConfiguration::transformatorById(int id) const
+{
+    for (const tTYPE_Transformator &t : transformatorList)
+        if (t.id == id)
+            return t;
+    tTYPE_Transformator none;
+    none.id = id;
+    return none;
 }
 
 void CConfiguration::loadUsers()

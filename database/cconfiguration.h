@@ -93,6 +93,13 @@ public:
     void loadUsersRole();
     void loadRanges();
 
+    // The transformer of transformatorList with that id, whole; an id that no
+    // row has (-1 and 0 mean none) gives a record that holds only the id.
+    tTYPE_Transformator transformatorById(int id) const;
+    // The tower type with that id, read as loadOpory reads its rows; false
+    // when there is none.
+    static bool readOpora(int id, tTYPE_Opory *tower);
+
     // The one pair of password routines: the stored form of a typed password,
     // and whether a typed password matches a stored value (an old clear-text
     // value matches itself only).

@@ -104,17 +104,6 @@ QList<QDomElement> rootChildren(const QDomDocument &doc, const QString &name)
     return out;
 }
 
-// A transformer of the reference list by id; otherwise only the id is kept.
-tTYPE_Transformator transformer(const QList<tTYPE_Transformator> &list, int id)
-{
-    for (const tTYPE_Transformator &t : list)
-        if (t.id == id)
-            return t;
-    tTYPE_Transformator none;
-    none.id = id;
-    return none;
-}
-
 } // namespace
 
 void MainWindow::saveTemporaryData()
@@ -234,8 +223,8 @@ bool MainWindow::loadTemporaryData()
     const int trans1 = childInt(data, QStringLiteral("Trans1_id"));
     const int trans2 = childInt(data, QStringLiteral("Trans2_id"));
     configuration->loadTransformator();
-    raschet.Trans1 = transformer(configuration->transformatorList, trans1);
-    raschet.Trans2 = transformer(configuration->transformatorList, trans2);
+    raschet.Trans1 = configuration->transformatorById(trans1);
+    raschet.Trans2 = configuration->transformatorById(trans2);
 
     schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), upg != 0);
 
@@ -297,45 +286,13 @@ bool MainWindow::loadTemporaryData()
                 s.checked1 = 1;
                 break;
             }
-            // The pair keeps the schemes' own ids, as the combined chooser
-            // sets them; only -1 means "not chosen".
-            tSCHEME &chosen = i == 0 ? raschet.scheme1 : raschet.scheme2;
-            chosen.name = s.name;
-            chosen.description = s.description;
-            chosen.scheme_id = s.scheme_id;
-            (i == 0 ? s.checked1 : s.checked2) = 1;
-            settingsTabPage->schemeCaption = QStringLiteral("Комбинированная плавка  %1 + %2")
-                                                 .arg(raschet.scheme1.description, raschet.scheme2.description);
-            settingsTabPage->updateChange();
-            settingsTabPage->SetSwitchTextBox(raschet.NameScheme, 0);
+            schemeSlipTabPage->setCombinedScheme(i == 0 ? 0 : 1, s);
+            schemeSlipTabPage->showCombinedPair();
             break;
         }
     }
 
-    if (DataBase.Read(QStringLiteral("SELECT id, name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac FROM opory "
-                                     "WHERE id = $1"),
-                      {QString::number(Text::toInt(towerId))}, res) > 0) {
-        tTYPE_Opory &o = raschet.Opora;
-        int c = 0;
-        o.id = CDataBase::CellInt(res, 0, c++);
-        o.name = CDataBase::Cell(res, 0, c++);
-        o.us_id = CDataBase::CellInt(res, 0, c++);
-        for (double *v : {&o.cep, &o.ab, &o.bc, &o.ca, &o.a0, &o.b0, &o.c0, &o.hab, &o.hac})
-            *v = Text::toDouble(CDataBase::Cell(res, 0, c++));
-        const QList<tTYPE_Opory> &towers = configuration->oporyList;
-        for (int k = 0; k < towers.size(); ++k) {
-            if (towers.at(k).id == o.id) {
-                schemeSlipTabPage->SetOporaComboBox_Index(k + 1);
-                break;
-            }
-        }
-    } else {
-        raschet.Opora.ab = oporaAB;
-        raschet.Opora.bc = oporaBC;
-        raschet.Opora.ca = oporaCA;
-        schemeSlipTabPage->SetOporaComboBox_Index(0);
-    }
-    CDataBase::Clear(res);
+    schemeSlipTabPage->restoreTower(Text::toInt(towerId), oporaAB, oporaBC, oporaCA);
 
     for (const QString &name : restoredFields())
         settingsTabPage->SetTextBox_Text(name, Text::num(fields.value(name)));

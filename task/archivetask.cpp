@@ -119,4 +119,16 @@ int insert(const tTask &t, QString *error)
     return id;
 }
 
+bool writeOpory(int taskId, const QString &opory, QString *error)
+{
+    QString err;
+    if (DataBase.SendSqlQuery(QStringLiteral("UPDATE TASK SET opory = $1 WHERE task_id = $2"),
+                              {text(opory), QString::number(taskId)}, err)
+        == PGRES_COMMAND_OK)
+        return true;
+    if (error)
+        *error = err.trimmed().isEmpty() ? QStringLiteral("Строка архива не изменена.") : err.trimmed();
+    return false;
+}
+
 } // namespace ArchiveTask

@@ -47,4 +47,8 @@ int newest(int l_id);
 // *error.
 int insert(const tTask &row, QString *error);
 
+// Rewrites the tower text (opory) of the row with that id; false with the
+// server's message in *error when the server refused it.
+bool writeOpory(int taskId, const QString &opory, QString *error);
+
 } // namespace ArchiveTask

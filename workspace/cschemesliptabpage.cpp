@@ -4,8 +4,12 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
+#include "archive/cloadarchivetask_adddata.h"
+#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/workfolder.h"
+#include "task/archiverow.h"
+#include "task/archivetask.h"
 #include "workspace/ccheckautospg.h"
 #include "workspace/ccheckcombospg.h"
 #include "workspace/csettingstabpage.h"
@@ -23,6 +27,9 @@ const QString kAlternating = QStringLiteral("Переменный ток");
 const QString kManualTower = QStringLiteral("Ручной выбор параметров опоры");
 const QString kAutomatic = QStringLiteral("Автоматический выбор схемы плавки");
 const QString kCombined = QStringLiteral("Комбинированная плавка");
+const QString kAutoCode = QStringLiteral("cAuto_DC");
+const QString kComboDC = QStringLiteral("cCombo_DC");
+const QString kComboAC = QStringLiteral("cCombo_AC");
 
 // Direct-current schemes that the regulation does not list: shown on grey.
 const QStringList kGreySchemes = {QStringLiteral("cF_F22"),   QStringLiteral("cF_FZ10"), QStringLiteral("cF_FZ11"),
@@ -320,4 +327,104 @@ void CschemeSlipTabPage::SetChecked(const QString &name, bool checked)
 {
     if (name == QLatin1String("UPGCheckBox"))
         ui->UPGCheckBox->setChecked(checked);
+}
+
+void CschemeSlipTabPage::setCombinedScheme(int position, tSCHEME &s)
+{
+    tSCHEME &chosen = position == 0 ? mainForm->raschet.scheme1 : mainForm->raschet.scheme2;
+    // The pair keeps the schemes' own ids, as the combined chooser sets
+    // them; only -1 means "not chosen".
+    chosen.scheme_id = s.scheme_id;
+    chosen.name = s.name;
+    chosen.description = s.description;
+    (position == 0 ? s.checked1 : s.checked2) = 1;
+}
+
+void CschemeSlipTabPage::showCombinedPair()
+{
+    const tRaschet &raschet = mainForm->raschet;
+    CsettingsTabPage *settings = mainForm->settingsTabPage;
+    settings->schemeCaption =
+        QStringLiteral("Комбинированная плавка  %1 + %2").arg(raschet.scheme1.description, raschet.scheme2.description);
+    settings->updateChange();
+    settings->SetSwitchTextBox(raschet.NameScheme, 0);
+}
+
+void CschemeSlipTabPage::restoreTower(int towerId, std::optional<double> ab, std::optional<double> bc,
+                                      std::optional<double> ca)
+{
+    tTYPE_Opory &tower = mainForm->raschet.Opora;
+    if (CConfiguration::readOpora(towerId, &tower)) {
+        const QList<tTYPE_Opory> &towers = mainForm->configuration->oporyList;
+        for (int k = 0; k < towers.size(); ++k) {
+            if (towers.at(k).id == tower.id) {
+                SetOporaComboBox_Index(k + 1);
+                break;
+            }
+        }
+        return;
+    }
+    // The manual entry first: its reaction puts the default distances in.
+    SetOporaComboBox_Index(0);
+    tower.ab = ab.value_or(tower.ab);
+    tower.bc = bc.value_or(tower.bc);
+    tower.ca = ca.value_or(tower.ca);
+}
+
+void CschemeSlipTabPage::LoadArchiveTask()
+{
+    tRaschet &raschet = mainForm->raschet;
+    if (raschet.task_id == 0)
+        return;
+    tTask row;
+    if (!ArchiveTask::read(raschet.task_id, &row))
+        return;
+
+    SetChecked(QStringLiteral("UPGCheckBox"), ArchiveRow::rectifiers(row.Interface, row.i_pt));
+    updateChange();
+
+    CsettingsTabPage *settings = mainForm->settingsTabPage;
+    SetScheme(row.scheme_id);
+    const int current = ui->schemeComboBox->currentIndex();
+    const QString code = current >= 0 && current < listScheme.size() ? listScheme.at(current).name : QString();
+    const QList<int> ids = ArchiveRow::schemeIds(row.list_schemes_id);
+    if (code == kAutoCode) {
+        for (tSCHEME &s : listScheme)
+            if (ids.contains(s.scheme_id))
+                s.checked1 = 1;
+    } else if (code == kComboDC || code == kComboAC) {
+        for (tSCHEME &s : listScheme) {
+            if (!ids.isEmpty() && s.scheme_id == ids.first())
+                setCombinedScheme(0, s);
+            if (ids.mid(1).contains(s.scheme_id))
+                setCombinedScheme(1, s);
+        }
+        showCombinedPair();
+    }
+
+    QString error;
+    bool asked = false;
+    if (ui->typeschemeComboBox->currentText() == kAlternating) {
+        QString opory = row.opory;
+        if (opory.isEmpty()) {
+            CLoadArchiveTask_AddData *dialog = mainForm->loadArchiveTask_AddData;
+            dialog->LoadContent();
+            CUi::exec(dialog);
+            asked = true;
+            const tTYPE_Opory &t = raschet.Opora;
+            opory = ArchiveRow::oporyText(t.id, t.ab, t.bc, t.ca);
+            if (!ArchiveTask::writeOpory(row.task_id, opory, &error))
+                CUi::critical(this, QStringLiteral("Ошибка"), error);
+        }
+        const ArchiveRow::ArchivedTower tower = ArchiveRow::tower(opory);
+        restoreTower(tower.id, tower.ab, tower.bc, tower.ca);
+    } else if (!ArchiveTask::writeOpory(
+                   row.task_id, ArchiveRow::oporyText(0, kDefaultOporaAB, kDefaultOporaBC, kDefaultOporaCA), &error)) {
+        CUi::critical(this, QStringLiteral("Ошибка"), error);
+    }
+
+    // The selections above made the page recompute X_уд of every row; the
+    // calculation keeps its own, unless the user has just given its tower.
+    if (!asked)
+        settings->setArchivedXud(row.Xyd);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace Ui {
 class CschemeSlipTabPage;
 }
@@ -39,6 +41,20 @@ public:
     void SetTypeSchemeComboBox_Index(int index);
     // 0 = the phase distances typed by hand.
     void SetOporaComboBox_Index(int index);
+    // Archive repeat: the rectifier box, the scheme type and scheme (or the
+    // schemes of an automatic or combined choice) and the tower from the
+    // archived calculation of the calculation input. A row of alternating
+    // current without a tower asks for one and keeps the answer.
+    void LoadArchiveTask();
+    // A kept tower: the tower type with that id when it exists, else the
+    // manual entry with the given distances (a missing one stays).
+    void restoreTower(int towerId, std::optional<double> ab, std::optional<double> bc, std::optional<double> ca);
+    // Scheme s becomes the first (position 0) or second scheme of a combined
+    // melting, flagged in its chooser.
+    void setCombinedScheme(int position, tSCHEME &s);
+    // The parameter page shows the combined pair as its scheme, rebuilds its
+    // rows and switches its fields for the pair.
+    void showCombinedPair();
     // "typeschemeComboBox" or "schemeComboBox" (the description, not the
     // code); another name gives an empty text.
     QString GetComboBoxText(const QString &name) const;

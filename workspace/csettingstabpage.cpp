@@ -10,6 +10,8 @@
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
+#include "task/archiverow.h"
+#include "task/archivetask.h"
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/cxydform.h"
@@ -585,5 +587,61 @@ void CsettingsTabPage::recomputeXud(const QString &code, int pass)
         CRasPG::Ras_Xud(tpg, r.Opora.ab, r.Opora.bc, r.Opora.ca, kReturnDepth, row.dpr, &x, row.p_count);
         row.xud = x;
         ui->xUdDataTableWidget->setItem(i, 4, centred(xudText(x)));
+    }
+}
+
+void CsettingsTabPage::LoadArchiveTask()
+{
+    tRaschet &raschet = mainForm->raschet;
+    if (raschet.task_id == 0)
+        return;
+    updateChange();
+    tTask row;
+    if (!ArchiveTask::read(raschet.task_id, &row))
+        return;
+
+    const bool given = row.currentFusion > 0;
+    ui->currentSetCheckBox->setChecked(given);
+    ui->currentSetFusionTextBox->setText(given ? Text::num(row.currentFusion) : QStringLiteral("0"));
+
+    const std::pair<QLineEdit *, double> fields[] = {
+        {ui->xSys1TextBox, row.Xsys1},  {ui->xSys2TextBox, row.Xsys2},  {ui->rSys1TextBox, row.Rsys1},
+        {ui->rSys2TextBox, row.Rsys2},  {ui->rZaz1TextBox, row.Rzaz1},  {ui->rZaz2TextBox, row.Rzaz2},
+        {ui->rUdTextBox, row.Rzem},     {ui->uLin1TextBox, row.Upg1},   {ui->uLin2TextBox, row.Upg2},
+        {ui->xReak1TextBox, row.Xpeak1}, {ui->xReak2TextBox, row.Xpeak2}, {ui->currentUPGTextBox, row.i_pt}};
+    for (const auto &[field, value] : fields)
+        field->setText(Text::num(value));
+
+    setArchivedXud(row.Xyd);
+
+    const auto restoreSystem = [this](const QString &text, int *uclass, tTYPE_Transformator *trans, QLineEdit *xras,
+                                      QLineEdit *rras) {
+        const ArchiveRow::ArchivedParamSys p = ArchiveRow::paramSys(text);
+        if (p.uclass)
+            *uclass = *p.uclass;
+        if (p.transId)
+            trans->id = *p.transId;
+        if (p.xras)
+            xras->setText(*p.xras);
+        if (p.rras)
+            rras->setText(*p.rras);
+    };
+    restoreSystem(row.ParamSys1, &raschet.Uclass1, &raschet.Trans1, ui->Xras1TextBox, ui->Rras1TextBox);
+    restoreSystem(row.ParamSys2, &raschet.Uclass2, &raschet.Trans2, ui->Xras2TextBox, ui->Rras2TextBox);
+
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadTransformator();
+    raschet.Trans1 = conf->transformatorById(raschet.Trans1.id);
+    raschet.Trans2 = conf->transformatorById(raschet.Trans2.id);
+}
+
+void CsettingsTabPage::setArchivedXud(const QString &xyd)
+{
+    const QList<std::optional<double>> values = ArchiveRow::xydValues(xyd);
+    for (int k = 0; k < values.size() && k < listXud.size(); ++k) {
+        if (!values.at(k))
+            continue;
+        listXud[k].xud = *values.at(k);
+        ui->xUdDataTableWidget->setItem(k, 4, centred(xudText(listXud.at(k).xud)));
     }
 }

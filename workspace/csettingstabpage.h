@@ -84,6 +84,14 @@ public:
     // input into that row.
     void Set_xud(int row);
 
+    // Archive repeat: the feeding networks, the given current, X_уд of the
+    // rows and both rectifier installations from the archived calculation
+    // of the calculation input, for the line page 1 restored.
+    void LoadArchiveTask();
+    // X_уд of an archived calculation (TASK.Xyd) put back into the rows by
+    // position; a row without an item keeps its value.
+    void setArchivedXud(const QString &xyd);
+
     // Text of the chosen scheme, shown as "Схема: …"; empty = none.
     QString schemeCaption;
     // Set by the runs: a direct-current run with rectifier installations.
