@@ -5,3 +5,7 @@ kalimar_test(test_parameterpage DB GUI SOURCES test_parameterpage.cpp support/wo
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
 kalimar_test(test_calculators DB GUI SOURCES test_calculators.cpp support/workpages.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+# The repeat of an archived calculation: pages 3 and 2 restored from a TASK
+# row, the archive window's chain and the tower dialog.
+kalimar_test(test_archiverepeat DB GUI SOURCES test_archiverepeat.cpp support/workpages.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
