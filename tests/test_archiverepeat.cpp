@@ -596,6 +596,30 @@ private slots:
         QCOMPARE(storedOpory(id), kDefaultTower);
         QCOMPARE(p.tower(), kManual);
         QCOMPARE(p.distances(), QStringLiteral("0|9|5.39|8.6"));
+
+        // The distances typed and computed in the X_уд window are the
+        // tower the row keeps; the first row keeps the window's X_уд.
+        const int typed = store(t);
+        QString computed;
+        ui.answerExec([&](QDialog *d) {
+            d->findChild<QComboBox *>(QStringLiteral("OporaComboBox"))->setCurrentIndex(0);
+            CxydForm *x = p.w->xydForm;
+            const QStringList values = {"7", "6", "5", "1000"};
+            const char *names[] = {"aTextBox", "bTextBox", "cTextBox", "dPrTextBox"};
+            for (int k = 0; k < 4; ++k)
+                x->findChild<QLineEdit *>(QLatin1String(names[k]))->setText(values.at(k));
+            x->findChild<QPushButton *>(QStringLiteral("solvButton"))->click();
+            computed = x->findChild<QLineEdit *>(QStringLiteral("zTextBox"))->text();
+            x->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        p.repeat(ui, typed);
+        QCOMPARE(storedOpory(typed), QStringLiteral("0;7;6;5"));
+        QCOMPARE(p.tower(), kManual);
+        QCOMPARE(p.distances(), QStringLiteral("0|7|6|5"));
+        QVERIFY(!computed.isEmpty());
+        QCOMPARE(p.xud().first(), computed);
         KALIMAR_VERIFY_UI(ui);
     }
 
