@@ -42,26 +42,20 @@ void CImportFromDb::on_pushButton_3_clicked()
         CUi::warning(this, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
         return;
     }
-    QString message;
-    int line = 0, column = 0;
-    bool parsed = false;
+    Merge::ParseError parse;
     {
         const QSignalBlocker block(ui->substationLineTreeWidget);
         ui->substationLineTreeWidget->clear();
-        parsed = document.load(&file, &message, &line, &column);
-        if (parsed)
+        parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column);
+        if (!parse.failed)
             buildTree();
         else
             document.clear(); // nothing of it is kept: an import then merges nothing
     }
     file.close();
     ui->pushButton->setEnabled(true);
-    if (!parsed)
-        CUi::warning(this, QStringLiteral("Ошибка файла"),
-                     QStringLiteral("Файл не является файлом экспорта: %1 (строка %2, столбец %3)")
-                         .arg(message)
-                         .arg(line)
-                         .arg(column));
+    if (parse.failed)
+        MergeView::notParsed(this, parse);
 }
 
 void CImportFromDb::buildTree()

@@ -301,8 +301,10 @@ bool Run::run()
 // ---------------------------------------------------------------------------
 
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error)
+               QString *error, ParseError *parseError)
 {
+    if (parseError)
+        *parseError = ParseError();
     sink.clear();
     Run run(Entry::K3, document, sink);
     run.openingLine(kOpening);
@@ -312,8 +314,13 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
         return true;
     }
     run.setOpeningLine(kOpening + QStringLiteral("OK"));
-    if (!document.load(&file))
+    ParseError parsed;
+    if (!document.load(&file, &parsed.message, &parsed.line, &parsed.column)) {
+        parsed.failed = true;
+        if (parseError)
+            *parseError = parsed;
         return true;
+    }
     file.close();
     run.setCalculations(true, calculations);
     if (run.run())

@@ -229,12 +229,22 @@ void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &t
 // the TRANSFORMATOR elements, found by its name and all sixteen values.
 void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap &transformers);
 
+// Where and why a file is not well-formed XML, as the parser says it.
+struct ParseError
+{
+    bool failed = false; // false: the file parsed (or was not read)
+    QString message;
+    int line = 0;
+    int column = 0;
+};
+
 // The K3 import of the file at path, parsed into document: the list is
 // emptied and line 0 reports the opening of the file. A file that cannot be
-// opened or parsed ends the run there (true: nothing to report). False when
-// the run stopped, with the server's message in *error.
+// opened or parsed ends the run there (true; a parse failure is described
+// in *parseError). False when the run stopped, with the server's message in
+// *error.
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error);
+               QString *error, ParseError *parseError = nullptr);
 
 // The exchange import of the chosen items of a loaded document; its lines go
 // above those of earlier runs. False when the run stopped.

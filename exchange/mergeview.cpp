@@ -52,11 +52,23 @@ bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange:
 {
     CListMergeSink sink(list);
     QString error;
-    if (!Merge::runK3File(path, document, sink, calculations, &error)) {
+    Merge::ParseError parseError;
+    if (!Merge::runK3File(path, document, sink, calculations, &error, &parseError)) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return false;
     }
+    if (parseError.failed)
+        notParsed(parent, parseError);
     return true;
+}
+
+void notParsed(QWidget *parent, const Merge::ParseError &error)
+{
+    CUi::warning(parent, QStringLiteral("Ошибка файла"),
+                 QStringLiteral("Файл не является файлом экспорта: %1 (строка %2, столбец %3)")
+                     .arg(error.message)
+                     .arg(error.line)
+                     .arg(error.column));
 }
 
 } // namespace MergeView

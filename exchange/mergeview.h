@@ -38,8 +38,13 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
                     bool withCalculations, Merge::CalculationStep *calculations = nullptr);
 
 // The K3 import of the file at path into document: no message unless the
-// run stopped ("Ошибка" with the server's message, the list left empty).
+// file does not parse (the warning of notParsed, the opening line kept) or
+// the run stopped ("Ошибка" with the server's message, the list left empty).
 bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
               Merge::CalculationStep *calculations = nullptr);
+
+// The warning "Ошибка файла" for a file that is not well-formed XML, with
+// the parser's message and place.
+void notParsed(QWidget *parent, const Merge::ParseError &error);
 
 } // namespace MergeView
