@@ -15,3 +15,5 @@ target_link_libraries(kalimar_testodbc PUBLIC Qt5::Core Qt5::Sql)
 target_compile_definitions(kalimar_testodbc PRIVATE KALIMAR_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 kalimar_test(test_exportfromk3 GUI SOURCES test_exportfromk3.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx kalimar_testodbc kalimar_exchange_core TIMEOUT 300)
+kalimar_test(test_importfromk3 DB GUI SOURCES test_importfromk3.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_testodbc kalimar_exchange_core TIMEOUT 300)

@@ -557,15 +557,20 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("<NewDataSet><STATION>");
         bad.close();
-        QVERIFY(Merge::runK3File(bad.fileName(), doc, sink, nullptr, &err));
+        Merge::ParseError parse;
+        QVERIFY(Merge::runK3File(bad.fileName(), doc, sink, nullptr, &err, &parse));
         QCOMPARE(sink.lines, QStringList({opening + "OK"}));
+        QVERIFY(parse.failed);
+        QVERIFY(!parse.message.isEmpty());
+        QCOMPARE(parse.line, 1);
 
         QFile good(dir.file("good.xmlk3"));
         QVERIFY(good.open(QIODevice::WriteOnly));
         good.write(xml("<SUBSTATION><sbs_id>50</sbs_id><name>К3 ПС</name><bs_id></bs_id></SUBSTATION>"));
         good.close();
         SeenStep calculations;
-        QVERIFY(Merge::runK3File(good.fileName(), doc, sink, &calculations, &err));
+        QVERIFY(Merge::runK3File(good.fileName(), doc, sink, &calculations, &err, &parse));
+        QVERIFY(!parse.failed);
         QCOMPARE(sink.lines, QStringList({opening + "OK"}) + exchangeLines({0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
         QCOMPARE(doc.rows(Exchange::substation()).size(), 1);
         // Twice: found the second time.

@@ -1,0 +1,304 @@
+#include "exchange/CExportFromKalimar3.h"
+#include "exchange/cimportfromk3.h"
+#include "tests/support/loggedinprogram.h"
+#include "tests/support/odbcstandin.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/tempsettings.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+// The import window of the previous generation's files on the built
+// database: choosing a file, and the merge of a file that the export of the
+// previous generation's database wrote (SQLite over unixODBC in place of its
+// SQL Server).
+class TestImportFromK3 : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempSettingsDir settingsDir;
+
+    static CImportFromK3 *window(LoggedInProgram &p) { return p.w->importFromK3; }
+    static QLineEdit *pathBox(LoggedInProgram &p) { return window(p)->findChild<QLineEdit *>(QStringLiteral("pathBox")); }
+    static QPushButton *button(LoggedInProgram &p, const char *name)
+    {
+        return window(p)->findChild<QPushButton *>(QLatin1String(name));
+    }
+    static QPushButton *importButton(LoggedInProgram &p) { return button(p, "importButton"); }
+    static QListWidget *list(LoggedInProgram &p) { return window(p)->findChild<QListWidget *>(QStringLiteral("listWidget")); }
+    static QStringList lines(LoggedInProgram &p)
+    {
+        QStringList out;
+        for (int i = 0; i < list(p)->count(); ++i)
+            out << list(p)->item(i)->text();
+        return out;
+    }
+    static void choose(LoggedInProgram &p, CRecordingUi &ui, const QString &path)
+    {
+        ui.answerFile(path);
+        button(p, "openFile")->click();
+    }
+    static QString writeFile(LoggedInProgram &p, const QString &name, const QByteArray &content)
+    {
+        const QString path = p.dir.file(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+        return path;
+    }
+    static QStringList mergeLines(const QList<int> &counts)
+    {
+        const QStringList tables = {"STATION",   "SUBSTATION", "VOLTAGE",   "LINE",        "CLASSWIRES",
+                                    "MARKWIRES", "BETA_TABLE", "TYPEWIRES", "LINESEGMENT", "TASK"};
+        QStringList out = {QStringLiteral("Открытие файла экспорта...OK")};
+        for (int k = 0; k < tables.size(); ++k)
+            out << QStringLiteral("Таблица '%1'. Добавлено записей: %2").arg(tables.at(k)).arg(counts.at(k));
+        return out;
+    }
+    static QString database()
+    {
+        return TestDb::scalar(QStringLiteral(
+            "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+            "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+            "(SELECT count(*) FROM TASK) || '/' || (SELECT count(*) FROM TYPEWIRES_USER)"));
+    }
+
+    // The previous generation's database as it was (no networks: no STATION
+    // table, substations of two columns) exported by the program's own
+    // export window into output/ExportKalimar.xmlk3.
+    static QString exportedFile(LoggedInProgram &p, CRecordingUi &ui)
+    {
+        QDir(p.dir.path()).mkpath(QStringLiteral("k3"));
+        QDir(p.dir.path()).mkpath(QStringLiteral("output"));
+        const QString source = p.dir.file(QStringLiteral("k3/Kalimar.db"));
+        const QString error = OdbcStandIn::run(
+            source, OdbcStandIn::fixture() + QStringList({"DROP TABLE STATION", "ALTER TABLE SUBSTATION DROP COLUMN bs_id"}));
+        if (!error.isEmpty())
+            return error;
+        CExportFromKalimar3 *exporter = p.w->exportFromKalimar3;
+        exporter->findChild<QLineEdit *>(QStringLiteral("databaseNameText"))->setText(source);
+        const QString path = p.dir.file(QStringLiteral("output/ExportKalimar.xmlk3"));
+        ui.answerFile(path);
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт успешно завершен"));
+        exporter->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        exporter->hide();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settingsDir.isValid());
+        QString error;
+        QVERIFY2(OdbcStandIn::registerDriver(&error), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        LoggedInProgram::hideAll();
+    }
+
+    void windowAsBuilt()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        CImportFromK3 *w = window(p);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Импорт БД из ПК Калимар 3"));
+        QCOMPARE(w->size(), QSize(513, 500));
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(w->font().family(), QStringLiteral("Microsoft Sans Serif"));
+        QCOMPARE(w->styleSheet(), QStringLiteral("font-size: 15px;"));
+        QCOMPARE(pathBox(p)->styleSheet(), QStringLiteral("font-size: 15px;"));
+        QVERIFY(!pathBox(p)->isReadOnly());
+        QVERIFY(pathBox(p)->text().isEmpty());
+        const QList<QPair<const char *, QString>> buttons = {
+            {"openFile", "Выбрать"}, {"importButton", "Импорт"}, {"closeButton", "Закрыть"}};
+        for (const auto &b : buttons) {
+            QCOMPARE(button(p, b.first)->text(), b.second);
+            QCOMPARE(button(p, b.first)->minimumSize(), QSize(100, 45));
+        }
+        QVERIFY(!importButton(p)->isEnabled());
+        QCOMPARE(list(p)->count(), 0);
+
+        // One grid: the path and its button, the two buttons after a
+        // spacer, the list below.
+        auto *grid = qobject_cast<QGridLayout *>(w->layout());
+        QVERIFY(grid);
+        const auto rowOf = [grid](QWidget *widget) {
+            int row = -1, column, rowSpan, columnSpan;
+            grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+            return row;
+        };
+        QCOMPARE(rowOf(pathBox(p)), 0);
+        QCOMPARE(rowOf(button(p, "openFile")), 0);
+        QCOMPARE(rowOf(importButton(p)), 1);
+        QCOMPARE(rowOf(button(p, "closeButton")), 1);
+        QCOMPARE(rowOf(list(p)), 2);
+        QVERIFY(grid->itemAtPosition(1, 0)->spacerItem());
+
+        p.w->findChild<QAction *>(QStringLiteral("action_26"))->trigger();
+        QVERIFY(w->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Choosing a file, every way it can end, and how hiding and closing
+    // leave the window.
+    void choosingAFile()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QString first = writeFile(p, QStringLiteral("first.xmlk3"), "<NewDataSet/>");
+        choose(p, ui, first);
+        const CRecordingUi::Call dialog = ui.calls.first();
+        QCOMPARE(dialog.kind, QStringLiteral("open"));
+        QCOMPARE(dialog.title, QStringLiteral("Открыть"));
+        QCOMPARE(dialog.text, QStringLiteral("|Файлы БД Калимар 3 (*.xmlk3)"));
+        QCOMPARE(pathBox(p)->text(), first);
+        QVERIFY(importButton(p)->isEnabled());
+
+        // Cancelled: nothing changes.
+        choose(p, ui, QString());
+        QCOMPARE(pathBox(p)->text(), first);
+        QVERIFY(importButton(p)->isEnabled());
+
+        // A name that exists but cannot be read as a file, and a missing
+        // one: the warning, the earlier path kept.
+        QVERIFY(QDir(p.dir.path()).mkpath(QStringLiteral("folder.xmlk3")));
+        for (const QString &bad : {p.dir.file(QStringLiteral("folder.xmlk3")), p.dir.file(QStringLiteral("gone.xmlk3"))}) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+            choose(p, ui, bad);
+            QCOMPARE(pathBox(p)->text(), first);
+            QVERIFY(importButton(p)->isEnabled());
+        }
+
+        // "Закрыть" empties the list and hides; showing again keeps the path
+        // and the button.
+        list(p)->addItem(QStringLiteral("строка прошлого импорта"));
+        button(p, "closeButton")->click();
+        QVERIFY(!window(p)->isVisible());
+        QCOMPARE(list(p)->count(), 0);
+        window(p)->show();
+        QCOMPARE(pathBox(p)->text(), first);
+        QVERIFY(importButton(p)->isEnabled());
+
+        // Closed through its frame: the list emptied too.
+        list(p)->addItem(QStringLiteral("строка прошлого импорта"));
+        QVERIFY(window(p)->close());
+        QVERIFY(!window(p)->isVisible());
+        QCOMPARE(list(p)->count(), 0);
+        QCOMPARE(pathBox(p)->text(), first);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The previous generation's database exported and imported: its
+    // substations under station 1, its calculations without towers, scheme
+    // lists and feeding-system texts; a second press adds nothing.
+    void importOfTheExport()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        const QString file = exportedFile(p, ui);
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+        const QString tasksBefore = TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK"));
+        window(p)->show();
+        choose(p, ui, file);
+        importButton(p)->click();
+        QCOMPARE(lines(p), mergeLines({0, 1, 1, 1, 1, 1, 1, 1, 2, 2}));
+
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE name = 'Новая'")), QStringLiteral("1"));
+        const QString newLine = TestDb::scalar(QStringLiteral(
+            "SELECT l.l_id || '/' || (s.name = 'Новая') || '/' || l.sbs_id_2 || '/' || (v.name = '400') "
+            "FROM LINE l JOIN SUBSTATION s ON s.sbs_id = l.sbs_id JOIN VOLTAGE v ON v.vlt_id = l.vlt_id "
+            "WHERE l.name = 'Новая-Восточная 400 кВ'"));
+        QVERIFY2(newLine.endsWith(QLatin1String("/true/0/true")), qPrintable(newLine));
+        const QString lineId = newLine.section(QLatin1Char('/'), 0, 0);
+        const QString voltageId = TestDb::scalar(QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = '400'"));
+        const QString userType = QString::number(
+            1000 + TestDb::scalar(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER WHERE name = 'АБ-120'")).toInt());
+        QCOMPARE(TestDb::scalar(QStringLiteral(
+                     "SELECT dst IS NULL AND maxtempinlongtime = 90 AND m.name = 'АБ' AND c.name = "
+                     "'Фазный провод биметаллический' AND b.val = '0,0041' AND b.name = c.id::text "
+                     "FROM TYPEWIRES_USER t JOIN MARKWIRES m ON m.mk_w_id = t.mk_w_id "
+                     "JOIN classwires c ON c.id = m.c_w_id JOIN beta_table b ON b.id = t.b WHERE t.name = 'АБ-120'")),
+                 QStringLiteral("t"));
+        QCOMPARE(TestDb::column(QStringLiteral("SELECT name || ' ' || length || ' ' || p_count || ' ' || t_w_id "
+                                               "FROM LINESEGMENT WHERE l_id = $1 ORDER BY l_s_id"),
+                                {lineId}),
+                 QStringList({"Новая-Опора 15 12.5 2 " + userType, "Опора 15-Восточная 8.25 2 1"}));
+
+        const QString kTasks = QStringLiteral(
+            "SELECT concat_ws(' # ', l_id, l_segment, scheme_id, coalesce(list_schemes_id, 'NULL'), "
+            "coalesce(opory, 'NULL'), vlt_id, i_pt, Xsys1, Xsys2, Rsys1, Rzem, Xyd, culc_rezalt, data_calc, "
+            "user_who_calc, coalesce(Xpeak1::text, 'NULL'), coalesce(Xpeak2::text, 'NULL'), "
+            "coalesce(currentFusion::text, 'NULL'), coalesce(createComment, 'NULL'), coalesce(ParamSys1, 'NULL'), "
+            "coalesce(ParamSys2, 'NULL')) FROM TASK WHERE user_who_calc IN ('Петров', 'Иванов') ORDER BY data_calc DESC");
+        QCOMPARE(TestDb::column(kTasks),
+                 QStringList({lineId + " # " + userType + ":0;90;12.5;10;0.9;-5;|1:0;90;8.25;10;0.9;-5;| # 1 #  #  # "
+                                  + voltageId + " # 0 # 1.5 # 0 # 0.25 # 0 # " + userType
+                                  + "-0.42;1-0.4; # notsave # 2019-01-05 13:00:00 # Петров # NULL # NULL # 850.5 # "
+                                    "из К3 # NULL # NULL",
+                              "4 # 1:2;45;11.67;5;0.9;-2;| # 1 #  #  # 5 # 0.1 # 2 # 2 # 0.5 # 10 # 1-0.41; # "
+                              "C:\\Калимар\\output\\r.xls # 2018-12-20 09:30:15.25 # Иванов # 12.5 # NULL # NULL #  # "
+                              "NULL # NULL"}));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")).toInt(), tasksBefore.toInt() + 2);
+
+        // Again: every row is found by its key.
+        const QString after = database();
+        importButton(p)->click();
+        QCOMPARE(lines(p), mergeLines({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(database(), after);
+        QVERIFY(importButton(p)->isEnabled());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The file named in the path field at the press is the one merged: a
+    // missing one gives the opening line only, one that is not XML the
+    // opening line and the parser's words.
+    void fileNamedAtThePress()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        choose(p, ui, writeFile(p, QStringLiteral("empty.xmlk3"), "<?xml version=\"1.0\"?>\n<NewDataSet/>\n"));
+        const QString before = database();
+
+        pathBox(p)->setText(p.dir.file(QStringLiteral("typed-but-missing.xmlk3")));
+        importButton(p)->click();
+        QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
+
+        pathBox(p)->setText(writeFile(p, QStringLiteral("notxml.xmlk3"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
+        importButton(p)->click();
+        QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: .+ \\(строка 3, столбец \\d+\\)$"))
+                     .match(boxes.first().text)
+                     .hasMatch(),
+                 qPrintable(boxes.first().text));
+        QCOMPARE(database(), before);
+        ui.reset();
+
+        // A file with no rows: ten lines of 0.
+        pathBox(p)->setText(p.dir.file(QStringLiteral("empty.xmlk3")));
+        importButton(p)->click();
+        QCOMPARE(lines(p), mergeLines({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(database(), before);
+        KALIMAR_VERIFY_UI(ui);
+    }
+};
+
+QTEST_MAIN(TestImportFromK3)
+#include "test_importfromk3.moc"
