@@ -1,8 +1,8 @@
 #include "exchange/k3export.h"
 
 #include "exchange/exchangefile.h"
+#include "shell/wholefile.h"
 
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -166,24 +166,7 @@ bool Source::write(QIODevice *device, QList<int> *counts)
 
 bool Source::writeFile(const QString &path, QList<int> *counts, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!write(&file, counts)) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::save(path, [&](QIODevice *file) { return write(file, counts); }, error);
 }
 
 } // namespace K3Export
