@@ -60,6 +60,15 @@ struct Program : LoggedInProgram
     }
 };
 
+// The files in the working folder but "settings_k3.ini", which the main
+// window's export of the previous generation's database writes when built.
+QStringList written(const LoggedInProgram &p)
+{
+    QStringList files = QDir(p.dir.path()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("settings_k3.ini"));
+    return files;
+}
+
 // The rows under the header as [date, message, user] texts.
 QList<QStringList> exportedRows(const QJsonObject &book)
 {
@@ -250,7 +259,7 @@ private slots:
         QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
         ui.answerFile(p.dir.file(QStringLiteral("journal")));
         p.exportLog();
-        QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("journal.xlsx")});
+        QCOMPARE(written(p), QStringList{QStringLiteral("journal.xlsx")});
         QString err;
         const QJsonObject book = XlsxReadBack::load(p.dir.file(QStringLiteral("journal.xlsx")), &err);
         QVERIFY2(!book.isEmpty(), qPrintable(err));
@@ -267,7 +276,7 @@ private slots:
         QVERIFY(p.choose(QStringLiteral("инженер"), QDate(2024, 3, 10), QDate(2024, 3, 10)));
         ui.answerFile(QString());
         p.exportLog();
-        QVERIFY(QDir(p.dir.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(written(p).isEmpty());
         KALIMAR_VERIFY_UI(ui);
     }
 

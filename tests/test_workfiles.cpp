@@ -268,8 +268,11 @@ private slots:
             saveFile(w, file);
         }
         QCOMPARE(read(dir.file(file)), previous);
-        // No half-written temporary file is left beside it.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{file});
+        // No half-written temporary file is left beside it (only the
+        // settings file the main window's K3 export writes when built).
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.removeAll(QStringLiteral("settings_k3.ini"));
+        QCOMPARE(files, QStringList{file});
         KALIMAR_VERIFY_UI(ui);
 
         saveFile(w, file);
