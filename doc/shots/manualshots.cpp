@@ -1,0 +1,387 @@
+// Takes the pictures of the user manual (doc/manual/images) from the real
+// program: the first start on an empty database, then every window as a user
+// opens it, with the shipped sample network and a calculation of its 110 kV
+// line. Run by scripts/screenshots.sh under Xvfb, in a working folder of its
+// own, on a throwaway PostgreSQL cluster named by KALIMAR_DB_HOST & co.
+//
+//   kalimar_manualshots OUTPUT_FOLDER [PICTURE...]
+//
+// With picture names, only those are written (everything still runs, since a
+// later window needs what the earlier steps did).
+
+#include "doc/shots/shotkit.h"
+
+#include "database/cconfiguration.h"
+#include "network/csubstationlineform.h"
+#include "reports/cseriestabpage.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "task/cnewtask.h"
+#include "workspace/cresultform.h"
+#include "workspace/csettingstabpage.h"
+#include "workspace/cschemesliptabpage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <tuple>
+
+using namespace Shot;
+
+namespace {
+
+// The administrator password of the throwaway database.
+const QString kPassword = QStringLiteral("Калимар-4");
+
+Backend ui;
+MainWindow *w = nullptr;
+
+void open(const char *actionName)
+{
+    action(w, actionName)->trigger();
+    settle();
+}
+
+// Start and login: the login window, its database settings, the question
+// for the administrator password of a new database and the box after the
+// build.
+void login()
+{
+    QWidget *login = w->configuration;
+    settle(400);
+    // Shown with the fields a user of a shared server would see.
+    const QString host = child<QLineEdit>(login, "serverNameText")->text();
+    type(login, "UserLogin", QStringLiteral("admin"));
+    type(login, "UserPassword", kPassword);
+    save(login, QStringLiteral("login"));
+    child<QCheckBox>(login, "checkBox")->setChecked(true);
+    settle(900);
+    type(login, "serverNameText", QStringLiteral("localhost"));
+    save(login, QStringLiteral("login-settings"));
+    type(login, "serverNameText", host);
+    child<QCheckBox>(login, "checkBox")->setChecked(false);
+    settle(900);
+
+    ui.nextDialogShot = QStringLiteral("admin-password");
+    ui.fillDialog = [](QDialog *d) {
+        type(d, "passwordEdit", kPassword);
+        type(d, "repeatEdit", kPassword);
+    };
+    ui.nextBoxShot = QStringLiteral("database-built");
+    click(login, QStringLiteral("Запуск"));
+    settle(500);
+    if (!w->isVisible())
+        fail(QStringLiteral("the login did not open the main window"));
+    // No window manager maximizes it: the size of a small screen.
+    w->setGeometry(0, 0, 1280, 770);
+    settle(300);
+    save(w, QStringLiteral("main-window"));
+}
+
+void menus()
+{
+    // A menu opened from the menu bar over the main window, as the screen
+    // shows it; the file menu with its import list.
+    struct Menu
+    {
+        const char *menu;
+        const char *submenu;
+        QString shot;
+    };
+    for (const Menu &m : {Menu{"menu_file", "menu_3", QStringLiteral("menu-file")},
+                          Menu{"menu_handbook", nullptr, QStringLiteral("menu-handbook")}}) {
+        auto *menu = child<QMenu>(w, m.menu);
+        w->menuBar()->setActiveAction(menu->menuAction());
+        settle(300);
+        QRect area = menu->geometry();
+        if (m.submenu) {
+            auto *sub = child<QMenu>(w, m.submenu);
+            menu->setActiveAction(sub->menuAction());
+            settle(600);
+            area = area.united(sub->geometry());
+        }
+        area = area.united(QRect(w->mapToGlobal(QPoint(0, 0)), QSize(10, 10)));
+        area.setWidth(area.width() + 40);
+        area.setHeight(area.height() + 16);
+        saveScreen(m.shot, area);
+        menu->hide();
+        w->menuBar()->setActiveAction(nullptr);
+        settle();
+    }
+}
+
+// A window a step opened: kept, then closed as its own button would.
+void keepAndClose(const QSet<QWidget *> &before, const QString &shot)
+{
+    QWidget *win = appeared(before);
+    save(win, shot);
+    win->hide();
+    settle();
+}
+
+// The network tree with the sample line chosen, and its four edit windows.
+void network()
+{
+    QWidget *tree = w->substationLineForm;
+    auto *view = child<QTreeWidget>(tree, "substationLineTreeWidget");
+    struct Level
+    {
+        QString item;
+        QString shot;
+    };
+    click(w, QStringLiteral("Подстанции и линии"));
+    for (const Level &l : {Level{QStringLiteral("Региональные электрические сети"), QStringLiteral("network-station")},
+                           Level{QStringLiteral("Восточная"), QStringLiteral("network-substation")},
+                           Level{QStringLiteral("Восточная-Северная 110 кВ"), QStringLiteral("network-line")},
+                           Level{QStringLiteral("Восточная-Лесхоз"), QStringLiteral("network-segment")}}) {
+        clickItem(view, item(view, l.item));
+        const QSet<QWidget *> before = shown();
+        press(child<QAbstractButton>(tree, "editButton"));
+        keepAndClose(before, l.shot);
+    }
+    clickItem(view, item(view, QStringLiteral("Восточная-Северная 110 кВ")));
+    save(tree, QStringLiteral("network-tree"));
+    tree->hide();
+    settle();
+}
+
+// A list window of the reference data, and its add or edit window.
+struct Catalogue
+{
+    const char *action;
+    QString list;
+    QString editor;     // empty: none
+    bool add;           // the add window instead of the edit window of the row
+    int row;            // the row clicked first; -1 none
+};
+
+void catalogues()
+{
+    const QList<Catalogue> all = {
+        {"action_6", QStringLiteral("voltage-classes"), QStringLiteral("voltage-class-edit"), false, 4},
+        {"action_7", QStringLiteral("wire-classes"), QStringLiteral("wire-class-edit"), false, 0},
+        {"action_8", QStringLiteral("wire-marks"), QStringLiteral("wire-mark-edit"), false, 4},
+        {"action_9", QStringLiteral("beta"), QStringLiteral("beta-edit"), false, 0},
+        {"action_10", QStringLiteral("wire-types"), QStringLiteral("wire-type-add"), true, -1},
+        {"action_11", QStringLiteral("cables"), QStringLiteral("cable-add"), true, 3},
+        {"action_2", QStringLiteral("transformers"), QStringLiteral("transformer-edit"), false, 2},
+        {"action_25", QStringLiteral("towers"), QStringLiteral("tower-edit"), false, 2},
+        {"action_12", QStringLiteral("wind-speeds"), QStringLiteral("wind-speed-edit"), false, 2},
+        {"action_14", QStringLiteral("normdocs"), QStringLiteral("normdoc-add"), true, -1},
+    };
+    for (const Catalogue &c : all) {
+        const QSet<QWidget *> before = shown();
+        open(c.action);
+        QWidget *list = appeared(before);
+        QTableWidget *table = visibleTable(list);
+        if (c.row >= 0 && table->rowCount() > c.row)
+            clickCell(table, c.row, table->columnCount() > 2 ? 2 : 1);
+        save(list, c.list);
+        if (!c.editor.isEmpty()) {
+            const QSet<QWidget *> withList = shown();
+            click(list, c.add ? QStringLiteral("Добавить") : QStringLiteral("Изменить"));
+            keepAndClose(withList, c.editor);
+        }
+        list->hide();
+        settle();
+    }
+
+    // The scheme handbook with one scheme and its picture.
+    const QSet<QWidget *> before = shown();
+    open("action_13");
+    QWidget *handbook = appeared(before);
+    auto *tree = handbook->findChild<QTreeWidget *>();
+    clickItem(tree, item(tree, QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС")));
+    save(handbook, QStringLiteral("schemes"));
+    handbook->hide();
+    settle();
+}
+
+// Settings, ranges, users, roles, the log and the about window.
+void administration()
+{
+    QSet<QWidget *> before = shown();
+    open("action_15");
+    QWidget *settings = appeared(before);
+    auto *tabs = settings->findChild<QTabWidget *>();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        save(settings, QStringLiteral("settings-%1").arg(i + 1));
+    }
+    tabs->setCurrentIndex(0);
+    settings->hide();
+
+    for (const auto &[name, shot, editor] :
+         {std::tuple<const char *, QString, QString>{"action_16", QStringLiteral("ranges"), QStringLiteral("range-edit")},
+          {"action_17", QStringLiteral("users"), QStringLiteral("user-edit")},
+          {"action_18", QStringLiteral("roles"), QString()},
+          {"action_19", QStringLiteral("log"), QString()},
+          {"action_22", QStringLiteral("about"), QString()}}) {
+        before = shown();
+        open(name);
+        QWidget *win = appeared(before);
+        if (!editor.isEmpty()) {
+            clickCell(visibleTable(win), 0, 1);
+            save(win, shot);
+            const QSet<QWidget *> withList = shown();
+            click(win, QStringLiteral("Изменить"));
+            keepAndClose(withList, editor);
+        } else {
+            save(win, shot);
+        }
+        win->hide();
+        settle();
+    }
+}
+
+QTableWidget *segmentTable()
+{
+    return child<QTableWidget>(w->newTask, "sublineTableWidget");
+}
+
+// Page 1: the line taken from the tree as a user chooses it, the melting
+// weather and ice typed into the table, and the three dialogs of a segment.
+void taskPage()
+{
+    QWidget *page = w->newTask;
+    QWidget *tree = w->substationLineForm;
+    QTest::mouseClick(child<QComboBox>(page, "lineComboBox"), Qt::LeftButton);
+    settle();
+    if (!tree->isVisible())
+        fail(QStringLiteral("the line box did not open the tree"));
+    auto *view = child<QTreeWidget>(tree, "substationLineTreeWidget");
+    clickItem(view, item(view, QStringLiteral("Восточная-Северная 110 кВ")));
+    save(tree, QStringLiteral("line-chooser"));
+    press(child<QAbstractButton>(tree, "button1"));
+    QTableWidget *table = segmentTable();
+    const QStringList iced = {QStringLiteral("12"), QStringLiteral("18.5")};
+    for (int r = 0; r < table->rowCount() && r < iced.size(); ++r) {
+        table->item(r, 5)->setText(QStringLiteral("-3"));
+        table->item(r, 6)->setText(QStringLiteral("2"));
+        table->item(r, 8)->setText(iced[r]);
+        table->item(r, 11)->setText(QStringLiteral("0.6"));
+        settle(50);
+    }
+    clickCell(table, 0, 1);
+    save(w, QStringLiteral("page1"));
+
+    QSet<QWidget *> before = shown();
+    press(child<QAbstractButton>(page, "button1"));
+    QWidget *editor = appeared(before);
+    save(editor, QStringLiteral("segment-editor"));
+    before = shown();
+    press(child<QAbstractButton>(editor, "pushButton_3"));
+    keepAndClose(before, QStringLiteral("wind-angle"));
+    before = shown();
+    press(child<QAbstractButton>(editor, "pushButton"));
+    keepAndClose(before, QStringLiteral("ice-dialog"));
+    editor->hide();
+    settle();
+}
+
+// Pages 2 and 3 with an alternating-current scheme, the two calculators, the
+// run and its result window.
+void schemeAndParameters()
+{
+    QWidget *scheme = w->schemeSlipTabPage;
+    QWidget *params = w->settingsTabPage;
+    click(w, QStringLiteral("Схема плавки"));
+    pick(child<QComboBox>(scheme, "typeschemeComboBox"), QStringLiteral("Переменный ток"));
+    pick(child<QComboBox>(scheme, "schemeComboBox"), QStringLiteral("3-х фазное КЗ"));
+    save(w, QStringLiteral("page2"));
+
+    click(w, QStringLiteral("Параметры"));
+    type(params, "xSys1TextBox", QStringLiteral("0.8"));
+    type(params, "rSys1TextBox", QStringLiteral("0.1"));
+    type(params, "uLin1TextBox", QStringLiteral("10.5"));
+    save(w, QStringLiteral("page3"));
+
+    QSet<QWidget *> before = shown();
+    press(child<QAbstractButton>(params, "CalcTransButton1"));
+    keepAndClose(before, QStringLiteral("calc-paramsys"));
+    auto *xud = child<QTableWidget>(params, "xUdDataTableWidget");
+    QAbstractButton *rowButton = nullptr;
+    for (int c = 0; c < xud->columnCount() && !rowButton; ++c)
+        if (QWidget *cell = xud->cellWidget(0, c))
+            rowButton = qobject_cast<QAbstractButton *>(cell) ? qobject_cast<QAbstractButton *>(cell)
+                                                              : cell->findChild<QAbstractButton *>();
+    if (!rowButton)
+        fail(QStringLiteral("no reactance button in the segment table of page 3"));
+    before = shown();
+    press(rowButton);
+    keepAndClose(before, QStringLiteral("calc-xud"));
+
+    before = shown();
+    ui.fileAnswers.clear();
+    press(child<QAbstractButton>(params, "SolvButton"));
+    settle(500);
+    QWidget *result = w->resultForm;
+    if (!result->isVisible())
+        fail(QStringLiteral("no result window after the run"));
+    save(result, QStringLiteral("result-window"));
+
+    // The report saved: the workbook, the comment of the archive row.
+    ui.fileAnswers << QDir::current().filePath(QStringLiteral("output/Восточная-Северная.xlsx"));
+    ui.nextDialogShot = QStringLiteral("archive-comment-new");
+    ui.fillDialog = [](QDialog *d) {
+        if (auto *text = d->findChild<QPlainTextEdit *>())
+            text->setPlainText(QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 10,5 кВ"));
+        else if (auto *rich = d->findChild<QTextEdit *>())
+            rich->setPlainText(QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 10,5 кВ"));
+    };
+    click(result, QStringLiteral("Сохранить отчет"));
+    result->hide();
+    settle();
+}
+
+// Page 4: the heating and sag curves of a wire and the table of their points.
+void curvesPage()
+{
+    QWidget *page = w->seriesTabPage;
+    click(w, QStringLiteral("Расчет температуры провода"));
+    pick(child<QComboBox>(page, "comboBox1"), QStringLiteral("АС-120/19"));
+    press(child<QAbstractButton>(page, "button4"));
+    settle(400);
+    save(w, QStringLiteral("page4"));
+    QSet<QWidget *> before = shown();
+    press(child<QAbstractButton>(page, "button6"));
+    keepAndClose(before, QStringLiteral("source-data"));
+    click(w, QStringLiteral("Выбор параметров линии"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Startup::mapFonts();
+    Startup::loadQtTranslation();
+    Startup::initResources();
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        fail(QStringLiteral("usage: kalimar_manualshots OUTPUT_FOLDER [PICTURE...]"));
+    if (!QDir().mkpath(args[1]))
+        fail(QStringLiteral("cannot make %1").arg(args[1]));
+    setOutput(args[1], args.mid(2));
+    CUi::setBackend(&ui);
+
+    MainWindow window;
+    w = &window;
+    login();
+    menus();
+    network();
+    catalogues();
+    administration();
+    taskPage();
+    schemeAndParameters();
+    curvesPage();
+    return 0;
+}
