@@ -7,7 +7,7 @@ KALIMAR_PACKAGES="build-essential cmake ninja-build pkg-config zlib1g-dev qtbase
 libqt5sql5-odbc libqcustomplot-dev libxlsxwriter-dev libpq-dev libssl-dev postgresql-15 \
 unixodbc libsqliteodbc fonts-dejavu-core fonts-liberation2 xvfb xauth \
 libgtest-dev libbenchmark-dev python3-openpyxl python3-pil qttranslations5-l10n \
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev poppler-utils"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -40,6 +40,19 @@ work_folder_files() {
     for f in "$KALIMAR_ROOT"/resources/Image/Schemes/*.png; do
         [ -e "$work/Image/Schemes/${f##*/}" ] || cp "$f" "$work/Image/Schemes/" || return 1
     done
+}
+
+# The user manual as the build lays it out, and where "Справка" opens it: the
+# working folder's "doc". The copy there is replaced whenever the build holds
+# another one, through a temporary file, so the program never finds half a
+# manual.
+KALIMAR_MANUAL=Руководство_пользователя_Калимар_4_0.pdf
+work_folder_manual() {
+    local work=$1 built="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}/doc/$KALIMAR_MANUAL"
+    [ -f "$built" ] || { echo "The user manual has not been built: $built" >&2; return 1; }
+    mkdir -p "$work/doc" || return 1
+    cmp -s "$built" "$work/doc/$KALIMAR_MANUAL" && return 0
+    cp "$built" "$work/doc/.$KALIMAR_MANUAL.part" && mv -f "$work/doc/.$KALIMAR_MANUAL.part" "$work/doc/$KALIMAR_MANUAL"
 }
 
 pg_bindir() {

@@ -6,12 +6,13 @@ set -u
 
 install_packages || exit 1
 export KALIMAR_BUILD=${KALIMAR_BUILD:-$KALIMAR_ROOT/build}
-# The program only: the test programs are built by scripts/test.sh.
-build_project kalimar || exit 1
+# The program and its manual only: the test programs are built by scripts/test.sh.
+build_project kalimar manual || exit 1
 
 area=$KALIMAR_ROOT/.kalimar
 mkdir -p "$area/work"
 work_folder_files "$area/work" || exit 1
+work_folder_manual "$area/work" || exit 1
 dir=$area/pg
 if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$dir"
@@ -38,6 +39,6 @@ pg_program_database "$dir" "$db" "$role" || exit 1
 export KALIMAR_DB_HOST=$dir/sock KALIMAR_DB_PORT=5432 KALIMAR_DB_NAME=$db KALIMAR_DB_LOGIN=$role
 
 echo "Database: socket $dir/sock, database $db, login $role (no password)."
-echo "Working folder (reports in output/, gui.ini, temporary.xml): $area/work"
+echo "Working folder (reports in output/, gui.ini, temporary.xml, the manual in doc/): $area/work"
 echo "Program login: admin, with the password given when the database was built (asked at the first start)."
 cd "$area/work" && "$KALIMAR_BUILD/kalimar"

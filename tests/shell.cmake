@@ -9,6 +9,10 @@ target_compile_definitions(test_singleinstance PRIVATE
 add_dependencies(test_singleinstance kalimar_startprobe kalimar)
 
 kalimar_test(test_mainwindow DB GUI SOURCES test_mainwindow.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+# "Справка" is checked against the manual the build lays out.
+target_compile_definitions(test_mainwindow PRIVATE
+    KALIMAR_ROOT_DIR="${PROJECT_SOURCE_DIR}" KALIMAR_BUILD_DIR="${PROJECT_BINARY_DIR}")
+add_dependencies(test_mainwindow manual)
 kalimar_test(test_aboutform GUI SOURCES test_aboutform.cpp)
 kalimar_test(test_standarddialogs GUI SOURCES test_standarddialogs.cpp)
 kalimar_test(test_workfiles DB GUI SOURCES test_workfiles.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)

@@ -25,6 +25,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QBoxLayout>
@@ -531,6 +532,38 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].message, QStringLiteral("Главная форма: Открытие справки"));
         QCOMPARE(rows[0].level, QStringLiteral("INFO"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // "Справка" opens the manual that the build laid out, at the place in the
+    // working folder where the run command puts it.
+    void manualIsTheBuiltOne()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        QProcess place;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KALIMAR_BUILD"), QStringLiteral(KALIMAR_BUILD_DIR));
+        place.setProcessEnvironment(env);
+        place.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral(". \"$0\" && work_folder_manual \"$1\""),
+                                             QStringLiteral(KALIMAR_ROOT_DIR "/scripts/common.sh"), dir.path()});
+        QVERIFY(place.waitForFinished(30000));
+        QVERIFY2(place.exitCode() == 0, place.readAllStandardError().constData());
+
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 0, 0, 0);
+        child<QToolButton>(w, "toolButton_6")->click();
+        QCOMPARE(ui.urls.size(), 1);
+        const QString opened = ui.urls[0].toLocalFile();
+        QCOMPARE(opened, dir.path() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf"));
+        QFile shown(opened), built(QStringLiteral(KALIMAR_BUILD_DIR "/doc/Руководство_пользователя_Калимар_4_0.pdf"));
+        QVERIFY(shown.open(QIODevice::ReadOnly));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        const QByteArray bytes = shown.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes == built.readAll());
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -43,6 +43,22 @@ check "  every one of them" test "$(ls "$wf/Image/Schemes" | wc -l)" = "$(ls "$K
 check "  a missing one copied" cmp -s "$wf/Image/Schemes/cTTD.png" "$KALIMAR_ROOT/resources/Image/Schemes/cTTD.png"
 check "  one already there kept" test "$(cat "$wf/Image/Schemes/cF_F10.png")" = mine
 
+# --- the user manual in the working folder ------------------------------------
+fakebuild=$work/build
+mkdir -p "$fakebuild/doc"
+check "no built manual: refused" refused env KALIMAR_BUILD="$fakebuild" bash -c '. "$0"; work_folder_manual "$1"' \
+    "$KALIMAR_ROOT/scripts/common.sh" "$wf"
+check "  and nothing placed" test ! -e "$wf/doc/$KALIMAR_MANUAL"
+echo first > "$fakebuild/doc/$KALIMAR_MANUAL"
+check "the built manual reaches doc/" env KALIMAR_BUILD="$fakebuild" bash -c '. "$0"; work_folder_manual "$1"' \
+    "$KALIMAR_ROOT/scripts/common.sh" "$wf"
+check "  byte for byte" cmp -s "$fakebuild/doc/$KALIMAR_MANUAL" "$wf/doc/$KALIMAR_MANUAL"
+echo second > "$fakebuild/doc/$KALIMAR_MANUAL"
+check "a rebuilt manual replaces the copy" env KALIMAR_BUILD="$fakebuild" bash -c '. "$0"; work_folder_manual "$1"' \
+    "$KALIMAR_ROOT/scripts/common.sh" "$wf"
+check "  with the new one" test "$(cat "$wf/doc/$KALIMAR_MANUAL")" = second
+check "  and no temporary file left" test "$(ls -A "$wf/doc")" = "$KALIMAR_MANUAL"
+
 # --- the fallback folder ----------------------------------------------------
 area=$work/area
 mkdir "$area"
