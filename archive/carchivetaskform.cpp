@@ -7,6 +7,7 @@
 #include "shell/cui.h"
 #include "shell/guilayout.h"
 #include "shell/mainwindow.h"
+#include "shell/textutil.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -393,4 +394,28 @@ bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
 
 void CarchiveTaskForm::Calc_Button_cellClicked()
 {
+    const QObject *button = sender();
+    if (!button)
+        return;
+    const QString taskId = button->property(kTaskIdProperty).toString();
+    // The list is as old as its last load: a calculation deleted since then
+    // restores nothing.
+    const int id = Text::toInt(taskId);
+    if (id != 0) {
+        pg_result *res = nullptr;
+        const int n = DataBase.Read(QStringLiteral("SELECT task_id FROM TASK WHERE task_id = $1"),
+                                    {QString::number(id)}, res);
+        const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
+        CDataBase::Clear(res);
+        if (!failure.isEmpty()) {
+            CUi::critical(this, kError, failure);
+            return;
+        }
+        if (n == 0) {
+            CUi::critical(this, kError, QStringLiteral("Расчет не найден в архиве."));
+            CleanUpdateDataBase();
+            return;
+        }
+    }
+    RepeatTask(taskId);
 }

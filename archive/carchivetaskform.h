@@ -52,6 +52,8 @@ public slots:
     void on_comboBox_currentIndexChanged(int index);
     void sectionClicked(int idx);
     void Open_Button_cellClicked();
+    // "Повторить": RepeatTask for the button's task id, once the row is
+    // found still archived (a deleted one is reported and the list reloaded).
     void Calc_Button_cellClicked();
     void on_deleteButton_clicked();
     void on_closeButton_clicked();

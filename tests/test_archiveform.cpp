@@ -6,6 +6,9 @@
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
+#include "shell/textutil.h"
+#include "task/cnewtask.h"
+#include "workspace/cxydform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +31,12 @@ const int kEastNorth = 5; // "Восточная-Северная 110 кВ"
 const int kWestSouth = 12; // "Западная-Южная 330 кВ"
 const int kSchemeAc = 21; // c2FKz "2-х фазное КЗ"
 const int kSchemeDc = 1;  // cF_F10 "Фаза-фаза 1ВУ со стороны 1ПС"
+// Line 4's three segments in the order of their ids, as archived.
+const QString kSegments = QStringLiteral("1:4;30;5;1;0.9;-4;|2:4;30;5;1;0.9;-4;|24:4;30;5;1;0.9;-4;|");
+const QString kDefaultTower = QStringLiteral("0;9;5.39;8.6");
+const QString kManual = QStringLiteral("Ручной выбор параметров опоры");
+const QString kWarning = QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
+                                        "Проверьте восстановленные из архива параметры расчета.");
 
 const QString kArchiveLogger = QStringLiteral("Kalimar.archiveTaskForm");
 
@@ -83,6 +92,22 @@ private:
     static QStringList remaining()
     {
         return TestDb::column(QStringLiteral("SELECT task_id::text FROM TASK ORDER BY task_id"));
+    }
+    static QString storedOpory(const QString &id)
+    {
+        return TestDb::scalar(QStringLiteral("SELECT coalesce(opory, '<null>') FROM TASK WHERE task_id = $1"), {id});
+    }
+    // A calculation of line 4 that the task page can take back.
+    static QString addRepeatable(int scheme, const QString &date, const QString &opory = QString())
+    {
+        return addTask(kEastWest, scheme, date, opory, QString(), QStringLiteral("notsave"), kSegments);
+    }
+    // "Повторить" of the listed row of that calculation.
+    static void clickRepeat(LoggedInProgram &p, const QString &id)
+    {
+        const int row = rowOf(*p.w, id);
+        QVERIFY2(row >= 0, qPrintable(id));
+        button(*p.w, row, 6)->click();
     }
 
 private slots:
@@ -599,6 +624,159 @@ private slots:
         QCOMPARE(table(third)->columnWidth(2), 195);
         QCOMPARE(third.archiveTaskForm->size(), QSize(927, 538));
         KALIMAR_VERIFY_UI(ui);
+    }
+    // "Повторить" from the list. A direct-current row without a tower asks
+    // nothing and keeps the default tower text; an alternating-current one
+    // asks, and the manual entry with the X_уд window closed unused keeps
+    // the default too. Both rows are no longer painted afterwards.
+    void repeatFromTheList()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString direct = addRepeatable(kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral(""));
+        const QString alternating = addRepeatable(kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
+        showArchive(p);
+        QVERIFY(painted(table(*p.w), rowOf(*p.w, direct), 0));
+
+        int repeatFlag = -1;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        clickRepeat(p, direct);
+        KALIMAR_VERIFY_UI(ui); // no dialog ran
+        QCOMPARE(storedOpory(direct), kDefaultTower);
+        QCOMPARE(p.w->raschet.task_id, direct.toInt());
+        QCOMPARE(p.w->archiveRepeat, 0);
+        QVERIFY(!p.w->archiveTaskForm->isVisible());
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        QVERIFY(archiveLog().contains("INFO Архив задач: Для повторного расчета Id=" + direct));
+
+        showArchive(p);
+        bool xydShown = false;
+        ui.answerExec([&](QDialog *d) {
+            repeatFlag = p.w->archiveRepeat;
+            auto *box = d->findChild<QComboBox *>(QStringLiteral("OporaComboBox"));
+            box->setCurrentIndex(box->findText(kManual));
+            xydShown = p.w->xydForm->isVisible();
+            p.w->xydForm->close();
+            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            return int(QDialog::Accepted);
+        });
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        clickRepeat(p, alternating);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(xydShown);
+        QCOMPARE(repeatFlag, 1);
+        QCOMPARE(storedOpory(alternating), kDefaultTower);
+        QCOMPARE(p.w->raschet.task_id, alternating.toInt());
+        QVERIFY(!p.w->archiveTaskForm->isVisible());
+
+        showArchive(p);
+        for (const QString &id : {direct, alternating})
+            for (int c = 0; c <= 4; ++c)
+                QVERIFY(!painted(table(*p.w), rowOf(*p.w, id), c));
+    }
+
+    // Two rows without a tower in one run: the second dialog lists the
+    // manual entry and each tower once, and entry k is still tower k - 1.
+    void secondDialogListsEachTowerOnce()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString first = addRepeatable(kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
+        const QString second = addRepeatable(kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
+        QList<QStringList> offered;
+        const auto choose = [&](int entry) {
+            ui.answerExec([&, entry](QDialog *d) {
+                auto *box = d->findChild<QComboBox *>(QStringLiteral("OporaComboBox"));
+                QStringList names;
+                for (int k = 0; k < box->count(); ++k)
+                    names << box->itemText(k);
+                offered << names;
+                box->setCurrentIndex(entry);
+                d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+                return int(QDialog::Accepted);
+            });
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        };
+        showArchive(p);
+        choose(3);
+        clickRepeat(p, first);
+        showArchive(p);
+        choose(5);
+        clickRepeat(p, second);
+        KALIMAR_VERIFY_UI(ui);
+
+        const QList<tTYPE_Opory> &towers = p.conf()->oporyList;
+        QStringList expected = {kManual};
+        for (const tTYPE_Opory &t : towers)
+            expected << t.name;
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.at(0), expected);
+        QCOMPARE(offered.at(1), expected);
+        const auto towerText = [](const tTYPE_Opory &t) {
+            return QStringLiteral("%1;%2;%3;%4").arg(t.id).arg(Text::num(t.ab), Text::num(t.bc), Text::num(t.ca));
+        };
+        QCOMPARE(storedOpory(first), towerText(towers.at(2)));
+        QCOMPARE(storedOpory(second), towerText(towers.at(4)));
+        QCOMPARE(p.w->raschet.Opora.id, towers.at(4).id);
+    }
+
+    // A line that has gained a segment since: page 1 refuses, every page is
+    // cleared, no warning, the window hides.
+    void repeatRefusedByTheTaskPage()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString id = addRepeatable(kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), kDefaultTower);
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                   "VALUES ('Западная-Отпайка', 4, 5, 1, 1)"));
+        showArchive(p);
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Восстановление из архива невозможно"));
+        clickRepeat(p, id);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.task_id, 0);
+        QCOMPARE(p.w->archiveRepeat, 0);
+        QVERIFY(p.w->newTask->listSubline.isEmpty());
+        QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+        QVERIFY(!p.w->archiveTaskForm->isVisible());
+    }
+
+    // A calculation deleted since the list was loaded restores nothing and
+    // says so; the list is reloaded. A task id that is no number only hides.
+    void repeatOfADeletedRow()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString kept = addRepeatable(kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), kDefaultTower);
+        const QString gone = addRepeatable(kSchemeDc, QStringLiteral("2024-02-01 00:00:00"), kDefaultTower);
+        showArchive(p);
+        const int row = rowOf(*p.w, gone);
+        TestDb::run(QStringLiteral("DELETE FROM TASK WHERE task_id = $1"), {gone});
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Расчет не найден в архиве."));
+        button(*p.w, row, 6)->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.task_id, 0);
+        QVERIFY(p.w->newTask->listSubline.isEmpty());
+        QVERIFY(p.w->archiveTaskForm->isVisible());
+        QCOMPARE(column(*p.w, 7), QStringList({kept}));
+        for (const QString &line : archiveLog())
+            QVERIFY2(!line.contains(QStringLiteral("повторного")), qPrintable(line));
+
+        QPushButton *repeat = button(*p.w, 0, 6);
+        repeat->setProperty(CarchiveTaskForm::kTaskIdProperty, QStringLiteral("abc"));
+        repeat->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.task_id, 0);
+        QCOMPARE(p.w->archiveRepeat, 0);
+        QVERIFY(p.w->newTask->listSubline.isEmpty());
+        QVERIFY(!p.w->archiveTaskForm->isVisible());
+        QCOMPARE(archiveLog().last(), QStringLiteral("INFO Архив задач: Для повторного расчета Id=abc"));
     }
 };
 
