@@ -148,6 +148,7 @@ private:
     double initialLeg[kMaxCycles][3] = {};      // leg currents at the first step with ice
     double steadyLeg[kMaxCycles][3] = {};       // leg currents at the last step
     int powersInCycle = 0;                      // P values appended in the current cycle
+    double minuteTaken = -1;                    // the whole minute last taken in the current cycle
 
     int melted = 0;
     QString regimeError;
@@ -211,6 +212,7 @@ void DcMelting::startCycle(int k)
     }
     melted = 0;
     powersInCycle = 0;
+    minuteTaken = -1;
 }
 
 double DcMelting::power(double I) const
@@ -344,8 +346,12 @@ DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
         firstLoop[k] = I;
     }
 
+    // A step finer than the window has two or three steps in it; the
+    // minute is that of the first.
     const double f = t - std::floor(t);
-    if (f < DcConst::kWholeMinuteLow || f > DcConst::kWholeMinuteHigh) {
+    const double minute = std::floor(t + 0.5);
+    if ((f < DcConst::kWholeMinuteLow || f > DcConst::kWholeMinuteHigh) && minute != minuteTaken) {
+        minuteTaken = minute;
         if (minutes) {
             minutes->append(QList<double>() << I);
             if (minutes->size() > DcConst::kMinuteSeriesLimit)

@@ -12,7 +12,8 @@ constexpr double kMeltFront = 0.00033928200000000005;
 // Alternating phase current on the supply side per ampere of rectified current.
 constexpr double kPhasePerRectified = 0.8;
 // A time step is a whole minute when its fraction of a minute is below the
-// first or above the second.
+// first or above the second; with steps finer than the window a minute is
+// taken at the first of its steps only.
 constexpr double kWholeMinuteLow = 0.001;
 constexpr double kWholeMinuteHigh = 0.999;
 // The uncontrolled run ends a cycle once the minute series holds more lists.

@@ -591,6 +591,79 @@ private slots:
         QCOMPARE(rez.time[1][1], -1.0);
     }
 
+    // Steps finer than the whole-minute window put two steps into some
+    // windows; each minute still adds one list to the series, at its first
+    // step. With the caller's series 6 lists short of the limit, cycle 1
+    // ends at the first step of minute 6 and cycle 2 at its first step.
+    void fineStepsTakeEachMinuteOnce_data()
+    {
+        QTest::addColumn<double>("step");
+        QTest::addColumn<int>("updates");       // steps of cycle 1
+        QTest::addColumn<double>("lastTime");   // its last step, the first of minute 6
+        QTest::addColumn<double>("iLoop");      // loop current of the first step of minute 5
+        QTest::addColumn<double>("melted");     // segment 2 in cycle 1
+        QTest::newRow("0.001") << 0.001 << 6000 << 5.999000000000338 << 408.7463836941175 << 5.5720000000001955;
+        QTest::newRow("0.0015") << 0.0015 << 4001 << 6.000000000000171 << 408.74624565830936 << 5.571000000000155;
+        QTest::newRow("0.0019") << 0.0019 << 3159 << 6.0002000000000395 << 408.7460481960041 << 5.570800000000037;
+    }
+
+    void fineStepsTakeEachMinuteOnce()
+    {
+        QFETCH(double, step);
+        QFETCH(int, updates);
+        QFETCH(double, lastTime);
+        QFETCH(double, iLoop);
+        QFETCH(double, melted);
+        DcLine line;
+        line.cfg.presision = step;
+        line.cfg.nominTime = 0;
+        QList<QList<double> > minutes;
+        for (int i = 0; i < 11900 - 6; ++i)
+            minutes.append(QList<double>() << 0.0);
+        CRasPG e;
+        CRecordingSink sink(&e, "DC");
+        TREZ_PG rez;
+        TREZ_PG_POLN poln;
+        QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, minutes));
+        QCOMPARE(sink.results(), QStringList({"START", "START", "END"}));
+        int first = 0;
+        int second = 0;
+        double last = -1;
+        for (const CRecordingSink::Report &r : sink.updates()) {
+            if (r.item == 0) {
+                ++first;
+                last = r.time;
+            } else {
+                ++second;
+            }
+        }
+        QCOMPARE(first, updates);
+        QVERIFY(EngineTest::near(last, lastTime));
+        QCOMPARE(second, 1);
+        VERIFY_NEAR(rez.iLoop[0], iLoop);
+        VERIFY_NEAR(rez.time[0][1], melted);
+        QCOMPARE(rez.time[1][1], -1.0);
+    }
+
+    // The controlled run's powers come once per simulated minute whatever
+    // the step.
+    void fineStepsOnePowerPerMinute()
+    {
+        DcLine line;
+        line.setKind(CRasPG::cF_F10);
+        line.cfg.presision = EngineConst::kMinTimeStep;
+        line.cfg.maxTime = 4;
+        line.cfg.nominTime = 0;
+        CRasPG e;
+        TREZ_PG rez;
+        TREZ_PG_POLN poln;
+        QList<double> P, Q, S;
+        QVERIFY(e.upg(line.lin, line.n, line.pg, &rez, &poln, line.cfg, 150, &P, &Q, &S));
+        // Two cycles to the time limit, minutes 1 to 4 of each.
+        QCOMPARE(P.size(), 8);
+        QCOMPARE(S.size(), 8);
+    }
+
     // Without an ice wall the front is at the outer radius from the start.
     void noIceWallMeltsAtOnce()
     {
