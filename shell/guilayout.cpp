@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace GuiLayout {
 
 QString fileName()
@@ -28,6 +30,24 @@ int childInt(const QDomElement &element, const QString &child)
     return ok ? value : 0;
 }
 
+namespace {
+
+const QScreen *screenOf(const QWidget *widget)
+{
+    return widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+// The file may have been written by hand or broken: a window or column far
+// beyond the screen would take memory by the gigabyte to draw.
+int columnWidth(const QDomElement &element, const QWidget *table)
+{
+    const int width = std::max(childInt(element, QStringLiteral("size")), 0);
+    const QScreen *screen = screenOf(table);
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
+}
+
 void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table)
 {
     const QDomNodeList nodes = doc.elementsByTagName(element);
@@ -35,7 +55,7 @@ void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWi
         const QDomElement e = nodes.at(i).toElement();
         const int column = childInt(e, QStringLiteral("pos"));
         if (column >= 0 && column < table->columnCount())
-            table->setColumnWidth(column, childInt(e, QStringLiteral("size")));
+            table->setColumnWidth(column, columnWidth(e, table));
     }
 }
 
@@ -44,13 +64,17 @@ bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *w
     const QDomElement e = doc.elementsByTagName(element).at(0).toElement();
     if (e.isNull())
         return false;
-    const int width = childInt(e, QStringLiteral("width"));
-    const int height = childInt(e, QStringLiteral("height"));
-    window->resize(width, height);
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    int width = childInt(e, QStringLiteral("width"));
+    int height = childInt(e, QStringLiteral("height"));
+    const QScreen *screen = screenOf(window);
     if (screen) {
         const QRect area = screen->availableGeometry();
+        width = std::min(width, area.width());
+        height = std::min(height, area.height());
+        window->resize(width, height);
         window->move((area.left() + area.right()) / 2 - width / 2, (area.top() + area.bottom()) / 2 - height / 2);
+    } else {
+        window->resize(width, height);
     }
     return true;
 }

@@ -24,13 +24,17 @@ bool load(QDomDocument &doc);
 // child or a text that is not a number reads 0.
 int childInt(const QDomElement &element, const QString &child);
 
+// "size" of a column element, at most the width of the screen the table is
+// on (0 for a missing or unreadable one).
+int columnWidth(const QDomElement &element, const QWidget *table);
+
 // Every element of that name, in document order, sets the width of column
-// "pos" to "size"; a column the table lacks is ignored.
+// "pos" to "size" (see columnWidth); a column the table lacks is ignored.
 void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table);
 
-// The first element of that name resizes the window to "width" × "height"
-// and centres it on the available area of its screen. False when there is
-// no such element.
+// The first element of that name resizes the window to "width" × "height",
+// at most the available area of its screen, and centres it there. False
+// when there is no such element.
 bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *window);
 
 // One element per column 0 to count - 1 with "pos" (the column) and "size"

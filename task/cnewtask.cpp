@@ -131,20 +131,18 @@ void CNewTask::SetHeader_sublineTableWidget()
     for (int column = kSavedColumns; column < table->columnCount(); ++column)
         table->setColumnHidden(column, true);
 
-    const WorkFile::LoadResult layout = WorkFile::loadXml(GuiLayout::fileName(), guiDoc);
-    if (layout == WorkFile::Unreadable) {
-        for (int column = 0; column < kSavedColumns; ++column)
-            table->setColumnWidth(column, kDefaultWidths[column]);
-        return;
-    }
-    if (layout == WorkFile::Malformed)
+    // The built-in widths, then what the layout file keeps: a file without
+    // this table's elements, or one that is no XML, changes none of them.
+    for (int column = 0; column < kSavedColumns; ++column)
+        table->setColumnWidth(column, kDefaultWidths[column]);
+    if (WorkFile::loadXml(GuiLayout::fileName(), guiDoc) != WorkFile::Loaded)
         return;
     const QDomNodeList nodes = guiDoc.elementsByTagName(QStringLiteral("sublineTableWidget"));
     for (int k = 0; k < nodes.count(); ++k) {
         const QDomElement e = nodes.at(k).toElement();
         const int column = GuiLayout::childInt(e, QStringLiteral("pos"));
         if (column >= 0 && column < table->columnCount())
-            table->setColumnWidth(column, GuiLayout::childInt(e, QStringLiteral("size")));
+            table->setColumnWidth(column, GuiLayout::columnWidth(e, table));
         for (int j = 0; j < nodes.count(); ++j) {
             const QDomElement moved = nodes.at(j).toElement();
             if (GuiLayout::childInt(moved, QStringLiteral("pos_new")) != k)

@@ -740,7 +740,7 @@ private slots:
             // Column 5 dragged to the third place.
             segments->horizontalHeader()->moveSection(5, 2);
             w.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->setColumnWidth(2, 222);
-            w.typeWireForm->resize(900, 400);
+            w.typeWireForm->resize(780, 400); // within the test screen of 800 × 600
             w.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->setColumnWidth(3, 99);
             w.typeTrosForm->resize(650, 500);
             w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->setColumnWidth(3, 150);
@@ -760,7 +760,7 @@ private slots:
         QCOMPARE(segments->columnWidth(3), 133);
         QCOMPARE(segments->horizontalHeader()->visualIndex(5), 2);
         QCOMPARE(again.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(2), 222);
-        QCOMPARE(again.typeWireForm->size(), QSize(900, 400));
+        QCOMPARE(again.typeWireForm->size(), QSize(780, 400));
         QCOMPARE(again.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(3), 99);
         QCOMPARE(again.typeTrosForm->size(), QSize(650, 500));
         QCOMPARE(again.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->columnWidth(3), 150);

@@ -13,6 +13,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -159,6 +161,52 @@ private slots:
         CRecordingUi ui;
         MainWindow w;
         QCOMPARE(w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"))->columnWidth(3), 133);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Sizes no close ever writes: a window or a column far beyond the screen
+    // opens at the screen's size instead of being drawn at gigabytes.
+    void layoutSizesBeyondTheScreen()
+    {
+        TempWorkDir dir;
+        write(dir.file(QStringLiteral("gui.ini")),
+              document("<sublineTableWidget><pos>0</pos><pos_new>0</pos_new><size>2000000000</size></sublineTableWidget>"
+                       "<typeWireForm_TableWidget><pos>1</pos><size>2000000000</size></typeWireForm_TableWidget>"
+                       "<typeWireForm_Form><width>2000000000</width><height>2000000000</height></typeWireForm_Form>"));
+        CRecordingUi ui;
+        MainWindow w;
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize least = w.typeWireForm->minimumSizeHint().expandedTo(w.typeWireForm->minimumSize());
+        QVERIFY2(w.typeWireForm->width() <= std::max(screen.width(), least.width())
+                     && w.typeWireForm->height() <= std::max(screen.height(), least.height()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(w.typeWireForm->width()).arg(w.typeWireForm->height())));
+        QCOMPARE(w.typeWireForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(1), screen.width());
+        QCOMPARE(w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"))->columnWidth(0), screen.width());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A layout file that says nothing of the segment table, or is no XML,
+    // leaves the table its built-in widths.
+    void layoutWithoutTheSegmentTable_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("other tables only")
+            << document("<typeWireForm_TableWidget><pos>3</pos><size>77</size></typeWireForm_TableWidget>");
+        QTest::newRow("not XML") << QByteArray("<NewDataSet><sublineTableWidget>");
+        QTest::newRow("no file") << QByteArray();
+    }
+    void layoutWithoutTheSegmentTable()
+    {
+        QFETCH(QByteArray, content);
+        TempWorkDir dir;
+        if (!content.isEmpty())
+            write(dir.file(QStringLiteral("gui.ini")), content);
+        CRecordingUi ui;
+        MainWindow w;
+        auto *segments = w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"));
+        QCOMPARE(segments->columnWidth(0), 50);
+        QCOMPARE(segments->columnWidth(2), 80);
+        QCOMPARE(segments->columnWidth(7), 60);
         KALIMAR_VERIFY_UI(ui);
     }
 
