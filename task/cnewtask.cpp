@@ -143,12 +143,16 @@ void CNewTask::SetHeader_sublineTableWidget()
         const int column = GuiLayout::childInt(e, QStringLiteral("pos"));
         if (column >= 0 && column < table->columnCount())
             table->setColumnWidth(column, GuiLayout::columnWidth(e, table));
+        // Only the table's own places take a column: a file of thousands of
+        // elements is read once per place, not once per element.
+        if (k >= header->count())
+            continue;
         for (int j = 0; j < nodes.count(); ++j) {
             const QDomElement moved = nodes.at(j).toElement();
             if (GuiLayout::childInt(moved, QStringLiteral("pos_new")) != k)
                 continue;
             const int logical = GuiLayout::childInt(moved, QStringLiteral("pos"));
-            if (logical < 0 || logical >= table->columnCount() || k >= header->count())
+            if (logical < 0 || logical >= table->columnCount())
                 continue;
             if (header->visualIndex(logical) != k)
                 header->moveSection(header->visualIndex(logical), k);

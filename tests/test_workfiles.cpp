@@ -10,6 +10,7 @@
 #include "tests/support/testdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +161,22 @@ private slots:
         write(dir.file(QStringLiteral("gui.ini")), document("<!-- a note &amp; a <![CDATA[x]]> -->" + payload(QStringLiteral("gui.ini"))));
         CRecordingUi ui;
         MainWindow w;
+        QCOMPARE(w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"))->columnWidth(3), 133);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A file of the largest size read, full of segment-table elements: read
+    // in moments, not in the minute an element-by-element pairing took.
+    void layoutOfThousandsOfElements()
+    {
+        TempWorkDir dir;
+        const QByteArray element = "<sublineTableWidget><pos>3</pos><pos_new>3</pos_new><size>133</size></sublineTableWidget>";
+        write(dir.file(QStringLiteral("gui.ini")), document(element.repeated(1000 * 1000 / element.size())));
+        QElapsedTimer took;
+        took.start();
+        CRecordingUi ui;
+        MainWindow w;
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
         QCOMPARE(w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"))->columnWidth(3), 133);
         KALIMAR_VERIFY_UI(ui);
     }
