@@ -40,12 +40,12 @@ const QScreen *screenOf(const QWidget *widget)
 } // namespace
 
 // The file may have been written by hand or broken: a window or column far
-// beyond the screen would take memory by the gigabyte to draw.
+// beyond the desktop would take memory by the gigabyte to draw.
 int columnWidth(const QDomElement &element, const QWidget *table)
 {
     const int width = std::max(childInt(element, QStringLiteral("size")), 0);
     const QScreen *screen = screenOf(table);
-    return screen ? std::min(width, screen->availableGeometry().width()) : width;
+    return screen ? std::min(width, screen->availableVirtualGeometry().width()) : width;
 }
 
 void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table)
@@ -68,9 +68,10 @@ bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *w
     int height = childInt(e, QStringLiteral("height"));
     const QScreen *screen = screenOf(window);
     if (screen) {
+        // The desktop may span several screens; the window opens on one.
         const QRect area = screen->availableGeometry();
-        width = std::min(width, area.width());
-        height = std::min(height, area.height());
+        width = std::min(width, screen->availableVirtualGeometry().width());
+        height = std::min(height, screen->availableVirtualGeometry().height());
         window->resize(width, height);
         window->move((area.left() + area.right()) / 2 - width / 2, (area.top() + area.bottom()) / 2 - height / 2);
     } else {

@@ -24,8 +24,8 @@ bool load(QDomDocument &doc);
 // child or a text that is not a number reads 0.
 int childInt(const QDomElement &element, const QString &child);
 
-// "size" of a column element, at most the width of the screen the table is
-// on (0 for a missing or unreadable one).
+// "size" of a column element, at most the width of the desktop (0 for a
+// missing or unreadable one).
 int columnWidth(const QDomElement &element, const QWidget *table);
 
 // Every element of that name, in document order, sets the width of column
@@ -33,8 +33,8 @@ int columnWidth(const QDomElement &element, const QWidget *table);
 void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table);
 
 // The first element of that name resizes the window to "width" × "height",
-// at most the available area of its screen, and centres it there. False
-// when there is no such element.
+// at most the size of the desktop, and centres it on the available area of
+// its screen. False when there is no such element.
 bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *window);
 
 // One element per column 0 to count - 1 with "pos" (the column) and "size"

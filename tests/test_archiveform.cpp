@@ -599,13 +599,13 @@ private slots:
         LoggedInProgram p(rights());
         QVERIFY(p.ok());
         CRecordingUi ui;
-        p.w->archiveTaskForm->resize(840, 470);
+        p.w->archiveTaskForm->resize(780, 470); // within the test screen of 800 × 600
         table(*p.w)->setColumnWidth(2, 240);
         table(*p.w)->setColumnWidth(6, 88);
         p.w->SaveGui();
         {
             MainWindow again;
-            QCOMPARE(again.archiveTaskForm->size(), QSize(840, 470));
+            QCOMPARE(again.archiveTaskForm->size(), QSize(780, 470));
             QCOMPARE(table(again)->columnWidth(2), 240);
             QCOMPARE(table(again)->columnWidth(6), 88);
             QCOMPARE(table(again)->columnWidth(3), 212);

@@ -181,8 +181,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // Sizes no close ever writes: a window or a column far beyond the screen
-    // opens at the screen's size instead of being drawn at gigabytes.
+    // Sizes no close ever writes: a window or a column far beyond the desktop
+    // opens at the desktop's size instead of being drawn at gigabytes.
     void layoutSizesBeyondTheScreen()
     {
         TempWorkDir dir;
@@ -192,7 +192,7 @@ private slots:
                        "<typeWireForm_Form><width>2000000000</width><height>2000000000</height></typeWireForm_Form>"));
         CRecordingUi ui;
         MainWindow w;
-        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize screen = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
         const QSize least = w.typeWireForm->minimumSizeHint().expandedTo(w.typeWireForm->minimumSize());
         QVERIFY2(w.typeWireForm->width() <= std::max(screen.width(), least.width())
                      && w.typeWireForm->height() <= std::max(screen.height(), least.height()),
