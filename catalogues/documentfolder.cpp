@@ -2,11 +2,11 @@
 
 #include "catalogues/cataloguetable.h"
 #include "database/cdatabase.h"
+#include "shell/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace DocumentFolder {
 
@@ -67,20 +67,16 @@ bool copyIn(const QString &source, const QString &fileName)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target(fileName));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0 || out.write(buffer, got) != got) {
-            out.cancelWriting();
-            break;
+    return WholeFile::save(target(fileName), [&in](QIODevice *out) {
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 got = in.read(buffer, sizeof buffer);
+            if (got == 0)
+                return true;
+            if (got < 0 || out->write(buffer, got) != got)
+                return false;
         }
-    }
-    return out.commit();
+    });
 }
 
 } // namespace DocumentFolder

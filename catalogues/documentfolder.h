@@ -36,7 +36,8 @@ bool usedByOther(const QString &fileName, const QString &id, QString *error);
 // Copies `source` into the folder as fileName: first into a temporary file
 // of the folder, which replaces the target only once it is complete. false
 // when the source cannot be read, the folder is missing (it is not created)
-// or the copy cannot be written; the target is then as it was.
+// or the copy cannot be written, a full disk included; the target is then as
+// it was.
 bool copyIn(const QString &source, const QString &fileName);
 
 } // namespace DocumentFolder

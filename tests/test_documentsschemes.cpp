@@ -4,6 +4,7 @@
 #include "network/cnormdoc.h"
 #include "shell/workfolder.h"
 #include "tests/support/catalogueuser.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -18,6 +19,8 @@
 #include <QTemporaryFile>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace CatalogueUser;
 using TestDb::column;
@@ -268,18 +271,22 @@ private slots:
         QTest::addColumn<QString>("message"); // box, empty for none
         QTest::addColumn<QByteArray>("after"); // nomdoc/PUE.pdf afterwards
         QTest::addColumn<QString>("rowUrl");  // url of the edited row afterwards
+        QTest::addColumn<int>("diskBytes");   // room on the disk while saving, 0: no limit
         QTest::newRow("source missing") << "PUE.pdf" << "<out>/нет/PUE.pdf" << "critical " + kCopyFailed
-                                        << QByteArray("old") << "PUE.pdf";
+                                        << QByteArray("old") << "PUE.pdf" << 0;
         QTest::newRow("the target spelt otherwise") << "PUE.pdf" << "<cwd>/nomdoc/../nomdoc//PUE.pdf" << ""
-                                                    << QByteArray("old") << "PUE.pdf";
+                                                    << QByteArray("old") << "PUE.pdf" << 0;
         QTest::newRow("a folder as source") << "PUE.pdf" << "<out>/PUE.pdf" << "critical " + kCopyFailed
-                                            << QByteArray("old") << "PUE.pdf";
+                                            << QByteArray("old") << "PUE.pdf" << 0;
         QTest::newRow("the row's own file replaced") << "PUE.pdf" << "<out>/new/PUE.pdf" << "" << QByteArray("new")
-                                                     << "PUE.pdf";
+                                                     << "PUE.pdf" << 0;
         QTest::newRow("another row's file") << "PD3420511ch1.doc" << "<out>/new/PUE.pdf" << "warning " + kNameInUse
-                                            << QByteArray("old") << "PD3420511ch1.doc";
+                                            << QByteArray("old") << "PD3420511ch1.doc" << 0;
         QTest::newRow("a path ending in a slash") << "PUE.pdf" << "<out>/new/" << "critical " + kCopyFailed
-                                                  << QByteArray("old") << "PUE.pdf";
+                                                  << QByteArray("old") << "PUE.pdf" << 0;
+        // The copy's last part only reaches the disk when the file is closed.
+        QTest::newRow("a full disk") << "PUE.pdf" << "<out>/big/PUE.pdf" << "critical " + kCopyFailed
+                                     << QByteArray("old") << "PUE.pdf" << 4096;
     }
 
     void documentFileIsNotLost()
@@ -289,6 +296,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QByteArray, after);
         QFETCH(QString, rowUrl);
+        QFETCH(int, diskBytes);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
@@ -298,6 +306,8 @@ private slots:
         QVERIFY(QDir(out.path()).mkpath(QStringLiteral("PUE.pdf")));
         QVERIFY(QDir(out.path()).mkpath(QStringLiteral("new")));
         QVERIFY(write(out.filePath(QStringLiteral("new/PUE.pdf")), "new"));
+        QVERIFY(QDir(out.path()).mkpath(QStringLiteral("big")));
+        QVERIFY(write(out.filePath(QStringLiteral("big/PUE.pdf")), QByteArray(10000, 'b')));
         path.replace(QStringLiteral("<cwd>"), QDir::currentPath()).replace(QStringLiteral("<out>"), out.path());
 
         QVERIFY(p.open(p.documents()));
@@ -310,7 +320,10 @@ private slots:
             ui.expectBox(kind, kind == QLatin1String("critical") ? QStringLiteral("Ошибка") : kAttention,
                          message.section(QLatin1Char(' '), 1));
         }
-        press(e, "pushButton");
+        {
+            std::unique_ptr<FileSizeLimit> full(diskBytes ? new FileSizeLimit(rlim_t(diskBytes)) : nullptr);
+            press(e, "pushButton");
+        }
         QCOMPARE(e->isVisible(), !message.isEmpty());
         QCOMPARE(read(p.nomdoc(QStringLiteral("PUE.pdf"))), after);
         QCOMPARE(scalar(QStringLiteral("SELECT url FROM NomDoc WHERE id = $1"),
