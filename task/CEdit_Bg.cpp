@@ -56,7 +56,9 @@ CEdit_Bg::CEdit_Bg(QWidget *parent) : QWidget(parent), ui(new Ui::CEdit_Bg)
         ui->icy_area->setCurrentIndex(-1);
     }
     // The long captions wrap; the window shrinks to its minimum in the
-    // calculated mode, which must still leave room for all their lines.
+    // calculated mode, which must still leave room for all their lines,
+    // counted in the dialog's own font (its style sheet, applied here).
+    ensurePolished();
     for (QLabel *caption : {ui->label_k2, ui->label_bg_ras})
         caption->setMinimumHeight(caption->heightForWidth(caption->minimumWidth()));
     setWindowFlag(Qt::Window);

@@ -161,6 +161,13 @@ private slots:
 
     void iceCalculatedFromTheArea()
     {
+        // Built under a desktop font smaller than the dialog's own.
+        struct SmallDesktopFont
+        {
+            const QFont kept = QApplication::font();
+            SmallDesktopFont() { QApplication::setFont(QFont(kept.family(), 7)); }
+            ~SmallDesktopFont() { QApplication::setFont(kept); }
+        } smallFont;
         Dialogs p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
@@ -186,6 +193,13 @@ private slots:
         QVERIFY(frameUser->isVisible() && !frameRas->isVisible());
         p.at<QRadioButton>(ice, "radioButton_bg_ras")->click();
         QVERIFY(!frameUser->isVisible() && frameRas->isVisible());
+        // The window shrinks to its minimum: the long captions still show
+        // every line of their text in the dialog's own font.
+        for (const char *name : {"label_k2", "label_bg_ras"}) {
+            auto *caption = p.at<QLabel>(ice, name);
+            QCOMPARE(caption->font().pixelSize(), 15);
+            QVERIFY2(caption->height() >= caption->heightForWidth(caption->width()), name);
+        }
         QLineEdit *k2 = p.iceField("k2");
         QLineEdit *bgRas = p.iceField("bg_ras");
         QVERIFY(!k2->isEnabled());
