@@ -412,7 +412,10 @@ void CNewTask::updatesublineTableWidget()
     table->setRowCount(n);
     for (int i = 0; i < n; ++i) {
         tSublineTableWidgetData &r = rows[i];
-        const TULin &v = values.at(i);
+        TULin v = values.at(i);
+        // Whatever gave the iced length (the editor, an archived row of a
+        // longer segment), the runs take the bare length as the rest.
+        v.Lgu = withinSegment(v.Lgu, r.length);
 
         const tTYPEWIRE *type = findType(phaseWires, r.t_w_id);
         if (!type)

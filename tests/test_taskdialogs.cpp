@@ -612,6 +612,14 @@ private slots:
         QCOMPARE(p.cells(0), QStringLiteral("-5|5|45|0|0|1.5|0.9"));
         // Page 3 reloaded with the new count.
         QCOMPARE(p.w->settingsTabPage->listXud.at(1).p_count, 2);
+
+        // An iced length beyond the segment is kept within it, as in the
+        // table: the runs would take a negative bare length.
+        p.openEditor(1);
+        p.edit("textBox7")->setText(QStringLiteral("30"));
+        p.at<QPushButton>(p.editor(), "button2")->click();
+        QCOMPARE(p.cells(1), QStringLiteral("-3.5|9|45|25.5|100|1.5|0.7"));
+        QCOMPARE(p.page()->listSubline.at(1).ulin.Lgu, 25.5);
         KALIMAR_VERIFY_UI(ui);
     }
 
