@@ -82,15 +82,15 @@ bool CconfigurationForm::eventFilter(QObject *obj, QEvent *event)
     return QWidget::eventFilter(obj, event);
 }
 
-void CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit *field)
+bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over)
 {
-    if (!mainForm || !mainForm->configuration || !mainForm->configuration->ranges)
-        return;
     const tRange *r = findRange(key);
     if (!r)
-        return;
+        return false;
+    if (!mainForm->configuration->ranges)
+        return true;
     if (r->minZnach > value || value > r->maxZnach) {
-        CUi::warning(this, QStringLiteral("Внимание"),
+        CUi::warning(over ? over : this, QStringLiteral("Внимание"),
                      QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(r->minZnach)
                          + QStringLiteral(" до ") + Text::num(r->maxZnach));
         if (field)
@@ -98,6 +98,7 @@ void CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit
     } else if (field) {
         field->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
     }
+    return true;
 }
 
 double CconfigurationForm::GetValueInRanges(QString key, QString which)

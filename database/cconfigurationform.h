@@ -22,8 +22,10 @@ public:
 
     // Warns and paints the field red when value lies outside the range of
     // key, paints it black when inside; does nothing while checking is off or
-    // when no range carries the key. The field's text is never changed.
-    void checkValueInRanges(QString key, double value, QLineEdit *field);
+    // when no range carries the key. The field's text is never changed. The
+    // warning stands over `over` (this window when null). Whether a range
+    // carries the key.
+    bool checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over = nullptr);
     // The default ("def"), minimum ("min") or maximum ("max") of the range of
     // key; 0 when no range carries the key. Works whether checking is on or off.
     double GetValueInRanges(QString key, QString which);

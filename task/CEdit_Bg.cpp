@@ -2,9 +2,9 @@
 #include "ui_CEdit_Bg.h"
 
 #include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
 #include "database/clog4net.h"
 #include "engine/craspg.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/textutil.h"
 #include "task/ceditlineonmainform.h"
@@ -207,27 +207,9 @@ void CEdit_Bg::on_gamma_textChanged(const QString &)
 
 void CEdit_Bg::checkValueInRanges(const QString &name, double content, QLineEdit *le)
 {
-    CConfiguration *conf = mainForm->configuration;
-    const tRange *range = nullptr;
-    for (const tRange &r : conf->rangesList)
-        if (r.sname == name) {
-            range = &r;
-            break;
-        }
-    if (!range)
-        return;
-    if (conf->ranges) {
-        if (content < range->minZnach || content > range->maxZnach) {
-            CUi::warning(this, QStringLiteral("Внимание"),
-                         QStringLiteral("Число не входит в диапазон допустимых значений: от ")
-                             + Text::num(range->minZnach) + QStringLiteral(" до ") + Text::num(range->maxZnach));
-            le->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-        } else {
-            le->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
-        }
-    }
-    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
-                               + QStringLiteral(", значение: ") + Text::num(content));
+    if (mainForm->configurationForm->checkValueInRanges(name, content, le, this))
+        mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
+                                   + QStringLiteral(", значение: ") + Text::num(content));
 }
 
 void CEdit_Bg::checkFinished(const QList<QLineEdit *> &fields)

@@ -488,22 +488,10 @@ void CNewTask::checkValueInRanges(const QString &key, double value, int row, int
 {
     Q_UNUSED(row)
     Q_UNUSED(column)
-    const CConfiguration *conf = mainForm->configuration;
-    const tRange *range = nullptr;
-    for (const tRange &r : conf->rangesList) {
-        if (r.sname == key) {
-            range = &r;
-            break;
-        }
-    }
-    if (!range)
-        return;
-    if (conf->ranges && (value < range->minZnach || value > range->maxZnach))
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(range->minZnach)
-                         + QStringLiteral(" до ") + Text::num(range->maxZnach));
-    mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + key
-                               + QStringLiteral(", значение: ") + Text::num(value));
+    // The cells only get the warning: no colour.
+    if (mainForm->configurationForm->checkValueInRanges(key, value, nullptr, this))
+        mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + key
+                                   + QStringLiteral(", значение: ") + Text::num(value));
 }
 
 void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
