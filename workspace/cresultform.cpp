@@ -276,6 +276,23 @@ void CResultForm::keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez,
     }
 }
 
+bool CResultForm::directCurrentPass(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln,
+                                    const TConfig &config)
+{
+    if (closed)
+        return false;
+    startEngineCall();
+    QString error;
+    if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
+        engineFailed(error);
+        return false;
+    }
+    if (!endSeen)
+        return false;
+    flagUnmeltedDC(lin, n, *rez);
+    return true;
+}
+
 bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config,
                                  QList<double> *p, QList<double> *q, QList<double> *s)
 {
@@ -286,20 +303,11 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     for (QList<double> *series : {p, q, s})
         if (series)
             series->clear();
-    if (closed)
-        return false;
 
     // Uncontrolled rectifiers first: the current of the controlled run is
     // chosen from this result.
-    startEngineCall();
-    QString error;
-    if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
-        engineFailed(error);
+    if (!directCurrentPass(lin, n, pg, rez, poln, config) || closed)
         return false;
-    }
-    if (!endSeen || closed)
-        return false;
-    flagUnmeltedDC(lin, n, *rez);
     Report.listRezPG.append(*rez);
     Report.listRezPGPoln.append(*poln);
     Report.listRegim1.append(tTYPE_Regim());
@@ -308,7 +316,7 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     const double current = CRasPG::UpgCurrent(lin, n, *rez, *poln);
     const TConfig settings = mainForm ? mainForm->configuration->config : config;
     startEngineCall();
-    error.clear();
+    QString error;
     QString supplyMessage;
     if (!engine.upg(lin, n, pg, rez, poln, settings, current, p, q, s, &error)) {
         // A current the rectifier cannot give still leaves the melting
@@ -342,18 +350,8 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
 bool CResultForm::CalculationDC(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config)
 {
     keepDirectCurrentRun(lin, n, pg, rez, poln, config);
-    if (closed)
+    if (!directCurrentPass(lin, n, pg, rez, poln, config))
         return false;
-
-    startEngineCall();
-    QString error;
-    if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
-        engineFailed(error);
-        return false;
-    }
-    if (!endSeen)
-        return false;
-    flagUnmeltedDC(lin, n, *rez);
     for (int k = 0; k < 2; ++k) {
         Report.listRegim1.append(tTYPE_Regim());
         Report.listRegim2.append(tTYPE_Regim());

@@ -100,6 +100,10 @@ public slots:
 private:
     // The pointers and limit a direct-current driver keeps for the report.
     void keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, const TConfig &config);
+    // The thermal process without the supply regime, unless the calculation
+    // was closed; true when the engine ran to its end (the segments it left
+    // unmelted are flagged).
+    bool directCurrentPass(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, const TConfig &config);
     // Before an engine call: nothing interrupted yet.
     void startEngineCall();
     // The user is told why the engine gave no results; the report buttons
