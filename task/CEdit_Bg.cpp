@@ -258,9 +258,22 @@ void CEdit_Bg::on_button2_clicked()
     hide();
 }
 
+void CEdit_Bg::cancel()
+{
+    if (caller == QLatin1String("CNewTask"))
+        mainForm->newTask->listEditMain.clear();
+}
+
 void CEdit_Bg::on_button1_clicked()
 {
+    cancel();
     hide();
+}
+
+void CEdit_Bg::closeEvent(QCloseEvent *event)
+{
+    cancel();
+    QWidget::closeEvent(event);
 }
 
 void CEdit_Bg::centre()

@@ -50,6 +50,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closed by the window's frame: as "Отменить".
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void on_radioButton_bg_ras_clicked();
@@ -75,6 +77,9 @@ private:
     // The wire diameter (cm) of a wire type of the catalogue; 0 when unknown.
     static double wireDiameter(int t_w_id);
     void centre();
+    // Nothing saved: values the task page prepared for this dialog wait for
+    // no rebuild, so the next line taken over starts from its own.
+    void cancel();
     // The range of each field's own key ("bg", "gamma"), in this order.
     void checkFinished(const QList<QLineEdit *> &fields);
 

@@ -281,9 +281,21 @@ void CeditLineOnMainForm::on_button2_clicked()
     mainForm->settingsTabPage->updateChange();
 }
 
+void CeditLineOnMainForm::cancel()
+{
+    mainForm->newTask->listEditMain.clear();
+}
+
 void CeditLineOnMainForm::on_button1_clicked()
 {
+    cancel();
     hide();
+}
+
+void CeditLineOnMainForm::closeEvent(QCloseEvent *event)
+{
+    cancel();
+    QWidget::closeEvent(event);
 }
 
 void CeditLineOnMainForm::on_pushButton_clicked()

@@ -39,6 +39,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closed by the window's frame: as "Отменить".
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private slots:
@@ -54,6 +56,9 @@ private:
     // Normal and worst weather: fixed values, the weather fields closed.
     void applyPreset(const QString &temperature, const QString &angle, const QString &percent, double wind);
     void setWeatherEnabled(bool enabled);
+    // Nothing saved: the page's values prepared for this window wait for no
+    // rebuild, so the next line taken over starts from its own.
+    void cancel();
     double length() const;
     // Iced length in km from the percentage, and back, both with two decimals.
     void kmFromPercent();

@@ -528,9 +528,26 @@ private slots:
         QCOMPARE(p.cells(0), QStringLiteral("-3|3|30|3|25.7069|3|0.5"));
         QCOMPARE(p.cells(2), QStringLiteral("-6|5|50|5|50|0.5|0.6"));
 
+        // A dialog of the page that was cancelled leaves no values waiting
+        // for the next line.
+        emit p.table()->cellClicked(0, 1);
+        p.button("button1")->click();
+        p.child<QPushButton>(p.w->editLineOnMainForm, "button1")->click();
+        QVERIFY(!p.w->editLineOnMainForm->isVisible());
         p.choose(kEastNorth);
         QCOMPARE(p.cells(0), QStringLiteral("-7|7|70|7|44.586|0.7|0.7"));
         QCOMPARE(p.cells(1), QStringLiteral("-5|5|45|0|0|1.5|0.9"));
+
+        p.w->show();
+        p.page()->show();
+        const QRect wall = p.table()->visualRect(p.table()->model()->index(0, 10));
+        QTest::mouseDClick(p.table()->viewport(), Qt::LeftButton, Qt::NoModifier, wall.center());
+        QVERIFY(p.w->edit_Bg->isVisible());
+        p.child<QPushButton>(p.w->edit_Bg, "button1")->click();
+        QVERIFY(!p.w->edit_Bg->isVisible());
+        p.choose(kEastWest);
+        QCOMPARE(p.cells(0), QStringLiteral("-3|3|30|3|25.7069|3|0.5"));
+        p.choose(kEastNorth);
 
         p.w->valueOfDefault = true;
         p.choose(kEastWest);
