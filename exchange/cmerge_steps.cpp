@@ -105,13 +105,21 @@ int Run::stepSubstation()
 
 int Run::stepVoltage()
 {
-    // The exchange import takes the voltage classes of its lines only.
+    // The exchange import takes the voltage classes of its lines only, and
+    // those of their calculations when it takes these: a calculation may
+    // name another class than its line's (an old archive file's), and one
+    // whose class element the file carries but the run passed over is
+    // skipped, never tied to a class of this database by the file's id.
     QSet<QString> wanted;
     if (kind == Entry::Exchange) {
         const QSet<QString> ticked = setOf(chosen.lines);
         for (const Row &l : doc.rows(Exchange::line()))
             if (ticked.contains(text(l, "l_id")))
                 wanted.insert(text(l, "vlt_id"));
+        if (withCalculations)
+            for (const Row &t : doc.rows(Exchange::task()))
+                if (ticked.contains(text(t, "l_id")))
+                    wanted.insert(text(t, "vlt_id"));
     }
     return each(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
         const QString id = text(r, "vlt_id"), name = text(r, "name");

@@ -17,3 +17,7 @@ kalimar_test(test_exportfromk3 GUI SOURCES test_exportfromk3.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx kalimar_testodbc kalimar_exchange_core TIMEOUT 300)
 kalimar_test(test_importfromk3 DB GUI SOURCES test_importfromk3.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testodbc kalimar_exchange_core TIMEOUT 300)
+
+# A file written from one built database merged into another and back.
+kalimar_test(test_exchangeroundtrip DB GUI SOURCES test_exchangeroundtrip.cpp support/previewprogram.h
+    LIBS kalimar_testdb kalimar_testui kalimar_exchange_core TIMEOUT 300)

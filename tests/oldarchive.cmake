@@ -21,5 +21,5 @@ if(KALIMAR_CLANGXX AND KALIMAR_CLANG)
 endif()
 
 # The preview of an old file beside the network, its drops and the import.
-kalimar_test(test_previewimport DB GUI SOURCES test_previewimport.cpp support/networkprogram.h
+kalimar_test(test_previewimport DB GUI SOURCES test_previewimport.cpp support/networkprogram.h support/previewprogram.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
