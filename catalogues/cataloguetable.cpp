@@ -4,8 +4,6 @@
 #include "database/referencetypes.h"
 #include "shell/textutil.h"
 
-#include <QRegularExpression>
-
 namespace Catalogue {
 
 namespace {
@@ -16,14 +14,6 @@ QString placeholders(int from, int count)
     for (int i = 0; i < count; ++i)
         out << QStringLiteral("$%1").arg(from + i);
     return out.join(QStringLiteral(", "));
-}
-
-// What the server's float input would read as NaN or an infinity ("nan",
-// "-Infinity", "inf", "nan(1)" …); any other text starting so it refuses.
-bool nonFinite(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("^[+-]?(nan|inf)"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(text.trimmed()).hasMatch();
 }
 
 // A class of this id or below is one the program relies on.
@@ -68,7 +58,7 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
         if (t.pointFields.contains(t.fields.at(i)))
             values[i] = Text::normalized(values.at(i));
     for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
-        if (t.finiteFields.contains(t.fields.at(i)) && nonFinite(values.at(i))) {
+        if (t.finiteFields.contains(t.fields.at(i)) && Text::nonFiniteNumber(values.at(i))) {
             err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
             return Write::Refused;
         }

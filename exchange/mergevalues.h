@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/exchangefile.h"
+#include "shell/textutil.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,12 +25,12 @@ inline QString nullable(const QString &v)
     return v.isEmpty() ? QString() : v;
 }
 
-// The server reads "NaN" and "Infinity" as floating-point numbers; no such
-// value may reach a row, so they are bound as a text it refuses.
+// The server reads "NaN", "-nan", "Infinity" and the like as floating-point
+// numbers; no such value may reach a row, so they are bound as a text it
+// refuses.
 inline QString finite(const QString &v)
 {
-    static const QStringList kNonFinite = {"nan", "inf", "+inf", "-inf", "infinity", "+infinity", "-infinity"};
-    return kNonFinite.contains(v.trimmed().toLower()) ? QStringLiteral("not a finite number") : v;
+    return Text::nonFiniteNumber(v) ? QStringLiteral("not a finite number") : v;
 }
 
 } // namespace Values

@@ -1,5 +1,7 @@
 #include "shell/textutil.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace Text {
@@ -17,6 +19,13 @@ QString normalized(const QString &text)
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
+}
+
+bool nonFiniteNumber(const QString &text)
+{
+    // Any other text starting so is refused by the server.
+    static const QRegularExpression re(QStringLiteral("^[+-]?(nan|inf)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(text.trimmed()).hasMatch();
 }
 
 QString xmlSafe(const QString &text)

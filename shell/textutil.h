@@ -16,6 +16,11 @@ QString num(double value);
 double toDouble(const QString &text, bool *ok = nullptr);
 int toInt(const QString &text, bool *ok = nullptr);
 
+// Whether the database server's floating-point input would read the text as
+// NaN or an infinity ("NaN", "-inf", "Infinity", "nan(1)", ...; blanks
+// around ignored): such a text must never reach a number column.
+bool nonFiniteNumber(const QString &text);
+
 // The typed text with its decimal comma turned into a point, as stored.
 QString normalized(const QString &text);
 

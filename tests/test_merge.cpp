@@ -342,8 +342,10 @@ private slots:
             << X << userType("Мой", 100, 70) << type("77", "Мой", "100", "90") << "0 0 0 0 0 0 0 1 0"
             << "wireTypes:77=1002" << userTypes << "1:Мой:70,2:~Мой:90";
         QTest::newRow("not a finite number")
-            << X << "" << type("77", "Бесконечный", "Infinity", "90") + type("78", "Не число", "100", "NaN")
-            << "0 0 0 0 0 0 0 0 0" << "wireTypes:77=;78=" << userTypes << "";
+            << X << ""
+            << type("77", "Бесконечный", "Infinity", "90") + type("78", "Не число", "100", "NaN")
+                   + type("79", "Минус не число", "-nan", "90") + type("80", "Не число 1", "100", " nan(1)")
+            << "0 0 0 0 0 0 0 0 0" << "wireTypes:77=;78=;79=;80=" << userTypes << "";
         QTest::newRow("apostrophes, semicolons and blanks")
             << X << ""
             << "<STATION><id>5</id><name>O'Brien; сеть  </name></STATION>"

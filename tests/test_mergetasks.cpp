@@ -193,9 +193,14 @@ private slots:
             << all << 0 << "SELECT count(*) FROM TASK" << "0";
         QTest::newRow("a voltage class of this file that did not come over")
             << X << "INSERT INTO VOLTAGE (vlt_id, name, description) VALUES (90, '35', '-')"
-            << "<VOLTAGE><vlt_id>90</vlt_id><name>35</name><description>-</description></VOLTAGE>"
+            << "<VOLTAGE><vlt_id>90</vlt_id><name>35 kV, too long</name><description>-</description></VOLTAGE>"
                    + task({{"vlt_id", "90"}})
             << all << 0 << "SELECT count(*) FROM TASK" << "0";
+        QTest::newRow("a voltage class no ticked line has, named by a calculation")
+            << X << "INSERT INTO VOLTAGE (vlt_id, name, description) VALUES (90, '20', '-')"
+            << "<VOLTAGE><vlt_id>90</vlt_id><name>35</name><description>-</description></VOLTAGE>"
+                   + task({{"vlt_id", "90"}})
+            << all << 1 << "SELECT vlt_id FROM TASK" << "3";
         QTest::newRow("a tower and a transformer the file does not carry: 0")
             << X << "" << task({{"opory", "77;9;5.39;8.6;1"}, {"ParamSys1", "1;66;2.5;0.3"}, {"ParamSys2", "1;0;2.1;0.2"}})
             << all << 1 << kTasks
@@ -222,7 +227,10 @@ private slots:
             << K3 << "" << k3Task() + tower("101", "Новая опора") << all << 1
             << "SELECT count(*) FROM opory WHERE name = 'Новая опора'" << "0";
         QTest::newRow("not a finite number")
-            << X << "" << task({{"i_pt", "NaN"}}) + task({{"Xpeak1", "Infinity"}}) << all << 0
+            << X << ""
+            << task({{"i_pt", "NaN"}}) + task({{"Xpeak1", "Infinity"}}) + task({{"Xsys1", "-nan"}})
+                   + task({{"currentFusion", "NaN(1)"}})
+            << all << 0
             << "SELECT count(*) FROM TASK" << "0";
         QTest::newRow("a scheme this database lacks, among good ones")
             << X << "" << task({{"scheme_id", "2"}}) + task({{"scheme_id", "999"}}) + task() << all << 2

@@ -63,6 +63,15 @@ private slots:
         QCOMPARE(good, ok);
     }
 
+    // What the database server would store as NaN or an infinity.
+    void nonFiniteNumbers()
+    {
+        for (const char *t : {"NaN", "-nan", "+NAN", " nan(1) ", "inf", "-Infinity", "+INF"})
+            QVERIFY2(Text::nonFiniteNumber(QString::fromLatin1(t)), t);
+        for (const char *t : {"0", "-1.5e3", "1,5", "", "n", "1nan", "0x1p3"})
+            QVERIFY2(!Text::nonFiniteNumber(QString::fromLatin1(t)), t);
+    }
+
     void integers()
     {
         bool ok = false;
