@@ -34,6 +34,8 @@ work_folder_files "$area/work" || exit 1
 export KALIMAR_DB_HOST=$area/pg/sock KALIMAR_DB_PORT=5432 KALIMAR_DB_NAME=kalimar KALIMAR_DB_LOGIN=kalimar
 export XDG_CONFIG_HOME=$area/config
 unset KALIMAR_ADMIN_PASSWORD
+# The log names the operating-system account; the pictures show a plain one.
+export USER=ivanov
 cd "$area/work" || exit 1
 xvfb-run -a -s '-screen 0 1280x800x24' \
     "$KALIMAR_BUILD/doc/kalimar_manualshots" "$KALIMAR_ROOT/doc/manual/images" "$@"

@@ -15,6 +15,8 @@
 #include "network/csubstationlineform.h"
 #include "reports/cseriestabpage.h"
 #include "shell/mainwindow.h"
+#include "archive/cloadarchivetask_adddata.h"
+#include "tests/support/oldarchivefiles.h"
 #include "shell/startup.h"
 #include "task/cnewtask.h"
 #include "workspace/cresultform.h"
@@ -22,6 +24,14 @@
 #include "workspace/cschemesliptabpage.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTextCodec>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
@@ -301,7 +311,7 @@ void schemeAndParameters()
     click(w, QStringLiteral("Параметры"));
     type(params, "xSys1TextBox", QStringLiteral("0.8"));
     type(params, "rSys1TextBox", QStringLiteral("0.1"));
-    type(params, "uLin1TextBox", QStringLiteral("10.5"));
+    type(params, "uLin1TextBox", QStringLiteral("12"));
     save(w, QStringLiteral("page3"));
 
     QSet<QWidget *> before = shown();
@@ -332,11 +342,9 @@ void schemeAndParameters()
     ui.fileAnswers << QDir::current().filePath(QStringLiteral("output/Восточная-Северная.xlsx"));
     ui.nextDialogShot = QStringLiteral("archive-comment-new");
     ui.fillDialog = [](QDialog *d) {
-        if (auto *text = d->findChild<QPlainTextEdit *>())
-            text->setPlainText(QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 10,5 кВ"));
-        else if (auto *rich = d->findChild<QTextEdit *>())
-            rich->setPlainText(QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 10,5 кВ"));
+        child<QTextEdit>(d, "textEdit")->setPlainText(QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ"));
     };
+    ui.finishDialog = [](QDialog *d) { press(child<QAbstractButton>(d, "pushButton")); };
     click(result, QStringLiteral("Сохранить отчет"));
     result->hide();
     settle();
@@ -355,6 +363,150 @@ void curvesPage()
     press(child<QAbstractButton>(page, "button6"));
     keepAndClose(before, QStringLiteral("source-data"));
     click(w, QStringLiteral("Выбор параметров линии"));
+}
+
+// The archive window with the saved calculation, the comment editor and the
+// tower dialog of a calculation brought from the previous generation.
+void archive()
+{
+    QSet<QWidget *> before = shown();
+    click(w, QStringLiteral("Архив расчетов"));
+    QWidget *archive = appeared(before);
+    auto *table = child<QTableWidget>(archive, "tableWidget1");
+    if (table->rowCount() == 0)
+        fail(QStringLiteral("the archive lists no calculation"));
+    save(archive, QStringLiteral("archive"));
+    int comment = -1;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == QStringLiteral("Комментарий"))
+            comment = c;
+    if (comment >= 0) {
+        before = shown();
+        clickCell(table, 0, comment);
+        keepAndClose(before, QStringLiteral("archive-comment-edit"));
+    }
+    archive->hide();
+    settle();
+
+    auto *tower = w->loadArchiveTask_AddData;
+    tower->LoadContent();
+    tower->show();
+    settle();
+    save(tower, QStringLiteral("archive-tower"));
+    tower->hide();
+    settle();
+}
+
+// A drop of an imported segment on a line of the preview's database tree, as
+// the window system delivers it.
+void dropOn(QTreeWidget *from, QTreeWidgetItem *segment, QTreeWidget *to, QTreeWidgetItem *line)
+{
+    from->setCurrentItem(segment);
+    std::unique_ptr<QMimeData> data(from->model()->mimeData({from->currentIndex()}));
+    const QPoint at = to->visualItemRect(line).center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(to->viewport(), &enter);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(to->viewport(), &drop);
+    settle();
+}
+
+// An old-format file of an alternating-current calculation: one line of two
+// segments, as the previous generation wrote it.
+QString oldArchiveFile()
+{
+    QTextCodec *cp1251 = QTextCodec::codecForName("Windows-1251");
+    QList<OldArchiveFiles::Segment> segments;
+    const QStringList names = {QStringLiteral("Восточная"), QStringLiteral("Лесхоз"), QStringLiteral("Северная")};
+    for (int k = 0; k < 2; ++k) {
+        OldArchiveFiles::Segment s;
+        s.first = cp1251->fromUnicode(names[k]);
+        s.second = cp1251->fromUnicode(names[k + 1]);
+        s.wire = cp1251->fromUnicode(QStringLiteral("АС120"));
+        s.length = k == 0 ? 15.7f : 22.4f;
+        s.Lgu = k == 0 ? 12.0f : 18.5f;
+        segments << s;
+    }
+    const QString path = QDir::current().filePath(QStringLiteral("Восточная-Северная.dat"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(OldArchiveFiles::acFile(segments)) < 0)
+        fail(QStringLiteral("cannot write %1").arg(path));
+    return path;
+}
+
+// Export and import of exchange files, the previous generation's database
+// and the old archive files with their preview.
+void exchange()
+{
+    QSet<QWidget *> before = shown();
+    open("action_28");
+    QWidget *exportWindow = appeared(before);
+    auto *tree = child<QTreeWidget>(exportWindow, "substationLineTreeWidget");
+    QTreeWidgetItem *line = item(tree, QStringLiteral("Восточная-Северная 110 кВ"));
+    for (QTreeWidgetItem *p = line->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    line->setCheckState(0, Qt::Checked);
+    child<QCheckBox>(exportWindow, "checkBox")->setChecked(true);
+    save(exportWindow, QStringLiteral("export-lines"));
+    const QString file = QDir::current().filePath(QStringLiteral("output/ExportKalimar.xml"));
+    ui.fileAnswers << file;
+    press(child<QAbstractButton>(exportWindow, "pushButton"));
+    exportWindow->hide();
+    settle();
+
+    before = shown();
+    open("action_24");
+    QWidget *importWindow = appeared(before);
+    ui.fileAnswers << file;
+    press(child<QAbstractButton>(importWindow, "pushButton_3"));
+    tree = child<QTreeWidget>(importWindow, "substationLineTreeWidget");
+    tree->expandAll();
+    item(tree, QStringLiteral("Восточная-Северная 110 кВ"))->setCheckState(0, Qt::Checked);
+    child<QCheckBox>(importWindow, "checkBox")->setChecked(true);
+    ui.nextBoxShot = QStringLiteral("import-exchange-done");
+    press(child<QAbstractButton>(importWindow, "pushButton"));
+    save(importWindow, QStringLiteral("import-exchange"));
+    importWindow->hide();
+    settle();
+
+    for (const auto &[name, shot] : {std::pair<const char *, QString>{"action_27", QStringLiteral("export-k3")},
+                                     {"action_26", QStringLiteral("import-k3")}}) {
+        before = shown();
+        open(name);
+        keepAndClose(before, shot);
+    }
+
+    before = shown();
+    open("action_23");
+    QWidget *old = appeared(before);
+    press(child<QAbstractButton>(old, "radioButton"));
+    ui.fileAnswers << oldArchiveFile();
+    press(child<QAbstractButton>(old, "openFile"));
+    // Shown with a path a user would have rather than the throwaway folder.
+    auto *path = child<QLineEdit>(old, "pathBox");
+    const QString chosen = path->text();
+    path->setText(QStringLiteral("/home/ivanov/Калимар-3/Восточная-Северная.dat"));
+    save(old, QStringLiteral("import-old"));
+    path->setText(chosen);
+    before = shown();
+    press(child<QAbstractButton>(old, "importButton"));
+    QWidget *preview = appeared(before);
+    auto *db = child<QTreeWidget>(preview, "substationLineTreeWidget");
+    auto *imported = child<QTreeWidget>(preview, "treeView2");
+    imported->expandAll();
+    db->expandAll();
+    QList<QTreeWidgetItem *> segments;
+    for (QTreeWidgetItemIterator it(imported); *it; ++it)
+        if ((*it)->childCount() == 0)
+            segments << *it;
+    QTreeWidgetItem *target = item(db, QStringLiteral("Восточная-Северная 110 кВ"));
+    if (!segments.isEmpty())
+        dropOn(imported, segments.first(), db, target);
+    save(preview, QStringLiteral("import-preview"));
+    preview->hide();
+    old->hide();
+    settle();
 }
 
 } // namespace
@@ -383,5 +535,7 @@ int main(int argc, char *argv[])
     taskPage();
     schemeAndParameters();
     curvesPage();
+    archive();
+    exchange();
     return 0;
 }

@@ -266,7 +266,11 @@ int Backend::exec(QDialog *dialog)
         save(dialog, nextDialogShot);
         nextDialogShot.clear();
     }
-    dialog->accept();
+    if (finishDialog)
+        finishDialog(dialog);
+    else
+        dialog->accept();
+    finishDialog = nullptr;
     dialog->hide();
     settle(50);
     return dialog->result();

@@ -63,7 +63,8 @@ QWidget *appeared(const QSet<QWidget *> &before);
 // Answers every box and dialog of the seam: message boxes are shown as they
 // would be, kept as a picture when a name is waiting, and answered with
 // their first button (Yes for a question); dialogs run by CUi::exec are
-// filled by the waiting function, kept, and accepted; file dialogs take the
+// filled by the waiting function, kept, and left as the waiting function
+// says (accepted when none); file dialogs take the
 // waiting answers.
 class Backend : public CUiBackend
 {
@@ -71,6 +72,8 @@ public:
     QString nextBoxShot;
     QString nextDialogShot;
     std::function<void(QDialog *)> fillDialog;
+    // How the kept dialog is left (its own button); accepted when none.
+    std::function<void(QDialog *)> finishDialog;
     QStringList fileAnswers;
     QList<QUrl> opened;
     QStringList boxes;
