@@ -10,6 +10,7 @@
 // later window needs what the earlier steps did).
 
 #include "doc/shots/shotkit.h"
+#include "doc/shots/sheetpicture.h"
 
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
@@ -32,6 +33,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <memory>
+#include <string>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QDir>
@@ -257,29 +259,56 @@ QTableWidget *segmentTable()
     return child<QTableWidget>(w->newTask, "sublineTableWidget");
 }
 
+// A line taken over on page 1 as a user does: a press on the line box opens
+// the tree, the line is clicked and handed over.
+void chooseLine(const QString &line, const QString &shot = QString())
+{
+    QWidget *tree = w->substationLineForm;
+    click(w, QStringLiteral("Выбор параметров линии"));
+    QTest::mouseClick(child<QComboBox>(w->newTask, "lineComboBox"), Qt::LeftButton);
+    settle();
+    if (!tree->isVisible())
+        fail(QStringLiteral("the line box did not open the tree"));
+    auto *view = child<QTreeWidget>(tree, "substationLineTreeWidget");
+    clickItem(view, item(view, line));
+    if (!shot.isEmpty())
+        save(tree, shot);
+    press(child<QAbstractButton>(tree, "button1"));
+}
+
+// The weather and ice of every segment of page 1, typed into the table.
+void typeIce(const QStringList &icedKm)
+{
+    QTableWidget *table = segmentTable();
+    for (int r = 0; r < table->rowCount() && r < icedKm.size(); ++r) {
+        table->item(r, 5)->setText(QStringLiteral("-3"));
+        table->item(r, 6)->setText(QStringLiteral("2"));
+        table->item(r, 8)->setText(icedKm[r]);
+        table->item(r, 11)->setText(QStringLiteral("0.6"));
+        settle(50);
+    }
+}
+
+// The report sheet as a picture, from the workbook the program wrote.
+void saveSheet(const QString &xlsx, const QString &sheet, const QString &shot, int rows = 60)
+{
+    if (!wanted(shot))
+        return;
+    QString error;
+    const QImage image = SheetPicture::draw(xlsx, sheet, rows, &error);
+    if (image.isNull())
+        fail(QStringLiteral("cannot draw %1 of %2: %3").arg(sheet, xlsx, error));
+    saveImage(image, shot);
+}
+
 // Page 1: the line taken from the tree as a user chooses it, the melting
 // weather and ice typed into the table, and the three dialogs of a segment.
 void taskPage()
 {
     QWidget *page = w->newTask;
-    QWidget *tree = w->substationLineForm;
-    QTest::mouseClick(child<QComboBox>(page, "lineComboBox"), Qt::LeftButton);
-    settle();
-    if (!tree->isVisible())
-        fail(QStringLiteral("the line box did not open the tree"));
-    auto *view = child<QTreeWidget>(tree, "substationLineTreeWidget");
-    clickItem(view, item(view, QStringLiteral("Восточная-Северная 110 кВ")));
-    save(tree, QStringLiteral("line-chooser"));
-    press(child<QAbstractButton>(tree, "button1"));
+    chooseLine(QStringLiteral("Восточная-Северная 110 кВ"), QStringLiteral("line-chooser"));
+    typeIce({QStringLiteral("12"), QStringLiteral("18.5")});
     QTableWidget *table = segmentTable();
-    const QStringList iced = {QStringLiteral("12"), QStringLiteral("18.5")};
-    for (int r = 0; r < table->rowCount() && r < iced.size(); ++r) {
-        table->item(r, 5)->setText(QStringLiteral("-3"));
-        table->item(r, 6)->setText(QStringLiteral("2"));
-        table->item(r, 8)->setText(iced[r]);
-        table->item(r, 11)->setText(QStringLiteral("0.6"));
-        settle(50);
-    }
     clickCell(table, 0, 1);
     save(w, QStringLiteral("page1"));
 
@@ -312,6 +341,9 @@ void schemeAndParameters()
     type(params, "xSys1TextBox", QStringLiteral("0.8"));
     type(params, "rSys1TextBox", QStringLiteral("0.1"));
     type(params, "uLin1TextBox", QStringLiteral("12"));
+    tick(child<QCheckBox>(params, "CalcWightLoadCheckBox"), true);
+    type(params, "L_TextBox", QStringLiteral("250"));
+    type(params, "S_TextBox", QStringLiteral("5"));
     save(w, QStringLiteral("page3"));
 
     QSet<QWidget *> before = shown();
@@ -346,8 +378,102 @@ void schemeAndParameters()
     };
     ui.finishDialog = [](QDialog *d) { press(child<QAbstractButton>(d, "pushButton")); };
     click(result, QStringLiteral("Сохранить отчет"));
-    result->hide();
-    settle();
+    const QString saved = QDir::current().filePath(QStringLiteral("output/Восточная-Северная.xlsx"));
+    saveSheet(saved, QStringLiteral("Отчет"), QStringLiteral("report-ac"));
+    saveSheet(saved, QStringLiteral("Механические параметры"), QStringLiteral("report-mech"));
+    click(result, QStringLiteral("Закрыть"));
+    tick(child<QCheckBox>(params, "CalcWightLoadCheckBox"), false);
+}
+
+// Runs page 3's calculation and keeps the report the program opened at its
+// end (the setting opens it at once), then closes the result window.
+void runAndKeepReport(const QList<QPair<QString, QString>> &sheets)
+{
+    QWidget *params = w->settingsTabPage;
+    const int opened = ui.opened.size();
+    press(child<QAbstractButton>(params, "SolvButton"));
+    settle(500);
+    QWidget *result = w->resultForm;
+    if (ui.opened.size() == opened)
+        click(result, QStringLiteral("Просмотреть отчет"));
+    if (ui.opened.size() == opened)
+        fail(QStringLiteral("no report after the run"));
+    const QString path = ui.opened.last().toLocalFile();
+    for (const auto &[sheet, shot] : sheets)
+        saveSheet(path, sheet, shot);
+    click(result, QStringLiteral("Закрыть"));
+}
+
+// The reports of the ground-wire and direct-current runs.
+void otherReports()
+{
+    QWidget *scheme = w->schemeSlipTabPage;
+    QWidget *params = w->settingsTabPage;
+
+    chooseLine(QStringLiteral("Восточная-Северная Трос"));
+    typeIce({QStringLiteral("12"), QStringLiteral("18.5")});
+    click(w, QStringLiteral("Схема плавки"));
+    pick(child<QComboBox>(scheme, "typeschemeComboBox"), QStringLiteral("Трос"));
+    pick(child<QComboBox>(scheme, "schemeComboBox"),
+         QStringLiteral("Трос-земля переменный ток (плавка на линейном напряжении)"));
+    click(w, QStringLiteral("Параметры"));
+    type(params, "xSys1TextBox", QStringLiteral("0.8"));
+    type(params, "rSys1TextBox", QStringLiteral("0.1"));
+    type(params, "uLin1TextBox", QStringLiteral("10"));
+    runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-tr")}});
+
+    chooseLine(QStringLiteral("Восточная-Северная 110 кВ"));
+    typeIce({QStringLiteral("4"), QStringLiteral("3")});
+    for (const bool rectifiers : {false, true}) {
+        click(w, QStringLiteral("Схема плавки"));
+        tick(child<QCheckBox>(scheme, "UPGCheckBox"), rectifiers);
+        pick(child<QComboBox>(scheme, "typeschemeComboBox"), QStringLiteral("Постоянный ток"));
+        pick(child<QComboBox>(scheme, "schemeComboBox"), QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        if (rectifiers)
+            save(w, QStringLiteral("page2-dc"));
+        click(w, QStringLiteral("Параметры"));
+        type(params, "xSys1TextBox", QStringLiteral("0.8"));
+        type(params, "xSys2TextBox", QStringLiteral("0.8"));
+        type(params, "uLin1TextBox", rectifiers ? QStringLiteral("35") : QStringLiteral("10"));
+        type(params, "uLin2TextBox", rectifiers ? QStringLiteral("35") : QStringLiteral("10"));
+        type(params, "xReak1TextBox", QStringLiteral("0.5"));
+        type(params, "xReak2TextBox", QStringLiteral("0.4"));
+        if (rectifiers) {
+            // The melting transformers of both substations, chosen in the
+            // calculator as a user does: a 110 kV class and a transformer
+            // with a low side near the melting voltage.
+            for (const char *button : {"CalcTransButton1", "CalcTransButton2"}) {
+                const QSet<QWidget *> before = shown();
+                press(child<QAbstractButton>(params, button));
+                QWidget *calc = appeared(before);
+                pick(child<QComboBox>(calc, "Uclass_comboBox"), QStringLiteral("110"));
+                type(calc, "Usys_Edit", QStringLiteral("115"));
+                type(calc, "Rsys_Edit", QStringLiteral("0.5"));
+                type(calc, "Xsys_Edit", QStringLiteral("4"));
+                type(calc, "Upl_Edit", QStringLiteral("35"));
+                auto *transformers = child<QComboBox>(calc, "Trans_comboBox");
+                int chosen = -1;
+                for (int i = 0; i < transformers->count() && chosen < 0; ++i) {
+                    const double low = transformers->itemText(i).section(QLatin1Char('/'), -1).toDouble();
+                    if (low >= 34 && low <= 40)
+                        chosen = i;
+                }
+                if (chosen < 0)
+                    fail(QStringLiteral("no 110/35 kV transformer in the calculator"));
+                pick(transformers, transformers->itemText(chosen));
+                press(child<QAbstractButton>(calc, "SaveButton"));
+                if (std::string(button) == "CalcTransButton1")
+                    save(calc, QStringLiteral("calc-paramsys-done"));
+                press(child<QAbstractButton>(calc, "CancelButton"));
+            }
+            save(w, QStringLiteral("page3-dc"));
+            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-up")},
+                              {QStringLiteral("Таблица"), QStringLiteral("report-up-table")}});
+        } else {
+            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-dc")}});
+        }
+    }
+    click(w, QStringLiteral("Новый расчет"));
 }
 
 // Page 4: the heating and sag curves of a wire and the table of their points.
@@ -480,7 +606,7 @@ void exchange()
     before = shown();
     open("action_23");
     QWidget *old = appeared(before);
-    press(child<QAbstractButton>(old, "radioButton"));
+    tick(child<QAbstractButton>(old, "radioButton"), true);
     ui.fileAnswers << oldArchiveFile();
     press(child<QAbstractButton>(old, "openFile"));
     // Shown with a path a user would have rather than the throwaway folder.
@@ -535,6 +661,7 @@ int main(int argc, char *argv[])
     taskPage();
     schemeAndParameters();
     curvesPage();
+    otherReports();
     archive();
     exchange();
     return 0;

@@ -100,6 +100,12 @@ void save(QWidget *widget, const QString &name, bool titleBar)
     write(titleBar ? framed(content, widget->window()->windowTitle()) : content.toImage(), name);
 }
 
+void saveImage(const QImage &image, const QString &name)
+{
+    if (wanted(name))
+        write(image, name);
+}
+
 void saveScreen(const QString &name, const QRect &area)
 {
     if (!wanted(name))
@@ -127,6 +133,13 @@ void press(QAbstractButton *b)
     if (!b->isEnabled() || !b->isVisible())
         fail(QStringLiteral("button \"%1\" cannot be pressed").arg(plain(b->text())));
     QTest::mouseClick(b, Qt::LeftButton);
+    settle();
+}
+
+void tick(QAbstractButton *b, bool on)
+{
+    if (b->isChecked() != on)
+        b->click();
     settle();
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,7 @@ void settle(int ms = 150);
 // the name, in the output folder; only the names asked for when some were.
 void setOutput(const QString &folder, const QStringList &only);
 void save(QWidget *widget, const QString &name, bool titleBar = true);
+void saveImage(const QImage &image, const QString &name);
 // The whole screen: a window with a menu or list opened over it.
 void saveScreen(const QString &name, const QRect &area);
 bool wanted(const QString &name);
@@ -40,6 +42,8 @@ bool wanted(const QString &name);
 QAbstractButton *button(QWidget *root, const QString &text);
 void click(QWidget *root, const QString &text);
 void press(QAbstractButton *b);
+// A check box or radio button set as a click on it would set it.
+void tick(QAbstractButton *b, bool on);
 template <class T> T *child(QWidget *root, const char *name);
 QAction *action(QWidget *root, const char *name);
 
