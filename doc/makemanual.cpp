@@ -276,31 +276,39 @@ int main(int argc, char *argv[])
     const qreal textWidth = page.width() - 2 * mm(kMarginSide);
 
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&pdf);
-    QFont font(kFamily, 11);
-    doc.setDefaultFont(font);
+    doc.setDefaultFont(QFont(kFamily, 11));
     doc.setMarkdown(readSources(dir), QTextDocument::MarkdownDialectGitHub);
-    doc.setPageSize(page);
+
+    // Every change is made before the document gets its pages: a paginated
+    // document would be laid out again after each one.
+    placePictures(doc, dir, textWidth);
+    styleTables(doc.rootFrame());
+    const QList<Heading> headings = styleBlocks(doc);
+    const QList<QTextBlock> numbers = frontMatter(doc, headings, version, textWidth);
+
+    doc.documentLayout()->setPaintDevice(&pdf);
     QTextFrameFormat root = doc.rootFrame()->frameFormat();
     root.setLeftMargin(mm(kMarginSide));
     root.setRightMargin(mm(kMarginSide));
     root.setTopMargin(mm(kMarginTop));
     root.setBottomMargin(mm(kMarginBottom));
     doc.rootFrame()->setFrameFormat(root);
-
-    placePictures(doc, dir, textWidth);
-    styleTables(doc.rootFrame());
-    const QList<Heading> headings = styleBlocks(doc);
-    const QList<QTextBlock> numbers = frontMatter(doc, headings, version, textWidth);
+    doc.setPageSize(page);
 
     // The contents hold a placeholder of three digits, so filling in the real
-    // numbers moves nothing.
+    // numbers moves nothing; they go in as one change.
+    QList<int> headingPages;
+    for (const Heading &h : headings)
+        headingPages << pageOf(doc, h.block);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     for (int i = 0; i < headings.size(); ++i) {
         QTextCursor c(numbers[i]);
         c.movePosition(QTextCursor::EndOfBlock);
         c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 3);
-        c.insertText(QString::number(pageOf(doc, headings[i].block)));
+        c.insertText(QString::number(headingPages[i]));
     }
+    edit.endEditBlock();
 
     QPainter painter;
     if (!painter.begin(&pdf))
