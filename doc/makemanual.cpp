@@ -124,9 +124,19 @@ void styleTables(QTextFrame *frame)
             f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
             f.setHeaderRowCount(1);
             table->setFormat(f);
+            // A light grid: every cell gets its own thin border.
+            for (int row = 0; row < table->rows(); ++row)
+                for (int col = 0; col < table->columns(); ++col) {
+                    QTextTableCell cell = table->cellAt(row, col);
+                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                    cf.setBorder(0.5);
+                    cf.setBorderBrush(QColor(150, 150, 150));
+                    cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    cell.setFormat(cf);
+                }
             for (int col = 0; col < table->columns(); ++col) {
                 QTextTableCell cell = table->cellAt(0, col);
-                QTextCharFormat cf = cell.format();
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 cf.setBackground(QColor(230, 230, 230));
                 cell.setFormat(cf);
                 QTextCursor c = cell.firstCursorPosition();

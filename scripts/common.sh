@@ -34,9 +34,11 @@ build_project() {
 
 # The files the program expects in its working folder that the repository
 # holds: the scheme pictures (Image/Schemes). A file already there is kept.
+# The folder of the normative documents ("nomdoc") is made empty: the program
+# copies documents into it but never makes it.
 work_folder_files() {
     local work=$1 f
-    mkdir -p "$work/Image/Schemes" || return 1
+    mkdir -p "$work/Image/Schemes" "$work/nomdoc" || return 1
     for f in "$KALIMAR_ROOT"/resources/Image/Schemes/*.png; do
         [ -e "$work/Image/Schemes/${f##*/}" ] || cp "$f" "$work/Image/Schemes/" || return 1
     done

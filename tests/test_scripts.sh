@@ -42,6 +42,7 @@ check "the scheme pictures reach the working folder" work_folder_files "$wf"
 check "  every one of them" test "$(ls "$wf/Image/Schemes" | wc -l)" = "$(ls "$KALIMAR_ROOT/resources/Image/Schemes" | wc -l)"
 check "  a missing one copied" cmp -s "$wf/Image/Schemes/cTTD.png" "$KALIMAR_ROOT/resources/Image/Schemes/cTTD.png"
 check "  one already there kept" test "$(cat "$wf/Image/Schemes/cF_F10.png")" = mine
+check "the folder of the normative documents is made" test -d "$wf/nomdoc"
 
 # --- the user manual in the working folder ------------------------------------
 fakebuild=$work/build
