@@ -7,7 +7,7 @@ KALIMAR_PACKAGES="build-essential cmake ninja-build pkg-config zlib1g-dev qtbase
 libqt5sql5-odbc libqcustomplot-dev libxlsxwriter-dev libpq-dev libssl-dev postgresql-15 \
 unixodbc libsqliteodbc fonts-dejavu-core fonts-liberation2 xvfb xauth \
 libgtest-dev libbenchmark-dev python3-openpyxl python3-pil qttranslations5-l10n \
-clang libclang-rt-14-dev poppler-utils"
+clang libclang-rt-14-dev poppler-utils xdg-utils"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

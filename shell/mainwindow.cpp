@@ -477,7 +477,10 @@ void MainWindow::on_action_19_triggered()
 void MainWindow::openManual()
 {
     logger->InfoIfOn(QStringLiteral("Главная форма: Открытие справки"));
-    CUi::openLocalFile(QDir::currentPath() + QString::fromUtf8(kManual));
+    const QString manual = QDir::currentPath() + QString::fromUtf8(kManual);
+    if (!CUi::openLocalFile(manual))
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Не удалось открыть документ %1").arg(QDir::toNativeSeparators(manual)));
 }
 
 void MainWindow::on_action_20_triggered()

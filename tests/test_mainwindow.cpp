@@ -535,6 +535,27 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A desktop without a handler of local files: the user is told, from
+    // the menu and the tool button alike.
+    void manualThatCannotBeOpenedIsReported()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        ui.urlResult = false;
+        const QString text = QStringLiteral("Не удалось открыть документ ") + QDir::currentPath()
+                             + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
+        w.findChild<QAction *>(QStringLiteral("action_20"))->trigger();
+        child<QToolButton>(w, "toolButton_6")->click();
+        QCOMPARE(ui.urls.size(), 2);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // "Справка" opens the manual that the build laid out, at the place in the
     // working folder where the run command puts it.
     void manualIsTheBuiltOne()

@@ -657,6 +657,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(written));
     }
 
+    // A written workbook the desktop does not take: the user is told where
+    // it lies.
+    void viewThatCannotBeOpenedIsReported()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        AcLine line;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        ui.urlResult = false;
+        ui.setLenient(QMessageBox::Ok);
+        f->on_button1_clicked();
+        QCOMPARE(ui.urls.size(), 1);
+        QVERIFY(QFileInfo(f->tempPath).isFile());
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
+        QCOMPARE(ui.boxes()[0].text, QStringLiteral("Не удалось открыть файл ") + f->tempPath);
+    }
+
     // What the report reads besides the run: gathered when the user asks.
     void reportContext()
     {

@@ -398,7 +398,9 @@ void CResultForm::on_button1_clicked()
     const CReportOutcome outcome = writeReport(reportContext(path));
     // Only a workbook this click wrote is handed to the desktop.
     if (ReportUi::tell(this, outcome)) {
-        CUi::openLocalFile(path);
+        if (!CUi::openLocalFile(path))
+            CUi::critical(this, CReportOutcome::kFailureTitle,
+                          QStringLiteral("Не удалось открыть файл %1").arg(QDir::toNativeSeparators(path)));
     } else {
         tempPath = previous;
     }
