@@ -18,8 +18,8 @@ double sumOf(const TULin *lin, int n, double TULin::*field)
 
 } // namespace
 
-CDcReportSheet::CDcReportSheet(CReportFrame &frame, int n, const TULin *lin)
-    : frame(frame), book(frame.book()), n(lin ? n : 0), lin(lin)
+CDcReportSheet::CDcReportSheet(CReportFrame &frame, int n, const TULin *lin, int firstColumn)
+    : frame(frame), book(frame.book()), n(lin ? n : 0), lin(lin), origin(firstColumn)
 {
 }
 
@@ -52,10 +52,10 @@ double CDcReportSheet::perWire(double current) const
 
 void CDcReportSheet::header(double widthA)
 {
-    frame.header(1, kLastColumn, QStringLiteral("Расчет параметров плавки гололеда"));
-    book.mergeCells(3, 1, 3, kLastColumn);
-    book.setColumnWidth(1, widthA);
-    book.setColumnWidth(2, 7, 9.5);
+    frame.header(col(1), col(kLastColumn), QStringLiteral("Расчет параметров плавки гололеда"));
+    book.mergeCells(3, col(1), 3, col(kLastColumn));
+    book.setColumnWidth(col(1), widthA);
+    book.setColumnWidth(col(2), col(7), 9.5);
 }
 
 bool CDcReportSheet::feeding(int top, const Feeding &f)
@@ -69,58 +69,59 @@ bool CDcReportSheet::feeding(int top, const Feeding &f)
     // Without a computed regime (a run of kind "DC") P1 is 0.
     const bool regime = f.regime1.P != 0;
 
-    book.write(top, 1, "Длина линии, км:", right);
-    book.write(top + 1, 1, "Длина гололедного участка, км:", right);
-    book.write(top + 2, 1, "Схема плавки:", right);
+    book.write(top, col(1), "Длина линии, км:", right);
+    book.write(top + 1, col(1), "Длина гололедного участка, км:", right);
+    book.write(top + 2, col(1), "Схема плавки:", right);
     if (!hasMessage) {
-        book.write(voltage1, 1, "Фактическое напряжение питания ВУПГ1, кВ:", right);
-        book.write(voltage1, 5, "X сис1,Ом:", right);
-        book.write(voltage1, 6, f.pg.Xsys1);
-        book.write(voltage2, 1, "Фактическое напряжение питания ВУПГ2, кВ:", right);
-        book.write(voltage2, 5, "X сис2,Ом:", right);
-        book.write(voltage2, 6, f.pg.Xsys2);
+        book.write(voltage1, col(1), "Фактическое напряжение питания ВУПГ1, кВ:", right);
+        book.write(voltage1, col(5), "X сис1,Ом:", right);
+        book.write(voltage1, col(6), f.pg.Xsys1);
+        book.write(voltage2, col(1), "Фактическое напряжение питания ВУПГ2, кВ:", right);
+        book.write(voltage2, col(5), "X сис2,Ом:", right);
+        if (f.systemOfSubstation2)
+            book.write(voltage2, col(6), f.pg.Xsys2);
         if (!regime) {
-            book.write(power, 1, "Максимальная мощность плавки, МВт:", right);
-            book.write(steadyPower, 1, "Установившаяся мощность плавки, МВт:", right);
+            book.write(power, col(1), "Максимальная мощность плавки, МВт:", right);
+            book.write(steadyPower, col(1), "Установившаяся мощность плавки, МВт:", right);
         } else {
-            book.write(power, 1, "Напряжение контура плавки постоянного тока в установившемся режиме, кВ:",
+            book.write(power, col(1), "Напряжение контура плавки постоянного тока в установившемся режиме, кВ:",
                        frame.format(8));
-            book.write(steadyPower, 2, "1ПС,МВт", f18);
-            book.write(steadyPower, 3, "1ПС,МВАР", f18);
-            book.write(steadyPower, 4, "1ПС,МВА", f18);
+            book.write(steadyPower, col(2), "1ПС,МВт", f18);
+            book.write(steadyPower, col(3), "1ПС,МВАР", f18);
+            book.write(steadyPower, col(4), "1ПС,МВА", f18);
             if (both) {
-                book.write(steadyPower, 5, "2ПС,МВт", f18);
-                book.write(steadyPower, 6, "2ПС,МВАР", f18);
-                book.write(steadyPower, 7, "2ПС,МВА", f18);
+                book.write(steadyPower, col(5), "2ПС,МВт", f18);
+                book.write(steadyPower, col(6), "2ПС,МВАР", f18);
+                book.write(steadyPower, col(7), "2ПС,МВА", f18);
             }
-            book.write(regime1, 1, "Максимальная мощность одной ВУПГ:", frame.format(19));
-            book.write(regime2, 1, "Мощность плавки:", frame.format(19));
+            book.write(regime1, col(1), "Максимальная мощность одной ВУПГ:", frame.format(19));
+            book.write(regime2, col(1), "Мощность плавки:", frame.format(19));
         }
     } else {
-        book.write(voltage1, 1, "X сис1,Ом:", right);
-        book.write(voltage2, 1, "X сис2,Ом:", right);
-        book.write(voltage1, 5, "X реак1,Ом:", right);
-        book.write(voltage2, 5, "X реак2,Ом:", right);
-        book.write(voltage1, 2, f.pg.Xsys1);
-        book.write(voltage2, 2, f.pg.Xsys2);
-        book.write(voltage1, 6, f.pg.Xreac1);
-        book.write(voltage2, 6, f.pg.Xreac2);
+        book.write(voltage1, col(1), "X сис1,Ом:", right);
+        book.write(voltage2, col(1), "X сис2,Ом:", right);
+        book.write(voltage1, col(5), "X реак1,Ом:", right);
+        book.write(voltage2, col(5), "X реак2,Ом:", right);
+        book.write(voltage1, col(2), f.pg.Xsys1);
+        book.write(voltage2, col(2), f.pg.Xsys2);
+        book.write(voltage1, col(6), f.pg.Xreac1);
+        book.write(voltage2, col(6), f.pg.Xreac2);
     }
 
     if (!both)
         book.setRowHeight(voltage2, 0.01);
-    book.write(top, 2, sumOf(lin, n, &TULin::length));
-    book.write(top + 1, 2, sumOf(lin, n, &TULin::Lgu));
-    book.write(top + 2, 2, f.schemeText);
+    book.write(top, col(2), sumOf(lin, n, &TULin::length));
+    book.write(top + 1, col(2), sumOf(lin, n, &TULin::Lgu));
+    book.write(top + 2, col(2), f.schemeText);
     if (f.earthed) {
-        book.write(voltage1, 8, "R заз1,Ом:", right);
-        book.write(voltage2, 8, "R заз2,Ом:", right);
-        book.write(voltage1, 9, f.pg.Rzaz1);
-        book.write(voltage2, 9, f.pg.Rzaz2);
+        book.write(voltage1, col(8), "R заз1,Ом:", right);
+        book.write(voltage2, col(8), "R заз2,Ом:", right);
+        book.write(voltage1, col(9), f.pg.Rzaz1);
+        book.write(voltage2, col(9), f.pg.Rzaz2);
     }
 
     if (hasMessage) {
-        book.write(steadyPower, 1, f.message);
+        book.write(steadyPower, col(1), f.message);
         return false;
     }
 
@@ -132,83 +133,85 @@ bool CDcReportSheet::feeding(int top, const Feeding &f)
     const double k = supply.atSubstation2 == 2 ? 2 : 1;
     const bool half = supply.atSubstation1 == 2 && supply.atSubstation2 == 0;
     if (!regime)
-        book.write(voltage1, 2, f.pg.U1);
+        book.write(voltage1, col(2), f.pg.U1);
     else
-        book.write(voltage1, 2, r1.Uac / 1000, f18);
+        book.write(voltage1, col(2), r1.Uac / 1000, f18);
     if (f.secondVoltage) {
-        if (!regime)
-            book.write(voltage2, 2, f.pg.U2);
+        if (f.voltage2FromRegime2 ? r2.P == 0 : !regime)
+            book.write(voltage2, col(2), f.pg.U2);
         else
-            book.write(voltage2, 2, r2.Uac / 1000, f18);
+            book.write(voltage2, col(2), r2.Uac / 1000, f18);
     } else {
         book.setRowHeight(voltage2, 0.01);
     }
 
     if (!regime) {
         if (f.rez) {
-            book.write(power, 2, f.rez->pMax, frame.format(28));
-            book.write(steadyPower, 2, f.rez->pSteady, frame.format(28));
+            book.write(power, col(2), f.rez->pMax, frame.format(28));
+            book.write(steadyPower, col(2), f.rez->pSteady, frame.format(28));
         }
-        book.setRowHeight(regime1, 0.01);
-        book.setRowHeight(regime2, 0.01);
+        if (f.hideRegimeRows) {
+            book.setRowHeight(regime1, 0.01);
+            book.setRowHeight(regime2, 0.01);
+        }
         return true;
     }
-    book.write(power, 2, r1.Ud * k + r2.Ud * k, f18);
+    book.write(power, col(2), r1.Ud * k + r2.Ud * k, f18);
     if (both) {
-        book.write(regime1, 5, r2.P, f18);
-        book.write(regime1, 6, r2.Q, f18);
-        book.write(regime1, 7, r2.S / k, f18);
+        book.write(regime1, col(5), r2.P, f18);
+        book.write(regime1, col(6), r2.Q, f18);
+        book.write(regime1, col(7), r2.S / k, f18);
     }
     if (half) {
-        book.write(regime1, 2, r1.P * 0.5, f18);
-        book.write(regime1, 3, r1.Q * 0.5, f18);
-        book.write(regime1, 4, r1.S * 0.5, f18);
+        book.write(regime1, col(2), r1.P * 0.5, f18);
+        book.write(regime1, col(3), r1.Q * 0.5, f18);
+        book.write(regime1, col(4), r1.S * 0.5, f18);
     } else {
-        book.write(regime1, 2, r1.P, f18);
-        book.write(regime1, 3, r1.Q, f18);
-        book.write(regime1, 4, r1.S / k, f18);
+        book.write(regime1, col(2), r1.P, f18);
+        book.write(regime1, col(3), r1.Q, f18);
+        book.write(regime1, col(4), r1.S / k, f18);
     }
-    book.write(regime2, 2, r1.P * k, f18);
-    book.write(regime2, 3, r1.Q * k, f18);
-    book.write(regime2, 4, r1.S, f18);
+    book.write(regime2, col(2), r1.P * k, f18);
+    book.write(regime2, col(3), r1.Q * k, f18);
+    book.write(regime2, col(4), r1.S, f18);
     if (both) {
-        book.write(regime2, 5, r2.P * k, f18);
-        book.write(regime2, 6, r2.Q * k, f18);
-        book.write(regime2, 7, r2.S, f18);
+        book.write(regime2, col(5), r2.P * k, f18);
+        book.write(regime2, col(6), r2.Q * k, f18);
+        book.write(regime2, col(7), r2.S, f18);
     }
     return true;
 }
 
 void CDcReportSheet::titles(int row)
 {
-    book.mergeCells(row, 1, row, kLastColumn);
-    book.write(row, 1, "Расчетные параметры плавки гололеда", frame.format(0));
-    book.mergeCells(row + 1, 1, row + 1, kLastColumn);
-    book.write(row + 1, 1, "Установившиеся значения", frame.format(0));
+    book.mergeCells(row, col(1), row, col(kLastColumn));
+    book.write(row, col(1), "Расчетные параметры плавки гололеда", frame.format(0));
+    book.mergeCells(row + 1, col(1), row + 1, col(kLastColumn));
+    book.write(row + 1, col(1), "Установившиеся значения", frame.format(0));
 }
 
 void CDcReportSheet::cycleTitle(int row, int title, int lastColumn, const CCellFormat &mergeFormat)
 {
-    book.mergeCells(row, 1, row, lastColumn, mergeFormat);
-    book.write(row, 1, QString::number(title) + QStringLiteral(" цикл плавки"), frame.format(0));
+    book.mergeCells(row, col(1), row, col(lastColumn), mergeFormat);
+    book.write(row, col(1), QString::number(title) + QStringLiteral(" цикл плавки"), frame.format(0));
 }
 
 void CDcReportSheet::legRow(int row, const QString &caption, const QList<double> &currents,
                             const CCellFormat &labels)
 {
-    book.write(row, 1, caption, frame.format(6));
+    book.write(row, col(1), caption, frame.format(6));
     const char *const names[] = {"Ia=", "Ib=", "Ic="};
     for (int leg = 0; leg < 3; ++leg) {
-        book.write(row, 2 + 2 * leg, names[leg], labels);
-        book.write(row, 3 + 2 * leg, currents.value(leg), frame.format(29));
+        book.write(row, col(2 + 2 * leg), names[leg], labels);
+        book.write(row, col(3 + 2 * leg), currents.value(leg), frame.format(29));
     }
 }
 
 void CDcReportSheet::earthRow(int row, double current, const CCellFormat &labels)
 {
-    book.write(row, 1, "Ток в земле, А", frame.format(6));
-    book.write(row, 2, "Iз=", labels);
-    book.write(row, 3, current, frame.format(29));
+    book.write(row, col(1), "Ток в земле, А", frame.format(6));
+    book.write(row, col(2), "Iз=", labels);
+    book.write(row, col(3), current, frame.format(29));
 }
 
 void CDcReportSheet::steadyBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
@@ -217,8 +220,8 @@ void CDcReportSheet::steadyBlock(int row, int title, int c, const TREZ_PG &rez, 
     cycleTitle(row, title, kLastColumn, CCellFormat());
     int r = row + 1;
     if (scheme) {
-        book.write(r, 1, "Схема плавки:", frame.format(6));
-        book.write(r, 2, *scheme);
+        book.write(r, col(1), "Схема плавки:", frame.format(6));
+        book.write(r, col(2), *scheme);
         ++r;
     }
     const QList<double> legs{poln.legA[2 + c], poln.legB[2 + c], poln.legC[2 + c]};
@@ -228,36 +231,35 @@ void CDcReportSheet::steadyBlock(int row, int title, int c, const TREZ_PG &rez, 
     earthRow(r + 2, poln.earth[1 + c], legLabels);
     if (poln.earth[0] <= 0 || poln.earth[1 + c] <= 0)
         book.setRowHeight(r + 2, 0.01);
-    book.write(r + 3, 1, "Установившийся фазный ток ~I, А", frame.format(6));
-    book.write(r + 3, 2, rez.iPhase[c], frame.format(29));
+    book.write(r + 3, col(1), "Установившийся фазный ток ~I, А", frame.format(6));
+    book.write(r + 3, col(2), rez.iPhase[c], frame.format(29));
 }
 
 void CDcReportSheet::initialValues(int row, const TREZ_PG_POLN &poln, const QList<double> &perWire,
-                                   double earthHeight)
+                                   double earthHeight, const CCellFormat &labels)
 {
-    book.mergeCells(row, 1, row, kLastColumn);
-    book.write(row, 1, "Мгновенные значения", frame.format(0));
-    const CCellFormat plain;
+    book.mergeCells(row, col(1), row, col(kLastColumn));
+    book.write(row, col(1), "Мгновенные значения", frame.format(0));
     legRow(row + 1, QStringLiteral("Полный нач. выпрямленный ток, А"), {poln.legA[0], poln.legB[0], poln.legC[0]},
-           plain);
-    legRow(row + 2, QStringLiteral("Выпрямленный ток в одном проводе, А"), perWire, plain);
-    earthRow(row + 3, poln.earth[0], plain);
+           labels);
+    legRow(row + 2, QStringLiteral("Выпрямленный ток в одном проводе, А"), perWire, labels);
+    earthRow(row + 3, poln.earth[0], labels);
     if (poln.earth[0] <= 0)
         book.setRowHeight(row + 3, earthHeight);
-    book.write(row + 4, 1, "Начальный фазный ток ~I, А", frame.format(6));
-    book.write(row + 4, 2, poln.iPhaseStart, frame.format(29));
+    book.write(row + 4, col(1), "Начальный фазный ток ~I, А", frame.format(6));
+    book.write(row + 4, col(2), poln.iPhaseStart, frame.format(29));
 }
 
 void CDcReportSheet::pair(int row, int column, int mergeFormat, double value, const CCellFormat &valueFormat)
 {
-    book.mergeCells(row, column, row, column + 1, frame.format(mergeFormat));
-    book.write(row, column, value, valueFormat);
+    book.mergeCells(row, col(column), row, col(column + 1), frame.format(mergeFormat));
+    book.write(row, col(column), value, valueFormat);
 }
 
 void CDcReportSheet::pair(int row, int column, int mergeFormat, const QString &text)
 {
-    book.mergeCells(row, column, row, column + 1, frame.format(mergeFormat));
-    book.write(row, column, text);
+    book.mergeCells(row, col(column), row, col(column + 1), frame.format(mergeFormat));
+    book.write(row, col(column), text);
 }
 
 void CDcReportSheet::segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TableFormats &f)
@@ -281,7 +283,7 @@ void CDcReportSheet::segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POL
     if (f.tempRow)
         captions << QStringLiteral("Макс. допустимая температура провода, °С:");
     for (int k = 0; k < captions.size(); ++k)
-        book.write(row + k, 1, captions[k], frame.format(14));
+        book.write(row + k, col(1), captions[k], frame.format(14));
     book.setRowHeight(row + 2, 0.01);
 
     const CCellFormat plain;
@@ -308,7 +310,7 @@ void CDcReportSheet::segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POL
         if (i < 3)
             pair(row + 12, column, f.measured, poln.iNominal[i], measured);
         else
-            book.mergeCells(row + 12, column, row + 12, column + 1, measured);
+            book.mergeCells(row + 12, col(column), row + 12, col(column + 1), measured);
         pair(row + 13, column, f.measured, rez.iceCurrent[i], measured);
         if (f.tempRow)
             pair(row + 14, column, f.measured, s.maxTempInLongTime, measured);
@@ -321,12 +323,12 @@ void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, c
     const int lastColumn = 2 * n + 1;
     const CCellFormat &f17 = frame.format(17);
     cycleTitle(row, title, lastColumn, f17);
-    book.mergeCells(row + 1, 2, row + 1, lastColumn, f17);
-    book.write(row + 1, 1, "Температура провода без гололеда", f17);
-    book.write(row + 2, 1, "в фазе А:", frame.format(14));
-    book.write(row + 3, 1, "в фазе В:", frame.format(14));
-    book.write(row + 4, 1, "в фазе С:", frame.format(14));
-    book.write(row + 5, 1, "Время плавки, мин:", frame.format(14));
+    book.mergeCells(row + 1, col(2), row + 1, col(lastColumn), f17);
+    book.write(row + 1, col(1), "Температура провода без гололеда", f17);
+    book.write(row + 2, col(1), "в фазе А:", frame.format(14));
+    book.write(row + 3, col(1), "в фазе В:", frame.format(14));
+    book.write(row + 4, col(1), "в фазе С:", frame.format(14));
+    book.write(row + 5, col(1), "Время плавки, мин:", frame.format(14));
 
     const CCellFormat &measured = frame.format(f.measured);
     for (int i = 0; i < n; ++i) {
@@ -334,18 +336,18 @@ void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, c
         pair(row + 2, column, f.measured, poln.tempA[c][i], measured);
         pair(row + 3, column, f.measured, poln.tempB[c][i], measured);
         pair(row + 4, column, f.measured, poln.tempC[c][i], measured);
-        book.mergeCells(row + 5, column, row + 5, column + 1, measured);
+        book.mergeCells(row + 5, col(column), row + 5, col(column + 1), measured);
         const double time = rez.time[c][i];
         if (lin[i].Lgu == 0)
-            book.write(row + 5, column, "Плавки нет", measured);
+            book.write(row + 5, col(column), "Плавки нет", measured);
         else if (time == -1)
-            book.write(row + 5, column, QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
+            book.write(row + 5, col(column), QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
         else
-            book.write(row + 5, column, time, measured);
+            book.write(row + 5, col(column), time, measured);
     }
 }
 
-void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln)
+void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, bool firstCycleOverLimit)
 {
     CSegmentChecks checks(frame.context());
     for (int i = 0; i < n; ++i) {
@@ -357,8 +359,10 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
         bool beyond = false;
         for (int c = 0; c < kMaxCycles; ++c)
             beyond = beyond || rez.time[c][i] == -1;
+        if (firstCycleOverLimit && rez.time[0][i] > frame.context().maxTime)
+            beyond = true;
         if (beyond)
             checks.timeOutside(i);
     }
-    frame.messages(row, 1, checks.lines());
+    frame.messages(row, col(1), checks.lines());
 }

@@ -25,6 +25,9 @@ public:
         tTYPE_Regim regime2;
         int kind = -1;                 // the run's scheme kind: installation 2's powers, k, halves
         bool secondVoltage = false;    // the voltage of installation 2 is shown
+        bool voltage2FromRegime2 = false; // it is the regime's when regime 2 (not 1) has a power
+        bool systemOfSubstation2 = true;  // Xsys2 is shown beside it
+        bool hideRegimeRows = true;    // rows of a regime not computed are hidden
         bool earthed = false;          // the earthing resistances are shown
         QString schemeText;            // the scheme row
         QString message;               // of the supply-regime calculation; empty: none
@@ -39,7 +42,9 @@ public:
         bool tempRow;     // the row of the maximal permissible wire temperature
     };
 
-    CDcReportSheet(CReportFrame &frame, int n, const TULin *lin);
+    // The sheet's columns start at firstColumn: a report with several blocks
+    // side by side places each one there (rows stay as given).
+    CDcReportSheet(CReportFrame &frame, int n, const TULin *lin, int firstColumn = 1);
 
     // Scheme kinds fed from both substations, and with a path through the earth.
     static bool bothSubstations(int kind);
@@ -61,16 +66,19 @@ public:
     // the scheme's description first when one is given.
     void steadyBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
                      const QString *scheme, const CCellFormat &legLabels);
-    // The initial currents; the earth row takes earthHeight when there is no
-    // earth current.
-    void initialValues(int row, const TREZ_PG_POLN &poln, const QList<double> &perWire, double earthHeight);
+    // The initial currents, leg and earth labels in their format; the earth
+    // row takes earthHeight when there is no earth current.
+    void initialValues(int row, const TREZ_PG_POLN &poln, const QList<double> &perWire, double earthHeight,
+                       const CCellFormat &labels = CCellFormat());
     // Captions and per-segment rows of the segment table.
     void segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TableFormats &f);
     // Temperatures and times of cycle c under the title number.
     void cycleBlock(int row, int title, int c, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
                     const TableFormats &f);
-    // The segments that need attention, from row down.
-    void errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln);
+    // The segments that need attention, from row down. A time beyond the
+    // limit is one the run marks -1 in any cycle, and with
+    // firstCycleOverLimit also a first-cycle time above maxTime.
+    void errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, bool firstCycleOverLimit = false);
 
     // A current per wire of the first segment's phase; none without a first
     // segment (a non-finite value leaves its cell empty).
@@ -84,8 +92,12 @@ private:
     void earthRow(int row, double current, const CCellFormat &labels);
     void cycleTitle(int row, int title, int lastColumn, const CCellFormat &mergeFormat);
 
+    // Column x of the single report's layout (A = 1) in this sheet.
+    int col(int x) const { return origin - 1 + x; }
+
     CReportFrame &frame;
     CWorkbook &book;
     int n;
     const TULin *lin;
+    int origin;
 };

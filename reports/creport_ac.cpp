@@ -5,9 +5,21 @@
 
 namespace {
 
-// Schemes with a return through the earth: they show both earthing
-// resistances.
-bool earthReturn(int kind)
+constexpr int kLastColumn = 7; // G
+
+} // namespace
+
+const QStringList CReport_AC::kHeaderRow1{
+    "Температура воздуха", "Скорость ветра, м/с", "Угол ветра",         "Длина гол. участка, км",
+    "Диаметр г.м., см ",   "Толщина ст. гол., см", "Уд. Вес гол., г/cм3",
+};
+const QStringList CReport_AC::kHeaderRow2{
+    "Тип провода",       "Длина линии, км",     "Ток плавки, А",    "Макс.доп. ток, А",
+    "Ток преп. гол., А", "Температура провода", "Время плавки, мин",
+};
+const QList<double> CReport_AC::kWidths{13, 17, 11, 13, 12, 13, 14};
+
+bool CReport_AC::earthReturn(int kind)
 {
     switch (kind) {
     case CRasPG::cZmY:
@@ -22,18 +34,36 @@ bool earthReturn(int kind)
     }
 }
 
-const QStringList kHeaderRow1{
-    "Температура воздуха", "Скорость ветра, м/с", "Угол ветра",         "Длина гол. участка, км",
-    "Диаметр г.м., см ",   "Толщина ст. гол., см", "Уд. Вес гол., г/cм3",
-};
-const QStringList kHeaderRow2{
-    "Тип провода",       "Длина линии, км",     "Ток плавки, А",    "Макс.доп. ток, А",
-    "Ток преп. гол., А", "Температура провода", "Время плавки, мин",
-};
-const QList<double> kWidths{13, 17, 11, 13, 12, 13, 14};
-constexpr int kLastColumn = 7; // G
+void CReport_AC::segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int row, int column, int i,
+                              const TULin &seg, const SegmentResult &v, const BlockFormats &f)
+{
+    CWorkbook &book = frame.book();
+    const int r = row;
+    const int c = column;
+    frame.segmentTitle(r, c, c + kLastColumn - 1, i);
 
-} // namespace
+    book.write(r + 1, c, seg.T, frame.format(f.left));
+    frame.numbers(r + 1, c + 1, {seg.Vv, seg.Ang, seg.Lgu, 2 * seg.bg + seg.dpr, seg.bg, seg.gamma},
+                  frame.format(f.inner), frame.format(f.right));
+
+    // The checks gather their lines in the order the columns show them:
+    // current, then interruption and time.
+    book.write(r + 2, c, CReportFrame::wireText(seg), frame.format(f.left));
+    frame.numbers(r + 2, c + 1, {seg.length, v.current, v.maxCurrent, v.icePrevent, v.temperature},
+                  frame.format(f.inner), frame.format(f.inner));
+    checks.current(i, v.current, v.maxCurrent);
+    checks.interruptionAndTime(i, v.time);
+    frame.timeCell(r + 2, c + 6, v.time, seg.Lgu, frame.format(f.right));
+
+    const CCellFormat &bottom = frame.format(f.bottomInner);
+    book.write(r + 3, c, QStringLiteral("Sпг="), frame.format(f.bottomLeft));
+    book.write(r + 3, c + 1, v.s, bottom);
+    book.write(r + 3, c + 2, QStringLiteral("Pпг="), bottom);
+    book.write(r + 3, c + 3, v.p, bottom);
+    book.write(r + 3, c + 4, QStringLiteral("Qпг="), bottom);
+    book.write(r + 3, c + 5, v.q, bottom);
+    book.write(r + 3, c + 6, QString(), frame.format(f.bottomRight));
+}
 
 CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, const TULin *lin, const TPG *pg,
                                         const double *time, const double *temperature, const double *current,
@@ -82,32 +112,10 @@ CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, co
 
     // Segment blocks of four rows.
     CSegmentChecks checks(context);
-    const CCellFormat &body = format(22);
-    const CCellFormat &bodyEnd = format(25);
+    const BlockFormats formats{22, 22, 25, 26, 26, 27};
     for (int i = 0; i < n; ++i) {
-        const TULin &seg = lin[i];
-        const int r = 13 + k + 4 * i;
-        frame.segmentTitle(r, 1, kLastColumn, i);
-
-        frame.numbers(r + 1, 1, {seg.T, seg.Vv, seg.Ang, seg.Lgu, 2 * seg.bg + seg.dpr, seg.bg, seg.gamma}, body,
-                      bodyEnd);
-
-        // The checks gather their lines in the order the columns show them:
-        // current, then interruption and time.
-        book.write(r + 2, 1, CReportFrame::wireText(seg), body);
-        frame.numbers(r + 2, 2, {seg.length, current[i], maxCurrent[i], icePrevent[i], temperature[i]}, body, body);
-        checks.current(i, current[i], maxCurrent[i]);
-        checks.interruptionAndTime(i, time[i]);
-        frame.timeCell(r + 2, 7, time[i], seg.Lgu, bodyEnd);
-
-        const CCellFormat &bottom = format(26);
-        book.write(r + 3, 1, QStringLiteral("Sпг="), bottom);
-        book.write(r + 3, 2, s[i], bottom);
-        book.write(r + 3, 3, QStringLiteral("Pпг="), bottom);
-        book.write(r + 3, 4, p[i], bottom);
-        book.write(r + 3, 5, QStringLiteral("Qпг="), bottom);
-        book.write(r + 3, 6, q[i], bottom);
-        book.write(r + 3, 7, QString(), format(27));
+        segmentBlock(frame, checks, 13 + k + 4 * i, 1, i, lin[i],
+                     {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i]}, formats);
     }
 
     frame.messages(16 + k + 4 * n, 1, checks.lines());

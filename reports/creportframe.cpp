@@ -129,6 +129,27 @@ void CReportFrame::messages(int row, int column, const QStringList &lines)
         workbook.write(row + k, column, lines[k]);
 }
 
+QString CReportFrame::addSheet(const QString &wanted)
+{
+    constexpr int kMaxName = 31;
+    QString base = wanted;
+    for (QChar &c : base)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    if (base.startsWith(QLatin1Char('\'')))
+        base[0] = QLatin1Char('_');
+    if (base.endsWith(QLatin1Char('\'')))
+        base[base.size() - 1] = QLatin1Char('_');
+    if (base.isEmpty())
+        base = QStringLiteral("_");
+    QString name = base.left(kMaxName);
+    for (int k = 2; !workbook.addSheet(name); ++k) {
+        const QString suffix = QStringLiteral(" (%1)").arg(k);
+        name = base.left(kMaxName - suffix.size()) + suffix;
+    }
+    return name;
+}
+
 CReportOutcome CReportFrame::finish(int n, const TULin *segments)
 {
     if (ctx.mechanicalSheet) {

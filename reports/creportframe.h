@@ -62,6 +62,11 @@ public:
     // The gathered lines, one per row from row down, plain.
     void messages(int row, int column, const QStringList &lines);
 
+    // Adds a sheet named as near to `wanted` as the file allows (characters
+    // it refuses become "_", cut to 31 characters, " (2)", " (3)" … when a
+    // sheet has that name) and selects it; returns the name it got.
+    QString addSheet(const QString &wanted);
+
     // The mechanical-load sheet of the first n segments when the context
     // asks for it, then the save.
     CReportOutcome finish(int n, const TULin *segments);

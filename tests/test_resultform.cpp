@@ -624,13 +624,19 @@ private slots:
         DcLine line;
         p.prepare(QStringLiteral("DC"));
         QVERIFY(line.runDC(f));
-        // A kind whose writer is still to come, and a kind of no writer.
+        // A writer that wrote nothing, and a kind of no writer.
+        CResultForm::setReportWriter(QStringLiteral("AUTO"), [](const CReportContext &ctx) {
+            CReportOutcome out;
+            out.path = ctx.path;
+            return out;
+        });
         for (const QString &kind : {QStringLiteral("AUTO"), QStringLiteral("другой")}) {
             p.w->calcKind = kind;
             f->on_button1_clicked();
             QVERIFY(ui.urls.isEmpty());
             QVERIFY(!QFileInfo::exists(f->tempPath));
         }
+        CResultForm::setReportWriter(QStringLiteral("AUTO"), {});
 
         AcLine ac;
         p.prepare(QStringLiteral("AC"));

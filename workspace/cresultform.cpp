@@ -5,7 +5,9 @@
 #include "engine/ccalcupg.h"
 #include "reports/creport.h"
 #include "reports/creport_ac.h"
+#include "reports/creport_ac_combo.h"
 #include "reports/creport_dc.h"
+#include "reports/creport_dc_auto.h"
 #include "reports/creport_dc_combo.h"
 #include "reports/creport_tr.h"
 #include "reports/creportui.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QMap>
 #include <QRandomGenerator>
 
@@ -29,9 +30,6 @@
 #include <filesystem>
 
 namespace {
-// Writers still to come say that they were asked for (off unless
-// "kalimar.standin.debug" is switched on).
-Q_LOGGING_CATEGORY(standIn, "kalimar.standin", QtInfoMsg)
 
 const QString kOpen = QStringLiteral("open");
 const QString kSave = QStringLiteral("save");
@@ -505,12 +503,12 @@ CReportOutcome CResultForm::writeReport(const CReportContext &context) const
                                          powerS, Report.listErrors);
     }
     if (kind == QLatin1String("AUTO")) {
-        qCDebug(standIn, "CReport_DC_Auto::CreateOutXls");
-        return nothing;
+        return CReport_DC_Auto().CreateOutXls(context, segCount, Report.listTULin, runPG, Report.listRezPG,
+                                              Report.listRezPGPoln, Report.listNames, Report.listErrors);
     }
     if (kind == QLatin1String("COMBO")) {
-        qCDebug(standIn, "CReport_AC_Combo::CreateOutXls");
-        return nothing;
+        return CReport_AC_Combo().CreateOutXls(context, segCount, Report.listTULin, runPG, Report.listRezPGAC,
+                                               Report.listNames);
     }
     if (kind == QLatin1String("cCombo_DC")) {
         return CReport_DC_Combo().CreateOutXls(context, segCount, Report.listTULin, runPG, Report.listRezPGAC,

@@ -121,6 +121,15 @@ public:
     // The single-scheme run of the scheme chosen on page 2: true when the
     // engine ran to its end with results.
     bool solved();
+    // The automatic choice among the direct-current schemes ticked in the
+    // automatic list: each under a normal and a worst cooling regime, with
+    // uncontrolled and controlled rectifiers; the results go to Report. True
+    // when every variant ran to its end.
+    bool Solved_Auto();
+    // The combined melting of the pair chosen in the combined chooser: an
+    // alternating-current pair in two passes, a direct-current pair in one.
+    // True when every pass ran to its end.
+    bool Solved_Combo();
     // The temperature coefficients of the segment table from beta_table.
     void replaceBeta();
     // The impedance lists of row `row` from the reference cables that fit
@@ -146,6 +155,15 @@ private slots:
 private:
     // The scheme record every segment of a run gets from the page's fields.
     TPG schemeRecord() const;
+    // Segment k of page 1 with its wire data from the segment table.
+    TULin segmentRecord(int k) const;
+    // False, after telling the user, for more segments than a run holds.
+    bool segmentsFit(int n);
+    // Schemes with rectifier installations at both substations.
+    static bool feedsFromBothSubstations(int kind);
+    // The warnings about melting transformers not given: installation 1, and
+    // 2 as well for a scheme fed from both substations.
+    static QString transformerWarnings(bool bothSubstations);
     // The impedance table of the line's cables for a ground-wire run.
     Ttros groundWireTable();
     QLineEdit *textBox(const QString &name) const;

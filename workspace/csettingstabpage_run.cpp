@@ -33,14 +33,6 @@ const QString kNoTransformer2 = QStringLiteral(
     "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ2. Рассчет будет производиться с учетом "
     "указанного значения Rсис2 и Xсис2.\n");
 
-// Schemes with rectifier installations at both substations.
-bool feedsFromBothSubstations(int kind)
-{
-    static const int kinds[] = {CRasPG::cF_F11, CRasPG::cF_F22, CRasPG::cF_FZ11,
-                                CRasPG::cF_2F11, CRasPG::cF_2F22, CRasPG::cF_2FZ11};
-    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
-}
-
 // One impedance list of a cable, ";"-separated; false for a part that is
 // not a number (an empty part included) or more points than the table holds.
 bool readPoints(const QString &text, QVector<double> *points)
@@ -97,13 +89,12 @@ void CsettingsTabPage::on_SolvButton_clicked()
 
     bool finished = false;
     const QString code = mainForm->raschet.NameScheme;
-    if (code == kAuto) {
-        // The automatic choice runs its own passes.
-    } else if (code == kComboDC || code == kComboAC) {
-        // So does the combined melting.
-    } else {
+    if (code == kAuto)
+        finished = Solved_Auto();
+    else if (code == kComboDC || code == kComboAC)
+        finished = Solved_Combo();
+    else
         finished = solved();
-    }
     result->endCalculation();
 
     if (ui->CalcWightLoadCheckBox->isChecked())
@@ -143,48 +134,20 @@ bool CsettingsTabPage::solved()
         return false;
     }
 
-    // The page holds the records of at most this many segments.
     const int n = task->listSubline.size();
-    if (n > kMaxLineSegments) {
-        CUi::critical(this, QStringLiteral("Ошибка"), CRasPG::tooManySegments(n, kMaxLineSegments));
+    if (!segmentsFit(n))
         return false;
-    }
 
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Нажатие на кнопку: Расчитать"));
     conf->config.givenCurrent = Text::toDouble(ui->currentSetFusionTextBox->text());
 
     const TPG scheme = schemeRecord();
     for (int k = 0; k < n; ++k) {
-        const tSublineTableWidgetData &segment = task->listSubline.at(k);
-        const txUdDataTableWidgetData wire = listXud.value(k);
-        TULin &lin = arrULin[k];
-        lin = TULin();
-        lin.name = wire.wireName;
-        lin.SAl = wire.SAl;
-        lin.Sst = wire.Sst;
-        lin.dpr = wire.dpr;
-        lin.mAl = wire.mAl;
-        lin.mst = wire.mst;
-        lin.r20 = wire.r20;
-        lin.beta = wire.beta;
-        lin.p_count = int(segment.p_count);
-        lin.maxTempInLongTime = wire.maxTempInLongTime;
-        lin.length = segment.length;
-        lin.Lgu = segment.ulin.Lgu;
-        lin.T = segment.ulin.T;
-        lin.Vv = segment.ulin.Vv;
-        lin.Ang = segment.ulin.Ang;
-        lin.bg = segment.ulin.bg;
-        lin.gamma = segment.ulin.gamma;
-        lin.Xyd = wire.xud;
+        arrULin[k] = segmentRecord(k);
         arrPG[k] = scheme;
     }
 
-    QString message;
-    if (raschet.Trans1.id < 1)
-        message += kNoTransformer1 + (feedsFromBothSubstations(scheme.kind) ? QStringLiteral("\n") : QString());
-    if (feedsFromBothSubstations(scheme.kind) && raschet.Trans2.id < 1)
-        message += kNoTransformer2;
+    QString message = transformerWarnings(feedsFromBothSubstations(scheme.kind));
     if (!message.isEmpty())
         CUi::warning(this, QStringLiteral("Внимание"), message);
 
@@ -223,6 +186,59 @@ bool CsettingsTabPage::solved()
     if (!message.isEmpty())
         CUi::warning(this, QStringLiteral("Ошибка вычисления параметров ТПГ"), message);
     return finished;
+}
+
+bool CsettingsTabPage::segmentsFit(int n)
+{
+    // The page holds the records of at most this many segments.
+    if (n <= kMaxLineSegments)
+        return true;
+    CUi::critical(this, QStringLiteral("Ошибка"), CRasPG::tooManySegments(n, kMaxLineSegments));
+    return false;
+}
+
+bool CsettingsTabPage::feedsFromBothSubstations(int kind)
+{
+    static const int kinds[] = {CRasPG::cF_F11, CRasPG::cF_F22, CRasPG::cF_FZ11,
+                                CRasPG::cF_2F11, CRasPG::cF_2F22, CRasPG::cF_2FZ11};
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+QString CsettingsTabPage::transformerWarnings(bool bothSubstations)
+{
+    const tRaschet &raschet = mainForm->raschet;
+    QString message;
+    if (raschet.Trans1.id < 1)
+        message += kNoTransformer1 + (bothSubstations ? QStringLiteral("\n") : QString());
+    if (bothSubstations && raschet.Trans2.id < 1)
+        message += kNoTransformer2;
+    return message;
+}
+
+TULin CsettingsTabPage::segmentRecord(int k) const
+{
+    const tSublineTableWidgetData &segment = mainForm->newTask->listSubline.at(k);
+    const txUdDataTableWidgetData wire = listXud.value(k);
+    TULin lin;
+    lin.name = wire.wireName;
+    lin.SAl = wire.SAl;
+    lin.Sst = wire.Sst;
+    lin.dpr = wire.dpr;
+    lin.mAl = wire.mAl;
+    lin.mst = wire.mst;
+    lin.r20 = wire.r20;
+    lin.beta = wire.beta;
+    lin.p_count = int(segment.p_count);
+    lin.maxTempInLongTime = wire.maxTempInLongTime;
+    lin.length = segment.length;
+    lin.Lgu = segment.ulin.Lgu;
+    lin.T = segment.ulin.T;
+    lin.Vv = segment.ulin.Vv;
+    lin.Ang = segment.ulin.Ang;
+    lin.bg = segment.ulin.bg;
+    lin.gamma = segment.ulin.gamma;
+    lin.Xyd = wire.xud;
+    return lin;
 }
 
 TPG CsettingsTabPage::schemeRecord() const
