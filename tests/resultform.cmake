@@ -5,3 +5,6 @@ kalimar_test(test_resultform DB GUI SOURCES test_resultform.cpp
 # The start of a calculation on page 3, end to end on the built database.
 kalimar_test(test_calculationstart DB GUI SOURCES test_calculationstart.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx TIMEOUT 600)
+# The automatic choice and the combined melting, end to end on the built database.
+kalimar_test(test_variantruns DB GUI SOURCES test_variantruns.cpp
+    LIBS kalimar_testdb kalimar_testui kalimar_testxlsx TIMEOUT 600)

@@ -9,3 +9,6 @@ kalimar_test(test_calculators DB GUI SOURCES test_calculators.cpp support/workpa
 # row, the archive window's chain and the tower dialog.
 kalimar_test(test_archiverepeat DB GUI SOURCES test_archiverepeat.cpp support/workpages.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+# The choosers of the automatic choice and of the combined melting.
+kalimar_test(test_schemechoosers DB GUI SOURCES test_schemechoosers.cpp support/workpages.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)

@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -244,6 +245,11 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
     std::copy(std::begin(arrays), std::end(arrays), std::begin(runArrays));
     if (closed)
         return false;
+    // Schemes without a supply formula leave P, Q and S as they are: a run
+    // must not show the powers of the run before it.
+    for (double *powers : {p, q, s})
+        if (powers)
+            std::fill(powers, powers + std::max(0, std::min(n, kMaxLineSegments)), 0.0);
 
     startEngineCall();
     QString error;

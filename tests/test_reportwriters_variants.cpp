@@ -1,0 +1,793 @@
+// The reports of the runs of several variants: the automatic choice among
+// direct-current schemes and the combined alternating-current melting, on
+// hand-filled records read back with openpyxl.
+
+#include "engine/craspg.h"
+#include "reports/creport_ac_combo.h"
+#include "reports/creport_dc_auto.h"
+#include "reports/creport_mehparampage.h"
+#include "tests/support/dcreportrun.h"
+#include "tests/support/reportbook.h"
+#include "tests/support/tempworkdir.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+// "AB3" from a 1-based column and a row.
+QString ref(int column, int row)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters + QString::number(row);
+}
+
+// What openpyxl reads of a cell's look, in one line.
+QString look(const QJsonObject &s)
+{
+    QStringList borders;
+    for (const char *side : {"top", "right", "bottom", "left"}) {
+        const QString b = s[QLatin1String(side)].toString();
+        borders << (b.isEmpty() ? QStringLiteral("-") : b);
+    }
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(s[QStringLiteral("bold")].toBool() ? QStringLiteral("bold") : QString(), s[QStringLiteral("h")].toString(),
+             s[QStringLiteral("v")].toString(), s[QStringLiteral("wrap")].toBool() ? QStringLiteral("wrap") : QString(),
+             borders.join(QLatin1Char(' ')), s[QStringLiteral("fill")].toString(), s[QStringLiteral("numfmt")].toString());
+}
+
+// The look of the formats these reports use, as the table of thirty gives
+// them; -1 is a cell without a format.
+QString formatLook(int k)
+{
+    const QString thin4 = QStringLiteral("thin thin thin thin"), none = QStringLiteral("- - - -");
+    switch (k) {
+    case 0: return QStringLiteral("bold|center|||") + none + QStringLiteral("||General");
+    case 3: return QStringLiteral("||||") + none + QStringLiteral("|FF0000|General");
+    case 4: return QStringLiteral("||||") + none + QStringLiteral("|00FF00|General");
+    case 6: return QStringLiteral("|right|||") + none + QStringLiteral("||General");
+    case 8: return QStringLiteral("|right|center|wrap|") + none + QStringLiteral("||General");
+    case 9: return QStringLiteral("|center|center|wrap|medium thin thin -||General");
+    case 11: return QStringLiteral("|center||wrap|medium thin thin medium||General");
+    case 13: return QStringLiteral("|center|center|wrap|medium medium thin -||General");
+    case 14: return QStringLiteral("|right|||") + thin4 + QStringLiteral("||General");
+    case 15: return QStringLiteral("|center|center|wrap|- thin medium -||General");
+    case 16: return QStringLiteral("|center|center|wrap|- thin medium medium||General");
+    case 18: return QStringLiteral("|center|||") + thin4 + QStringLiteral("||#0.00");
+    case 20: return QStringLiteral("|center|||") + thin4 + QStringLiteral("||#0.0");
+    case 21: return QStringLiteral("|center|center|wrap|- medium medium -||General");
+    case 22: return QStringLiteral("||||thin thin thin -||#0.00");
+    case 23: return QStringLiteral("||||thin thin thin medium||#0.0");
+    case 24: return QStringLiteral("||||thin medium thin medium||#0.00");
+    case 25: return QStringLiteral("||||thin medium thin thin||#0.00");
+    case 26: return QStringLiteral("||||thin thin medium -||#0.00");
+    case 27: return QStringLiteral("||||thin medium medium -||#0.00");
+    case 28: return QStringLiteral("||||") + none + QStringLiteral("||#0.00");
+    case 29: return QStringLiteral("||||") + none + QStringLiteral("||#0.0");
+    default: return QStringLiteral("||||") + none + QStringLiteral("||General");
+    }
+}
+
+#define CHECK_FORMAT(book, cell, k, ...)                                                                           \
+    QVERIFY2(look((book).style(cell, ##__VA_ARGS__)) == formatLook(k),                                           \
+             qPrintable(QStringLiteral("%1: %2, expected format %3").arg(cell, look((book).style(cell, ##__VA_ARGS__))).arg(k)))
+
+#define CHECK_TEXT(book, cell, expected, k, ...)                                                                   \
+    do {                                                                                                           \
+        QCOMPARE((book).type(cell, ##__VA_ARGS__), QStringLiteral("s"));                                          \
+        QCOMPARE((book).text(cell, ##__VA_ARGS__), QString(expected));                                            \
+        CHECK_FORMAT(book, cell, k, ##__VA_ARGS__);                                                                \
+    } while (0)
+
+#define CHECK_NUMBER(book, cell, expected, k, ...)                                                                 \
+    do {                                                                                                           \
+        QVERIFY2((book).type(cell, ##__VA_ARGS__) == QStringLiteral("n") && !(book).isEmptyCell(cell, ##__VA_ARGS__), \
+                 qPrintable(cell));                                                                                \
+        QVERIFY2(qAbs((book).number(cell, ##__VA_ARGS__) - (expected)) < 1e-9,                                     \
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(cell).arg((book).number(cell, ##__VA_ARGS__)).arg(expected))); \
+        CHECK_FORMAT(book, cell, k, ##__VA_ARGS__);                                                                \
+    } while (0)
+
+int lastRow(const ReportBook &book, const QString &sheet = QString())
+{
+    int last = 0;
+    const QJsonObject cells = book.cells(sheet);
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        int row = 0, column = 0;
+        CWorkbook::parseCell(it.key(), &row, &column);
+        last = qMax(last, row);
+    }
+    return last;
+}
+
+// Cells of a column that hold something.
+QStringList filledInColumn(const ReportBook &book, int column, const QString &sheet = QString())
+{
+    QStringList out;
+    const QJsonObject cells = book.cells(sheet);
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        int row = 0, c = 0;
+        CWorkbook::parseCell(it.key(), &row, &c);
+        if (c == column && !it.value().toObject().value(QStringLiteral("value")).isNull())
+            out << it.key();
+    }
+    return out;
+}
+
+tTYPE_Regim regime(double uac, double ud, double p, double q, double s)
+{
+    tTYPE_Regim r;
+    r.Uac = uac;
+    r.Ud = ud;
+    r.P = p;
+    r.Q = q;
+    r.S = s;
+    return r;
+}
+
+const tTYPE_Regim kRegime1 = regime(10500, 10, 8, 6, 20);
+const tTYPE_Regim kRegime2 = regime(6300, 12, 4, 3, 10);
+
+const QString kSummary[4] = {
+    QStringLiteral("Время плавки неуправляемой ВУ и нормальными условиями охлаждения провода, мин:"),
+    QStringLiteral("Время плавки управляемой ВУ и нормальными условиями охлаждения провода, мин:"),
+    QStringLiteral("Время плавки неуправляемой ВУ и наихудшими условиями охлаждения провода, мин:"),
+    QStringLiteral("Время плавки управляемой ВУ и наихудшими условиями охлаждения провода, мин:"),
+};
+const QString kCaptions[4] = {
+    QStringLiteral("Неуправляемая ВУ, нормальные условия охлаждения провода"),
+    QStringLiteral("Управляемая ВУ, нормальные условия охлаждения провода"),
+    QStringLiteral("Неуправляемая ВУ, наихудшие условия охлаждения провода"),
+    QStringLiteral("Управляемая ВУ, наихудшие условия охлаждения провода"),
+};
+const QString kFails = QStringLiteral("Не соответствует требованиям");
+const QString kShortest = QStringLiteral("Минимальное время плавки");
+
+// An automatic choice as the run leaves it, made of DcReportRun's records:
+// per scheme the n segments under normal cooling (iced 10.5 + i km), then
+// under worst cooling (iced 18 + i km); variant j of a scheme melts each
+// segment j + 1 minutes later than DcReportRun's times (30 + 10c + i), the
+// controlled variants with the regimes kRegime1 and kRegime2.
+struct AutoRun : DcReportRun
+{
+    QList<QList<TULin>> lists;
+    QList<TREZ_PG> results;
+    QList<TREZ_PG_POLN> full;
+    QStringList names, messages;
+    int n;
+
+    AutoRun(int n, const QString &path) : DcReportRun(CRasPG::cF_F10, n, 2, path), n(n) {}
+
+    void addScheme(const QString &code)
+    {
+        QList<TULin> records(lin, lin + n);
+        for (int i = 0; i < n; ++i) {
+            TULin worst = lin[i];
+            worst.Lgu = 18 + i;
+            records << worst;
+        }
+        lists << records;
+        names << code << QStringLiteral("Описание ") + code;
+        for (int j = 0; j < 4; ++j) {
+            TREZ_PG r = dc;
+            for (int c = 0; c < kMaxCycles; ++c)
+                for (int i = 0; i < n; ++i)
+                    r.time[c][i] += j + 1;
+            results << r;
+            full << poln;
+            const bool controlled = j % 2 == 1;
+            Report.listRegim1 << (controlled ? kRegime1 : tTYPE_Regim());
+            Report.listRegim2 << (controlled ? kRegime2 : tTYPE_Regim());
+            messages << QString();
+        }
+    }
+    TREZ_PG &variant(int k, int j) { return results[4 * k + j]; }
+    // Variant time: the longest cycle is cycle 2, its slowest segment n - 1.
+    double time(int j) const { return 40 + (n - 1) + j + 1; }
+
+    CReportOutcome write()
+    {
+        CReport_DC_Auto writer;
+        return writer.CreateOutXls(ctx, n, lists, pg, results, full, names, messages);
+    }
+};
+
+// A combined alternating-current run of ReportRun's segments: pass 0 with
+// ReportRun's results, pass 1 with each current 100 A higher and the times
+// 5 minutes longer.
+struct ComboRun : ReportRun
+{
+    QList<QList<TULin>> lists;
+    QList<TREZ_PG_AC> passes;
+    QStringList names;
+    int n;
+
+    ComboRun(int n, const QString &code1, const QString &code2, const QString &path)
+        : ReportRun(CRasPG::cF_ZY, n, path), n(n)
+    {
+        ctx.schemeText = QStringLiteral("Комбинированная плавка");
+        ctx.scheme1 = {code1, QStringLiteral("Первая ") + code1};
+        ctx.scheme2 = {code2, QStringLiteral("Вторая ") + code2};
+        names << code1 << ctx.scheme1.description << code2 << ctx.scheme2.description;
+        QList<TULin> second(lin, lin + n);
+        for (TULin &s : second)
+            s.Lgu += 100;
+        lists << QList<TULin>(lin, lin + n) << second;
+        TREZ_PG_AC other = rez;
+        for (int i = 0; i < n; ++i) {
+            other.current[i] += 100;
+            other.time[i] += 5;
+        }
+        passes << rez << other;
+    }
+    CReportOutcome write()
+    {
+        CReport_AC_Combo writer;
+        return writer.CreateOutXls(ctx, n, lists, pg, passes, names);
+    }
+};
+
+QString path(const QString &name)
+{
+    return QDir::current().absoluteFilePath(name);
+}
+
+} // namespace
+
+class TestReportWritersVariants : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // One scheme of two segments: the summary rows 1, 2 and 4 to 8, four
+    // blocks from A, J, S and AB laid out as the direct-current report one
+    // row lower.
+    void automaticOneScheme()
+    {
+        TempWorkDir dir;
+        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        run.ctx.mechanicalSheet = true;
+        run.ctx.wightLoadOut << TWightLoadOut() << TWightLoadOut();
+        run.addScheme(QStringLiteral("cF_F10"));
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.sheets(), (QStringList{"Отчет", "cF_F10", "Механические параметры"}));
+        QCOMPARE(book.active(), QStringLiteral("Отчет"));
+
+        // The summary.
+        CHECK_TEXT(book, "A1", QStringLiteral("Расчет параметров плавки гололеда"), 0);
+        CHECK_TEXT(book, "A2", QStringLiteral("ВЛ 110 кВ Восточная-Северная 110 кВ"), 0);
+        QCOMPARE(book.merged(), (QStringList{"A1:H1", "A2:H2"}));
+        QVERIFY(qAbs(book.width(QStringLiteral("A")) - 83) < 1 / 7.0);
+        QVERIFY(qAbs(book.width(QStringLiteral("B")) - 10) < 1 / 7.0);
+        QVERIFY(qAbs(book.width(QStringLiteral("D")) - 30) < 1 / 7.0);
+        QCOMPARE(book.width(QStringLiteral("C")), 0.0);
+        CHECK_TEXT(book, "A4", QStringLiteral("Схема плавки:"), 0);
+        CHECK_TEXT(book, "B4", QStringLiteral("Описание cF_F10"), -1);
+        CHECK_TEXT(book, "G4", QStringLiteral("cF_F10"), -1);
+        for (int j = 0; j < 4; ++j) {
+            CHECK_TEXT(book, ref(1, 5 + j), kSummary[j], 6);
+            CHECK_NUMBER(book, ref(2, 5 + j), run.time(j), -1);
+        }
+        // The shortest: variant 0.
+        CHECK_TEXT(book, "D5", kShortest, 4);
+        for (int row : {6, 7, 8})
+            QVERIFY(!book.has(ref(4, row)));
+        QCOMPARE(lastRow(book), 8);
+        QVERIFY(!book.has(QStringLiteral("A3")));
+
+        // The blocks.
+        const QString s = QStringLiteral("cF_F10");
+        QStringList merged = book.merged(s);
+        for (int j = 0; j < 4; ++j) {
+            const int b = 1 + 9 * j;
+            CHECK_TEXT(book, ref(b, 1), QStringLiteral("Расчет параметров плавки гололеда"), 0, s);
+            CHECK_TEXT(book, ref(b, 3), kCaptions[j], 0, s);
+            for (int row : {1, 2, 3})
+                QVERIFY2(merged.contains(ref(b, row) + ':' + ref(b + 7, row)), qPrintable(ref(b, row)));
+            QVERIFY(qAbs(book.width(ref(b, 1).remove(QRegularExpression("\\d")), s) - 43) < 1 / 7.0);
+            QVERIFY(qAbs(book.width(ref(b + 6, 1).remove(QRegularExpression("\\d")), s) - 9.5) < 1 / 7.0);
+            // Rows of the direct-current report, one lower.
+            CHECK_TEXT(book, ref(b, 5), QStringLiteral("Длина линии, км:"), 6, s);
+            CHECK_NUMBER(book, ref(b + 1, 5), 20.0 + 21.0, -1, s);
+            // The iced length of the variant's cooling.
+            CHECK_NUMBER(book, ref(b + 1, 6), j < 2 ? 10.5 + 11.5 : 18.0 + 19.0, -1, s);
+            CHECK_TEXT(book, ref(b + 1, 7), QStringLiteral("Описание cF_F10"), -1, s);
+            CHECK_TEXT(book, ref(b, 8), QStringLiteral("Фактическое напряжение питания ВУПГ1, кВ:"), 6, s);
+            CHECK_NUMBER(book, ref(b + 5, 8), 1.25, -1, s);
+            // Xsys2 only for schemes fed from both substations.
+            CHECK_TEXT(book, ref(b + 4, 9), QStringLiteral("X сис2,Ом:"), 6, s);
+            QVERIFY(!book.has(ref(b + 5, 9), s));
+            CHECK_TEXT(book, ref(b, 14), QStringLiteral("Расчетные параметры плавки гололеда"), 0, s);
+            CHECK_TEXT(book, ref(b, 16), QStringLiteral("1 цикл плавки"), 0, s);
+            CHECK_TEXT(book, ref(b, 21), QStringLiteral("2 цикл плавки"), 0, s);
+            CHECK_NUMBER(book, ref(b + 2, 17), 1400.0, 29, s);
+            // Initial values from row m + 16 = 26: labels in format 6 and the
+            // per-wire currents of slots 5, 10 and 15.
+            CHECK_TEXT(book, ref(b, 26), QStringLiteral("Мгновенные значения"), 0, s);
+            const QStringList legs{QStringLiteral("Ia="), QStringLiteral("Ib="), QStringLiteral("Ic=")};
+            for (int leg = 0; leg < 3; ++leg) {
+                CHECK_TEXT(book, ref(b + 1 + 2 * leg, 27), legs[leg], 6, s);
+                CHECK_TEXT(book, ref(b + 1 + 2 * leg, 28), legs[leg], 6, s);
+                CHECK_NUMBER(book, ref(b + 2 + 2 * leg, 28), 750.0 + 50 * leg, 29, s);
+            }
+            CHECK_TEXT(book, ref(b + 1, 29), QStringLiteral("Iз="), 6, s);
+            // Segment table from m + 22 = 32, cycle blocks from 47, errors from 59.
+            CHECK_TEXT(book, ref(b, 32), QStringLiteral("№ участка:"), 14, s);
+            CHECK_NUMBER(book, ref(b + 1, 32), 1.0, 14, s);
+            CHECK_NUMBER(book, ref(b + 3, 32), 2.0, 14, s);
+            QVERIFY(merged.contains(ref(b + 3, 32) + ':' + ref(b + 4, 32)));
+            CHECK_TEXT(book, ref(b, 46), QStringLiteral("Макс. допустимая температура провода, °С:"), 14, s);
+            CHECK_TEXT(book, ref(b, 47), QStringLiteral("1 цикл плавки"), 0, s);
+            QVERIFY(merged.contains(ref(b, 47) + ':' + ref(b + 4, 47)));
+            CHECK_NUMBER(book, ref(b + 3, 52), 31.0 + j + 1, 20, s);
+            CHECK_NUMBER(book, ref(b + 3, 58), 41.0 + j + 1, 20, s);
+            QVERIFY(!book.has(ref(b, 59), s));
+            const bool controlled = j % 2 == 1;
+            if (!controlled) {
+                // Without a regime: the melting powers, rows 12 and 13 kept.
+                CHECK_TEXT(book, ref(b, 10), QStringLiteral("Максимальная мощность плавки, МВт:"), 6, s);
+                CHECK_TEXT(book, ref(b, 11), QStringLiteral("Установившаяся мощность плавки, МВт:"), 6, s);
+                CHECK_NUMBER(book, ref(b + 1, 10), 12.345, 28, s);
+                CHECK_NUMBER(book, ref(b + 1, 11), 10.5, 28, s);
+                CHECK_NUMBER(book, ref(b + 1, 8), 10.0, -1, s);
+            } else {
+                CHECK_NUMBER(book, ref(b + 1, 8), 10.5, 18, s);
+                CHECK_TEXT(book, ref(b, 10),
+                           QStringLiteral("Напряжение контура плавки постоянного тока в установившемся режиме, кВ:"), 8,
+                           s);
+                CHECK_NUMBER(book, ref(b + 1, 10), 22.0, 18, s);
+                CHECK_NUMBER(book, ref(b + 1, 12), 8.0, 18, s);
+                CHECK_NUMBER(book, ref(b + 3, 12), 20.0, 18, s);
+                CHECK_NUMBER(book, ref(b + 1, 13), 8.0, 18, s);
+            }
+        }
+        // Whole sheet rows: the second installation's row hidden, the
+        // regime rows of the controlled blocks shown, the earth row lowered.
+        QCOMPARE(book.height(9, s), 0.01);
+        QCOMPARE(book.height(12, s), 0.0);
+        QCOMPARE(book.height(13, s), 0.0);
+        QCOMPARE(book.height(34, s), 0.01);
+        QVERIFY(!book.has(QStringLiteral("AJ1"), s));
+
+        // The mechanical sheet: the worst cooling's records.
+        const QString meh = CReport_MehParamPage::kSheet;
+        QCOMPARE(book.number(QStringLiteral("A6"), meh), 18.0);
+        QCOMPARE(book.number(QStringLiteral("A12"), meh), 19.0);
+    }
+
+    // The second scheme's summary rows follow at 9 to 13; each scheme has its
+    // sheet with k of its own code.
+    void automaticTwoSchemes()
+    {
+        TempWorkDir dir;
+        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_2F22"));
+        run.addScheme(QStringLiteral("cF_F10"));
+        run.pg[0].kind = CRasPG::cF_F10;
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.sheets(), (QStringList{"Отчет", "cF_2F22", "cF_F10"}));
+        CHECK_TEXT(book, "A9", QStringLiteral("Схема плавки:"), 0);
+        CHECK_TEXT(book, "B9", QStringLiteral("Описание cF_F10"), -1);
+        CHECK_TEXT(book, "G9", QStringLiteral("cF_F10"), -1);
+        for (int j = 0; j < 4; ++j)
+            CHECK_TEXT(book, ref(1, 10 + j), kSummary[j], 6);
+        QCOMPARE(lastRow(book), 13);
+        // Equal times: the first scheme's variant keeps the mark.
+        CHECK_TEXT(book, "D5", kShortest, 4);
+        QVERIFY(!book.has(QStringLiteral("D10")));
+
+        // cF_2F22 is fed by two installations at each substation: k = 2.
+        const QString s = QStringLiteral("cF_2F22");
+        CHECK_NUMBER(book, "K10", 2 * 10.0 + 2 * 12.0, 18, s);
+        CHECK_NUMBER(book, "K12", 8.0, 18, s);
+        CHECK_NUMBER(book, "M12", 10.0, 18, s);
+        CHECK_NUMBER(book, "N12", 4.0, 18, s);
+        CHECK_NUMBER(book, "P12", 5.0, 18, s);
+        CHECK_NUMBER(book, "K13", 16.0, 18, s);
+        CHECK_NUMBER(book, "M13", 20.0, 18, s);
+        CHECK_NUMBER(book, "P13", 10.0, 18, s);
+        // Installation 2's voltage and Xsys2.
+        CHECK_NUMBER(book, "K9", 6.3, 18, s);
+        CHECK_NUMBER(book, "B9", 6.0, -1, s);
+        CHECK_NUMBER(book, "F9", 2.25, -1, s);
+        QCOMPARE(book.height(9, s), 0.0);
+        const QString f10 = QStringLiteral("cF_F10");
+        CHECK_NUMBER(book, "K10", 10.0 + 12.0, 18, f10);
+        CHECK_NUMBER(book, "M12", 20.0, 18, f10);
+        QVERIFY(!book.has(QStringLiteral("N12"), f10));
+    }
+
+    // The voltage of installation 2 follows its own regime.
+    void automaticSecondVoltage()
+    {
+        TempWorkDir dir;
+        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_F11"));
+        Report.listRegim2[1] = tTYPE_Regim();
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        const QString s = QStringLiteral("cF_F11");
+        CHECK_NUMBER(book, "K8", 10.5, 18, s);
+        CHECK_NUMBER(book, "K9", 6.0, -1, s);
+        CHECK_NUMBER(book, "AC9", 6.3, 18, s);
+    }
+
+    // The marks of the summary, case by case.
+    void automaticMarks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("columnB");
+        QTest::addColumn<QStringList>("columnD");
+        // One segment: variant j melts in 41 + j minutes.
+        QTest::newRow("as filled") << "" << QStringList{"41", "42", "43", "44"}
+                                   << QStringList{kShortest, "", "", ""};
+        QTest::newRow("75 minutes in variant 1") << "75" << QStringList{"41", "75", "43", "44"}
+                                                 << QStringList{kShortest, kFails, "", ""};
+        QTest::newRow("beyond in variant 0, maxTime 120.5")
+            << "beyond" << QStringList{"Более 120 минут", "42", "43", "44"} << QStringList{"", kShortest, "", ""};
+        QTest::newRow("a message in variant 1")
+            << "message" << QStringList{"41", "", "43", "44"} << QStringList{kShortest, "Режим невозможен: ток", "", ""};
+        QTest::newRow("every variant failed")
+            << "all failed" << QStringList{"Более 120 минут", "", "Более 120 минут", ""}
+            << QStringList{"", "Режим невозможен: ток", "", "Режим невозможен: ток"};
+        QTest::newRow("a tie") << "tie" << QStringList{"41", "42", "41", "44"} << QStringList{kShortest, "", "", ""};
+        QTest::newRow("a later shorter") << "shorter" << QStringList{"41", "42", "30", "44"}
+                                         << QStringList{"", "", kShortest, ""};
+        QTest::newRow("no cycle") << "no cycle" << QStringList{"0", "42", "43", "44"}
+                                  << QStringList{"", kShortest, "", ""};
+        QTest::newRow("61 minutes in a cycle that is not the longest")
+            << "61 early" << QStringList{"61", "42", "43", "44"} << QStringList{kFails, kShortest, "", ""};
+    }
+    void automaticMarks()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, columnB);
+        QFETCH(QStringList, columnD);
+        TempWorkDir dir;
+        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        run.ctx.maxTime = 120.5;
+        run.addScheme(QStringLiteral("cF_F10"));
+        if (change == "75") {
+            run.variant(0, 1).time[0][0] = 75;
+        } else if (change == "beyond") {
+            run.variant(0, 0).time[1][0] = -1;
+        } else if (change == "message") {
+            run.messages[1] = QStringLiteral("Режим невозможен: ток");
+        } else if (change == "all failed") {
+            run.variant(0, 0).time[0][0] = -1;
+            run.variant(0, 2).time[1][0] = -1;
+            run.messages[1] = run.messages[3] = QStringLiteral("Режим невозможен: ток");
+        } else if (change == "tie") {
+            run.variant(0, 2).time[1][0] = 41;
+        } else if (change == "61 early") {
+            run.variant(0, 0).time[0][0] = 61;
+        } else if (change == "shorter") {
+            run.variant(0, 2).time[1][0] = 30;
+            run.variant(0, 2).time[0][0] = 30;
+        } else if (change == "no cycle") {
+            run.variant(0, 0).cycles = 0;
+        }
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        for (int j = 0; j < 4; ++j) {
+            const QString b = ref(2, 5 + j), d = ref(4, 5 + j);
+            if (columnB[j].isEmpty())
+                QVERIFY2(!book.has(b), qPrintable(b));
+            else if (columnB[j].startsWith(QStringLiteral("Более")))
+                CHECK_TEXT(book, b, columnB[j], -1);
+            else
+                CHECK_NUMBER(book, b, columnB[j].toDouble(), -1);
+            if (columnD[j].isEmpty())
+                QVERIFY2(!book.has(d), qPrintable(d));
+            else
+                CHECK_TEXT(book, d, columnD[j], columnD[j] == kShortest ? 4 : 3);
+        }
+        // A message stands plain in row 11 of its block, and nothing more.
+        if (change == "message") {
+            const QString s = QStringLiteral("cF_F10");
+            CHECK_TEXT(book, "J11", QStringLiteral("Режим невозможен: ток"), -1, s);
+            CHECK_TEXT(book, "J8", QStringLiteral("X сис1,Ом:"), 6, s);
+            QVERIFY(!book.has(QStringLiteral("J14"), s));
+            CHECK_TEXT(book, "S14", QStringLiteral("Расчетные параметры плавки гололеда"), 0, s);
+        }
+    }
+
+    // The error list of a block: a first-cycle time above maxTime, and -1
+    // in any cycle.
+    void automaticErrors()
+    {
+        TempWorkDir dir;
+        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_F10"));
+        run.variant(0, 0).time[0][1] = 250;
+        run.variant(0, 1).time[1][0] = -1;
+        run.ctx.interruptFlags[1] = 1;
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        const QString s = QStringLiteral("cF_F10");
+        const QString late = QStringLiteral("- Время плавки выходит за допустимый диапазон (более 240 минут).");
+        const QString head1 = QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:");
+        const QString head2 = QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:");
+        const QString interrupted = QStringLiteral("- Расчет прерван пользователем");
+        QCOMPARE(book.textsDown(59, QStringLiteral("A"), s), (QStringList{head1, interrupted, head2, late}));
+        QCOMPARE(book.textsDown(59, QStringLiteral("J"), s), (QStringList{head1, interrupted, late}));
+        QCOMPARE(book.textsDown(59, QStringLiteral("S"), s), (QStringList{head1, interrupted}));
+    }
+
+    // Five segments: blocks 11 columns apart, none over another.
+    void automaticFiveSegments()
+    {
+        TempWorkDir dir;
+        AutoRun run(5, path(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_F10"));
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        const QString s = QStringLiteral("cF_F10");
+        int j = 0;
+        for (const char *column : {"A", "L", "W", "AH"}) {
+            CHECK_TEXT(book, QLatin1String(column) + QStringLiteral("3"), kCaptions[j], 0, s);
+            ++j;
+        }
+        // Segment 5 of block 0 in J:K, block 1 from L.
+        CHECK_NUMBER(book, "J32", 5.0, 14, s);
+        CHECK_TEXT(book, "J33", QStringLiteral("Участок 5-6"), 18, s);
+        CHECK_NUMBER(book, "J52", 35.0, 20, s);
+        CHECK_TEXT(book, "L32", QStringLiteral("№ участка:"), 14, s);
+        CHECK_NUMBER(book, "U52", 36.0, 20, s);
+        QStringList ranges = book.merged(s);
+        QVERIFY(ranges.contains(QStringLiteral("A47:K47")));
+        QVERIFY(ranges.contains(QStringLiteral("L47:V47")));
+        for (int a = 0; a < ranges.size(); ++a) {
+            CWorkbook::Range ra, rb;
+            QVERIFY(CWorkbook::parseRange(ranges[a], &ra));
+            for (int b = a + 1; b < ranges.size(); ++b) {
+                QVERIFY(CWorkbook::parseRange(ranges[b], &rb));
+                QVERIFY2(!ra.intersects(rb), qPrintable(ranges[a] + " " + ranges[b]));
+            }
+        }
+    }
+
+    // Sheet names the file refuses.
+    void automaticSheetNames()
+    {
+        TempWorkDir dir;
+        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        const QString longCode = QStringLiteral("Схема_с_очень_длинным_кодом_для_листа_книги");
+        for (const QString &code : {QStringLiteral("cF_F10"), QStringLiteral("cf_f10"), longCode, longCode,
+                                    QStringLiteral("a/b:c"), QStringLiteral("'x'")})
+            run.addScheme(code);
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.sheets(), (QStringList{"Отчет", "cF_F10", "cf_f10 (2)", longCode.left(31),
+                                             longCode.left(27) + " (2)", "a_b_c", "_x_"}));
+        for (const QString &sheet : book.sheets().mid(1))
+            CHECK_TEXT(book, "A3", kCaptions[0], 0, sheet);
+        CHECK_TEXT(book, "G14", longCode, -1);
+    }
+
+    // Lists shorter than the run: only whole schemes.
+    void automaticIncompleteLists_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<int>("schemes");
+        QTest::newRow("complete") << "" << 2;
+        QTest::newRow("a result short") << "results" << 1;
+        QTest::newRow("a full result short") << "full" << 1;
+        QTest::newRow("a regime short") << "regime" << 1;
+        QTest::newRow("a name short") << "names" << 1;
+        QTest::newRow("a segment list short") << "segments" << 1;
+        QTest::newRow("the first segment list short") << "first segments" << 0;
+        QTest::newRow("no segment list") << "no lists" << 0;
+        QTest::newRow("messages short") << "messages" << 2;
+        QTest::newRow("nothing") << "nothing" << 0;
+    }
+    void automaticIncompleteLists()
+    {
+        QFETCH(QString, cut);
+        QFETCH(int, schemes);
+        TempWorkDir dir;
+        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_F10"));
+        run.addScheme(QStringLiteral("cF_F20"));
+        if (cut == "results")
+            run.results.removeLast();
+        else if (cut == "full")
+            run.full.removeLast();
+        else if (cut == "regime")
+            Report.listRegim2.removeLast();
+        else if (cut == "names")
+            run.names.removeLast();
+        else if (cut == "segments")
+            run.lists[1].removeLast();
+        else if (cut == "first segments")
+            run.lists[0].removeLast();
+        else if (cut == "no lists")
+            run.lists.clear();
+        else if (cut == "messages")
+            run.messages = QStringList{QString(), QStringLiteral("Режим невозможен: ток")};
+        else if (cut == "nothing")
+            run = AutoRun(2, path(QStringLiteral("auto.xlsx")));
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.sheets().size(), 1 + schemes);
+        QCOMPARE(lastRow(book), schemes == 0 ? 2 : 3 + 5 * schemes);
+        QCOMPARE(filledInColumn(book, 4).contains(QStringLiteral("D5")), schemes > 0);
+        if (cut == "messages")
+            CHECK_TEXT(book, "D6", QStringLiteral("Режим невозможен: ток"), 3);
+    }
+
+    void automaticNotSave()
+    {
+        TempWorkDir dir;
+        AutoRun run(1, CReportContext::kNotSave);
+        run.addScheme(QStringLiteral("cF_F10"));
+        QCOMPARE(run.write().result, CReportOutcome::NotSaved);
+        QVERIFY(QDir::current().entryList(QDir::Files).isEmpty());
+    }
+
+    // One segment: both passes side by side, each with its own messages.
+    void combinedOneSegment()
+    {
+        TempWorkDir dir;
+        ComboRun run(1, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), path(QStringLiteral("combo.xlsx")));
+        run.ctx.mechanicalSheet = true;
+        run.rez.current[0] = 900; // above the permissible 850 A in pass 0
+        run.passes[0] = run.rez;
+        run.passes[1].time[0] = 250; // beyond maxTime in pass 1
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.sheets(), (QStringList{"Отчет", "Механические параметры"}));
+        QCOMPARE(book.active(), QStringLiteral("Отчет"));
+        const QStringList merged = book.merged();
+
+        for (int pass = 0; pass < 2; ++pass) {
+            const int c = 1 + 9 * pass;
+            CHECK_TEXT(book, ref(c, 1), QStringLiteral("Расчет параметров плавки гололеда"), 0);
+            CHECK_TEXT(book, ref(c, 2), QStringLiteral("ВЛ 110 кВ Восточная-Северная 110 кВ"), 0);
+            QVERIFY(merged.contains(ref(c, 1) + ':' + ref(c + 6, 1)));
+            QVERIFY(merged.contains(ref(c, 2) + ':' + ref(c + 6, 2)));
+            CHECK_TEXT(book, ref(c, 4), QStringLiteral("Схема плавки: "), 6);
+            QVERIFY(merged.contains(ref(c, 4) + ':' + ref(c + 2, 4)));
+            QVERIFY(merged.contains(ref(c + 3, 4) + ':' + ref(c + 6, 4)));
+            CHECK_TEXT(book, ref(c + 3, 4), QStringLiteral("Комбинированная плавка"), -1);
+            CHECK_TEXT(book, ref(c + 3, 5), pass == 0 ? QStringLiteral("Первая c2FKz") : QStringLiteral("Вторая cF_ZY"),
+                       -1);
+            QVERIFY(!book.has(ref(c, 5)));
+            CHECK_TEXT(book, ref(c, 6), QStringLiteral("Напряжение на шинах плавки гололеда, кВ: "), 6);
+            CHECK_NUMBER(book, ref(c + 3, 6), 10.0, -1);
+            CHECK_TEXT(book, ref(c, 7), QStringLiteral("X сис1,Ом: "), 6);
+            CHECK_NUMBER(book, ref(c + 3, 7), 1.25, -1);
+            CHECK_TEXT(book, ref(c, 8), QStringLiteral("R сис1,Ом: "), 6);
+            CHECK_NUMBER(book, ref(c + 3, 8), 0.35, -1);
+            for (int row : {6, 7, 8, 9})
+                QVERIFY(merged.contains(ref(c, row) + ':' + ref(c + 2, row)));
+
+            // Table header, framed at the left.
+            QCOMPARE(book.height(11), 28.0);
+            QCOMPARE(book.height(12), 28.0);
+            CHECK_TEXT(book, ref(c, 11), QStringLiteral("Температура воздуха"), 11);
+            CHECK_TEXT(book, ref(c, 12), QStringLiteral("Тип провода"), 16);
+            for (int k = 1; k < 6; ++k) {
+                CHECK_FORMAT(book, ref(c + k, 11), 9);
+                CHECK_FORMAT(book, ref(c + k, 12), 15);
+            }
+            CHECK_TEXT(book, ref(c + 6, 11), QStringLiteral("Уд. Вес гол., г/cм3"), 13);
+            CHECK_TEXT(book, ref(c + 6, 12), QStringLiteral("Время плавки, мин"), 21);
+            const double widths[] = {13, 17, 11, 13, 12, 13, 14};
+            for (int k = 0; k < 7; ++k)
+                QVERIFY(qAbs(book.width(ref(c + k, 1).remove(QRegularExpression("\\d"))) - widths[k]) < 1 / 7.0);
+
+            // The block of the segment, rows 13 to 16.
+            QVERIFY(merged.contains(ref(c, 13) + ':' + ref(c + 6, 13)));
+            CHECK_TEXT(book, ref(c, 13), QStringLiteral("Наименование участка: Участок 1-2"), 24);
+            CHECK_NUMBER(book, ref(c, 14), -5.0, 23);
+            CHECK_NUMBER(book, ref(c + 3, 14), pass == 0 ? 10.5 : 110.5, 22);
+            CHECK_NUMBER(book, ref(c + 6, 14), 0.9, 25);
+            CHECK_TEXT(book, ref(c, 15), QStringLiteral("2x АС-240/32"), 23);
+            CHECK_NUMBER(book, ref(c + 2, 15), pass == 0 ? 900.0 : 900.0, 22);
+            CHECK_TEXT(book, ref(c, 16), QStringLiteral("Sпг="), 16);
+            CHECK_NUMBER(book, ref(c + 1, 16), 3.5, 26);
+            CHECK_FORMAT(book, ref(c + 6, 16), 27);
+        }
+        // The time beyond maxTime in pass 1 only.
+        CHECK_NUMBER(book, "G15", 60.0, 25);
+        CHECK_TEXT(book, "P15", QStringLiteral("Более 240"), 25);
+        // Each pass its own messages from row 20.
+        const QString head = QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:");
+        QCOMPARE(book.textsDown(20), (QStringList{head, "- Ток плавки гололёда больше максимально допустимого тока провода."}));
+        QCOMPARE(book.textsDown(20, QStringLiteral("J")),
+                 (QStringList{head, "- Ток плавки гололёда больше максимально допустимого тока провода.",
+                              "- Время плавки выходит за допустимый диапазон (более 240 минут)."}));
+        // Columns H and I: empty, of default width.
+        for (int column : {8, 9}) {
+            QVERIFY(filledInColumn(book, column).isEmpty());
+            QCOMPARE(book.width(ref(column, 1).remove(QRegularExpression("\\d"))), 0.0);
+        }
+        QCOMPARE(lastRow(book), 22);
+        // Row 9 of c2FKz only merged; cF_ZY has both earthing resistances.
+        QVERIFY(!book.has(QStringLiteral("A9")) && !book.has(QStringLiteral("D9")) && !book.has(QStringLiteral("F9")));
+        QCOMPARE(book.height(9), 0.0);
+        CHECK_TEXT(book, "J9", QStringLiteral("R заз1,Ом: "), 6);
+        CHECK_NUMBER(book, "M9", 0.5, -1);
+        CHECK_TEXT(book, "O9", QStringLiteral("R заз2,Ом: "), 6);
+        CHECK_NUMBER(book, "P9", 0.75, -1);
+
+        // The mechanical sheet: the second pass's records.
+        QCOMPARE(book.number(QStringLiteral("A6"), CReport_MehParamPage::kSheet), 110.5);
+    }
+
+    // The earth-return scheme first; the interrupt flag goes to both passes.
+    void combinedEarthFirstAndInterrupt()
+    {
+        TempWorkDir dir;
+        ComboRun run(2, QStringLiteral("cF_ZD"), QStringLiteral("c2FKz"), path(QStringLiteral("combo.xlsx")));
+        run.interrupt(2);
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        CHECK_TEXT(book, "A9", QStringLiteral("R заз1,Ом: "), 6);
+        CHECK_TEXT(book, "F9", QStringLiteral("R заз2,Ом: "), 6);
+        QVERIFY(!book.has(QStringLiteral("J9")) && !book.has(QStringLiteral("M9")));
+        CHECK_TEXT(book, "J17", QStringLiteral("Наименование участка: Участок 2-3"), 24);
+        const QStringList lines{QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:"),
+                                QStringLiteral("- Расчет прерван пользователем")};
+        QCOMPARE(book.textsDown(24), lines);
+        // The second pass melts above the permissible current.
+        const QString current = QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода.");
+        QCOMPARE(book.textsDown(24, QStringLiteral("J")),
+                 (QStringList{QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:"), current, lines[0],
+                              current, lines[1]}));
+    }
+
+    // What a run that stopped leaves: only whole passes.
+    void combinedIncomplete_data()
+    {
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<int>("passes");
+        QTest::newRow("one pass result") << "result" << 1;
+        QTest::newRow("one segment list") << "list" << 1;
+        QTest::newRow("second list short") << "short" << 1;
+        QTest::newRow("two names") << "names" << 1;
+        QTest::newRow("nothing") << "nothing" << 0;
+    }
+    void combinedIncomplete()
+    {
+        QFETCH(QString, cut);
+        QFETCH(int, passes);
+        TempWorkDir dir;
+        ComboRun run(2, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), path(QStringLiteral("combo.xlsx")));
+        run.ctx.mechanicalSheet = true;
+        if (cut == "result")
+            run.passes.removeLast();
+        else if (cut == "list")
+            run.lists.removeLast();
+        else if (cut == "short")
+            run.lists[1].removeLast();
+        else if (cut == "names")
+            run.names = run.names.mid(0, 2);
+        else if (cut == "nothing")
+            run.passes.clear();
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.has(QStringLiteral("A1")), passes > 0);
+        QVERIFY(filledInColumn(book, 10).isEmpty());
+        // The mechanical sheet of the pass written.
+        if (passes > 0)
+            QCOMPARE(book.number(QStringLiteral("A6"), CReport_MehParamPage::kSheet), 10.5);
+        else
+            QVERIFY(!book.has(QStringLiteral("A6"), CReport_MehParamPage::kSheet));
+    }
+};
+
+QTEST_MAIN(TestReportWritersVariants)
+#include "test_reportwriters_variants.moc"
