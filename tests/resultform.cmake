@@ -8,3 +8,7 @@ kalimar_test(test_calculationstart DB GUI SOURCES test_calculationstart.cpp
 # The automatic choice and the combined melting, end to end on the built database.
 kalimar_test(test_variantruns DB GUI SOURCES test_variantruns.cpp
     LIBS kalimar_testdb kalimar_testui kalimar_testxlsx TIMEOUT 600)
+# Wall time of an automatic choice through the result window against the
+# engine alone; skipped unless KALIMAR_BENCH is set.
+kalimar_test(bench_automaticchoice DB GUI SOURCES bench_automaticchoice.cpp
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 1800)

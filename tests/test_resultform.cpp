@@ -8,6 +8,7 @@
 #include "workspace/csettingstabpage.h"
 #include "tests/support/enginetest.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/recordingsink.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/resultwindow.h"
@@ -135,6 +136,18 @@ void clearReport()
     Report = CReport();
 }
 
+// Paint events of the named widgets.
+struct PaintCount : QObject
+{
+    QMap<QString, int> paints;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints[o->objectName()];
+        return false;
+    }
+};
+
 } // namespace
 
 class TestResultForm : public QObject
@@ -147,6 +160,78 @@ private slots:
     {
         LoggedInProgram::hideAll();
         CResultForm::setReportWriter(QStringLiteral("AC"), {});
+    }
+
+    // A run of thousands of steps: the fields do not repaint at every step,
+    // yet each progress line and the fields at the end show the values of
+    // the step reported last.
+    void fieldsOfALongRun()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        // Cycles ended by the time limit report SUCCESS.
+        line.cfg.presision = 0.01;
+        line.cfg.maxTime = 10;
+
+        // The same run with every report kept.
+        DcLine copy = line;
+        for (TPG &g : copy.pg)
+            g.Rsys1 = g.Rsys2 = 0;
+        CRasPG engine;
+        CRecordingSink sink(&engine, QStringLiteral("DC"));
+        QVERIFY(engine.RasTRp(copy.lin, DcLine::n, copy.pg, &copy.rez, &copy.poln, copy.cfg));
+        QStringList expected;
+        CRecordingSink::Report last;
+        int number = 0;
+        for (const CRecordingSink::Report &r : sink.reports) {
+            if (r.text == QLatin1String("UPDATE"))
+                last = r;
+            else if (r.text == QLatin1String("SUCCESS"))
+                expected << QStringLiteral("(%1 %2) Время плавки, минут: %3; Ток  плавки, ампер: %4")
+                                .arg(f->linePrefix)
+                                .arg(++number)
+                                .arg(QString::number(std::floor(last.time + 0.5), 'f', 0),
+                                     QString::number(last.current, 'f', 2));
+        }
+        expected << QStringLiteral("---------- Расчет линии окончен ----------");
+        const int updates = sink.updates().size();
+        QVERIFY2(updates > 2000, qPrintable(QString::number(updates)));
+        QVERIFY(number >= 1);
+
+        PaintCount count;
+        for (const char *name : {"textBox1", "textBox2"})
+            ResultWindow::timeField(f)->window()->findChild<QWidget *>(QLatin1String(name))->installEventFilter(&count);
+        p.prepare(QStringLiteral("DC"));
+        QVERIFY(line.runDC(f));
+        QCOMPARE(ResultWindow::lines(f), expected);
+        QCOMPARE(ResultWindow::timeField(f)->text(), QString::number(std::floor(last.time + 0.5), 'f', 0));
+        QCOMPARE(ResultWindow::currentField(f)->text(), QString::number(last.current, 'f', 2));
+        QVERIFY2(count.paints.value(QStringLiteral("textBox2")) < updates / 20,
+                 qPrintable(QString::number(count.paints.value(QStringLiteral("textBox2")))));
+        QCOMPARE(line.rez.time[0][0], copy.rez.time[0][0]);
+    }
+
+    // A line keeps the size its text needs in the window's font, also when
+    // it was added before the window was first shown.
+    void lineSizes()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        QVERIFY(!f->isVisible());
+        const QString text = QStringLiteral("(Участок 12) Время плавки, минут: 1234; Ток  плавки, ампер: 98765.43 — длинная строка");
+        f->AddToList(text);
+        f->show();
+        QListWidget *list = ResultWindow::list(f);
+        list->addItem(text);
+        QCOMPARE(list->count(), 2);
+        const QSize measured = list->item(0)->sizeHint();
+        QVERIFY(measured.isValid());
+        QCOMPARE(measured, list->sizeHintForIndex(list->model()->index(1, 0)));
+        QCOMPARE(list->item(1)->sizeHint(), QSize(-1, -1));
+        QVERIFY(QFontInfo(list->font()).pixelSize() == 15);
     }
 
     void layout()

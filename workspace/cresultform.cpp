@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMap>
 #include <QRandomGenerator>
 
@@ -101,7 +102,15 @@ void CResultForm::Clear()
 
 void CResultForm::AddToList(const QString &text)
 {
-    ui->listWidget->addItem(text);
+    QListWidget *list = ui->listWidget;
+    // Measured in the font the window's style sheet gives, also before it
+    // was first shown.
+    list->ensurePolished();
+    auto *item = new QListWidgetItem(text, list);
+    // The list lays out every line again after each new one; a line that
+    // keeps its measured size is not measured again (a run of many schemes
+    // adds hundreds).
+    item->setSizeHint(list->sizeHintForIndex(list->model()->index(list->row(item), 0)));
 }
 
 void CResultForm::OnResult(const QString &message)
@@ -126,28 +135,49 @@ void CResultForm::OnResult(const QString &message)
 
 void CResultForm::Update(double time, double current)
 {
-    ui->textBox1->clear();
     // Half a minute and more counts as a whole one.
-    ui->textBox1->setText(std::isfinite(time) ? QString::number(std::floor(time + 0.5), 'f', 0) : QString());
+    setFieldText(ui->textBox1, std::isfinite(time) ? QString::number(std::floor(time + 0.5), 'f', 0) : QString());
     if (time > limitTime && !overTime) {
         overTime = true;
-        ui->textBox1->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        setTimeColour(QStringLiteral("color: rgb(255, 0, 0);"));
         AddToList(QStringLiteral("(%1 %2) Время плавки более %3 минут")
                       .arg(linePrefix)
                       .arg(resultCount + 1)
                       .arg(std::isfinite(limitTime) ? QString::number(std::trunc(limitTime), 'f', 0) : QString()));
     }
     if (limitTime > time) {
-        ui->textBox1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
+        setTimeColour(QStringLiteral("color: rgb(0, 0, 0);"));
         overTime = false;
     }
-    ui->textBox2->setText(std::isfinite(current) ? QString::number(current, 'f', 2) : QString());
+    setFieldText(ui->textBox2, std::isfinite(current) ? QString::number(current, 'f', 2) : QString());
+}
+
+void CResultForm::setFieldText(QLineEdit *field, const QString &text)
+{
+    // The engine reports every time step; a field repainted for a text it
+    // already shows makes a long run many times slower than its engine.
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void CResultForm::setTimeColour(const QString &styleSheet)
+{
+    // A style sheet set anew restyles the field even when it is the same.
+    if (ui->textBox1->styleSheet() != styleSheet)
+        ui->textBox1->setStyleSheet(styleSheet);
 }
 
 // ------------------------------------------------------------ progress sink
 
 void CResultForm::onResult(const QString &text, int item)
 {
+    const bool start = text == QLatin1String(CProgressSink::kStart);
+    // The controlled run reports START after the update of every step of
+    // its cycle: the event-loop pass after that update has just run.
+    startOfStep = start && timeLoop && !cycleOver && item == currentItem;
+    // The progress lines and the end show the values of the last step.
+    if (!start)
+        showPendingUpdate();
     currentItem = item;
     cycleOver = text != QLatin1String(CProgressSink::kStart);
     if (text == QLatin1String(CProgressSink::kEnd))
@@ -160,7 +190,34 @@ void CResultForm::onUpdate(double time, double current, int item)
     currentItem = item;
     timeLoop = true;
     cycleOver = false;
-    Update(time, current);
+    pendingTime = time;
+    pendingCurrent = current;
+    pendingUpdate = true;
+    // The engine reports every time step, thousands in a long run: the
+    // fields follow at most kUpdateInterval ms apart, so that painting them
+    // does not cost more than the run itself. Crossing the time limit shows
+    // at once.
+    const bool crossing = (time > limitTime && !overTime) || (limitTime > time && overTime);
+    if (crossing || !shownUpdate.isValid() || shownUpdate.elapsed() >= kUpdateInterval)
+        showPendingUpdate();
+}
+
+void CResultForm::showPendingUpdate()
+{
+    if (!pendingUpdate)
+        return;
+    pendingUpdate = false;
+    shownUpdate.start();
+    Update(pendingTime, pendingCurrent);
+}
+
+void CResultForm::afterReport()
+{
+    if (startOfStep) {
+        startOfStep = false;
+        return;
+    }
+    CProgressSink::afterReport();
 }
 
 QString CResultForm::calculationKind() const
@@ -190,6 +247,10 @@ void CResultForm::endCalculation()
 
 void CResultForm::startEngineCall()
 {
+    // The first step of an engine call shows at once.
+    pendingUpdate = false;
+    startOfStep = false;
+    shownUpdate.invalidate();
     currentItem = -1;
     timeLoop = false;
     endSeen = false;
@@ -367,6 +428,7 @@ bool CResultForm::CalculationDC(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_P
 
 void CResultForm::on_button2_clicked()
 {
+    showPendingUpdate();
     engine.ResetToLine();
     // The alternating-current run forgets an interrupt pressed before its
     // time loop; the direct-current runs end the cycle of the last report,

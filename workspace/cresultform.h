@@ -6,12 +6,15 @@
 #include "engine/progresssink.h"
 #include "reports/creportcontext.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+class QLineEdit;
 
 namespace Ui {
 class CResultForm;
@@ -73,6 +76,7 @@ public:
     // The engine's progress sink.
     void onResult(const QString &text, int item) override;
     void onUpdate(double time, double current, int item) override;
+    void afterReport() override;
     QString calculationKind() const override;
 
     int resultCount = 0;
@@ -114,8 +118,20 @@ private:
     void flagUnmeltedAC(const TULin *lin, int n, const double *time);
     void flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez);
 
+    void setTimeColour(const QString &styleSheet);
+    void setFieldText(QLineEdit *field, const QString &text);
     CReportContext reportContext(const QString &path) const;
     CReportOutcome writeReport(const CReportContext &context) const;
+
+    // The last step the engine reported, until the fields show it.
+    void showPendingUpdate();
+    static constexpr qint64 kUpdateInterval = 40;
+    QElapsedTimer shownUpdate;
+    bool pendingUpdate = false;
+    double pendingTime = 0;
+    double pendingCurrent = 0;
+    // The report was the START the controlled run repeats at every step.
+    bool startOfStep = false;
 
     bool inCalculation = false;
     bool closed = false;
