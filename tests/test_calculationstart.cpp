@@ -9,6 +9,7 @@
 #include "shell/mainwindow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
+#include "tests/support/calculationpages.h"
 #include "tests/support/enginetest.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
@@ -34,13 +35,9 @@ namespace {
 const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
 const QString kCableLine = QStringLiteral("Восточная-Северная Трос");
 const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
-const QString kNoTransformer1 = QStringLiteral(
-    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ1. Рассчет будет производиться с учетом "
-    "указанного значения Rсис1 и Xсис1.\n");
-const QString kNoTransformer2 = QStringLiteral(
-    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ2. Рассчет будет производиться с учетом "
-    "указанного значения Rсис2 и Xсис2.\n");
-const QString kSupplyTitle = QStringLiteral("Ошибка вычисления параметров ТПГ");
+const QString kNoTransformer1 = CalculationPages::kNoTransformer1;
+const QString kNoTransformer2 = CalculationPages::kNoTransformer2;
+const QString kSupplyTitle = CalculationPages::kSupplyTitle;
 
 // One TROSWIRE row's lists as a table, read here on their own.
 Ttros trosTable(int id, int mode)
@@ -59,14 +56,8 @@ Ttros trosTable(int id, int mode)
     return t;
 }
 
-struct Calc : WorkPages
+struct Calc : CalculationPages
 {
-    CRecordingUi ui;
-
-    CResultForm *result() const { return w->resultForm; }
-    QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
-    QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }
-    void start() const { settings()->on_SolvButton_clicked(); }
 
     // Page 1 as a user edits it: the iced length in km of each row, and the
     // melting weather -2 °C in a wind of 1 m/s, with light ice.
@@ -110,14 +101,6 @@ struct Calc : WorkPages
     {
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
         ui.expectBox(QStringLiteral("warning"), kSupplyTitle, warning + supply);
-    }
-    QList<int> flagged() const
-    {
-        QList<int> out;
-        for (int k = 0; k < kInterruptFlagCount; ++k)
-            if (w->interruptFlags[k])
-                out << k;
-        return out;
     }
     // Report as an automatic choice of two schemes leaves it.
     static void fillAsAutomaticChoice()

@@ -1,6 +1,7 @@
 #include "engine/craspg.h"
 #include "tests/support/dcreportrun.h"
 #include "tests/support/reportbook.h"
+#include "tests/support/reportlooks.h"
 #include "tests/support/tempworkdir.h"
 
 #include <QDir>
@@ -11,89 +12,7 @@
 
 namespace {
 
-// "B7" from a 1-based column and a row.
-QString ref(int column, int row)
-{
-    return QStringLiteral("%1%2").arg(QChar('A' + column - 1)).arg(row);
-}
-
-// What openpyxl reads of a cell's look, in one line.
-QString look(const QJsonObject &s)
-{
-    QStringList borders;
-    for (const char *side : {"top", "right", "bottom", "left"}) {
-        const QString b = s[QLatin1String(side)].toString();
-        borders << (b.isEmpty() ? QStringLiteral("-") : b);
-    }
-    return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(s[QStringLiteral("bold")].toBool() ? QStringLiteral("bold") : QString(), s[QStringLiteral("h")].toString(),
-             s[QStringLiteral("v")].toString(), s[QStringLiteral("wrap")].toBool() ? QStringLiteral("wrap") : QString(),
-             borders.join(QLatin1Char(' ')), s[QStringLiteral("numfmt")].toString());
-}
-
-// The look of the formats these reports use, as the table of thirty gives
-// them; -1 is a cell without a format.
-QString formatLook(int k)
-{
-    const QString thin4 = QStringLiteral("thin thin thin thin"), none = QStringLiteral("- - - -");
-    switch (k) {
-    case 0: return QStringLiteral("bold|center|||") + none + QStringLiteral("|General");
-    case 6: return QStringLiteral("|right|||") + none + QStringLiteral("|General");
-    case 8: return QStringLiteral("|right|center|wrap|") + none + QStringLiteral("|General");
-    case 10: return QStringLiteral("|center|||medium thin thin thin|General");
-    case 14: return QStringLiteral("|right|||") + thin4 + QStringLiteral("|General");
-    case 17: return QStringLiteral("|left|||") + thin4 + QStringLiteral("|General");
-    case 18:
-    case 19: return QStringLiteral("|center|||") + thin4 + QStringLiteral("|#0.00");
-    case 20: return QStringLiteral("|center|||") + thin4 + QStringLiteral("|#0.0");
-    case 28: return QStringLiteral("||||") + none + QStringLiteral("|#0.00");
-    case 29: return QStringLiteral("||||") + none + QStringLiteral("|#0.0");
-    default: return QStringLiteral("||||") + none + QStringLiteral("|General");
-    }
-}
-
-#define CHECK_FORMAT(book, cell, k)                                                                                \
-    QVERIFY2(look((book).style(cell)) == formatLook(k),                                                            \
-             qPrintable(QStringLiteral("%1: %2, expected format %3").arg(cell, look((book).style(cell))).arg(k)))
-
-#define CHECK_TEXT(book, cell, expected, k)                                                                        \
-    do {                                                                                                           \
-        QCOMPARE((book).type(cell), QStringLiteral("s"));                                                         \
-        QCOMPARE((book).text(cell), QString(expected));                                                           \
-        CHECK_FORMAT(book, cell, k);                                                                               \
-    } while (0)
-
-#define CHECK_NUMBER(book, cell, expected, k)                                                                      \
-    do {                                                                                                           \
-        QVERIFY2((book).type(cell) == QStringLiteral("n") && !(book).isEmptyCell(cell), qPrintable(cell));        \
-        QVERIFY2(qAbs((book).number(cell) - (expected)) < 1e-9,                                                    \
-                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(cell).arg((book).number(cell)).arg(expected))); \
-        CHECK_FORMAT(book, cell, k);                                                                               \
-    } while (0)
-
-// Rows of the sheet that hold a cell.
-int lastRow(const ReportBook &book, const QString &sheet = QString())
-{
-    int last = 0;
-    const QJsonObject cells = book.cells(sheet);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        int row = 0, column = 0;
-        CWorkbook::parseCell(it.key(), &row, &column);
-        last = qMax(last, row);
-    }
-    return last;
-}
-
-tTYPE_Regim regime(double uac, double ud, double p, double q, double s)
-{
-    tTYPE_Regim r;
-    r.Uac = uac;
-    r.Ud = ud;
-    r.P = p;
-    r.Q = q;
-    r.S = s;
-    return r;
-}
+using namespace ReportLooks;
 
 // The regimes of the example: Ud 10 and 12 kV, installation 1
 // P 8, Q 6, S 20, installation 2 P 4, Q 3, S 10; U~ 10.5 and 6.3 kV.

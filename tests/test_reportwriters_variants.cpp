@@ -8,6 +8,7 @@
 #include "reports/creport_mehparampage.h"
 #include "tests/support/dcreportrun.h"
 #include "tests/support/reportbook.h"
+#include "tests/support/reportlooks.h"
 #include "tests/support/tempworkdir.h"
 
 #include <QDir>
@@ -15,117 +16,7 @@
 
 namespace {
 
-// "AB3" from a 1-based column and a row.
-QString ref(int column, int row)
-{
-    QString letters;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar('A' + (c - 1) % 26));
-    return letters + QString::number(row);
-}
-
-// What openpyxl reads of a cell's look, in one line.
-QString look(const QJsonObject &s)
-{
-    QStringList borders;
-    for (const char *side : {"top", "right", "bottom", "left"}) {
-        const QString b = s[QLatin1String(side)].toString();
-        borders << (b.isEmpty() ? QStringLiteral("-") : b);
-    }
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(s[QStringLiteral("bold")].toBool() ? QStringLiteral("bold") : QString(), s[QStringLiteral("h")].toString(),
-             s[QStringLiteral("v")].toString(), s[QStringLiteral("wrap")].toBool() ? QStringLiteral("wrap") : QString(),
-             borders.join(QLatin1Char(' ')), s[QStringLiteral("fill")].toString(), s[QStringLiteral("numfmt")].toString());
-}
-
-// The look of the formats these reports use, as the table of thirty gives
-// them; -1 is a cell without a format.
-QString formatLook(int k)
-{
-    const QString thin4 = QStringLiteral("thin thin thin thin"), none = QStringLiteral("- - - -");
-    switch (k) {
-    case 0: return QStringLiteral("bold|center|||") + none + QStringLiteral("||General");
-    case 3: return QStringLiteral("||||") + none + QStringLiteral("|FF0000|General");
-    case 4: return QStringLiteral("||||") + none + QStringLiteral("|00FF00|General");
-    case 6: return QStringLiteral("|right|||") + none + QStringLiteral("||General");
-    case 8: return QStringLiteral("|right|center|wrap|") + none + QStringLiteral("||General");
-    case 9: return QStringLiteral("|center|center|wrap|medium thin thin -||General");
-    case 11: return QStringLiteral("|center||wrap|medium thin thin medium||General");
-    case 13: return QStringLiteral("|center|center|wrap|medium medium thin -||General");
-    case 14: return QStringLiteral("|right|||") + thin4 + QStringLiteral("||General");
-    case 15: return QStringLiteral("|center|center|wrap|- thin medium -||General");
-    case 16: return QStringLiteral("|center|center|wrap|- thin medium medium||General");
-    case 18: return QStringLiteral("|center|||") + thin4 + QStringLiteral("||#0.00");
-    case 20: return QStringLiteral("|center|||") + thin4 + QStringLiteral("||#0.0");
-    case 21: return QStringLiteral("|center|center|wrap|- medium medium -||General");
-    case 22: return QStringLiteral("||||thin thin thin -||#0.00");
-    case 23: return QStringLiteral("||||thin thin thin medium||#0.0");
-    case 24: return QStringLiteral("||||thin medium thin medium||#0.00");
-    case 25: return QStringLiteral("||||thin medium thin thin||#0.00");
-    case 26: return QStringLiteral("||||thin thin medium -||#0.00");
-    case 27: return QStringLiteral("||||thin medium medium -||#0.00");
-    case 28: return QStringLiteral("||||") + none + QStringLiteral("||#0.00");
-    case 29: return QStringLiteral("||||") + none + QStringLiteral("||#0.0");
-    default: return QStringLiteral("||||") + none + QStringLiteral("||General");
-    }
-}
-
-#define CHECK_FORMAT(book, cell, k, ...)                                                                           \
-    QVERIFY2(look((book).style(cell, ##__VA_ARGS__)) == formatLook(k),                                           \
-             qPrintable(QStringLiteral("%1: %2, expected format %3").arg(cell, look((book).style(cell, ##__VA_ARGS__))).arg(k)))
-
-#define CHECK_TEXT(book, cell, expected, k, ...)                                                                   \
-    do {                                                                                                           \
-        QCOMPARE((book).type(cell, ##__VA_ARGS__), QStringLiteral("s"));                                          \
-        QCOMPARE((book).text(cell, ##__VA_ARGS__), QString(expected));                                            \
-        CHECK_FORMAT(book, cell, k, ##__VA_ARGS__);                                                                \
-    } while (0)
-
-#define CHECK_NUMBER(book, cell, expected, k, ...)                                                                 \
-    do {                                                                                                           \
-        QVERIFY2((book).type(cell, ##__VA_ARGS__) == QStringLiteral("n") && !(book).isEmptyCell(cell, ##__VA_ARGS__), \
-                 qPrintable(cell));                                                                                \
-        QVERIFY2(qAbs((book).number(cell, ##__VA_ARGS__) - (expected)) < 1e-9,                                     \
-                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(cell).arg((book).number(cell, ##__VA_ARGS__)).arg(expected))); \
-        CHECK_FORMAT(book, cell, k, ##__VA_ARGS__);                                                                \
-    } while (0)
-
-int lastRow(const ReportBook &book, const QString &sheet = QString())
-{
-    int last = 0;
-    const QJsonObject cells = book.cells(sheet);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        int row = 0, column = 0;
-        CWorkbook::parseCell(it.key(), &row, &column);
-        last = qMax(last, row);
-    }
-    return last;
-}
-
-// Cells of a column that hold something.
-QStringList filledInColumn(const ReportBook &book, int column, const QString &sheet = QString())
-{
-    QStringList out;
-    const QJsonObject cells = book.cells(sheet);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        int row = 0, c = 0;
-        CWorkbook::parseCell(it.key(), &row, &c);
-        if (c == column && !it.value().toObject().value(QStringLiteral("value")).isNull())
-            out << it.key();
-    }
-    return out;
-}
-
-tTYPE_Regim regime(double uac, double ud, double p, double q, double s)
-{
-    tTYPE_Regim r;
-    r.Uac = uac;
-    r.Ud = ud;
-    r.P = p;
-    r.Q = q;
-    r.S = s;
-    return r;
-}
+using namespace ReportLooks;
 
 const tTYPE_Regim kRegime1 = regime(10500, 10, 8, 6, 20);
 const tTYPE_Regim kRegime2 = regime(6300, 12, 4, 3, 10);
@@ -288,8 +179,8 @@ private slots:
             CHECK_TEXT(book, ref(b, 3), kCaptions[j], 0, s);
             for (int row : {1, 2, 3})
                 QVERIFY2(merged.contains(ref(b, row) + ':' + ref(b + 7, row)), qPrintable(ref(b, row)));
-            QVERIFY(qAbs(book.width(ref(b, 1).remove(QRegularExpression("\\d")), s) - 43) < 1 / 7.0);
-            QVERIFY(qAbs(book.width(ref(b + 6, 1).remove(QRegularExpression("\\d")), s) - 9.5) < 1 / 7.0);
+            QVERIFY(qAbs(book.width(column(b), s) - 43) < 1 / 7.0);
+            QVERIFY(qAbs(book.width(column(b + 6), s) - 9.5) < 1 / 7.0);
             // Rows of the direct-current report, one lower.
             CHECK_TEXT(book, ref(b, 5), QStringLiteral("Длина линии, км:"), 6, s);
             CHECK_NUMBER(book, ref(b + 1, 5), 20.0 + 21.0, -1, s);
@@ -685,7 +576,7 @@ private slots:
             CHECK_TEXT(book, ref(c + 6, 12), QStringLiteral("Время плавки, мин"), 21);
             const double widths[] = {13, 17, 11, 13, 12, 13, 14};
             for (int k = 0; k < 7; ++k)
-                QVERIFY(qAbs(book.width(ref(c + k, 1).remove(QRegularExpression("\\d"))) - widths[k]) < 1 / 7.0);
+                QVERIFY(qAbs(book.width(column(c + k)) - widths[k]) < 1 / 7.0);
 
             // The block of the segment, rows 13 to 16.
             QVERIFY(merged.contains(ref(c, 13) + ':' + ref(c + 6, 13)));
@@ -711,7 +602,7 @@ private slots:
         // Columns H and I: empty, of default width.
         for (int column : {8, 9}) {
             QVERIFY(filledInColumn(book, column).isEmpty());
-            QCOMPARE(book.width(ref(column, 1).remove(QRegularExpression("\\d"))), 0.0);
+            QCOMPARE(book.width(ReportLooks::column(column)), 0.0);
         }
         QCOMPARE(lastRow(book), 22);
         // Row 9 of c2FKz only merged; cF_ZY has both earthing resistances.

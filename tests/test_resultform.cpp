@@ -6,6 +6,7 @@
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"
+#include "tests/support/calculationpages.h"
 #include "tests/support/enginetest.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingsink.h"
@@ -121,14 +122,7 @@ struct Program : LoggedInProgram
         form()->Clear();
         form()->show();
     }
-    QList<int> flagged() const
-    {
-        QList<int> out;
-        for (int k = 0; k < kInterruptFlagCount; ++k)
-            if (w->interruptFlags[k])
-                out << k;
-        return out;
-    }
+    QList<int> flagged() const { return flaggedPositions(w.get()); }
 };
 
 void clearReport()

@@ -8,6 +8,7 @@
 #include "reports/creport.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
+#include "tests/support/calculationpages.h"
 #include "tests/support/recordingsink.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
@@ -36,24 +37,14 @@ const QString kAutomatic = QStringLiteral("Автоматический выбо
 const QString kCombined = QStringLiteral("Комбинированная плавка");
 const QString kNormal = QStringLiteral("Нормальные условия охлаждения");
 const QString kWorst = QStringLiteral("Наихудшие условия охлаждения");
-const QString kNoTransformer1 = QStringLiteral(
-    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ1. Рассчет будет производиться с учетом "
-    "указанного значения Rсис1 и Xсис1.\n");
-const QString kNoTransformer2 = QStringLiteral(
-    "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ2. Рассчет будет производиться с учетом "
-    "указанного значения Rсис2 и Xсис2.\n");
-const QString kSupplyTitle = QStringLiteral("Ошибка вычисления параметров ТПГ");
+const QString kNoTransformer1 = CalculationPages::kNoTransformer1;
+const QString kNoTransformer2 = CalculationPages::kNoTransformer2;
+const QString kSupplyTitle = CalculationPages::kSupplyTitle;
 // Lengths of the two segments of the seeded line, km.
 const double kLengths[2] = {15.7, 22.4};
 
-struct Runs : WorkPages
+struct Runs : CalculationPages
 {
-    CRecordingUi ui;
-
-    CResultForm *result() const { return w->resultForm; }
-    QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
-    QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }
-    void start() const { settings()->on_SolvButton_clicked(); }
 
     // The seeded line with its melting weather and ice as page 1 gives them.
     void line()
@@ -112,14 +103,6 @@ struct Runs : WorkPages
     {
         w->raschet.Trans1.id = 3;
         w->raschet.Trans2.id = 3;
-    }
-    QList<int> flagged() const
-    {
-        QList<int> out;
-        for (int k = 0; k < kInterruptFlagCount; ++k)
-            if (w->interruptFlags[k])
-                out << k;
-        return out;
     }
     // The report the user views, read back.
     ReportBook view()

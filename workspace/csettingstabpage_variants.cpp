@@ -42,6 +42,22 @@ const CoolingRegime kRegimes[2] = {
 
 } // namespace
 
+void CsettingsTabPage::beginVariants(const QString &kind)
+{
+    rezPG.pMax = 0;
+    rezPG.pSteady = 0;
+    mainForm->configuration->config.givenCurrent = Text::toDouble(ui->currentSetFusionTextBox->text());
+    upgRun = false;
+    CResultForm *result = mainForm->resultForm;
+    result->Clear();
+    result->show();
+    Report.listTULin.clear();
+    Report.listNames.clear();
+    Report.listRezPG.clear();
+    Report.listRezPGPoln.clear();
+    mainForm->calcKind = kind;
+}
+
 bool CsettingsTabPage::Solved_Auto()
 {
     CConfiguration *conf = mainForm->configuration;
@@ -50,19 +66,9 @@ bool CsettingsTabPage::Solved_Auto()
     if (!segmentsFit(n))
         return false;
 
-    rezPG.pMax = 0;
-    rezPG.pSteady = 0;
-    conf->config.givenCurrent = Text::toDouble(ui->currentSetFusionTextBox->text());
-    upgRun = false;
-    result->Clear();
-    result->show();
-    Report.listTULin.clear();
-    Report.listNames.clear();
-    Report.listRezPG.clear();
-    Report.listRezPGPoln.clear();
+    beginVariants(QStringLiteral("AUTO"));
     Report.listRegim1.clear();
     Report.listRegim2.clear();
-    mainForm->calcKind = QStringLiteral("AUTO");
 
     // The result window is modal while the run lets the event loop run, so
     // the list cannot change; a copy keeps it so whatever happens.
@@ -143,18 +149,8 @@ bool CsettingsTabPage::Solved_Combo()
     if (!message.isEmpty())
         CUi::warning(this, QStringLiteral("Внимание"), message);
 
-    rezPG.pMax = 0;
-    rezPG.pSteady = 0;
-    conf->config.givenCurrent = Text::toDouble(ui->currentSetFusionTextBox->text());
-    upgRun = false;
-    result->Clear();
-    result->show();
-    Report.listTULin.clear();
-    Report.listNames.clear();
-    Report.listRezPG.clear();
-    Report.listRezPGPoln.clear();
+    beginVariants(QStringLiteral("COMBO"));
     Report.listRezPGAC.clear();
-    mainForm->calcKind = QStringLiteral("COMBO");
 
     CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
     const bool alternating =

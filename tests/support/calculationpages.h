@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/mainwindow.h"
+#include "task/cnewtask.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/workpages.h"
+#include "workspace/cresultform.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QCheckBox>
+#include <QList>
+#include <QTableWidget>
+
+// The positions of the main window's interrupt flags that are set.
+inline QList<int> flaggedPositions(const MainWindow *w)
+{
+    QList<int> out;
+    for (int k = 0; k < kInterruptFlagCount; ++k)
+        if (w->interruptFlags[k])
+            out << k;
+    return out;
+}
+
+// The pages of a calculation with what its start shows: the boxes
+// recorded, the result window, "Рассчитать".
+struct CalculationPages : WorkPages
+{
+    // The warnings of a run without melting transformers.
+    static inline const QString kNoTransformer1 = QStringLiteral(
+        "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ1. Рассчет будет производиться с учетом "
+        "указанного значения Rсис1 и Xсис1.\n");
+    static inline const QString kNoTransformer2 = QStringLiteral(
+        "Внимание! Не задан трансформатор плавки гололеда для питания ВУПГ2. Рассчет будет производиться с учетом "
+        "указанного значения Rсис2 и Xсис2.\n");
+    static inline const QString kSupplyTitle = QStringLiteral("Ошибка вычисления параметров ТПГ");
+
+    CRecordingUi ui;
+
+    CResultForm *result() const { return w->resultForm; }
+    QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
+    QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }
+    void start() const { settings()->on_SolvButton_clicked(); }
+    QList<int> flagged() const { return flaggedPositions(w.get()); }
+};
