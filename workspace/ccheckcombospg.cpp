@@ -3,7 +3,6 @@
 
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
 #include <QHeaderView>
@@ -237,11 +236,8 @@ void CCheckComboSPG::on_SaveButton_clicked()
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));
         return;
     }
-    CsettingsTabPage *settings = mainForm->settingsTabPage;
-    settings->schemeCaption = QStringLiteral("Комбинированная плавка  %1 + %2")
-                                  .arg(raschet.scheme1.description, raschet.scheme2.description);
-    settings->updateChange();
-    settings->SetSwitchTextBox(raschet.NameScheme, 0);
+    // Page 3 shows the pair's caption and opens its fields.
+    mainForm->schemeSlipTabPage->showCombinedPair();
     hide();
 }
 
