@@ -331,6 +331,44 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A menu opened or another window activated while a field has the focus
+    // is no visit of the field: an out-of-range value is warned once, when
+    // the user leaves it, and coming back changes nothing.
+    void focusLentForAWhile()
+    {
+        CRecordingUi ui;
+        Page p;
+        QVERIFY(p.ok());
+        QVERIFY(p.conf()->ranges);
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        p.focusIn(uLin1);
+        uLin1->setText(QStringLiteral("5"));
+        QLineEdit *xSys1 = p.field("xSys1TextBox");
+        p.settings()->SetParamSys(1, 0.2, 0.3, 11);
+        p.w->raschet.Trans1.id = 8;
+        uLin1->setText(QStringLiteral("5"));
+        for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(uLin1, &out);
+            QFocusEvent in(QEvent::FocusIn, reason);
+            QCoreApplication::sendEvent(uLin1, &in);
+            // The system field that gets the focus back keeps the
+            // calculator's values and transformer.
+            QCoreApplication::sendEvent(xSys1, &in);
+        }
+        QVERIFY(ui.boxes().isEmpty());
+        QCOMPARE(uLin1->styleSheet(), QString());
+        QCOMPARE(xSys1->text(), QStringLiteral("0"));
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.3"));
+        QCOMPARE(p.w->raschet.Trans1.id, 8);
+
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 14"));
+        p.focusOut(uLin1);
+        QCOMPARE(uLin1->styleSheet(), kRed);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // The calculator's results belong to the system values they came from:
     // new system values of a substation discard them and its transformer.
     void calculatorResults()

@@ -16,7 +16,7 @@
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/cxydform.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <initializer_list>
 #include <QHeaderView>
 #include <QPushButton>
@@ -288,9 +288,13 @@ void CsettingsTabPage::checkValueInRanges(const QString &name, double content, Q
 
 bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
 {
-    const NumericField *f = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-                                ? numericField(watched)
-                                : nullptr;
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    // An open menu or another window takes the focus only for a while: the
+    // user has neither left the field nor come into it, and its range
+    // warning would come again when the user really leaves it.
+    const Qt::FocusReason reason = focus ? static_cast<QFocusEvent *>(event)->reason() : Qt::OtherFocusReason;
+    const bool visit = focus && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    const NumericField *f = visit ? numericField(watched) : nullptr;
     if (!f)
         return QWidget::eventFilter(watched, event);
     auto *field = static_cast<QLineEdit *>(watched);
