@@ -4,7 +4,6 @@
 #include "exchange/checktree.h"
 #include "exchange/cmerge.h"
 #include "exchange/mergeview.h"
-#include "shell/cui.h"
 
 #include <QFile>
 #include <QSignalBlocker>
@@ -33,15 +32,9 @@ void CImportFromDb::showEvent(QShowEvent *event)
 
 void CImportFromDb::on_pushButton_3_clicked()
 {
-    const QString path =
-        CUi::getOpenFileName(this, QStringLiteral("Открыть"), QString(), QStringLiteral("Xml files (*.xml)"));
-    if (path.isEmpty())
+    QFile file;
+    if (!MergeView::openChosenFile(this, QStringLiteral("Xml files (*.xml)"), &file))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        CUi::warning(this, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
-        return;
-    }
     Merge::ParseError parse;
     {
         const QSignalBlocker block(ui->substationLineTreeWidget);

@@ -3,7 +3,6 @@
 
 #include "exchange/cmerge.h"
 #include "exchange/mergeview.h"
-#include "shell/cui.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -22,18 +21,13 @@ CImportFromK3::~CImportFromK3()
 
 void CImportFromK3::on_openFile_clicked()
 {
-    const QString path = CUi::getOpenFileName(this, QStringLiteral("Открыть"), QString(),
-                                              QStringLiteral("Файлы БД Калимар 3 (*.xmlk3)"));
-    if (path.isEmpty())
+    // The file is opened only to see that it can be read.
+    QFile file;
+    if (!MergeView::openChosenFile(this, QStringLiteral("Файлы БД Калимар 3 (*.xmlk3)"), &file))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        CUi::warning(this, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
-        return;
-    }
     file.close();
     ui->importButton->setEnabled(true);
-    ui->pathBox->setText(path);
+    ui->pathBox->setText(file.fileName());
 }
 
 void CImportFromK3::ImportFromXML()

@@ -3,6 +3,7 @@
 #include "exchange/checktree.h"
 #include "shell/cui.h"
 
+#include <QFile>
 #include <QListWidget>
 
 void CListMergeSink::clear()
@@ -32,6 +33,19 @@ Merge::Selection selection(const QTreeWidget *tree)
 {
     const CheckTree::Ticked t = CheckTree::ticked(tree);
     return Merge::Selection{t.stations, t.stationNames, t.substations, t.lines};
+}
+
+bool openChosenFile(QWidget *parent, const QString &filter, QFile *file)
+{
+    const QString path = CUi::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), filter);
+    if (path.isEmpty())
+        return false;
+    file->setFileName(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CUi::warning(parent, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+        return false;
+    }
+    return true;
 }
 
 bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,

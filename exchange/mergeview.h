@@ -2,6 +2,7 @@
 
 #include "exchange/cmerge.h"
 
+class QFile;
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -42,6 +43,11 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
 // the run stopped ("Ошибка" with the server's message, the list left empty).
 bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
               Merge::CalculationStep *calculations = nullptr);
+
+// The file the user picks in the dialog "Открыть" (filter in Qt's form),
+// opened for reading: false when the dialog was cancelled, and after the
+// warning "Ошибка файла" "Не удалось открыть файл" when it cannot be read.
+bool openChosenFile(QWidget *parent, const QString &filter, QFile *file);
 
 // The warning "Ошибка файла" for a file that is not well-formed XML, with
 // the parser's message and place.
