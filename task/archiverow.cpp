@@ -48,6 +48,23 @@ QString withField(const QString &text, int k, const QString &value)
     return fields.mid(0, 4).join(QLatin1Char(';'));
 }
 
+// X_уд as Text::num writes it, except that a negative exponent ("1e-05")
+// is written out in full ("0.00001"): its "-" would end the item's number.
+QString xudNumber(double v)
+{
+    const QString t = Text::num(v);
+    const int e = t.indexOf(QLatin1String("e-"));
+    if (e < 0)
+        return t;
+    QString digits = t.left(e);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    digits.remove(QLatin1Char('.'));
+    const int leadingZeros = t.mid(e + 2).toInt() - 1;
+    return (negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + QString(leadingZeros, QLatin1Char('0')) + digits;
+}
+
 } // namespace
 
 QString segmentsText(const QList<SegmentValues> &segments)
@@ -86,7 +103,7 @@ QString xydText(const QList<XydItem> &items)
 {
     QString out;
     for (const XydItem &item : items)
-        out += QString::number(item.t_w_id) + QLatin1Char('-') + Text::num(item.xud) + QLatin1Char(';');
+        out += QString::number(item.t_w_id) + QLatin1Char('-') + xudNumber(item.xud) + QLatin1Char(';');
     return out;
 }
 

@@ -50,6 +50,9 @@ struct XydItem
     double xud = 0; // Ohm/km
 };
 
+// X_уд goes in through Text::num, except that a value below 0.0001 is
+// written without exponent ("0.00001", not "1e-05"): its "-" would be taken
+// for the item's separator.
 QString xydText(const QList<XydItem> &items);
 
 // X_уд by position: one entry per ";"-piece (the empty piece after the last

@@ -108,6 +108,38 @@ private slots:
         QCOMPARE(xydText({}), QString());
     }
 
+    // A small X_уд reads back as the number it was, also through a merge's
+    // rewrite of the wire-type id; ordinary values keep their text.
+    void xydNumbersRoundTrip_data()
+    {
+        QTest::addColumn<double>("xud");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exponent") << 1e-05 << "0.00001";
+        QTest::newRow("six digits") << 1.234567e-05 << "0.0000123457";
+        QTest::newRow("far below") << 3.5e-12 << "0.0000000000035";
+        QTest::newRow("boundary") << 0.0001 << "0.0001";
+        QTest::newRow("just below") << 9.99999e-05 << "0.0000999999";
+        QTest::newRow("ordinary") << 0.418110123 << "0.41811";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("large") << 1234567.0 << "1.23457e+06";
+    }
+
+    void xydNumbersRoundTrip()
+    {
+        QFETCH(double, xud);
+        QFETCH(QString, text);
+        const QString stored = xydText({{12, xud}});
+        QCOMPARE(stored, QStringLiteral("12-") + text + QLatin1Char(';'));
+        const QList<std::optional<double>> back = xydValues(stored);
+        QVERIFY(back.value(0));
+        QCOMPARE(*back.value(0), text.toDouble());
+        QVERIFY(std::abs(*back.value(0) - xud) <= 5e-6 * xud);
+
+        const SegmentTexts merged = withWireTypes(QStringLiteral("12:1;2;3;4;5;6;|"), stored,
+                                                  [](const QString &) { return QStringLiteral("1040"); });
+        QCOMPARE(merged.xyd, QStringLiteral("1040-") + text + QLatin1Char(';'));
+    }
+
     void schemesRoundTrip()
     {
         QCOMPARE(schemesText({7}, {12}), QStringLiteral("7;12;"));
