@@ -39,7 +39,10 @@ private:
     bool writeByKey(const RowKind &kind, const QStringList &ids, Missing missing, QStringList *next = nullptr,
                     const QString &feed = QString());
     // Segments and calculations: every row of each line, in id order.
+    bool readOfLines(const RowKind &kind, const QStringList &lines, QList<Row> &all);
     bool writeOfLines(const RowKind &kind, const QStringList &lines, const std::function<void(const Row &)> &feed);
+    // The wire types a calculation's segments name that the list lacks.
+    void feedWireTypes(const Row &task);
     bool writeWireTypes();
     // A calculation names up to two transformers and one tower type.
     void feedCalculation(const Row &task);
@@ -105,16 +108,25 @@ bool Run::writeByKey(const RowKind &kind, const QStringList &ids, Missing missin
     return true;
 }
 
-bool Run::writeOfLines(const RowKind &kind, const QStringList &lines, const std::function<void(const Row &)> &feed)
+bool Run::readOfLines(const RowKind &kind, const QStringList &lines, QList<Row> &all)
 {
     QList<Row> rows;
     for (const QString &id : lines) {
         if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), kind.columns.first()))
             return false;
-        for (const Row &r : rows) {
-            out.write(r);
-            feed(r);
-        }
+        all += rows;
+    }
+    return true;
+}
+
+bool Run::writeOfLines(const RowKind &kind, const QStringList &lines, const std::function<void(const Row &)> &feed)
+{
+    QList<Row> rows;
+    if (!readOfLines(kind, lines, rows))
+        return false;
+    for (const Row &r : rows) {
+        out.write(r);
+        feed(r);
     }
     return true;
 }
@@ -144,6 +156,16 @@ bool Run::writeWireTypes()
     return true;
 }
 
+void Run::feedWireTypes(const Row &task)
+{
+    // A calculation keeps the wire types its line had when it was saved:
+    // without their elements the receiving database would read the ids as
+    // its own rows.
+    for (const ArchiveRow::ArchivedSegment &s : ArchiveRow::segments(task.value(QStringLiteral("l_segment"))))
+        if (!s.wireType.isEmpty() && !wireTypes.contains(s.wireType))
+            wireTypes << s.wireType;
+}
+
 void Run::feedCalculation(const Row &task)
 {
     for (const char *param : {"ParamSys1", "ParamSys2"}) {
@@ -157,18 +179,36 @@ void Run::feedCalculation(const Row &task)
 bool Run::write(const Choice &choice)
 {
     using M = Missing;
+    // The calculations are read before the wire types are written: the
+    // catalogue rows come first in the file.
+    QList<Row> calculations;
+    const auto readCalculations = [&] {
+        if (!readOfLines(Exchange::task(), choice.lines, calculations))
+            return false;
+        for (const Row &r : calculations)
+            feedWireTypes(r);
+        return true;
+    };
+    const auto writeCalculations = [&] {
+        for (const Row &r : calculations) {
+            out.write(r);
+            feedCalculation(r);
+        }
+        return true;
+    };
     const bool ok = writeByKey(Exchange::station(), choice.stations, M::EmptyElement)
         && writeByKey(Exchange::substation(), choice.substations, M::EmptyElement)
         && writeByKey(Exchange::line(), choice.lines, M::EmptyElement, &voltages, QStringLiteral("vlt_id"))
         && writeByKey(Exchange::voltage(), voltages, M::EmptyElement)
         && writeOfLines(Exchange::lineSegment(), choice.lines,
                         [this](const Row &r) { wireTypes << r.value(QStringLiteral("t_w_id")); })
+        && (!choice.withCalculations || readCalculations())
         && writeWireTypes()
         && writeByKey(Exchange::betaTable(), coefficients, M::Nothing)
         && writeByKey(Exchange::markWires(), marks, M::Nothing, &classes, QStringLiteral("c_w_id"))
         && writeByKey(Exchange::classWires(), classes, M::Nothing)
         && (!choice.withCalculations
-            || (writeOfLines(Exchange::task(), choice.lines, [this](const Row &r) { feedCalculation(r); })
+            || (writeCalculations()
                 && writeByKey(Exchange::transformator(), transformers, M::Nothing)
                 && writeByKey(Exchange::opory(), towers, M::Nothing)));
     if (!ok)

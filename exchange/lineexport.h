@@ -8,7 +8,8 @@ class QIODevice;
 // The exchange file of chosen lines: the ticked stations, substations and
 // lines with every network, voltage-class and wire-catalogue row they
 // reference and, on request, the lines' archived calculations with the
-// towers and transformers these name. Reads through DataBase; no widgets.
+// towers, transformers and wire types (with their catalogue rows) these
+// name. Reads through DataBase; no widgets.
 namespace LineExport {
 
 // The ticked tree items' ids as the tree holds them, in tree order.

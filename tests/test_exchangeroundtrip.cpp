@@ -231,7 +231,8 @@ private slots:
 
         // The first database: a user wire type of a mark and class of its
         // own on one segment of line 4, a tower and a transformer, and a
-        // calculation saved by the task page naming all of them.
+        // calculation saved by the task page naming all of them and a user
+        // type (of another mark and class) that no segment has any more.
         const QString wireClass = TestDb::scalar(QStringLiteral(
             "INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
         const QString mark = TestDb::scalar(
@@ -244,6 +245,17 @@ private slots:
                                   {mark})
                        .toInt());
         TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1::int WHERE l_s_id = 25"), {userType});
+        const QString formerClass = TestDb::scalar(QStringLiteral(
+            "INSERT INTO classwires (name) VALUES ('Класс прежний') RETURNING id"));
+        const QString formerMark = TestDb::scalar(
+            QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МП', NULL, $1) RETURNING mk_w_id"),
+            {formerClass});
+        const QString formerType = QString::number(
+            1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
+                                                 "r20, b, dst, maxTempInLongTime) VALUES ('Провод прежний', $1, 70, "
+                                                 "11, 600, 0, 1.14, 0.42, 3, NULL, 70) RETURNING t_w_id"),
+                                  {formerMark})
+                       .toInt());
         const QString ownTower = TestDb::scalar(QStringLiteral(
             "INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
             "VALUES ('Опора обмена', NULL, 2, 6.5, 7.25, 8, 2, 2, 4.1, 4, 4) RETURNING id"));
@@ -257,8 +269,9 @@ private slots:
                         "ParamSys1, ParamSys2, Interface) VALUES (4, $1, 1, '1;4;', $2, 5, 450.5, 1.25, $3, "
                         "'/home/user/output/r.xlsx', '2024-02-01 08:15:42.5', 'Иванов', 12.5, NULL, 800, "
                         "E'две строки\\nс ''кавычкой''', $4, '', '1')"),
-                    {"1:0;90;11.67;10;0.9;-5;|2:0;90;20;10;0.9;-5;|" + userType + ":0;90;10;10;0.9;-5;|",
-                     ownTower + ";6.5;7.25;8", "1-0.4;2-0.41;" + userType + "-0.42;",
+                    {"1:0;90;11.67;10;0.9;-5;|" + formerType + ":0;90;20;10;0.9;-5;|" + userType
+                         + ":0;90;10;10;0.9;-5;|",
+                     ownTower + ";6.5;7.25;8", "1-0.4;" + formerType + "-0.41;" + userType + "-0.42;",
                      "1;" + ownTransformer + ";2.5;0.3"});
 
         // Old archive files: an alternating-current one of class 110 kV on
@@ -316,8 +329,8 @@ private slots:
         TestDb::run(QStringLiteral("INSERT INTO opory (name, cep, ab, bc, ca, a0, b0, c0, hab, hac) SELECT "
                                    "'Чужая опора ' || g, 1, 1, 1, 1, 1, 1, 1, 1, 1 FROM generate_series(1, 3) g"));
         const QStringList merged = importThroughTheWindow(p, file);
-        QCOMPARE(merged, QStringList({"STATION 1", "SUBSTATION 2", "VOLTAGE 0", "LINE 4", "CLASSWIRES 1",
-                                      "MARKWIRES 1", "BETA_TABLE 0", "TYPEWIRES 1", "LINESEGMENT 13", "TASK 4"}));
+        QCOMPARE(merged, QStringList({"STATION 1", "SUBSTATION 2", "VOLTAGE 0", "LINE 4", "CLASSWIRES 2",
+                                      "MARKWIRES 2", "BETA_TABLE 0", "TYPEWIRES 2", "LINESEGMENT 13", "TASK 4"}));
         QCOMPARE(content(), first);
 
         // The same file again, and the second database's own export brought
