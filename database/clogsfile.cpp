@@ -38,10 +38,14 @@ void CLogsFile::showEvent(QShowEvent *event)
     const int n = DataBase.Read(QStringLiteral("SELECT DISTINCT UserName FROM Log WHERE UserName IS NOT NULL"), res);
     for (int i = 0; i < n; ++i)
         ui->comboBox1->addItem(CDataBase::Cell(res, i, 0));
+    // A refused query is no log without users.
+    const QString failure = n > 0 ? QString() : DataBase.ReadError(n < 0 ? nullptr : res);
     CDataBase::Clear(res);
     ui->dateEdit1->setDate(QDate::currentDate());
     ui->dateEdit2->setDate(QDate::currentDate());
     QWidget::showEvent(event);
+    if (!failure.isEmpty())
+        CUi::critical(this, QStringLiteral("Ошибка"), failure);
 }
 
 void CLogsFile::on_pushButton_clicked()

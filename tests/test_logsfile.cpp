@@ -315,6 +315,25 @@ private slots:
         QVERIFY(p.form()->isVisible());
     }
 
+    // The same for the list of users when the window is shown: the window
+    // opens with the server's message, its chooser empty.
+    void failedUserListIsReported()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE Log RENAME COLUMN UserName TO Who")));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        p.form()->show();
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.boxes()[0].text.startsWith(QStringLiteral("ERROR:  column \"username\" does not exist")),
+                 qPrintable(ui.boxes()[0].text));
+        QCOMPARE(p.users()->count(), 0);
+        QVERIFY(p.form()->isVisible());
+    }
+
     void failedSaveIsReported()
     {
         Program p;
