@@ -387,7 +387,13 @@ void schemeAndParameters()
 
 // Runs page 3's calculation and keeps the report the program opened at its
 // end (the setting opens it at once), then closes the result window.
-void runAndKeepReport(const QList<QPair<QString, QString>> &sheets)
+struct SheetShot
+{
+    QString sheet, shot;
+    int rows = 60;
+};
+
+void runAndKeepReport(const QList<SheetShot> &sheets)
 {
     QWidget *params = w->settingsTabPage;
     const int opened = ui.opened.size();
@@ -399,8 +405,8 @@ void runAndKeepReport(const QList<QPair<QString, QString>> &sheets)
     if (ui.opened.size() == opened)
         fail(QStringLiteral("no report after the run"));
     const QString path = ui.opened.last().toLocalFile();
-    for (const auto &[sheet, shot] : sheets)
-        saveSheet(path, sheet, shot);
+    for (const SheetShot &s : sheets)
+        saveSheet(path, s.sheet, s.shot, s.rows);
     click(result, QStringLiteral("Закрыть"));
 }
 
@@ -467,8 +473,9 @@ void otherReports()
                 press(child<QAbstractButton>(calc, "CancelButton"));
             }
             save(w, QStringLiteral("page3-dc"));
-            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-up")},
-                              {QStringLiteral("Таблица"), QStringLiteral("report-up-table")}});
+            // The rows below the supply regime are those of the report without it.
+            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-up"), 30},
+                              {QStringLiteral("Таблица"), QStringLiteral("report-up-table"), 20}});
         } else {
             runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-dc")}});
         }
