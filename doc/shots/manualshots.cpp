@@ -290,12 +290,12 @@ void typeIce(const QStringList &icedKm)
 }
 
 // The report sheet as a picture, from the workbook the program wrote.
-void saveSheet(const QString &xlsx, const QString &sheet, const QString &shot, int rows = 60)
+void saveSheet(const QString &xlsx, const QString &sheet, const QString &shot, int rows = 60, int columns = 40)
 {
     if (!wanted(shot))
         return;
     QString error;
-    const QImage image = SheetPicture::draw(xlsx, sheet, rows, &error);
+    const QImage image = SheetPicture::draw(xlsx, sheet, rows, columns, &error);
     if (image.isNull())
         fail(QStringLiteral("cannot draw %1 of %2: %3").arg(sheet, xlsx, error));
     saveImage(image, shot);
@@ -391,6 +391,7 @@ struct SheetShot
 {
     QString sheet, shot;
     int rows = 60;
+    int columns = 40;
 };
 
 void runAndKeepReport(const QList<SheetShot> &sheets)
@@ -406,8 +407,87 @@ void runAndKeepReport(const QList<SheetShot> &sheets)
         fail(QStringLiteral("no report after the run"));
     const QString path = ui.opened.last().toLocalFile();
     for (const SheetShot &s : sheets)
-        saveSheet(path, s.sheet, s.shot, s.rows);
+        saveSheet(path, s.sheet, s.shot, s.rows, s.columns);
     click(result, QStringLiteral("Закрыть"));
+}
+
+// The row of a chooser's table that shows this scheme description.
+int rowOf(QTableWidget *table, const QString &description)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 1) && table->item(r, 1)->text() == description)
+            return r;
+    fail(QStringLiteral("no row \"%1\" in %2").arg(description, table->objectName()));
+}
+
+// The pseudo-scheme of page 2 chosen, which opens its chooser.
+QWidget *openChooser(const QString &type, const QString &pseudo)
+{
+    QWidget *scheme = w->schemeSlipTabPage;
+    click(w, QStringLiteral("Схема плавки"));
+    pick(child<QComboBox>(scheme, "typeschemeComboBox"), type);
+    const QSet<QWidget *> before = shown();
+    pick(child<QComboBox>(scheme, "schemeComboBox"), pseudo);
+    return appeared(before);
+}
+
+// A combined pair chosen in its chooser as a user picks it.
+void choosePair(QWidget *chooser, const QString &first, const QString &second, const QString &shot)
+{
+    auto *one = child<QTableWidget>(chooser, "ComboSchem1");
+    auto *two = child<QTableWidget>(chooser, "ComboSchem2");
+    clickCell(one, rowOf(one, first), 1);
+    clickCell(two, rowOf(two, second), 1);
+    if (!shot.isEmpty())
+        save(chooser, shot);
+    press(child<QAbstractButton>(chooser, "SaveButton"));
+}
+
+// The automatic choice and both combined meltings with their reports.
+void variantRuns()
+{
+    QWidget *params = w->settingsTabPage;
+    tick(child<QCheckBox>(w->schemeSlipTabPage, "UPGCheckBox"), false);
+
+    QWidget *chooser = openChooser(QStringLiteral("Постоянный ток"), QStringLiteral("Автоматический выбор схемы плавки"));
+    auto *list = child<QTableWidget>(chooser, "AutoSchem");
+    for (const QString &s : {QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"), QStringLiteral("Фаза-2фазы 1ВУ на 1ПС и 1ВУ на 2ПС")})
+        clickCell(list, rowOf(list, s), 1);
+    save(chooser, QStringLiteral("auto-chooser"));
+    press(child<QAbstractButton>(chooser, "SaveButton"));
+    click(w, QStringLiteral("Параметры"));
+    for (const char *f : {"xSys1TextBox", "xSys2TextBox"})
+        type(params, f, QStringLiteral("0.8"));
+    for (const char *f : {"uLin1TextBox", "uLin2TextBox"})
+        type(params, f, QStringLiteral("35"));
+    for (const char *f : {"xReak1TextBox", "xReak2TextBox"})
+        type(params, f, QStringLiteral("0.5"));
+    for (const char *f : {"rZaz1TextBox", "rZaz2TextBox"})
+        type(params, f, QStringLiteral("0.5"));
+    runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-auto"), 20},
+                      {QStringLiteral("cF_F11"), QStringLiteral("report-auto-scheme"), 32, 9}});
+
+    chooser = openChooser(QStringLiteral("Постоянный ток"), QStringLiteral("Комбинированная плавка"));
+    choosePair(chooser, QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"), QStringLiteral("Фаза-2фазы 1ВУ на 1ПС и 1ВУ на 2ПС"),
+               QStringLiteral("combo-chooser"));
+    click(w, QStringLiteral("Параметры"));
+    save(w, QStringLiteral("page3-combo"));
+    runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-combo-dc")}});
+
+    // The alternating-current pair on a new calculation: no transformer of
+    // the rectifier runs stands in for the feeding system.
+    click(w, QStringLiteral("Новый расчет"));
+    chooseLine(QStringLiteral("Восточная-Северная 110 кВ"));
+    typeIce({QStringLiteral("12"), QStringLiteral("18.5")});
+    chooser = openChooser(QStringLiteral("Переменный ток"), QStringLiteral("Комбинированная плавка"));
+    choosePair(chooser, QStringLiteral("2-х фазное КЗ"), QStringLiteral("Однофазное КЗ (фаза-земля) на фазном напряжении"),
+               QStringLiteral("combo-chooser-ac"));
+    click(w, QStringLiteral("Параметры"));
+    type(params, "xSys1TextBox", QStringLiteral("0.8"));
+    type(params, "rSys1TextBox", QStringLiteral("0.1"));
+    type(params, "uLin1TextBox", QStringLiteral("14"));
+    runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-combo-ac"), 24}});
+    click(w, QStringLiteral("Новый расчет"));
 }
 
 // The reports of the ground-wire and direct-current runs.
@@ -480,7 +560,6 @@ void otherReports()
             runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-dc")}});
         }
     }
-    click(w, QStringLiteral("Новый расчет"));
 }
 
 // Page 4: the heating and sag curves of a wire and the table of their points.
@@ -669,6 +748,7 @@ int main(int argc, char *argv[])
     schemeAndParameters();
     curvesPage();
     otherReports();
+    variantRuns();
     archive();
     exchange();
     return 0;

@@ -75,7 +75,7 @@ int penWidth(const QString &style)
 
 } // namespace
 
-QImage draw(const QString &xlsx, const QString &sheetName, int maxRows, QString *error)
+QImage draw(const QString &xlsx, const QString &sheetName, int maxRows, int maxColumns, QString *error)
 {
     const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                                  : QStringLiteral("python3");
@@ -120,7 +120,7 @@ QImage draw(const QString &xlsx, const QString &sheetName, int maxRows, QString 
             lastColumn = std::max(lastColumn, c);
     }
     lastRow = std::min(lastRow + 1, maxRows);
-    lastColumn += 1;
+    lastColumn = std::min(lastColumn + 1, maxColumns);
 
     const QJsonObject widths = sheet.value(QStringLiteral("widths")).toObject();
     const QJsonObject heights = sheet.value(QStringLiteral("heights")).toObject();

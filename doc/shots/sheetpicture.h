@@ -12,6 +12,6 @@
 // be read.
 namespace SheetPicture {
 
-QImage draw(const QString &xlsx, const QString &sheet, int maxRows, QString *error);
+QImage draw(const QString &xlsx, const QString &sheet, int maxRows, int maxColumns, QString *error);
 
 } // namespace SheetPicture
