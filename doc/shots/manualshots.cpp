@@ -179,7 +179,7 @@ void catalogues()
 {
     const QList<Catalogue> all = {
         {"action_6", QStringLiteral("voltage-classes"), QStringLiteral("voltage-class-edit"), false, 4},
-        {"action_7", QStringLiteral("wire-classes"), QStringLiteral("wire-class-edit"), false, 0},
+        {"action_7", QStringLiteral("wire-classes"), QString(), false, 0},
         {"action_8", QStringLiteral("wire-marks"), QStringLiteral("wire-mark-edit"), false, 4},
         {"action_9", QStringLiteral("beta"), QStringLiteral("beta-edit"), false, 0},
         {"action_10", QStringLiteral("wire-types"), QStringLiteral("wire-type-add"), true, -1},
