@@ -62,9 +62,11 @@ MeltingTime meltingTime(const TREZ_PG &rez, int n)
 }
 
 // The whole minutes of the maximal time, as the summary shows the limit.
+// The settings are read from the database unbounded: a time beyond the
+// integers is written out rather than converted.
 QString wholeMinutes(double maxTime)
 {
-    return std::isfinite(maxTime) ? QString::number(static_cast<long long>(std::trunc(maxTime))) : QStringLiteral("0");
+    return std::isfinite(maxTime) ? QString::number(std::trunc(maxTime), 'f', 0) : QStringLiteral("0");
 }
 
 } // namespace

@@ -322,6 +322,10 @@ private slots:
                                                  << QStringList{kShortest, kFails, "", ""};
         QTest::newRow("beyond in variant 0, maxTime 120.5")
             << "beyond" << QStringList{"Более 120 минут", "42", "43", "44"} << QStringList{"", kShortest, "", ""};
+        // A maximal time beyond the integers, as the database may hold it.
+        QTest::newRow("beyond in variant 0, maxTime 1e20")
+            << "beyond huge" << QStringList{"Более 100000000000000000000 минут", "42", "43", "44"}
+            << QStringList{"", kShortest, "", ""};
         QTest::newRow("a message in variant 1")
             << "message" << QStringList{"41", "", "43", "44"} << QStringList{kShortest, "Режим невозможен: ток", "", ""};
         QTest::newRow("every variant failed")
@@ -347,6 +351,9 @@ private slots:
         if (change == "75") {
             run.variant(0, 1).time[0][0] = 75;
         } else if (change == "beyond") {
+            run.variant(0, 0).time[1][0] = -1;
+        } else if (change == "beyond huge") {
+            run.ctx.maxTime = 1e20;
             run.variant(0, 0).time[1][0] = -1;
         } else if (change == "message") {
             run.messages[1] = QStringLiteral("Режим невозможен: ток");

@@ -261,8 +261,15 @@ private slots:
         Report.listRezPGAC << TREZ_PG_AC();
         Report.listNames << QStringLiteral("старое");
         p.conf()->openXls = true;
+        // A previous run ended here and left its report buttons on.
+        p.result()->OnResult(QStringLiteral("START"));
+        p.result()->OnResult(QStringLiteral("END"));
+        QCOMPARE(buttons(p.result()), QStringLiteral("1101"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+        // The window shows nothing computed: no report of it, only "Закрыть".
+        QVERIFY(p.result()->isVisible());
+        QCOMPARE(buttons(p.result()), QStringLiteral("0001"));
         QCOMPARE(p.w->calcKind, QStringLiteral("AUTO"));
         QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cAuto_DC"));
         QVERIFY(Report.listTULin.isEmpty() && Report.listNames.isEmpty() && Report.listRezPG.isEmpty()

@@ -259,12 +259,17 @@ void CResultForm::startEngineCall()
     interruptedCycles.clear();
 }
 
-void CResultForm::engineFailed(const QString &message)
+void CResultForm::nothingToReport()
 {
     ui->button1->setEnabled(false);
     ui->button5->setEnabled(false);
     ui->button2->setEnabled(false);
     ui->button3->setEnabled(true);
+}
+
+void CResultForm::engineFailed(const QString &message)
+{
+    nothingToReport();
     CUi::critical(this, QStringLiteral("Ошибка"), message);
 }
 

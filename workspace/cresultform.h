@@ -67,6 +67,10 @@ public:
     void endCalculation();
     bool calculating() const { return inCalculation; }
     bool stopped() const { return closed; }
+    // A calculation that computed nothing: no report to view or save (the
+    // buttons the previous run left would write one of empty lists), only
+    // "Закрыть".
+    void nothingToReport();
 
     // Tests put a writer of their own in place of the one of a calculation
     // kind; an empty function gives the kind its writer back.

@@ -85,6 +85,8 @@ bool CsettingsTabPage::Solved_Auto()
     }
 
     bool finished = !ticked.isEmpty();
+    if (!finished)
+        result->nothingToReport();
     for (const tSCHEME &scheme : qAsConst(ticked)) {
         result->AddToList(QStringLiteral("Схема плавки: %1").arg(scheme.description));
         TPG pg = schemeRecord();
