@@ -281,9 +281,18 @@ private slots:
         QVERIFY(p.ui.urls.isEmpty());
     }
 
-    // "Закрыть" in the first variant ends the whole choice.
+    // "Закрыть" in the first variant ends the whole choice; so does closing
+    // the window from its title bar, which would otherwise leave the choice
+    // running behind a hidden window with the pages open to changes.
+    void closeEndsTheChoice_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::newRow("Закрыть") << false;
+        QTest::newRow("title bar") << true;
+    }
     void closeEndsTheChoice()
     {
+        QFETCH(bool, titleBar);
         Runs p;
         QVERIFY(p.ok());
         p.automatic({QStringLiteral("cF_F10"), QStringLiteral("cF_F20")});
@@ -291,7 +300,13 @@ private slots:
         p.conf()->openXls = true;
         CResultForm *f = p.result();
         // During the controlled pass of the first variant.
-        PressWhen press(button(f, 3), [] { return Report.listRezPG.size() == 1; });
+        const auto close = [f, titleBar] {
+            if (titleBar)
+                f->close();
+            else
+                button(f, 3)->click();
+        };
+        PressWhen press(close, [] { return Report.listRezPG.size() == 1; });
         p.start();
         QVERIFY(press.pressed);
         KALIMAR_VERIFY_UI(p.ui);
@@ -311,15 +326,39 @@ private slots:
         QCOMPARE(p.ui.urls.size(), 1);
     }
 
+    // No pair, or a pair page 2 no longer shows: the rectifier box and
+    // another line take the page back to no type, and without it an
+    // alternating-current pair would run as direct current.
+    void noPairChosen_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("none saved") << QString();
+        QTest::newRow("rectifier box after an AC pair") << kAlternating;
+        QTest::newRow("line chosen again after a DC pair") << kDirect;
+    }
     void noPairChosen()
     {
+        QFETCH(QString, kept);
         Runs p;
         QVERIFY(p.ok());
-        p.line();
-        p.pick("typeschemeComboBox", kDirect);
-        p.pick("schemeComboBox", kCombined);
-        p.w->checkComboSPG->hide();
-        QCOMPARE(p.w->raschet.scheme1.scheme_id, -1);
+        if (kept.isEmpty()) {
+            p.line();
+            p.pick("typeschemeComboBox", kDirect);
+            p.pick("schemeComboBox", kCombined);
+            p.w->checkComboSPG->hide();
+            QCOMPARE(p.w->raschet.scheme1.scheme_id, -1);
+        } else if (kept == kAlternating) {
+            p.combined(kAlternating, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"));
+            p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), true);
+        } else {
+            p.combined(kDirect, QStringLiteral("cF_F10"), QStringLiteral("cF_2F10"));
+            p.line();
+        }
+        if (!kept.isEmpty()) {
+            // The pair is still held, but the page shows no type.
+            QVERIFY(p.w->raschet.scheme1.scheme_id > 0 && p.w->raschet.scheme2.scheme_id > 0);
+            QVERIFY(p.scheme()->GetComboBoxText(QStringLiteral("typeschemeComboBox")).isEmpty());
+        }
         p.w->calcKind = QStringLiteral("DC");
         Report.listRezPG << TREZ_PG();
         p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));

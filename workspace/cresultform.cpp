@@ -17,6 +17,7 @@
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -456,6 +457,14 @@ void CResultForm::on_button3_clicked()
         QFile::remove(tempPath);
         tempPath.clear();
     }
+}
+
+void CResultForm::closeEvent(QCloseEvent *event)
+{
+    // A calculation left running behind a hidden window could not be stopped
+    // any more, and the pages it reads would be open to changes again.
+    on_button3_clicked();
+    QWidget::closeEvent(event);
 }
 
 void CResultForm::on_button1_clicked()

@@ -99,6 +99,10 @@ public:
     QString tempPath;
     QString linePrefix;
 
+protected:
+    // Closed from its title bar: as "Закрыть".
+    void closeEvent(QCloseEvent *event) override;
+
 public slots:
     void on_button1_clicked();
     void on_button5_clicked();

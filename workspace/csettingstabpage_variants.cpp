@@ -137,7 +137,15 @@ bool CsettingsTabPage::Solved_Combo()
     CConfiguration *conf = mainForm->configuration;
     CResultForm *result = mainForm->resultForm;
     tRaschet &raschet = mainForm->raschet;
-    if (raschet.scheme1.scheme_id == -1 || raschet.scheme2.scheme_id == -1) {
+    CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
+    const QString type = schemes->GetComboBoxText(QStringLiteral("typeschemeComboBox"));
+    const bool alternating = type == QStringLiteral("Переменный ток");
+    // The type decides how the pair is computed. A pair saved before page 2
+    // lost its type (the rectifier box, another line, a new calculation) is
+    // not what the page shows, and an alternating-current pair would be run
+    // through the direct-current engine.
+    if (raschet.scheme1.scheme_id == -1 || raschet.scheme2.scheme_id == -1
+        || (!alternating && type != QStringLiteral("Постоянный ток"))) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));
         return false;
     }
@@ -154,9 +162,6 @@ bool CsettingsTabPage::Solved_Combo()
     beginVariants(QStringLiteral("COMBO"));
     Report.listRezPGAC.clear();
 
-    CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
-    const bool alternating =
-        schemes->GetComboBoxText(QStringLiteral("typeschemeComboBox")) == QStringLiteral("Переменный ток");
     if (alternating)
         conf->config.stopAt240 = true;
     const int passes = alternating ? 2 : 1;

@@ -43,11 +43,17 @@ inline QString buttons(CResultForm *f)
 }
 
 // Presses the button once, in the first event-loop pass in which `when`
-// holds; a run gives one pass after each of its reports.
+// holds; a run gives one pass after each of its reports. Or does there what
+// the user does in place of a press (closes the window from its title bar).
 class PressWhen : public QObject
 {
 public:
-    PressWhen(QAbstractButton *button, std::function<bool()> when) : button(button), when(std::move(when))
+    PressWhen(QAbstractButton *button, std::function<bool()> when)
+        : PressWhen([button] { button->click(); }, std::move(when))
+    {
+    }
+    PressWhen(std::function<void()> press, std::function<bool()> when)
+        : press(std::move(press)), when(std::move(when))
     {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, this, [this] {
@@ -55,14 +61,14 @@ public:
                 return;
             timer.stop();
             pressed = true;
-            this->button->click();
+            this->press();
         });
         timer.start();
     }
     bool pressed = false;
 
 private:
-    QAbstractButton *button;
+    std::function<void()> press;
     std::function<bool()> when;
     QTimer timer;
 };
