@@ -1,11 +1,13 @@
 #include "shell/cui.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QWindow>
 
 namespace {
 
@@ -47,6 +49,7 @@ public:
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override
     {
+        parent = CUi::owner(parent);
         switch (kind) {
         case Box::Critical:
             return QMessageBox::critical(parent, title, text, buttons, defaultButton);
@@ -61,12 +64,12 @@ public:
     }
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return QFileDialog::getOpenFileName(CUi::owner(parent), caption, dir, filter);
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                          QString *selectedFilter) override
     {
-        CSaveDialog dialog(parent, caption, dir, filter);
+        CSaveDialog dialog(CUi::owner(parent), caption, dir, filter);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         if (dialog.exec() != QDialog::Accepted)
@@ -77,10 +80,14 @@ public:
     }
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override
     {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        return QFileDialog::getExistingDirectory(CUi::owner(parent), caption, dir);
     }
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
+    int exec(QDialog *dialog) override
+    {
+        CUi::keepAboveModal(dialog);
+        return dialog->exec();
+    }
 };
 
 CQtUiBackend qtBackend;
@@ -204,6 +211,33 @@ bool CUi::openUrl(const QUrl &url)
 bool CUi::openLocalFile(const QString &path)
 {
     return current->openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QWidget *CUi::owner(QWidget *parent)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!parent || !modal)
+        return parent;
+    // A window below the modal one (an add window of a modal list) is not
+    // blocked by it: the parent stays.
+    for (QWidget *w = parent; w; w = w->parentWidget())
+        if (w == modal)
+            return parent;
+    return modal;
+}
+
+void CUi::keepAboveModal(QDialog *dialog)
+{
+    QWidget *parent = dialog ? dialog->parentWidget() : nullptr;
+    QWidget *modal = owner(parent);
+    if (!parent || modal == parent)
+        return;
+    // The dialog keeps its parent (its code may read it); only the window it
+    // is kept above changes, which needs the native windows of both.
+    dialog->winId();
+    modal->winId();
+    if (QWindow *window = dialog->windowHandle())
+        window->setTransientParent(modal->windowHandle());
 }
 
 int CUi::exec(QDialog *dialog)

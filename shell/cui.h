@@ -71,6 +71,16 @@ public:
 
     static int exec(QDialog *dialog);
 
+    // The window a box or dialog for parent is shown over. While an
+    // application-modal window is open (the result window during a run), a
+    // box for a window it blocks (a work page) goes over the modal window:
+    // kept with the blocked window, the box would make the window manager
+    // raise that window with it, over the modal one, which the user then
+    // no longer sees while the window in front takes no input.
+    static QWidget *owner(QWidget *parent);
+    // The same for a dialog built with its own parent: shown over owner().
+    static void keepAboveModal(QDialog *dialog);
+
     // Tests install a recording backend; nullptr restores the Qt one.
     static void setBackend(CUiBackend *backend);
     static CUiBackend &backend();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 // A small form wired the way the program's forms are: it asks, opens files and
@@ -166,6 +167,51 @@ private slots:
         QCOMPARE(ui.calls.last().kind, QStringLiteral("exec"));
         QCOMPARE(ui.calls.last().text, QStringLiteral("Добавить тип троса"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A work page asks while the result window, application-modal, is open:
+    // the box and the dialog go over the result window, not over the main
+    // window (which the window manager would raise over the result window).
+    void boxesOfABlockedWindowGoOverTheModalOne()
+    {
+        QWidget mainWindow;
+        auto *page = new QWidget(&mainWindow);
+        mainWindow.show();
+        QCOMPARE(CUi::owner(page), page);
+        QCOMPARE(CUi::owner(nullptr), static_cast<QWidget *>(nullptr));
+
+        auto *result = new QWidget(&mainWindow, Qt::Window);
+        result->setWindowModality(Qt::ApplicationModal);
+        auto *field = new QLineEdit(result);
+        auto *ownWindow = new QWidget(result, Qt::Window);
+        result->show();
+        QCOMPARE(CUi::owner(page), result);
+        QCOMPARE(CUi::owner(&mainWindow), result);
+        QCOMPARE(CUi::owner(field), static_cast<QWidget *>(field));
+        QCOMPARE(CUi::owner(ownWindow), ownWindow);
+
+        // Through the program's own (Qt) backend, as the user meets them.
+        QWidget *boxParent = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            boxParent = box->parentWidget();
+            qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok)->click();
+        });
+        CUi::warning(page, QStringLiteral("Ошибка вычисления параметров ТПГ"), QStringLiteral("Внимание!"));
+        QCOMPARE(boxParent, result);
+
+        QDialog comment(page);
+        QWindow *keptAbove = nullptr;
+        QTimer::singleShot(0, [&] {
+            keptAbove = comment.windowHandle()->transientParent();
+            comment.reject();
+        });
+        CUi::exec(&comment);
+        QCOMPARE(comment.parentWidget(), page);
+        QCOMPARE(keptAbove, result->windowHandle());
+
+        result->hide();
+        QCOMPARE(CUi::owner(page), page);
     }
 };
 
