@@ -17,13 +17,26 @@ namespace {
 
 const QString kDriver = QStringLiteral("QODBC3");
 
-Table table(const char *element, const char *source, const QStringList &children, QList<int> positions = {})
+Table table(const QString &element, const QString &source, const QStringList &children, QList<int> positions = {})
 {
     if (positions.isEmpty())
         for (int i = 0; i < children.size(); ++i)
             positions << i;
-    return Table{QLatin1String(element), QStringLiteral("SELECT * FROM ") + QLatin1String(source), children,
-                 positions};
+    return Table{element, QStringLiteral("SELECT * FROM ") + source, children, positions};
+}
+
+// A table whose rows the K3 import reads back through the exchange file's
+// description of its element: written with that element, table and children.
+Table table(const Exchange::RowKind &kind)
+{
+    return table(kind.element, kind.table, kind.children);
+}
+
+// The previous generation's wire types end before the temperature limit.
+Table k3TypeWires()
+{
+    const Exchange::RowKind &kind = Exchange::typeWires();
+    return table(kind.element, kind.table, kind.children.mid(0, kind.indexOf(QStringLiteral("maxtempinlongtime"))));
 }
 
 // A cell as the file carries it. Qt gives a NULL number as "0" and warns
@@ -67,20 +80,20 @@ int writeTable(QSqlDatabase &db, const Table &t, Exchange::Writer &writer)
 const QList<Table> &tables()
 {
     static const QList<Table> all = {
-        table("BETA_TABLE", "beta_table", {"id", "name", "val"}),
-        table("CLASSWIRES", "classwires", {"id", "name"}),
-        table("LINE", "LINE", {"l_id", "name", "sbs_id", "sbs_id_2", "vlt_id"}),
-        table("LINESEGMENT", "LINESEGMENT", {"l_s_id", "name", "l_id", "length", "p_count", "t_w_id"}),
-        table("MARKWIRES", "MARKWIRES", {"mk_w_id", "name", "description", "c_w_id"}),
-        table("SCHEME", "SCHEME", {"scheme_id", "name", "description", "img", "t_sc_id", "numPosition"},
+        table(Exchange::betaTable()),
+        table(Exchange::classWires()),
+        table(Exchange::line()),
+        table(Exchange::lineSegment()),
+        table(Exchange::markWires()),
+        table(QStringLiteral("SCHEME"), QStringLiteral("SCHEME"),
+              {"scheme_id", "name", "description", "img", "t_sc_id", "numPosition"},
               {0, 1, 2, Table::kFixedZero, 4, 5}),
-        table("STATION", "STATION", {"id", "name"}),
-        table("SUBSTATION", "SUBSTATION", {"sbs_id", "name", "bs_id"}),
-        table("TASK", "TASK", Exchange::k3Task().children),
-        table("TROSWIRE", "TROSWIRE", {"id", "t_w_id", "I", "X", "R", "R1", "R2"}),
-        table("TYPEWIRES", "TYPEWIRES",
-              {"t_w_id", "name", "mk_w_id", "sal", "sst", "mal", "mst", "dpr", "r20", "b", "dst"}),
-        table("VOLTAGE", "VOLTAGE", {"vlt_id", "name", "description"}),
+        table(Exchange::station()),
+        table(Exchange::substation()),
+        table(Exchange::k3Task()),
+        table(QStringLiteral("TROSWIRE"), QStringLiteral("TROSWIRE"), {"id", "t_w_id", "I", "X", "R", "R1", "R2"}),
+        k3TypeWires(),
+        table(Exchange::voltage()),
     };
     return all;
 }
