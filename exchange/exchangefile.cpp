@@ -183,11 +183,6 @@ void Writer::write(const QString &element, const QStringList &children, const QS
     writeRow(xml, Row(RowKind{element, QString(), children, children}, values));
 }
 
-void Writer::writeEmpty(const QString &element)
-{
-    xml.writeEmptyElement(element);
-}
-
 bool Writer::finish()
 {
     xml.writeEndElement();

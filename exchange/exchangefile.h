@@ -91,7 +91,6 @@ public:
     // A row of a kind that no RowKind describes (the previous generation's
     // tables): children and values in the same order.
     void write(const QString &element, const QStringList &children, const QStringList &values);
-    void writeEmpty(const QString &element);
     // Closes the root and the document; false when any write failed.
     bool finish();
     bool hasError() const { return xml.hasError(); }
