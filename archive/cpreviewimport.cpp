@@ -56,11 +56,10 @@ public:
     int read(const QString &sql, const QStringList &params, pg_result *&res)
     {
         const int rows = DataBase.Read(sql, params, res);
-        if (rows >= 0 && res && PQresultStatus(res) == PGRES_TUPLES_OK)
+        const QString failure = DataBase.ReadError(rows < 0 ? nullptr : res);
+        if (failure.isEmpty())
             return rows;
-        error = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
-        if (error.isEmpty())
-            error = DataBase.LastError().trimmed();
+        error = failure;
         return -1;
     }
 
