@@ -40,12 +40,6 @@ bool droppedCopy(const QTreeWidgetItem *item)
     return background.style() != Qt::NoBrush && background.color() == QColor(Qt::green);
 }
 
-// A line of the database tree: an item whose parent has a parent that has none.
-bool isLine(const QTreeWidgetItem *item)
-{
-    return item && item->parent() && item->parent()->parent() && !item->parent()->parent()->parent();
-}
-
 // The statements of one import, stopping at the first the server refuses.
 class ImportRun
 {
@@ -247,7 +241,7 @@ bool CpreviewImport::dropOnTree(QDropEvent *event)
     const QString index = ui->treeView2->markedIndex(event->mimeData());
     bool number = false;
     const int i = index.toInt(&number);
-    if (isLine(line) && number && i >= 0 && i < segmentCount) {
+    if (line && levelOf(line) == LineLevel && number && i >= 0 && i < segmentCount) {
         for (QTreeWidgetItemIterator it(ui->treeView2); *it && !dragged; ++it)
             if ((*it)->text(1) == index && draggable(*it))
                 dragged = *it;
