@@ -366,3 +366,20 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
     }
     frame.messages(row, col(1), checks.lines());
 }
+
+void CDcReportSheet::cycleResults(int top, const TREZ_PG &rez, const TREZ_PG_POLN &poln,
+                                  const QList<double> &perWire, const CCellFormat &initialLabels,
+                                  bool firstCycleOverLimit)
+{
+    const int nc = cycles(rez);
+    const int m = 5 * nc;
+    titles(top);
+    for (int c = 0; c < nc; ++c)
+        steadyBlock(top + 2 + 5 * c, c + 1, c, rez, poln, nullptr, frame.format(6));
+    initialValues(m + top + 2, poln, perWire, 1.0, initialLabels);
+    const TableFormats table{14, 20, true};
+    segmentTable(m + top + 8, rez, poln, table);
+    for (int c = 0; c < nc; ++c)
+        cycleBlock(m + top + 23 + 6 * c, c + 1, c, rez, poln, table);
+    errors(m + top + 23 + 6 * nc, rez, poln, firstCycleOverLimit);
+}

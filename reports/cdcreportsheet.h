@@ -79,6 +79,13 @@ public:
     // limit is one the run marks -1 in any cycle, and with
     // firstCycleOverLimit also a first-cycle time above maxTime.
     void errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &poln, bool firstCycleOverLimit = false);
+    // The results as the single-scheme report lays them out from row top
+    // down, every cycle shown: the titles, a steady block per cycle (labels
+    // in format 6), the initial values with the per-wire currents perWire,
+    // the segment table with its temperature row, a block per cycle and the
+    // errors.
+    void cycleResults(int top, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const QList<double> &perWire,
+                      const CCellFormat &initialLabels, bool firstCycleOverLimit);
 
     // A current per wire of the first segment's phase; none without a first
     // segment (a non-finite value leaves its cell empty).

@@ -61,23 +61,13 @@ CReportOutcome CReport_DC::CreateOutXls(const CReportContext &context, int n, co
     if (!feeding.rez)
         return frame.finish(n, lin);
 
-    const int nc = CDcReportSheet::cycles(*rez);
-    const int m = 5 * nc;
-    sheet.titles(13);
-    for (int c = 0; c < nc; ++c)
-        sheet.steadyBlock(15 + 5 * c, c + 1, c, *rez, *poln, nullptr, format(6));
     // Per wire the greatest steady leg current over the cycles.
-    sheet.initialValues(m + 15, *poln,
-                        {sheet.perWire(CRasPG::MaxValue(poln->legA + 2, nc)),
-                         sheet.perWire(CRasPG::MaxValue(poln->legB + 2, nc)),
-                         sheet.perWire(CRasPG::MaxValue(poln->legC + 2, nc))},
-                        1.0);
-
-    const CDcReportSheet::TableFormats table{14, 20, true};
-    sheet.segmentTable(m + 21, *rez, *poln, table);
-    for (int c = 0; c < nc; ++c)
-        sheet.cycleBlock(m + 36 + 6 * c, c + 1, c, *rez, *poln, table);
-    sheet.errors(m + 36 + 6 * nc, *rez, *poln);
+    const int nc = CDcReportSheet::cycles(*rez);
+    sheet.cycleResults(13, *rez, *poln,
+                       {sheet.perWire(CRasPG::MaxValue(poln->legA + 2, nc)),
+                        sheet.perWire(CRasPG::MaxValue(poln->legB + 2, nc)),
+                        sheet.perWire(CRasPG::MaxValue(poln->legC + 2, nc))},
+                       CCellFormat(), false);
 
     if (context.upgRun)
         powerSheet(frame.book(), *this, activePower, reactivePower, apparentPower);

@@ -169,17 +169,7 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
             if (!sheet.feeding(5, feeding))
                 continue;
 
-            const int nc = CDcReportSheet::cycles(rez);
-            const int m = 5 * nc;
-            sheet.titles(14);
-            for (int c = 0; c < nc; ++c)
-                sheet.steadyBlock(16 + 5 * c, c + 1, c, rez, poln, nullptr, format(6));
-            sheet.initialValues(m + 16, poln, {poln.legA[1], poln.legB[1], poln.legC[1]}, 1.0, format(6));
-            const CDcReportSheet::TableFormats table{14, 20, true};
-            sheet.segmentTable(m + 22, rez, poln, table);
-            for (int c = 0; c < nc; ++c)
-                sheet.cycleBlock(m + 37 + 6 * c, c + 1, c, rez, poln, table);
-            sheet.errors(m + 37 + 6 * nc, rez, poln, true);
+            sheet.cycleResults(14, rez, poln, {poln.legA[1], poln.legB[1], poln.legC[1]}, format(6), true);
         }
     }
 
