@@ -1,5 +1,6 @@
 #include "engine/craspg.h"
 #include "tests/support/reportbook.h"
+#include "tests/support/reportlooks.h"
 #include "tests/support/reportrun.h"
 #include "tests/support/tempworkdir.h"
 
@@ -12,16 +13,7 @@ QString ref(char column, int row)
     return QStringLiteral("%1%2").arg(QChar(column)).arg(row);
 }
 
-// Borders as "top right bottom left", "-" for none.
-QString bordersOf(const QJsonObject &style)
-{
-    QStringList out;
-    for (const char *side : {"top", "right", "bottom", "left"}) {
-        const QString b = style[QLatin1String(side)].toString();
-        out << (b.isEmpty() ? QStringLiteral("-") : b);
-    }
-    return out.join(QLatin1Char(' '));
-}
+using ReportLooks::borders;
 
 const QString kFormat22 = QStringLiteral("thin thin thin -");
 const QString kFormat24 = QStringLiteral("thin medium thin medium");
@@ -51,9 +43,9 @@ void compareTableHeader(const ReportBook &book, int row, const QStringList &firs
         const bool last = c + 1 == first.size();
         QCOMPARE(book.text(ref(col, row)), first[c]);
         QCOMPARE(book.text(ref(col, row + 1)), second[c]);
-        QCOMPARE(bordersOf(book.style(ref(col, row))), last ? QStringLiteral("medium medium thin -")
+        QCOMPARE(borders(book.style(ref(col, row))), last ? QStringLiteral("medium medium thin -")
                                                             : QStringLiteral("medium thin thin -"));
-        QCOMPARE(bordersOf(book.style(ref(col, row + 1))), last ? QStringLiteral("- medium medium -")
+        QCOMPARE(borders(book.style(ref(col, row + 1))), last ? QStringLiteral("- medium medium -")
                                                                 : QStringLiteral("- thin medium -"));
         QVERIFY(book.style(ref(col, row))[QStringLiteral("wrap")].toBool());
     }
@@ -79,15 +71,15 @@ void compareAcBlock(const ReportBook &book, int r, int i)
 {
     QVERIFY(book.merged().contains(QStringLiteral("A%1:G%1").arg(r)));
     QCOMPARE(book.text(ref('A', r)), QStringLiteral("Наименование участка: Участок %1-%2").arg(i + 1).arg(i + 2));
-    QCOMPARE(bordersOf(book.style(ref('A', r))), kFormat24);
-    QCOMPARE(bordersOf(book.style(ref('G', r))), kFormat24);
+    QCOMPARE(borders(book.style(ref('A', r))), kFormat24);
+    QCOMPARE(borders(book.style(ref('G', r))), kFormat24);
 
     const double weather[] = {-5.0 - i, 2.0 + i, 45.0 + i, 10.5 + i, 2 * 1.2 + 2.16, 1.2, 0.9};
     for (int c = 0; c < 7; ++c) {
         QCOMPARE(book.number(ref(char('A' + c), r + 1)), weather[c]);
-        QCOMPARE(bordersOf(book.style(ref(char('A' + c), r + 1))), c == 6 ? kFormat25 : kFormat22);
+        QCOMPARE(borders(book.style(ref(char('A' + c), r + 1))), c == 6 ? kFormat25 : kFormat22);
         QCOMPARE(book.style(ref(char('A' + c), r + 1))[QStringLiteral("numfmt")].toString(), QStringLiteral("#0.00"));
-        QCOMPARE(bordersOf(book.style(ref(char('A' + c), r + 2))), c == 6 ? kFormat25 : kFormat22);
+        QCOMPARE(borders(book.style(ref(char('A' + c), r + 2))), c == 6 ? kFormat25 : kFormat22);
     }
     QCOMPARE(book.text(ref('A', r + 2)), QStringLiteral("2x АС-240/32"));
     const double results[] = {20.0 + i, 800.0 + i, 850.0 + i, 300.0 + i, 40.0 + i, 60.0 + 10 * i};
@@ -101,11 +93,11 @@ void compareAcBlock(const ReportBook &book, int r, int i)
     QCOMPARE(book.text(ref('E', r + 3)), QStringLiteral("Qпг="));
     QCOMPARE(book.number(ref('F', r + 3)), 2.5 + i);
     for (int c = 0; c < 6; ++c)
-        QCOMPARE(bordersOf(book.style(ref(char('A' + c), r + 3))), kFormat26);
+        QCOMPARE(borders(book.style(ref(char('A' + c), r + 3))), kFormat26);
     // An empty text in format 27.
     QVERIFY(book.has(ref('G', r + 3)));
     QVERIFY(book.isEmptyCell(ref('G', r + 3)));
-    QCOMPARE(bordersOf(book.style(ref('G', r + 3))), kFormat27);
+    QCOMPARE(borders(book.style(ref('G', r + 3))), kFormat27);
 }
 
 // A label row of the feeding rows: merged from A to lastMerged, label right-aligned.
@@ -266,7 +258,7 @@ private slots:
             const int r = 12 + 3 * i;
             QVERIFY(book.merged().contains(QStringLiteral("A%1:F%1").arg(r)));
             QCOMPARE(book.text(ref('A', r)), QStringLiteral("Наименование участка: Участок %1-%2").arg(i + 1).arg(i + 2));
-            QCOMPARE(bordersOf(book.style(ref('F', r))), kFormat24);
+            QCOMPARE(borders(book.style(ref('F', r))), kFormat24);
             const double weather[] = {-5.0 - i, 2.0 + i, 45.0 + i, 10.5 + i, 1.2, 0.9};
             const double results[] = {20.0 + i, 800.0 + i, 850.0 + i, 40.0 + i, 60.0 + 10 * i};
             QCOMPARE(book.text(ref('A', r + 2)), QStringLiteral("2x АС-240/32"));
@@ -275,7 +267,7 @@ private slots:
                 if (c > 0)
                     QCOMPARE(book.number(ref(char('A' + c), r + 2)), results[c - 1]);
                 for (int row : {r + 1, r + 2})
-                    QCOMPARE(bordersOf(book.style(ref(char('A' + c), row))), c == 5 ? kFormat24 : kFormat22);
+                    QCOMPARE(borders(book.style(ref(char('A' + c), row))), c == 5 ? kFormat24 : kFormat22);
             }
             QVERIFY(!book.has(ref('G', r + 1)) && !book.has(ref('G', r + 2)));
         }
@@ -302,7 +294,7 @@ private slots:
         // Above maxTime: "Более 240" in F of row r + 2, format 24.
         QCOMPARE(book.type(QStringLiteral("F14")), QStringLiteral("s"));
         QCOMPARE(book.text(QStringLiteral("F14")), QStringLiteral("Более 240"));
-        QCOMPARE(bordersOf(book.style(QStringLiteral("F14"))), kFormat24);
+        QCOMPARE(borders(book.style(QStringLiteral("F14"))), kFormat24);
         QCOMPARE(book.textsDown(18),
                  (QStringList{QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:"),
                               QStringLiteral("- Время плавки выходит за допустимый диапазон (более 240 минут).")}));

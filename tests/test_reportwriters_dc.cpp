@@ -14,11 +14,6 @@ namespace {
 
 using namespace ReportLooks;
 
-// The regimes of the example: Ud 10 and 12 kV, installation 1
-// P 8, Q 6, S 20, installation 2 P 4, Q 3, S 10; U~ 10.5 and 6.3 kV.
-const tTYPE_Regim kRegime1 = regime(10500, 10, 8, 6, 20);
-const tTYPE_Regim kRegime2 = regime(6300, 12, 4, 3, 10);
-
 const QStringList kTableCaptions{
     QStringLiteral("№ участка:"),
     QStringLiteral("Имя участка:"),

@@ -18,9 +18,6 @@ namespace {
 
 using namespace ReportLooks;
 
-const tTYPE_Regim kRegime1 = regime(10500, 10, 8, 6, 20);
-const tTYPE_Regim kRegime2 = regime(6300, 12, 4, 3, 10);
-
 const QString kSummary[4] = {
     QStringLiteral("Время плавки неуправляемой ВУ и нормальными условиями охлаждения провода, мин:"),
     QStringLiteral("Время плавки управляемой ВУ и нормальными условиями охлаждения провода, мин:"),
@@ -120,11 +117,6 @@ struct ComboRun : ReportRun
     }
 };
 
-QString path(const QString &name)
-{
-    return QDir::current().absoluteFilePath(name);
-}
-
 } // namespace
 
 class TestReportWritersVariants : public QObject
@@ -138,7 +130,7 @@ private slots:
     void automaticOneScheme()
     {
         TempWorkDir dir;
-        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(2, dir.file(QStringLiteral("auto.xlsx")));
         run.ctx.mechanicalSheet = true;
         run.ctx.wightLoadOut << TWightLoadOut() << TWightLoadOut();
         run.addScheme(QStringLiteral("cF_F10"));
@@ -255,7 +247,7 @@ private slots:
     void automaticTwoSchemes()
     {
         TempWorkDir dir;
-        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(2, dir.file(QStringLiteral("auto.xlsx")));
         run.addScheme(QStringLiteral("cF_2F22"));
         run.addScheme(QStringLiteral("cF_F10"));
         run.pg[0].kind = CRasPG::cF_F10;
@@ -298,7 +290,7 @@ private slots:
     void automaticSecondVoltage()
     {
         TempWorkDir dir;
-        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(1, dir.file(QStringLiteral("auto.xlsx")));
         run.addScheme(QStringLiteral("cF_F11"));
         Report.listRegim2[1] = tTYPE_Regim();
         QVERIFY(run.write().written());
@@ -345,7 +337,7 @@ private slots:
         QFETCH(QStringList, columnB);
         QFETCH(QStringList, columnD);
         TempWorkDir dir;
-        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(1, dir.file(QStringLiteral("auto.xlsx")));
         run.ctx.maxTime = 120.5;
         run.addScheme(QStringLiteral("cF_F10"));
         if (change == "75") {
@@ -402,7 +394,7 @@ private slots:
     void automaticErrors()
     {
         TempWorkDir dir;
-        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(2, dir.file(QStringLiteral("auto.xlsx")));
         run.addScheme(QStringLiteral("cF_F10"));
         run.variant(0, 0).time[0][1] = 250;
         run.variant(0, 1).time[1][0] = -1;
@@ -423,7 +415,7 @@ private slots:
     void automaticFiveSegments()
     {
         TempWorkDir dir;
-        AutoRun run(5, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(5, dir.file(QStringLiteral("auto.xlsx")));
         run.addScheme(QStringLiteral("cF_F10"));
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
@@ -456,7 +448,7 @@ private slots:
     void automaticSheetNames()
     {
         TempWorkDir dir;
-        AutoRun run(1, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(1, dir.file(QStringLiteral("auto.xlsx")));
         const QString longCode = QStringLiteral("Схема_с_очень_длинным_кодом_для_листа_книги");
         for (const QString &code : {QStringLiteral("cF_F10"), QStringLiteral("cf_f10"), longCode, longCode,
                                     QStringLiteral("a/b:c"), QStringLiteral("'x'")})
@@ -492,7 +484,7 @@ private slots:
         QFETCH(QString, cut);
         QFETCH(int, schemes);
         TempWorkDir dir;
-        AutoRun run(2, path(QStringLiteral("auto.xlsx")));
+        AutoRun run(2, dir.file(QStringLiteral("auto.xlsx")));
         run.addScheme(QStringLiteral("cF_F10"));
         run.addScheme(QStringLiteral("cF_F20"));
         if (cut == "results")
@@ -512,7 +504,7 @@ private slots:
         else if (cut == "messages")
             run.messages = QStringList{QString(), QStringLiteral("Режим невозможен: ток")};
         else if (cut == "nothing")
-            run = AutoRun(2, path(QStringLiteral("auto.xlsx")));
+            run = AutoRun(2, dir.file(QStringLiteral("auto.xlsx")));
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
         QVERIFY2(book.loaded(), qPrintable(book.error()));
@@ -536,7 +528,7 @@ private slots:
     void combinedOneSegment()
     {
         TempWorkDir dir;
-        ComboRun run(1, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), path(QStringLiteral("combo.xlsx")));
+        ComboRun run(1, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), dir.file(QStringLiteral("combo.xlsx")));
         run.ctx.mechanicalSheet = true;
         run.rez.current[0] = 900; // above the permissible 850 A in pass 0
         run.passes[0] = run.rez;
@@ -628,7 +620,7 @@ private slots:
     void combinedEarthFirstAndInterrupt()
     {
         TempWorkDir dir;
-        ComboRun run(2, QStringLiteral("cF_ZD"), QStringLiteral("c2FKz"), path(QStringLiteral("combo.xlsx")));
+        ComboRun run(2, QStringLiteral("cF_ZD"), QStringLiteral("c2FKz"), dir.file(QStringLiteral("combo.xlsx")));
         run.interrupt(2);
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
@@ -662,7 +654,7 @@ private slots:
         QFETCH(QString, cut);
         QFETCH(int, passes);
         TempWorkDir dir;
-        ComboRun run(2, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), path(QStringLiteral("combo.xlsx")));
+        ComboRun run(2, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"), dir.file(QStringLiteral("combo.xlsx")));
         run.ctx.mechanicalSheet = true;
         if (cut == "result")
             run.passes.removeLast();

@@ -6,6 +6,23 @@
 #include "reports/creport_dc_combo.h"
 #include "tests/support/reportrun.h"
 
+inline tTYPE_Regim dcRegime(double uac, double ud, double p, double q, double s)
+{
+    tTYPE_Regim r;
+    r.Uac = uac;
+    r.Ud = ud;
+    r.P = p;
+    r.Q = q;
+    r.S = s;
+    return r;
+}
+
+// The computed regimes of the controlled runs of the report tests: Ud 10
+// and 12 kV, installation 1 P 8, Q 6, S 20, installation 2 P 4, Q 3, S 10;
+// U~ 10.5 and 6.3 kV.
+inline const tTYPE_Regim kRegime1 = dcRegime(10500, 10, 8, 6, 20);
+inline const tTYPE_Regim kRegime2 = dcRegime(6300, 12, 4, 3, 10);
+
 // A hand-filled direct-current run on top of ReportRun (its line, segments
 // and context), with values that tell every slot apart:
 // - per segment i: maximal wire temperature 90 + i, permissible current

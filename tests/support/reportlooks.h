@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/dcrecords.h"
 #include "reports/cworkbook.h"
 #include "tests/support/reportbook.h"
 
@@ -28,18 +27,24 @@ inline QString column(int c)
     return ref(c, 1).chopped(1);
 }
 
+// A cell's borders as "top right bottom left", "-" for none.
+inline QString borders(const QJsonObject &s)
+{
+    QStringList out;
+    for (const char *side : {"top", "right", "bottom", "left"}) {
+        const QString b = s[QLatin1String(side)].toString();
+        out << (b.isEmpty() ? QStringLiteral("-") : b);
+    }
+    return out.join(QLatin1Char(' '));
+}
+
 // What openpyxl reads of a cell's look, in one line.
 inline QString look(const QJsonObject &s)
 {
-    QStringList borders;
-    for (const char *side : {"top", "right", "bottom", "left"}) {
-        const QString b = s[QLatin1String(side)].toString();
-        borders << (b.isEmpty() ? QStringLiteral("-") : b);
-    }
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(s[QStringLiteral("bold")].toBool() ? QStringLiteral("bold") : QString(), s[QStringLiteral("h")].toString(),
              s[QStringLiteral("v")].toString(), s[QStringLiteral("wrap")].toBool() ? QStringLiteral("wrap") : QString(),
-             borders.join(QLatin1Char(' ')), s[QStringLiteral("fill")].toString(), s[QStringLiteral("numfmt")].toString());
+             borders(s), s[QStringLiteral("fill")].toString(), s[QStringLiteral("numfmt")].toString());
 }
 
 // The look of a format as the table of thirty gives it (those the report
@@ -102,17 +107,6 @@ inline QStringList filledInColumn(const ReportBook &book, int column, const QStr
             out << it.key();
     }
     return out;
-}
-
-inline tTYPE_Regim regime(double uac, double ud, double p, double q, double s)
-{
-    tTYPE_Regim r;
-    r.Uac = uac;
-    r.Ud = ud;
-    r.P = p;
-    r.Q = q;
-    r.S = s;
-    return r;
 }
 
 } // namespace ReportLooks
