@@ -72,5 +72,5 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         }
         frame.messages(16 + 4 * n, c, checks.lines());
     }
-    return frame.finish(lin.empty() ? 0 : n, lin.empty() ? nullptr : lin.data());
+    return frame.finish(int(lin.size()), lin.data());
 }

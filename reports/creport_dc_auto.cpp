@@ -177,5 +177,5 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
     // No variant qualified: nothing is the shortest.
     if (minimumRow > 0)
         book.write(minimumRow, 4, "Минимальное время плавки", format(4));
-    return frame.finish(lin.empty() ? 0 : n, lin.empty() ? nullptr : lin.data());
+    return frame.finish(int(lin.size()), lin.data());
 }
