@@ -139,11 +139,15 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
 
 const Table &windSpeed()
 {
-    static const Table t{QStringLiteral("WINDSPEED"), QStringLiteral("w_s_id"),
-                         {QStringLiteral("name"), QStringLiteral("ball"), QStringLiteral("min"), QStringLiteral("max"),
-                          QStringLiteral("avg")},
-                         {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")},
-                         {}};
+    static const Table t = [] {
+        const QStringList speeds = {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")};
+        Table d;
+        d.table = QStringLiteral("WINDSPEED");
+        d.key = QStringLiteral("w_s_id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("ball")} + speeds;
+        d.finiteFields = speeds;
+        return d;
+    }();
     return t;
 }
 
@@ -151,32 +155,45 @@ const Table &voltage()
 {
     // Lines and archived calculations would go with their class (the keys
     // cascade) or drop out of every list that joins it.
-    static const Table t{
-        QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"), {QStringLiteral("name"), QStringLiteral("description")}, {},
-        {{QStringLiteral("SELECT 1 FROM LINE WHERE vlt_id = $1 UNION ALL SELECT 1 FROM TASK WHERE vlt_id = $1 LIMIT 1"),
-          QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.")}}};
+    static const Table t = [] {
+        Table d;
+        d.table = QStringLiteral("VOLTAGE");
+        d.key = QStringLiteral("vlt_id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("description")};
+        d.guards = {{QStringLiteral("SELECT 1 FROM LINE WHERE vlt_id = $1 UNION ALL SELECT 1 FROM TASK WHERE vlt_id = $1 "
+                                    "LIMIT 1"),
+                     QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.")}};
+        return d;
+    }();
     return t;
 }
 
 const Table &beta()
 {
-    static const Table t{QStringLiteral("beta_table"), QStringLiteral("id"),
-                         {QStringLiteral("name"), QStringLiteral("val")}, {}, {}};
+    static const Table t = [] {
+        Table d;
+        d.table = QStringLiteral("beta_table");
+        d.key = QStringLiteral("id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("val")};
+        return d;
+    }();
     return t;
 }
 
 const Table &classWire()
 {
-    static const Table t{
-        QStringLiteral("classwires"),
-        QStringLiteral("id"),
-        {QStringLiteral("name")},
-        {},
-        {{QStringLiteral("SELECT 1 FROM MARKWIRES WHERE c_w_id = $1 LIMIT 1"),
-          QStringLiteral("Невозможно удалить класс. С ним связаны марки проводов.\nУдалите все марки провод "
-                         "принадлежащие данному классу и повторите операцию удаления.")},
-         {QStringLiteral("SELECT 1 WHERE $1::int <= %1").arg(kProtectedWireClasses),
-          QStringLiteral("Невозможно удалить класс. Он используется в программе.")}}};
+    static const Table t = [] {
+        Table d;
+        d.table = QStringLiteral("classwires");
+        d.key = QStringLiteral("id");
+        d.fields = QStringList{QStringLiteral("name")};
+        d.guards = {{QStringLiteral("SELECT 1 FROM MARKWIRES WHERE c_w_id = $1 LIMIT 1"),
+                     QStringLiteral("Невозможно удалить класс. С ним связаны марки проводов.\nУдалите все марки провод "
+                                    "принадлежащие данному классу и повторите операцию удаления.")},
+                    {QStringLiteral("SELECT 1 WHERE $1::int <= %1").arg(kProtectedWireClasses),
+                     QStringLiteral("Невозможно удалить класс. Он используется в программе.")}};
+        return d;
+    }();
     return t;
 }
 
@@ -184,13 +201,16 @@ const Table &markWires()
 {
     // The wire types of a mark would go with it (the key cascades), the
     // shipped ones included.
-    static const Table t{QStringLiteral("MARKWIRES"),
-                         QStringLiteral("mk_w_id"),
-                         {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("c_w_id")},
-                         {},
-                         {{QStringLiteral("SELECT 1 FROM TYPEWIRES WHERE mk_w_id = $1 UNION ALL "
-                                          "SELECT 1 FROM TYPEWIRES_USER WHERE mk_w_id = $1 LIMIT 1"),
-                           QStringLiteral("Невозможно удалить марку провода. С ней связаны типы проводов.")}}};
+    static const Table t = [] {
+        Table d;
+        d.table = QStringLiteral("MARKWIRES");
+        d.key = QStringLiteral("mk_w_id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("c_w_id")};
+        d.guards = {{QStringLiteral("SELECT 1 FROM TYPEWIRES WHERE mk_w_id = $1 UNION ALL "
+                                    "SELECT 1 FROM TYPEWIRES_USER WHERE mk_w_id = $1 LIMIT 1"),
+                     QStringLiteral("Невозможно удалить марку провода. С ней связаны типы проводов.")}};
+        return d;
+    }();
     return t;
 }
 
@@ -198,17 +218,19 @@ const Table &typeWiresUser()
 {
     // Nothing references a user type by a key that cascades: segments name
     // their wire by id alone and keep it.
-    static const QStringList numbers = {QStringLiteral("SAl"), QStringLiteral("Sst"), QStringLiteral("mAl"),
-                                        QStringLiteral("mst"), QStringLiteral("dpr"), QStringLiteral("r20"),
-                                        QStringLiteral("b"), QStringLiteral("dst"),
-                                        QStringLiteral("maxTempInLongTime")};
-    static const Table t{QStringLiteral("TYPEWIRES_USER"),
-                         QStringLiteral("t_w_id"),
-                         QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers,
-                         numbers,
-                         {},
-                         {QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")},
-                         kUserTypeIdOffset};
+    static const Table t = [] {
+        const QStringList numbers = {QStringLiteral("SAl"), QStringLiteral("Sst"), QStringLiteral("mAl"),
+                                     QStringLiteral("mst"), QStringLiteral("dpr"), QStringLiteral("r20"),
+                                     QStringLiteral("b"),   QStringLiteral("dst"), QStringLiteral("maxTempInLongTime")};
+        Table d;
+        d.table = QStringLiteral("TYPEWIRES_USER");
+        d.key = QStringLiteral("t_w_id");
+        d.fields = QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers;
+        d.finiteFields = numbers;
+        d.ownedRows = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")};
+        d.listOffset = kUserTypeIdOffset;
+        return d;
+    }();
     return t;
 }
 
