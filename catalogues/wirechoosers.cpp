@@ -19,12 +19,17 @@ void WireChoosers::fillClasses() const
             model->item(i)->setEnabled(!selectable || selectable(list.at(i).id));
 }
 
-void WireChoosers::classChanged(int index) const
+void WireChoosers::clearOffers() const
 {
     marks->clear();
     coefficients->clear();
     markIds->clear();
     coefficientIds->clear();
+}
+
+void WireChoosers::classChanged(int index) const
+{
+    clearOffers();
     const QList<tClasswire> &list = mainForm->configuration->classwireList;
     if (index < 0 || index >= list.size())
         return;
@@ -71,10 +76,7 @@ void WireChoosers::showRow(const tTYPEWIRE &row) const
     // The class change has offered the class's lists already unless the
     // entry was current before; offered anew, they match the row's class
     // whatever the chooser shows.
-    marks->clear();
-    coefficients->clear();
-    markIds->clear();
-    coefficientIds->clear();
+    clearOffers();
     offer(classId);
     marks->setCurrentIndex(markIds->indexOf(row.mk_w_id));
     coefficients->setCurrentIndex(coefficientIds->indexOf(row.b));

@@ -45,6 +45,8 @@ struct WireChoosers
     void showEmpty() const;
 
 private:
+    // No marks or coefficients offered, no ids kept.
+    void clearOffers() const;
     void offer(int classId) const;
 };
 
