@@ -1,13 +1,12 @@
 #include "doc/shots/sheetpicture.h"
 
-#include <QFileInfo>
+#include "tests/support/pythonjson.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -77,15 +76,9 @@ int penWidth(const QString &style)
 
 QImage draw(const QString &xlsx, const QString &sheetName, int maxRows, int maxColumns, QString *error)
 {
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-    QProcess p;
-    p.start(python, {QStringLiteral(KALIMAR_XLSX_DUMP), xlsx});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        *error = QString::fromUtf8(p.readAllStandardError());
+    const QJsonObject root = PythonJson::run(QStringLiteral(KALIMAR_XLSX_DUMP), {xlsx}, error);
+    if (root.isEmpty())
         return QImage();
-    }
-    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     const QJsonObject sheet = root.value(QStringLiteral("data")).toObject().value(sheetName).toObject();
     if (sheet.isEmpty()) {
         *error = QStringLiteral("no sheet %1").arg(sheetName);
