@@ -87,6 +87,8 @@ bool CsettingsTabPage::Solved_Auto()
     bool finished = !ticked.isEmpty();
     if (!finished)
         result->nothingToReport();
+    else
+        replaceBeta();      // one read of the wires' beta for every variant
     for (const tSCHEME &scheme : qAsConst(ticked)) {
         result->AddToList(QStringLiteral("Схема плавки: %1").arg(scheme.description));
         TPG pg = schemeRecord();
@@ -94,7 +96,6 @@ bool CsettingsTabPage::Solved_Auto()
         QList<TULin> records;
         for (const CoolingRegime &regime : kRegimes) {
             for (int k = 0; k < n; ++k) {
-                replaceBeta();
                 TULin lin = segmentRecord(k);
                 lin.T = regime.T;
                 lin.Vv = regime.Vv;
@@ -166,6 +167,7 @@ bool CsettingsTabPage::Solved_Combo()
         conf->config.stopAt240 = true;
     const int passes = alternating ? 2 : 1;
 
+    replaceBeta();          // one read of the wires' beta for both passes
     bool finished = true;
     for (int pass = 0; pass < passes && finished; ++pass) {
         if (!alternating) {
@@ -180,7 +182,6 @@ bool CsettingsTabPage::Solved_Combo()
         pg.kind2 = kind2;
         QList<TULin> records;
         for (int k = 0; k < n; ++k) {
-            replaceBeta();
             arrULin[k] = segmentRecord(k);
             arrPG[k] = pg;
             records << arrULin[k];
