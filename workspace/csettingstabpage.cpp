@@ -258,27 +258,11 @@ void CsettingsTabPage::RefundTextBox(int on, QLineEdit *field, const QString &ke
 
 void CsettingsTabPage::checkValueInRanges(const QString &name, double content, QLineEdit *le)
 {
-    CConfiguration *conf = mainForm->configuration;
-    const tRange *range = nullptr;
-    for (const tRange &r : conf->rangesList) {
-        if (r.sname == name) {
-            range = &r;
-            break;
-        }
-    }
-    if (conf->ranges) {
-        bool inside;
-        if (range) {
-            inside = content >= range->minZnach && content <= range->maxZnach;
-            if (!inside)
-                CUi::warning(this, QStringLiteral("Внимание"),
-                             QStringLiteral("Число не входит в диапазон допустимых значений: от ")
-                                 + Text::num(range->minZnach) + QStringLiteral(" до ") + Text::num(range->maxZnach));
-        } else {
-            inside = content > 0;
-            if (!inside)
-                CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Число должно быть больше 0"));
-        }
+    // A field without a range of its own takes any positive value.
+    if (!mainForm->configurationForm->checkValueInRanges(name, content, le, this) && mainForm->configuration->ranges) {
+        const bool inside = content > 0;
+        if (!inside)
+            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Число должно быть больше 0"));
         if (le)
             le->setStyleSheet(inside ? kBlack : kRed);
     }

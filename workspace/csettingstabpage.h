@@ -70,7 +70,8 @@ public:
     void RefundTextBox(int on, QLineEdit *field, const QString &key);
     // The feeding-system calculator's answer for bus 1 or 2.
     void SetParamSys(int bus, double R, double X, double U);
-    // The page's own range rule for a typed value; logs the value.
+    // The settings' range check of a typed value (a field without a range
+    // takes any positive value); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
 
     // Rebuilds the segment table and listXud for the line of page 1.
