@@ -1,5 +1,6 @@
 #include "database/cconfiguration.h"
 #include "tests/support/networkprogram.h"
+#include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/workpages.h"
 #include "workspace/ccalcparamsys.h"
@@ -90,17 +91,8 @@ struct Calculators : WorkPages
     }
 
     // This logger's rows ("level|message") since the last call.
-    QStringList newLogs(const QString &logger)
-    {
-        QStringList out;
-        const QStringList rows = NetworkProgram::logRows();
-        for (int i = seen; i < rows.size(); ++i)
-            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
-                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + rows[i].section(QLatin1Char('|'), 2);
-        seen = rows.size();
-        return out;
-    }
-    int seen = 0;
+    QStringList newLogs(const QString &logger) { return logs.next(logger); }
+    NewLogs logs;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "task/archivetask.h"
 #include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
+#include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
@@ -39,19 +40,9 @@ int archive(const QString &segments, const QString &when = QStringLiteral("2024-
 }
 
 // The page's own log rows ("level|message") since the last call.
-struct Logs
+struct Logs : NewLogs
 {
-    int seen = 0;
-    QStringList next(const QString &logger = QStringLiteral("Kalimar.NewTask"))
-    {
-        QStringList out;
-        const QStringList rows = NetworkProgram::logRows();
-        for (int i = seen; i < rows.size(); ++i)
-            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
-                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + rows[i].section(QLatin1Char('|'), 2);
-        seen = rows.size();
-        return out;
-    }
+    QStringList next(const QString &logger = QStringLiteral("Kalimar.NewTask")) { return NewLogs::next(logger); }
 };
 
 } // namespace

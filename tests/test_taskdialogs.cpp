@@ -6,6 +6,7 @@
 #include "task/cangleform.h"
 #include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
+#include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
@@ -124,17 +125,8 @@ struct Dialogs : TaskPage
     }
 
     // The main window's log rows ("level|message") since the last call.
-    QStringList newLogs(const QString &logger = kMainLog)
-    {
-        QStringList out;
-        const QStringList rows = logRows();
-        for (int i = seen; i < rows.size(); ++i)
-            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
-                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + rows[i].section(QLatin1Char('|'), 2);
-        seen = rows.size();
-        return out;
-    }
-    int seen = 0;
+    QStringList newLogs(const QString &logger = kMainLog) { return logs.next(logger); }
+    NewLogs logs;
 };
 
 } // namespace
