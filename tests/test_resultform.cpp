@@ -39,15 +39,7 @@ struct AcLine
     AcLine()
     {
         TULin &a = lin[0];
-        EngineTest::setWireAC70(a);
-        a.length = 12;
-        a.Lgu = 8;
-        a.T = -5;
-        a.Vv = 5;
-        a.Ang = 90;
-        a.bg = 1.0;
-        a.gamma = 0.9;
-        a.Xyd = 0.42;
+        EngineTest::setGlazedAC70(a);
         TULin &b = lin[1];
         b = a;
         EngineTest::setWireAC120(b);

@@ -57,6 +57,21 @@ inline void setWireAC120(TULin &s)
     s.r20 = 0.244;
 }
 
+// The first segment of the alternating-current run tests: glaze 1 cm thick
+// on 8 of 12 km of AC-70/11 at -5 °C in a wind of 5 m/s across the line.
+inline void setGlazedAC70(TULin &a)
+{
+    setWireAC70(a);
+    a.length = 12;
+    a.Lgu = 8;
+    a.T = -5;
+    a.Vv = 5;
+    a.Ang = 90;
+    a.bg = 1.0;
+    a.gamma = 0.9;
+    a.Xyd = 0.42;
+}
+
 // The three segments of the direct-current run tests: glaze on 4 of 6 km of
 // AC-70/11 at -5 °C; rime all along 4 km of AC-120/19 at -3 °C in a weak
 // wind; 3 km of AC-70/11 without ice.
