@@ -10,9 +10,6 @@
 
 namespace {
 
-// The first two records of the direct-current list are the pseudo-schemes
-// of the automatic choice and of the combined melting.
-constexpr int kFirstScheme = 2;
 // Room left of the painted box's left edge in section 0.
 constexpr int kBoxIndent = 3;
 
@@ -99,7 +96,7 @@ void CCheckAutoSPG::LoadContent()
     table->clearContents();
     table->setRowCount(0);
     const QList<tSCHEME> &schemes = mainForm->schemeSlipTabPage->listScheme;
-    for (int k = kFirstScheme; k < schemes.size(); ++k) {
+    for (int k = CschemeSlipTabPage::kFirstDirectScheme; k < schemes.size(); ++k) {
         const int row = table->rowCount();
         table->insertRow(row);
         auto *box = new QTableWidgetItem;
@@ -130,9 +127,10 @@ void CCheckAutoSPG::on_AutoSchem_cellClicked(int row, int column)
 void CCheckAutoSPG::on_SaveButton_clicked()
 {
     QList<tSCHEME> &schemes = mainForm->schemeSlipTabPage->listScheme;
-    for (int row = 0; row < ui->AutoSchem->rowCount() && row + kFirstScheme < schemes.size(); ++row) {
+    const int first = CschemeSlipTabPage::kFirstDirectScheme;
+    for (int row = 0; row < ui->AutoSchem->rowCount() && row + first < schemes.size(); ++row) {
         const QTableWidgetItem *box = ui->AutoSchem->item(row, 0);
-        schemes[row + kFirstScheme].checked1 = box && box->checkState() == Qt::Checked ? 1 : 0;
+        schemes[row + first].checked1 = box && box->checkState() == Qt::Checked ? 1 : 0;
     }
     hide();
 }

@@ -41,11 +41,10 @@ bool directCurrent()
     return mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("typeschemeComboBox")) == kDirect;
 }
 
-// Records before this position are pseudo-schemes: two under direct
-// current (automatic choice, combined), one under alternating current.
+// Records before this position are pseudo-schemes.
 int firstScheme()
 {
-    return directCurrent() ? 2 : 1;
+    return directCurrent() ? CschemeSlipTabPage::kFirstDirectScheme : CschemeSlipTabPage::kFirstAlternatingScheme;
 }
 
 bool ticked(const QTableWidget *table, int row)

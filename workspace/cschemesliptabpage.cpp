@@ -206,7 +206,7 @@ void CschemeSlipTabPage::on_schemeComboBox_currentIndexChanged(int index)
 
     // The automatic choice and the combined melting start from no flags.
     const QString type = ui->typeschemeComboBox->currentText();
-    if ((type == kDirect && index <= 1) || (type == kAlternating && index == 0)) {
+    if ((type == kDirect && index < kFirstDirectScheme) || (type == kAlternating && index < kFirstAlternatingScheme)) {
         for (tSCHEME &s : listScheme)
             s.checked1 = s.checked2 = 0;
     }

@@ -66,6 +66,11 @@ public:
     QList<tTypeschemeComboBoxData> listTypeScheme;
     // Schemes of the chosen type, in chooser order, with the choosers' flags.
     QList<tSCHEME> listScheme;
+    // The direct-current list starts with the pseudo-schemes of the automatic
+    // choice and of the combined melting, the alternating-current list with
+    // that of the combined melting; the schemes proper follow.
+    static constexpr int kFirstDirectScheme = 2;
+    static constexpr int kFirstAlternatingScheme = 1;
 
 private slots:
     void on_typeschemeComboBox_currentIndexChanged(int index);

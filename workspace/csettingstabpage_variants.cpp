@@ -20,10 +20,6 @@
 
 namespace {
 
-// The first two schemes of the direct-current list are the pseudo-schemes
-// of the automatic choice and of the combined melting.
-constexpr int kFirstScheme = 2;
-
 // The cooling regimes of the automatic choice: the weather of the melting
 // and the share of each segment that is iced.
 struct CoolingRegime
@@ -74,7 +70,7 @@ bool CsettingsTabPage::Solved_Auto()
     // the list cannot change; a copy keeps it so whatever happens.
     QList<tSCHEME> ticked;
     const QList<tSCHEME> &schemes = mainForm->schemeSlipTabPage->listScheme;
-    for (int k = kFirstScheme; k < schemes.size(); ++k)
+    for (int k = CschemeSlipTabPage::kFirstDirectScheme; k < schemes.size(); ++k)
         if (schemes.at(k).checked1 != 0)
             ticked << schemes.at(k);
 
