@@ -58,18 +58,6 @@ Ttros trosTable(int id, int mode)
 
 struct Calc : CalculationPages
 {
-
-    // Page 1 as a user edits it: the iced length in km of each row, and the
-    // melting weather -2 °C in a wind of 1 m/s, with light ice.
-    void ice(const QList<double> &km) const
-    {
-        for (int r = 0; r < km.size(); ++r) {
-            segments()->item(r, 8)->setText(QString::number(km[r]));
-            segments()->item(r, 5)->setText(QStringLiteral("-2"));
-            segments()->item(r, 6)->setText(QStringLiteral("1"));
-            segments()->item(r, 11)->setText(QStringLiteral("0,5"));
-        }
-    }
     // The seeded 110 kV line, iced along 10 and 8 km, a three-phase short
     // circuit fed at 10.5 kV through 0.8 + j... Ohm.
     void acLine()
@@ -89,12 +77,7 @@ struct Calc : CalculationPages
         scheme()->SetChecked(QStringLiteral("UPGCheckBox"), rectifiers);
         pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
         pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
-        for (const char *name : {"xSys1TextBox", "xSys2TextBox"})
-            field(name)->setText(QStringLiteral("0.8"));
-        field("uLin1TextBox")->setText(QStringLiteral("2"));
-        field("uLin2TextBox")->setText(QStringLiteral("2.2"));
-        field("xReak1TextBox")->setText(QStringLiteral("0.5"));
-        field("xReak2TextBox")->setText(QStringLiteral("0.4"));
+        directCurrentFields();
     }
     // The boxes a run without transformers gives; the second repeats the first.
     void expectTransformerBoxes(const QString &warning, const QString &supply = QString())

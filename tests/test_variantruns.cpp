@@ -45,27 +45,12 @@ const double kLengths[2] = {15.7, 22.4};
 
 struct Runs : CalculationPages
 {
-
     // The seeded line with its melting weather and ice as page 1 gives them.
     void line()
     {
         chooseLine(kEastNorth);
-        for (int r = 0; r < 2; ++r) {
-            segments()->item(r, 8)->setText(QString::number(4 - r));
-            segments()->item(r, 5)->setText(QStringLiteral("-2"));
-            segments()->item(r, 6)->setText(QStringLiteral("1"));
-            segments()->item(r, 11)->setText(QStringLiteral("0,5"));
-        }
+        ice({4, 3});
         conf()->openXls = false;
-    }
-    void directCurrentFields()
-    {
-        for (const char *name : {"xSys1TextBox", "xSys2TextBox"})
-            field(name)->setText(QStringLiteral("0.8"));
-        field("uLin1TextBox")->setText(QStringLiteral("2"));
-        field("uLin2TextBox")->setText(QStringLiteral("2.2"));
-        field("xReak1TextBox")->setText(QStringLiteral("0.5"));
-        field("xReak2TextBox")->setText(QStringLiteral("0.4"));
     }
     // The automatic list with these schemes ticked and saved.
     void automatic(const QStringList &codes)

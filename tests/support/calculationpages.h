@@ -41,4 +41,27 @@ struct CalculationPages : WorkPages
     QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }
     void start() const { settings()->on_SolvButton_clicked(); }
     QList<int> flagged() const { return flaggedPositions(w.get()); }
+
+    // Page 1 as a user edits it: the iced length in km of each row, and the
+    // melting weather -2 °C in a wind of 1 m/s, with light ice.
+    void ice(const QList<double> &km) const
+    {
+        for (int r = 0; r < km.size(); ++r) {
+            segments()->item(r, 8)->setText(QString::number(km[r]));
+            segments()->item(r, 5)->setText(QStringLiteral("-2"));
+            segments()->item(r, 6)->setText(QStringLiteral("1"));
+            segments()->item(r, 11)->setText(QStringLiteral("0,5"));
+        }
+    }
+    // The feeding network of a direct-current scheme fed from both
+    // substations, with reactors.
+    void directCurrentFields() const
+    {
+        for (const char *name : {"xSys1TextBox", "xSys2TextBox"})
+            field(name)->setText(QStringLiteral("0.8"));
+        field("uLin1TextBox")->setText(QStringLiteral("2"));
+        field("uLin2TextBox")->setText(QStringLiteral("2.2"));
+        field("xReak1TextBox")->setText(QStringLiteral("0.5"));
+        field("xReak2TextBox")->setText(QStringLiteral("0.4"));
+    }
 };
