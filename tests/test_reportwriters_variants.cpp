@@ -12,7 +12,10 @@
 #include "tests/support/tempworkdir.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +34,7 @@ const QString kCaptions[4] = {
     QStringLiteral("Управляемая ВУ, наихудшие условия охлаждения провода"),
 };
 const QString kFails = QStringLiteral("Не соответствует требованиям");
+const QString kOverCurrent = QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода.");
 const QString kShortest = QStringLiteral("Минимальное время плавки");
 
 // An automatic choice as the run leaves it, made of DcReportRun's records:
@@ -114,6 +118,79 @@ struct ComboRun : ReportRun
     {
         CReport_AC_Combo writer;
         return writer.CreateOutXls(ctx, n, lists, pg, passes, names);
+    }
+};
+
+// The cells of a sheet that hold exactly the text, and every text of it.
+QStringList cellsHolding(const ReportBook &book, const QString &text)
+{
+    QStringList out;
+    const QJsonObject cells = book.cells();
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.value().toObject().value(QStringLiteral("value")).toString() == text)
+            out << it.key();
+    out.sort();
+    return out;
+}
+QStringList textsOf(const ReportBook &book)
+{
+    QStringList out;
+    const QJsonObject cells = book.cells();
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        out << it.value().toObject().value(QStringLiteral("value")).toString();
+    return out;
+}
+
+// Every report writer on n segments of the hand-filled runs: "AC", "TR",
+// "COMBO", "DC", "cCombo_DC"; prepare changes the records first.
+struct AnyReport
+{
+    QString kind;
+    int n;
+    QString path;
+
+    // Segment i's records in whatever run the writer reads.
+    std::function<void(TULin &, int i)> segment = [](TULin &, int) {};
+    // The AC results of segment i (both passes of a combined run), and the
+    // DC ones.
+    std::function<void(double &time, double &current, int i)> acResult = [](double &, double &, int) {};
+    std::function<void(TREZ_PG &, int i)> dcResult = [](TREZ_PG &, int) {};
+    QVector<int> interrupted;
+
+    bool write()
+    {
+        if (kind == "AC" || kind == "TR") {
+            ReportRun run(kind == "AC" ? CRasPG::cF_ZY : CRasPG::cTZW, n, path);
+            for (int i = 0; i < n; ++i) {
+                segment(run.lin[i], i);
+                acResult(run.rez.time[i], run.rez.current[i], i);
+            }
+            for (int k : interrupted)
+                run.interrupt(k);
+            return kind == "AC" ? run.writeAc(n).written() : run.writeTr(n).written();
+        }
+        if (kind == "COMBO") {
+            ComboRun run(n, QStringLiteral("cF_ZY"), QStringLiteral("c3FKz"), path);
+            for (QList<TULin> &list : run.lists)
+                for (int i = 0; i < n; ++i)
+                    segment(list[i], i);
+            for (TREZ_PG_AC &pass : run.passes)
+                for (int i = 0; i < n; ++i)
+                    acResult(pass.time[i], pass.current[i], i);
+            for (int k : interrupted)
+                run.interrupt(k);
+            return run.write().written();
+        }
+        DcReportRun run(CRasPG::cF_F10, n, 1, path);
+        for (int i = 0; i < n; ++i) {
+            segment(run.lin[i], i);
+            dcResult(run.dc, i);
+        }
+        for (int k : interrupted)
+            run.interrupt(k);
+        if (kind == "DC")
+            return run.writeDc(n).written();
+        return run.writeCombo(n, QStringLiteral("cF_F10"), QStringLiteral("cF_F10")).written();
     }
 };
 
@@ -330,6 +407,19 @@ private slots:
                                   << QStringList{"", kShortest, "", ""};
         QTest::newRow("61 minutes in a cycle that is not the longest")
             << "61 early" << QStringList{"61", "42", "43", "44"} << QStringList{kFails, kShortest, "", ""};
+        // The required 60 minutes exactly pass; a hundredth more fails.
+        QTest::newRow("60.0 minutes") << "60.0" << QStringList{"41", "60", "43", "44"}
+                                      << QStringList{kShortest, "", "", ""};
+        QTest::newRow("60.01 minutes") << "60.01" << QStringList{"41", "60.01", "43", "44"}
+                                       << QStringList{kShortest, kFails, "", ""};
+        // The fastest variant overloads a wire (901 A in one wire against
+        // 900 A) or heats one above its 90 °C: the next one is the choice.
+        QTest::newRow("the fastest overloads") << "overload" << QStringList{"41", "42", "43", "44"}
+                                               << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("the fastest too hot") << "hot" << QStringList{"41", "42", "43", "44"}
+                                             << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("every variant overloads") << "all overload" << QStringList{"41", "42", "43", "44"}
+                                                 << QStringList{kFails, kFails, kFails, kFails};
     }
     void automaticMarks()
     {
@@ -362,6 +452,17 @@ private slots:
             run.variant(0, 2).time[0][0] = 30;
         } else if (change == "no cycle") {
             run.variant(0, 0).cycles = 0;
+        } else if (change == "60.0") {
+            run.variant(0, 1).time[1][0] = 60;
+        } else if (change == "60.01") {
+            run.variant(0, 1).time[1][0] = 60.01;
+        } else if (change == "overload") {
+            run.full[0].legA[0] = 1802;
+        } else if (change == "hot") {
+            run.full[0].tempB[1][0] = 90.5;
+        } else if (change == "all overload") {
+            for (TREZ_PG_POLN &p : run.full)
+                p.legC[0] = 1802;
         }
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
@@ -378,6 +479,14 @@ private slots:
                 QVERIFY2(!book.has(d), qPrintable(d));
             else
                 CHECK_TEXT(book, d, columnD[j], columnD[j] == kShortest ? 4 : 3);
+        }
+        // The variant's own sheet says why it fails.
+        if (change == "overload" || change == "hot") {
+            const QStringList errors = book.textsDown(59, QStringLiteral("A"), QStringLiteral("cF_F10"));
+            QCOMPARE(errors.isEmpty(), change == "hot");
+            if (change == "overload")
+                QCOMPARE(errors.value(1), kOverCurrent);
+            QVERIFY(book.textsDown(59, QStringLiteral("J"), QStringLiteral("cF_F10")).isEmpty());
         }
         // A message stands plain in row 11 of its block, and nothing more.
         if (change == "message") {
@@ -525,6 +634,150 @@ private slots:
     }
 
     // One segment: both passes side by side, each with its own messages.
+    // A segment with nothing to melt, without iced length or without an ice
+    // wall: "Плавки нет" in its time cells in every report, no "Более" or
+    // "больше" and no time line; an overload of its wires is still listed.
+    void nothingToMelt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("noWall");
+        QTest::addColumn<QStringList>("cells");     // time cells of segment 2
+        QTest::addColumn<QStringList>("listStarts"); // the messages' first cells
+        for (bool noWall : {false, true}) {
+            const char *what = noWall ? "no ice wall" : "no iced length";
+            QTest::addRow("AC, %s", what) << "AC" << noWall << QStringList{"G19"} << QStringList{"A24"};
+            QTest::addRow("TR, %s", what) << "TR" << noWall << QStringList{"F17"} << QStringList{"A21"};
+            QTest::addRow("COMBO, %s", what) << "COMBO" << noWall << QStringList{"G19", "P19"}
+                                             << QStringList{"A24", "J24"};
+            QTest::addRow("DC, %s", what) << "DC" << noWall << QStringList{"D46"} << QStringList{"A47"};
+            QTest::addRow("cCombo_DC, %s", what) << "cCombo_DC" << noWall << QStringList{"D47"}
+                                                 << QStringList{"A49"};
+        }
+    }
+    void nothingToMelt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, noWall);
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, listStarts);
+        TempWorkDir dir;
+        AnyReport report{kind, 2, dir.file(QStringLiteral("n.xlsx"))};
+        report.segment = [noWall](TULin &s, int i) {
+            if (i == 1)
+                (noWall ? s.bg : s.Lgu) = 0;
+        };
+        // The run gives such a segment time 0 (an earlier run of a line
+        // without ice gave -1 in the direct-current runs); its current is
+        // above the permissible one.
+        report.acResult = [](double &time, double &current, int i) {
+            if (i == 1)
+                time = 0;
+            current = i == 1 ? 900 : 500;
+        };
+        report.dcResult = [noWall](TREZ_PG &rez, int i) {
+            if (i == 1) {
+                rez.time[0][1] = noWall ? 0 : -1;
+                rez.maxCurrent[1] = 800; // one wire of the legs carries up to 850 A
+            }
+        };
+        QVERIFY(report.write());
+        const ReportBook book(report.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(cellsHolding(book, QStringLiteral("Плавки нет")), cells);
+        for (const QString &text : textsOf(book)) {
+            QVERIFY2(!text.startsWith(QStringLiteral("Более")) && !text.startsWith(QStringLiteral("больше")),
+                     qPrintable(text));
+            QVERIFY2(!text.startsWith(QStringLiteral("- Время плавки")), qPrintable(text));
+        }
+        for (const QString &start : listStarts) {
+            const QString column = start.left(1);
+            QCOMPARE(book.textsDown(start.mid(1).toInt(), column),
+                     (QStringList{QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:"), kOverCurrent}));
+        }
+    }
+
+    // Ten segments, the most a calculation covers, through every writer:
+    // segment 10's block and its messages are there.
+    void tenSegments_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");     // the cell of segment 10's name or number
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("listStart"); // the first message
+        QTest::newRow("AC") << "AC" << "A49" << "Наименование участка: Участок 10-11" << "A56";
+        QTest::newRow("TR") << "TR" << "A39" << "Наименование участка: Участок 10-11" << "A45";
+        QTest::newRow("COMBO") << "COMBO" << "J49" << "Наименование участка: Участок 10-11" << "J56";
+        QTest::newRow("DC") << "DC" << "T27" << "Участок 10-11" << "A47";
+        QTest::newRow("cCombo_DC") << "cCombo_DC" << "T29" << "Участок 10-11" << "A49";
+    }
+    void tenSegments()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QFETCH(QString, listStart);
+        TempWorkDir dir;
+        AnyReport report{kind, kMaxLineSegments, dir.file(QStringLiteral("ten.xlsx"))};
+        report.interrupted = {10};
+        report.acResult = [](double &, double &current, int) { current = 500; };
+        QVERIFY(report.write());
+        const ReportBook book(report.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(title), expected);
+        QCOMPARE(book.textsDown(listStart.mid(1).toInt(), listStart.left(1)),
+                 (QStringList{QStringLiteral("Участок Участок 10-11 содержит следующие ошибки:"),
+                              QStringLiteral("- Расчет прерван пользователем")}));
+    }
+
+    // The automatic choice over ten segments: each block holds segment 10,
+    // whose time is the variant's, and its messages.
+    void automaticTenSegments()
+    {
+        TempWorkDir dir;
+        AutoRun run(kMaxLineSegments, dir.file(QStringLiteral("auto.xlsx")));
+        run.addScheme(QStringLiteral("cF_F10"));
+        run.ctx.interruptFlags[10] = 1;
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        const QString s = QStringLiteral("cF_F10");
+        for (int j = 0; j < 4; ++j) {
+            CHECK_NUMBER(book, ref(2, 5 + j), run.time(j), -1);
+            // Blocks 21 columns apart; segment 10 owns columns b + 19, b + 20.
+            const int b = 1 + 21 * j;
+            QCOMPARE(book.text(ref(b + 19, 33), s), QStringLiteral("Участок 10-11"));
+            QCOMPARE(book.textsDown(59, column(b), s),
+                     (QStringList{QStringLiteral("Участок Участок 10-11 содержит следующие ошибки:"),
+                                  QStringLiteral("- Расчет прерван пользователем")}));
+        }
+    }
+
+    // With rectifier installations the combined run leaves the uncontrolled
+    // pass, then the controlled one: the report shows the controlled pass
+    // beside the regime computed for it.
+    void combinedDirectCurrentShowsTheControlledPass()
+    {
+        TempWorkDir dir;
+        DcReportRun run(CRasPG::cF_F10, 1, 1, dir.file(QStringLiteral("c.xlsx")));
+        run.regimes(kRegime1, kRegime2);
+        run.ctx.scheme1 = {QStringLiteral("cF_F10"), QStringLiteral("Первая")};
+        run.ctx.scheme2 = {QStringLiteral("cF_2F10"), QStringLiteral("Вторая")};
+        TREZ_PG controlled = run.dc;
+        TREZ_PG_POLN controlledPoln = run.poln;
+        controlled.time[0][0] = 33;
+        controlledPoln.legA[2] = 1234;
+        Report.listRezPG = {run.dc, controlled};
+        Report.listRezPGPoln = {run.poln, controlledPoln};
+        run.segmentLists = {QList<TULin>(run.lin, run.lin + 1)};
+        QVERIFY(run.writeComboAsIs(1).written());
+        const ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        // The regime of the controlled pass: Ud1 + Ud2.
+        QCOMPARE(book.number(QStringLiteral("B10")), 22.0);
+        QCOMPARE(book.number(QStringLiteral("C18")), 1234.0);
+        QCOMPARE(book.number(QStringLiteral("B47")), 33.0);
+    }
+
     void combinedOneSegment()
     {
         TempWorkDir dir;
@@ -586,7 +839,16 @@ private slots:
             CHECK_TEXT(book, ref(c, 15), QStringLiteral("2x АС-240/32"), 23);
             CHECK_NUMBER(book, ref(c + 2, 15), pass == 0 ? 900.0 : 900.0, 22);
             CHECK_TEXT(book, ref(c, 16), QStringLiteral("Sпг="), 16);
-            CHECK_NUMBER(book, ref(c + 1, 16), 3.5, 26);
+            // c2FKz draws the powers the run works out; for cF_ZY the run
+            // works out none, and the cells stay empty in their format.
+            for (int k : {1, 3, 5}) {
+                if (pass == 0) {
+                    CHECK_NUMBER(book, ref(c + k, 16), k == 1 ? 3.5 : k == 3 ? 1.5 : 2.5, 26);
+                } else {
+                    QVERIFY(book.isEmptyCell(ref(c + k, 16)));
+                    CHECK_FORMAT(book, ref(c + k, 16), 26);
+                }
+            }
             CHECK_FORMAT(book, ref(c + 6, 16), 27);
         }
         // The time beyond maxTime in pass 1 only.
