@@ -122,6 +122,8 @@ public:
     static double Exterpol(double x1, double x2, double x, double y1, double y2, int mode);
     static double MinValue(const double *values, int count);
     static double MaxValue(const double *values, int count);
+    // The wires per phase of the segment that has fewest; 0 without segments.
+    static double FewestWires(const TULin *lin, int n);
     static double max3(double a, double b, double c);
     static double Sqr(double x) { return x * x; }
     static double Math_Log(double x);

@@ -173,20 +173,21 @@ void DcMelting::prepare()
         if (seg.T < 0)
             iceCurrent[s] = currentFromPower(CRasPG::AaDC(kIcingTemp, seg.T, seg.Vv, seg.Ang, seg.dpr)
                                              * (kIcingTemp - seg.T) / e.R(kIcingTemp, seg.r20));
+        // Every segment's bare wires carry the loop current, iced or not.
+        SegmentHeat &h = heat[s];
+        h.rise = cfg.presision * 60 / EngineMath::heatCapacity(seg.mAl, seg.mst) * 1000;
+        h.wc = CRasPG::Wc(seg);
         if (seg.Lgu > 0) {
             front[kA][s] = front[kB][s] = front[kC][s] = 0.5 * seg.dpr;
             ++icedSegments;
             const double d = seg.dpr;
-            SegmentHeat &h = heat[s];
             h.rho = 0.5 * d + seg.bg;
             h.lambda = CRasPG::IceLambda(seg.gamma);
             // The sleeve's diameter, with the factors meant for it.
             h.rconv = EngineMath::sleeveConvection(
                 seg.Vv, d, seg.gamma > kDenseIce ? kSleeveConvDenseMin : kSleeveConvLightMin, 2 * seg.bg + d);
             h.rice = EngineMath::warmingSleeve(h.rho, d, h.lambda);
-            h.rise = cfg.presision * 60 / EngineMath::heatCapacity(seg.mAl, seg.mst) * 1000;
             h.km = EngineMath::meltFrontStep(DcConst::kMeltFront, cfg.presision, d, seg.gamma);
-            h.wc = CRasPG::Wc(seg);
         }
     }
 }
@@ -202,7 +203,8 @@ void DcMelting::startCycle(int k)
     cycleKind[k] = n > 0 ? tpg[0].kind : -1;
     for (int s = 0; s < n; ++s) {
         const double T = lin[s].T;
-        time[k][s] = -1;
+        // A segment with nothing to melt has melted from the start.
+        time[k][s] = lin[s].Lgu > 0 ? -1 : 0;
         for (int x = kA; x <= kC; ++x) {
             e.wireTemp[x][s] = T;
             e.wireTemp[kUnderIce + x][s] = T <= 0 ? T : 0.0;
@@ -210,7 +212,7 @@ void DcMelting::startCycle(int k)
         }
         hottest[k][s] = T;
     }
-    melted = 0;
+    melted = n - icedSegments;
     powersInCycle = 0;
     minuteTaken = -1;
 }
@@ -281,7 +283,6 @@ void DcMelting::heatSegment(int k, int s, double I, double t)
     const double d = seg.dpr;
     const double T = seg.T;
     e.beta = seg.beta;
-    e.iceLambda = h.lambda;
 
     const double leg[3] = {e.shareA * I, e.shareB * I, e.shareC * I};
     for (int x = kA; x <= kC; ++x)
@@ -300,6 +301,10 @@ void DcMelting::heatSegment(int k, int s, double I, double t)
         bare[x][k][s] = theta;
         hot = x == kA ? theta : std::max(hot, theta);
     }
+    hottest[k][s] = hot;
+    if (!(seg.Lgu > 0))
+        return;
+    e.iceLambda = h.lambda;
 
     // Iced wires: the wire under the ice warms up to the melting point, then
     // the melting front moves out through the sleeve (never back).
@@ -322,7 +327,6 @@ void DcMelting::heatSegment(int k, int s, double I, double t)
         time[k][s] = t;
         ++melted;
     }
-    hottest[k][s] = hot;
 }
 
 DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
@@ -362,10 +366,8 @@ DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
     if (controlled)
         e.Result(CProgressSink::kStart, k);
 
-    for (int s = 0; s < n; ++s) {
-        if (lin[s].Lgu > 0)
-            heatSegment(k, s, I, t);
-    }
+    for (int s = 0; s < n; ++s)
+        heatSegment(k, s, I, t);
     for (int row = 0; row < 6; ++row) {
         for (int s = 0; s < n; ++s) {
             if (!std::isfinite(e.wireTemp[row][s])) {
@@ -427,8 +429,7 @@ DcMelting::Outcome DcMelting::run(QString *error)
                 e.Result(CProgressSink::kSuccess, k);
                 break;
             }
-            // Only the segments with ice can melt, so only they are counted.
-            if (melted >= icedSegments)
+            if (melted >= n)
                 break;
             if (e.exitFlag)
                 return Exited;
@@ -440,7 +441,9 @@ DcMelting::Outcome DcMelting::run(QString *error)
 void DcMelting::write(TREZ_PG *rez, TREZ_PG_POLN *poln) const
 {
     const int cycles = cyclesRun;
-    const double wires = n > 0 ? lin[0].p_count : 0;
+    // The current in one wire that the results give is that of the segment
+    // with the fewest wires per phase: the highest anywhere in the line.
+    const double wires = CRasPG::FewestWires(lin, n);
     auto perWire = [wires](double I) { return wires > 0 ? I / wires : 0.0; };
     const double phase = DcConst::kPhasePerRectified;
 
@@ -615,14 +618,25 @@ double CRasPG::UpgCurrent(const TULin *lin, int n, const TREZ_PG &rez, const TRE
 {
     if (n < 1)
         return 0.0;
-    const double A = MinValue(rez.maxCurrent, std::min(n, kMaxEngineSegments));
     double C = poln.legA[2];
     if (rez.cycles >= 1)
         C = std::max({C, poln.legB[2], poln.legC[2]});
     if (rez.cycles >= 2)
         C = std::max({C, poln.legA[3], poln.legB[3], poln.legC[3]});
-    const double w = lin[0].p_count;
-    if (C > w * A)
-        return w * (A - 0.2 * A);
+    // The loop current that takes no segment's wires beyond their limit:
+    // w·A of the segment where it is lowest (with the same wires all along
+    // the line, the segment of the smallest permissible current).
+    double w = lin[0].p_count;
+    double limit = rez.maxCurrent[0];
+    for (int s = 1; s < std::min(n, kMaxEngineSegments); ++s) {
+        // A record without its wire count is taken as wired like the first.
+        const double ws = lin[s].p_count > 0 ? lin[s].p_count : lin[0].p_count;
+        if (ws * rez.maxCurrent[s] < w * limit) {
+            w = ws;
+            limit = rez.maxCurrent[s];
+        }
+    }
+    if (C > w * limit)
+        return w * (limit - 0.2 * limit);
     return C - 0.2 * C;
 }

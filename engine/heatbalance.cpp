@@ -292,6 +292,15 @@ double CRasPG::MaxValue(const double *values, int count)
     return m;
 }
 
+double CRasPG::FewestWires(const TULin *lin, int n)
+{
+    double w = n > 0 ? lin[0].p_count : 0;
+    for (int s = 1; s < std::min(n, kMaxEngineSegments); ++s)
+        if (lin[s].p_count > 0 && lin[s].p_count < w)
+            w = lin[s].p_count;
+    return w;
+}
+
 double CRasPG::max3(double a, double b, double c)
 {
     return a > b ? std::max(a, c) : std::max(b, c);

@@ -1,7 +1,9 @@
 #include "reports/cdcreportsheet.h"
 
+#include "engine/craspg.h"
 #include "engine/dcscheme.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -45,9 +47,17 @@ QString CDcReportSheet::message(const QStringList &messages)
 
 double CDcReportSheet::perWire(double current) const
 {
-    if (n < 1 || lin[0].p_count == 0)
+    const double wires = CRasPG::FewestWires(lin, n);
+    if (!(wires > 0))
         return std::numeric_limits<double>::quiet_NaN();
-    return current / lin[0].p_count;
+    return current / wires;
+}
+
+double CDcReportSheet::segmentWireCurrent(const TREZ_PG_POLN &poln, int i) const
+{
+    if (i < 0 || i >= n || !(lin[i].p_count > 0))
+        return 0;
+    return std::max({poln.legA[0], poln.legB[0], poln.legC[0]}) / lin[i].p_count;
 }
 
 void CDcReportSheet::header(double widthA)
@@ -338,7 +348,7 @@ void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, c
         pair(row + 4, column, f.measured, poln.tempC[c][i], measured);
         book.mergeCells(row + 5, col(column), row + 5, col(column + 1), measured);
         const double time = rez.time[c][i];
-        if (lin[i].Lgu == 0)
+        if (CReportFrame::nothingToMelt(lin[i]))
             book.write(row + 5, col(column), "Плавки нет", measured);
         else if (time == -1)
             book.write(row + 5, col(column), QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
@@ -352,9 +362,12 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
     CSegmentChecks checks(frame.context());
     for (int i = 0; i < n; ++i) {
         checks.interruption(i);
-        // The permissible current of one wire against the initial current of
-        // one wire of leg A.
-        checks.current(i, poln.legA[1], rez.maxCurrent[i]);
+        // The permissible current of one wire against the initial current in
+        // one of the segment's own wires: a segment with fewer wires than the
+        // others carries more in each.
+        checks.current(i, segmentWireCurrent(poln, i), rez.maxCurrent[i]);
+        if (CReportFrame::nothingToMelt(lin[i]))
+            continue;
         // Every cycle the run has room for, also one that the sheet does not show.
         bool beyond = false;
         for (int c = 0; c < kMaxCycles; ++c)

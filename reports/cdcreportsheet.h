@@ -87,9 +87,12 @@ public:
     void cycleResults(int top, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const QList<double> &perWire,
                       const CCellFormat &initialLabels, bool firstCycleOverLimit);
 
-    // A current per wire of the first segment's phase; none without a first
-    // segment (a non-finite value leaves its cell empty).
+    // A current per wire of the segment with the fewest wires per phase, the
+    // highest in the line; none without segments (a non-finite value leaves
+    // its cell empty).
     double perWire(double current) const;
+    // The greatest initial leg current in one wire of segment i.
+    double segmentWireCurrent(const TREZ_PG_POLN &poln, int i) const;
 
 private:
     // Two merged columns of a segment with its value in the left one.

@@ -34,8 +34,13 @@ bool CReport_AC::earthReturn(int kind)
     }
 }
 
+bool CReport_AC::hasPowers(int kind)
+{
+    return kind == CRasPG::c3FKz || kind == CRasPG::c2FKz;
+}
+
 void CReport_AC::segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int row, int column, int i,
-                              const TULin &seg, const SegmentResult &v, const BlockFormats &f)
+                              const TULin &seg, const SegmentResult &v, const BlockFormats &f, bool powers)
 {
     CWorkbook &book = frame.book();
     const int r = row;
@@ -52,16 +57,21 @@ void CReport_AC::segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int r
     frame.numbers(r + 2, c + 1, {seg.length, v.current, v.maxCurrent, v.icePrevent, v.temperature},
                   frame.format(f.inner), frame.format(f.inner));
     checks.current(i, v.current, v.maxCurrent);
-    checks.interruptionAndTime(i, v.time);
-    frame.timeCell(r + 2, c + 6, v.time, seg.Lgu, frame.format(f.right));
+    checks.interruptionAndTime(i, v.time, CReportFrame::nothingToMelt(seg));
+    frame.timeCell(r + 2, c + 6, v.time, seg, frame.format(f.right));
 
     const CCellFormat &bottom = frame.format(f.bottomInner);
     book.write(r + 3, c, QStringLiteral("Sпг="), frame.format(f.bottomLeft));
-    book.write(r + 3, c + 1, v.s, bottom);
     book.write(r + 3, c + 2, QStringLiteral("Pпг="), bottom);
-    book.write(r + 3, c + 3, v.p, bottom);
     book.write(r + 3, c + 4, QStringLiteral("Qпг="), bottom);
-    book.write(r + 3, c + 5, v.q, bottom);
+    // A 0 would read as nothing drawn where nothing was worked out.
+    const double values[3] = {v.s, v.p, v.q};
+    for (int k = 0; k < 3; ++k) {
+        if (powers)
+            book.write(r + 3, c + 1 + 2 * k, values[k], bottom);
+        else
+            book.writeBlank(r + 3, c + 1 + 2 * k, bottom);
+    }
     book.write(r + 3, c + 6, QString(), frame.format(f.bottomRight));
 }
 
@@ -115,7 +125,8 @@ CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, co
     const BlockFormats formats{22, 22, 25, 26, 26, 27};
     for (int i = 0; i < n; ++i) {
         segmentBlock(frame, checks, 13 + k + 4 * i, 1, i, lin[i],
-                     {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i]}, formats);
+                     {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i]}, formats,
+                     hasPowers(scheme.kind));
     }
 
     frame.messages(16 + k + 4 * n, 1, checks.lines());

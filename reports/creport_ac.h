@@ -32,6 +32,9 @@ public:
     // Schemes with a return through the earth: they show both earthing
     // resistances.
     static bool earthReturn(int kind);
+    // Schemes for which the run works out the powers drawn from the feeding
+    // network: the two short circuits. The others leave the power cells empty.
+    static bool hasPowers(int kind);
 
     // One segment's results, as the eight arrays hold them.
     struct SegmentResult
@@ -46,7 +49,9 @@ public:
         int bottomLeft, bottomInner, bottomRight;
     };
     // The four rows of segment i from row on, in seven columns from column;
-    // the segment checks run on its values as the columns show them.
+    // the segment checks run on its values as the columns show them. The
+    // power cells stay empty unless powers.
     static void segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int row, int column, int i,
-                             const TULin &segment, const SegmentResult &result, const BlockFormats &formats);
+                             const TULin &segment, const SegmentResult &result, const BlockFormats &formats,
+                             bool powers);
 };

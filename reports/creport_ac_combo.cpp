@@ -64,11 +64,12 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         // Each pass lists its own messages; the interrupt flags are the run's.
         CSegmentChecks checks(context);
         const CReport_AC::BlockFormats formats{23, 22, 25, 16, 26, 27};
+        const bool powers = CReport_AC::hasPowers(CRasPG::schemeByKey(names.at(2 * pass)));
         for (int i = 0; i < n; ++i) {
             CReport_AC::segmentBlock(frame, checks, 13 + 4 * i, c, i, lin[i],
                                      {rez.time[i], rez.temp[i], rez.current[i], rez.iceCurrent[i],
                                       rez.maxCurrent[i], rez.P[i], rez.Q[i], rez.S[i]},
-                                     formats);
+                                     formats, powers);
         }
         frame.messages(16 + 4 * n, c, checks.lines());
     }

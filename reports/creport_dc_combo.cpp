@@ -28,8 +28,11 @@ CReportOutcome CReport_DC_Combo::CreateOutXls(const CReportContext &context, int
     const int kind1 = CRasPG::schemeByKey(context.scheme1.code);
     const int kind2 = CRasPG::schemeByKey(context.scheme2.code);
     const bool haveResult = !Report.listRezPG.isEmpty() && !Report.listRezPGPoln.isEmpty();
-    const TREZ_PG rez = Report.listRezPG.value(0);
-    const TREZ_PG_POLN poln = Report.listRezPGPoln.value(0);
+    // With rectifier installations the run leaves the uncontrolled pass and
+    // then the controlled one, whose regime the feeding rows show: the last
+    // entry is the melting the report is about.
+    const TREZ_PG rez = haveResult ? Report.listRezPG.last() : TREZ_PG();
+    const TREZ_PG_POLN poln = haveResult ? Report.listRezPGPoln.last() : TREZ_PG_POLN();
     CDcReportSheet::Feeding feeding;
     feeding.pg = pg ? pg[0] : TPG();
     feeding.regime1 = Report.listRegim1.value(1);

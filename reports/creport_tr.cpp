@@ -97,8 +97,8 @@ CReportOutcome CReport_TR::CreateOutXls_TR(const CReportContext &context, int n,
         book.write(r + 2, 1, CReportFrame::wireText(seg), body);
         frame.numbers(r + 2, 2, {seg.length, current[i], maxCurrent[i], temperature[i]}, body, body);
         checks.current(i, current[i], maxCurrent[i]);
-        checks.interruptionAndTime(i, time[i]);
-        frame.timeCell(r + 2, 6, time[i], seg.Lgu, bodyEnd);
+        checks.interruptionAndTime(i, time[i], CReportFrame::nothingToMelt(seg));
+        frame.timeCell(r + 2, 6, time[i], seg, bodyEnd);
     }
 
     frame.messages(15 + 3 * n, 1, checks.lines());

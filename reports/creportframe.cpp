@@ -113,14 +113,14 @@ void CReportFrame::numbers(int row, int firstColumn, const QList<double> &values
         workbook.write(row, firstColumn + c, values[c], c + 1 == values.size() ? lastFormat : cellFormat);
 }
 
-void CReportFrame::timeCell(int row, int column, double time, double icedLength, const CCellFormat &cellFormat)
+void CReportFrame::timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat)
 {
-    if (ctx.timeOutside(time))
+    if (nothingToMelt(segment))
+        workbook.write(row, column, QStringLiteral("Плавки нет"), cellFormat);
+    else if (ctx.timeOutside(time))
         workbook.write(row, column, QStringLiteral("Более ") + ctx.maxTimeText(), cellFormat);
     else
         workbook.write(row, column, time, cellFormat);
-    if (icedLength == 0)
-        workbook.write(row, column, QStringLiteral("Плавки нет"), cellFormat);
 }
 
 void CReportFrame::messages(int row, int column, const QStringList &lines)
@@ -177,6 +177,11 @@ int CReportFrame::segmentCount(int n)
     return qBound(0, n, kMaxLineSegments);
 }
 
+bool CReportFrame::nothingToMelt(const TULin &segment)
+{
+    return !(segment.Lgu > 0) || !(segment.bg > 0);
+}
+
 // ---------------------------------------------------------------- checks
 
 void CSegmentChecks::add(int i, const QString &line)
@@ -194,10 +199,10 @@ void CSegmentChecks::current(int i, double current, double maxCurrent)
         add(i, QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода."));
 }
 
-void CSegmentChecks::interruptionAndTime(int i, double time)
+void CSegmentChecks::interruptionAndTime(int i, double time, bool nothingToMelt)
 {
     interruption(i);
-    if (ctx.timeOutside(time))
+    if (!nothingToMelt && ctx.timeOutside(time))
         timeOutside(i);
 }
 

@@ -55,10 +55,10 @@ public:
     // Numbers side by side from firstColumn on, the last one in lastFormat.
     void numbers(int row, int firstColumn, const QList<double> &values, const CCellFormat &cellFormat,
                  const CCellFormat &lastFormat);
-    // A segment's melting time: "Более " + maxTime when outside what the
-    // settings allow, else the number; "Плавки нет" over either when the
-    // segment has no ice.
-    void timeCell(int row, int column, double time, double icedLength, const CCellFormat &cellFormat);
+    // A segment's melting time: "Плавки нет" when the segment has nothing
+    // to melt, else "Более " + maxTime when outside what the settings allow,
+    // else the number.
+    void timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat);
     // The gathered lines, one per row from row down, plain.
     void messages(int row, int column, const QStringList &lines);
 
@@ -77,6 +77,9 @@ public:
     static QString wireText(const TULin &lin);
     // The run's segment count as far as its arrays reach.
     static int segmentCount(int n);
+    // No iced length or no ice wall: the segment has no melting time, and
+    // none can be outside the limits.
+    static bool nothingToMelt(const TULin &segment);
 
 private:
     const CReportContext &ctx;
@@ -95,8 +98,9 @@ public:
     // After the current column: a melting current above the permissible.
     void current(int i, double current, double maxCurrent);
     // Just before the time cell: the user interrupted the segment, and a
-    // time outside what the settings allow.
-    void interruptionAndTime(int i, double time);
+    // time outside what the settings allow (never for a segment with
+    // nothing to melt).
+    void interruptionAndTime(int i, double time, bool nothingToMelt);
     // The checks one by one, for the reports that ask them in another order.
     void interruption(int i);
     // The time line whatever the time: the caller has found it outside.

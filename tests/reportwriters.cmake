@@ -8,3 +8,5 @@ kalimar_test(test_reportwriters_dc SOURCES test_reportwriters_dc.cpp
     LIBS kalimar_reportwriters kalimar_testxlsx)
 kalimar_test(test_reportwriters_variants SOURCES test_reportwriters_variants.cpp
     LIBS kalimar_reportwriters kalimar_testxlsx)
+kalimar_test(test_reportwriters_limits SOURCES test_reportwriters_limits.cpp
+    LIBS kalimar_reportwriters kalimar_testxlsx)

@@ -175,6 +175,35 @@ private slots:
         QVERIFY(p.ui.urls.isEmpty());
     }
 
+    // Ten segments, the most a calculation covers, run like two: the tenth
+    // segment's records are built and its results computed.
+    void tenSegments()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        for (int k = 0; k < 8; ++k)
+            TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (l_s_id, name, l_id, length, p_count, t_w_id) "
+                                       "VALUES ($1, $2, 5, 2, 1, 12)"),
+                        {QString::number(100 + k), QStringLiteral("Участок %1").arg(k)});
+        p.acLine();
+        QCOMPARE(p.w->newTask->listSubline.size(), kMaxLineSegments);
+        p.ice({10, 8, 0, 0, 0, 0, 0, 0, 0, 1});
+        // A line three times as long as the seeded one, fed at 35 kV.
+        p.field("uLin1TextBox")->setText(QStringLiteral("35"));
+        p.expectTransformerBoxes(kNoTransformer1);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.w->calcKind, QStringLiteral("AC"));
+        CsettingsTabPage *s = p.settings();
+        QCOMPARE(p.result()->segCount, kMaxLineSegments);
+        QCOMPARE(s->arrULin[9].length, 2.0);
+        QCOMPARE(s->arrULin[9].Lgu, 1.0);
+        QVERIFY(s->arrMaxCurrent[9] > 0);
+        QVERIFY(s->arrTime[9] > 0);
+        // The tenth segment melts on its own line, under its own number.
+        QCOMPARE(lines(p.result()).filter(QStringLiteral("(Участок 10) Время плавки, минут: ")).size(), 1);
+    }
+
     // The seeded line with an alternating-current scheme: the records from
     // pages 1 to 3, results for both segments, the report opened at once.
     void acRunOfSeededLine()

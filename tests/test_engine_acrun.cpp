@@ -558,6 +558,33 @@ private slots:
         QCOMPARE(sink.updates().last().time, 240.0);
     }
 
+    // Ten segments, the most a calculation covers: the tenth melts and its
+    // results are written like the others'; the segments are the line's two
+    // in turn, so each melts when its like does.
+    void tenSegments()
+    {
+        PhaseLine base;
+        TULin lin[kMaxLineSegments];
+        TPG pg[kMaxLineSegments];
+        for (int j = 0; j < kMaxLineSegments; ++j) {
+            lin[j] = base.lin[j % 2];
+            pg[j] = base.pg[0];
+            pg[j].U1 = 35; // a line five times as long
+        }
+        CRasPG engine;
+        CRecordingSink sink(&engine);
+        Outputs o;
+        QString error;
+        QVERIFY2(run(engine, lin, kMaxLineSegments, pg, o, config(0.5), Ttros(), &error), qPrintable(error));
+        QCOMPARE(sink.withText("SUCCESS").size(), kMaxLineSegments);
+        for (int j = 0; j < kMaxLineSegments; ++j) {
+            QVERIFY(o.time[j] > 0);
+            QCOMPARE(o.time[j], o.time[j % 2]);
+            QCOMPARE(o.P[j], o.P[0]);
+        }
+        QVERIFY(o.maxCurrent[9] > 0 && o.maxCurrent[9] != kUntouched);
+    }
+
     void refusedInputs_data()
     {
         QTest::addColumn<QString>("field");

@@ -340,8 +340,10 @@ private slots:
             << 240.0 << 100.0 << 900.0 << true << 10.5 << QVariant(100.0) << QStringList{head, over, stop};
         QTest::addRow("all three") << 240.0 << 250.0 << 900.0 << true << 10.5 << QVariant(more)
                                    << QStringList{head, over, stop, late};
-        QTest::addRow("no ice, time 0") << 240.0 << 0.0 << 800.0 << false << 0.0 << QVariant(none)
-                                        << QStringList{head, late};
+        // Nothing to melt: no time is outside the limits.
+        QTest::addRow("no ice, time 0") << 240.0 << 0.0 << 800.0 << false << 0.0 << QVariant(none) << QStringList();
+        QTest::addRow("no ice, current above") << 240.0 << 0.0 << 900.0 << false << 0.0 << QVariant(none)
+                                               << QStringList{head, over};
         QTest::addRow("no ice, melted") << 240.0 << 50.0 << 800.0 << false << 0.0 << QVariant(none) << QStringList();
         QTest::addRow("fractional maxTime")
             << 90.5 << 100.0 << 800.0 << false << 10.5 << QVariant(QStringLiteral("Более 90.5"))

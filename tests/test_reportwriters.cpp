@@ -66,8 +66,9 @@ const QStringList kTrHeader2{QStringLiteral("Тип троса"),        QString
                              QStringLiteral("Ток плавки, А"),    QStringLiteral("Макс.доп. ток, А"),
                              QStringLiteral("Температура троса"), QStringLiteral("Время плавки, мин")};
 
-// The AC block of segment i of ReportRun from row r.
-void compareAcBlock(const ReportBook &book, int r, int i)
+// The AC block of segment i of ReportRun from row r; powers: the scheme is
+// one for which the run works out the powers, else their cells are empty.
+void compareAcBlock(const ReportBook &book, int r, int i, bool powers)
 {
     QVERIFY(book.merged().contains(QStringLiteral("A%1:G%1").arg(r)));
     QCOMPARE(book.text(ref('A', r)), QStringLiteral("Наименование участка: Участок %1-%2").arg(i + 1).arg(i + 2));
@@ -87,11 +88,18 @@ void compareAcBlock(const ReportBook &book, int r, int i)
         QCOMPARE(book.number(ref(char('A' + c), r + 2)), results[c - 1]);
 
     QCOMPARE(book.text(ref('A', r + 3)), QStringLiteral("Sпг="));
-    QCOMPARE(book.number(ref('B', r + 3)), 3.5 + i);
     QCOMPARE(book.text(ref('C', r + 3)), QStringLiteral("Pпг="));
-    QCOMPARE(book.number(ref('D', r + 3)), 1.5 + i);
     QCOMPARE(book.text(ref('E', r + 3)), QStringLiteral("Qпг="));
-    QCOMPARE(book.number(ref('F', r + 3)), 2.5 + i);
+    const char columns[3] = {'B', 'D', 'F'};
+    const double values[3] = {3.5 + i, 1.5 + i, 2.5 + i};
+    for (int k = 0; k < 3; ++k) {
+        if (powers) {
+            QCOMPARE(book.number(ref(columns[k], r + 3)), values[k]);
+        } else {
+            QVERIFY(book.isEmptyCell(ref(columns[k], r + 3)));
+            QCOMPARE(book.style(ref(columns[k], r + 3))[QStringLiteral("numfmt")].toString(), QStringLiteral("#0.00"));
+        }
+    }
     for (int c = 0; c < 6; ++c)
         QCOMPARE(borders(book.style(ref(char('A' + c), r + 3))), kFormat26);
     // An empty text in format 27.
@@ -153,7 +161,8 @@ private slots:
             QVERIFY(qAbs(book.width(QString(QChar('A' + c))) - widths[c]) < 1 / 7.0);
         QCOMPARE(book.width(QStringLiteral("H")), 0.0);
 
-        compareAcBlock(book, 16, 0);
+        // cVstr: the run works out no powers.
+        compareAcBlock(book, 16, 0, false);
         QCOMPARE(book.text(QStringLiteral("G22")), QStringLiteral("Более 240"));
         QCOMPARE(book.text(QStringLiteral("A20")), QStringLiteral("Наименование участка: Участок 2-3"));
         QVERIFY(!book.has(QStringLiteral("A24")));

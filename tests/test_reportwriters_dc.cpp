@@ -1,5 +1,6 @@
 #include "engine/craspg.h"
 #include "tests/support/dcreportrun.h"
+#include "tests/support/enginetest.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/reportlooks.h"
 #include "tests/support/tempworkdir.h"
@@ -356,7 +357,7 @@ private slots:
         run.dc.time[1][0] = -1;
         run.lin[1].Ang = 180;
         run.lin[1].Lgu = 0;
-        run.dc.time[2][1] = -1; // no ice: "Плавки нет" wins
+        run.dc.time[2][1] = -1; // no ice: "Плавки нет" wins, and no time line
         run.lin[2].dpr = 2.4;
         run.lin[2].bg = 2;
         run.lin[2].gamma = 0.9;
@@ -389,11 +390,9 @@ private slots:
         const int E = m + 36 + 18;
         QCOMPARE(book.textsDown(E),
                  (QStringList{QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:"),
-                              QStringLiteral("- Время плавки выходит за допустимый диапазон (более 120 минут)."),
-                              kHeadOf2,
                               QStringLiteral("- Время плавки выходит за допустимый диапазон (более 120 минут).")}));
         // No stray mark of the segment without ice below the table.
-        QCOMPARE(lastRow(book), E + 3);
+        QCOMPARE(lastRow(book), E + 1);
         for (int col = 2; col <= 9; ++col)
             QVERIFY(!book.has(ref(col, m + 58)));
     }
@@ -513,6 +512,41 @@ private slots:
         const ReportBook whole(run.ctx.path);
         CHECK_TEXT(whole, QStringLiteral("A7"), QStringLiteral("Фактическое напряжение питания ВУПГ1, кВ:"), 6);
         QCOMPARE(whole.sheets().size(), 3);
+    }
+
+    // The run of a bare segment of one АС-120/19 beside an iced one of two
+    // АС-120/27: 927 A in the one wire against its 799 A. Both reports list
+    // the overload of segment 2 (not of segment 1, 464 A per wire), show
+    // its heated wires and "Плавки нет", and give the current in one wire
+    // as that of segment 2.
+    void bareSegmentWithFewerWires()
+    {
+        TempWorkDir dir;
+        for (bool combined : {false, true}) {
+            DcReportRun run(CRasPG::cF_F10, 2, 2, dir.file(combined ? QStringLiteral("c.xlsx") : QStringLiteral("d.xlsx")));
+            EngineTest::setFewerWiresLine(run.lin, run.pg);
+            TConfig cfg;
+            cfg.presision = 0.1;
+            cfg.maxTime = 240;
+            cfg.nominTime = 30;
+            CRasPG engine;
+            QVERIFY(engine.RasTRp(run.lin, 2, run.pg, &run.dc, &run.poln, cfg));
+            QVERIFY(combined ? run.writeCombo(2, QStringLiteral("cF_F10"), QStringLiteral("cF_F10")).written()
+                             : run.writeDc(2).written());
+            const ReportBook book(run.ctx.path);
+            QVERIFY2(book.loaded(), qPrintable(book.error()));
+            // Rows of two cycles: the single report's m = 10, the combined one's 12.
+            const int errors = combined ? 61 : 58;
+            const int block = combined ? 48 : 46;
+            QCOMPARE(book.textsDown(errors), (QStringList{kHeadOf2, kOverCurrent}));
+            QVERIFY(std::fabs(book.number(ref(4, block + 2)) - 76.0211147537999) < 1e-9);
+            QCOMPARE(book.text(ref(4, block + 5)), QStringLiteral("Плавки нет"));
+            QVERIFY(std::fabs(book.number(ref(2, block + 5)) - 34.2) < 1e-9);
+            if (combined) // the initial current of leg A in one wire
+                QVERIFY(std::fabs(book.number(QStringLiteral("C30")) - 927.1551576381477) < 1e-9);
+            else // the greatest steady current of leg A in one wire
+                QVERIFY(std::fabs(book.number(QStringLiteral("C27")) - 750.0107708543607) < 1e-9);
+        }
     }
 
     // Interrupted, current above the permissible, a time beyond maxTime in a

@@ -6,7 +6,7 @@
 #include "reports/creport_ac_combo.h"
 #include "reports/creport_dc_auto.h"
 #include "reports/creport_mehparampage.h"
-#include "tests/support/dcreportrun.h"
+#include "tests/support/variantreportruns.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/reportlooks.h"
 #include "tests/support/tempworkdir.h"
@@ -31,91 +31,8 @@ const QString kCaptions[4] = {
     QStringLiteral("Управляемая ВУ, наихудшие условия охлаждения провода"),
 };
 const QString kFails = QStringLiteral("Не соответствует требованиям");
+const QString kOverCurrent = QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода.");
 const QString kShortest = QStringLiteral("Минимальное время плавки");
-
-// An automatic choice as the run leaves it, made of DcReportRun's records:
-// per scheme the n segments under normal cooling (iced 10.5 + i km), then
-// under worst cooling (iced 18 + i km); variant j of a scheme melts each
-// segment j + 1 minutes later than DcReportRun's times (30 + 10c + i), the
-// controlled variants with the regimes kRegime1 and kRegime2.
-struct AutoRun : DcReportRun
-{
-    QList<QList<TULin>> lists;
-    QList<TREZ_PG> results;
-    QList<TREZ_PG_POLN> full;
-    QStringList names, messages;
-    int n;
-
-    AutoRun(int n, const QString &path) : DcReportRun(CRasPG::cF_F10, n, 2, path), n(n) {}
-
-    void addScheme(const QString &code)
-    {
-        QList<TULin> records(lin, lin + n);
-        for (int i = 0; i < n; ++i) {
-            TULin worst = lin[i];
-            worst.Lgu = 18 + i;
-            records << worst;
-        }
-        lists << records;
-        names << code << QStringLiteral("Описание ") + code;
-        for (int j = 0; j < 4; ++j) {
-            TREZ_PG r = dc;
-            for (int c = 0; c < kMaxCycles; ++c)
-                for (int i = 0; i < n; ++i)
-                    r.time[c][i] += j + 1;
-            results << r;
-            full << poln;
-            const bool controlled = j % 2 == 1;
-            Report.listRegim1 << (controlled ? kRegime1 : tTYPE_Regim());
-            Report.listRegim2 << (controlled ? kRegime2 : tTYPE_Regim());
-            messages << QString();
-        }
-    }
-    TREZ_PG &variant(int k, int j) { return results[4 * k + j]; }
-    // Variant time: the longest cycle is cycle 2, its slowest segment n - 1.
-    double time(int j) const { return 40 + (n - 1) + j + 1; }
-
-    CReportOutcome write()
-    {
-        CReport_DC_Auto writer;
-        return writer.CreateOutXls(ctx, n, lists, pg, results, full, names, messages);
-    }
-};
-
-// A combined alternating-current run of ReportRun's segments: pass 0 with
-// ReportRun's results, pass 1 with each current 100 A higher and the times
-// 5 minutes longer.
-struct ComboRun : ReportRun
-{
-    QList<QList<TULin>> lists;
-    QList<TREZ_PG_AC> passes;
-    QStringList names;
-    int n;
-
-    ComboRun(int n, const QString &code1, const QString &code2, const QString &path)
-        : ReportRun(CRasPG::cF_ZY, n, path), n(n)
-    {
-        ctx.schemeText = QStringLiteral("Комбинированная плавка");
-        ctx.scheme1 = {code1, QStringLiteral("Первая ") + code1};
-        ctx.scheme2 = {code2, QStringLiteral("Вторая ") + code2};
-        names << code1 << ctx.scheme1.description << code2 << ctx.scheme2.description;
-        QList<TULin> second(lin, lin + n);
-        for (TULin &s : second)
-            s.Lgu += 100;
-        lists << QList<TULin>(lin, lin + n) << second;
-        TREZ_PG_AC other = rez;
-        for (int i = 0; i < n; ++i) {
-            other.current[i] += 100;
-            other.time[i] += 5;
-        }
-        passes << rez << other;
-    }
-    CReportOutcome write()
-    {
-        CReport_AC_Combo writer;
-        return writer.CreateOutXls(ctx, n, lists, pg, passes, names);
-    }
-};
 
 } // namespace
 
@@ -330,6 +247,19 @@ private slots:
                                   << QStringList{"", kShortest, "", ""};
         QTest::newRow("61 minutes in a cycle that is not the longest")
             << "61 early" << QStringList{"61", "42", "43", "44"} << QStringList{kFails, kShortest, "", ""};
+        // The required 60 minutes exactly pass; a hundredth more fails.
+        QTest::newRow("60.0 minutes") << "60.0" << QStringList{"41", "60", "43", "44"}
+                                      << QStringList{kShortest, "", "", ""};
+        QTest::newRow("60.01 minutes") << "60.01" << QStringList{"41", "60.01", "43", "44"}
+                                       << QStringList{kShortest, kFails, "", ""};
+        // The fastest variant overloads a wire (901 A in one wire against
+        // 900 A) or heats one above its 90 °C: the next one is the choice.
+        QTest::newRow("the fastest overloads") << "overload" << QStringList{"41", "42", "43", "44"}
+                                               << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("the fastest too hot") << "hot" << QStringList{"41", "42", "43", "44"}
+                                             << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("every variant overloads") << "all overload" << QStringList{"41", "42", "43", "44"}
+                                                 << QStringList{kFails, kFails, kFails, kFails};
     }
     void automaticMarks()
     {
@@ -362,6 +292,17 @@ private slots:
             run.variant(0, 2).time[0][0] = 30;
         } else if (change == "no cycle") {
             run.variant(0, 0).cycles = 0;
+        } else if (change == "60.0") {
+            run.variant(0, 1).time[1][0] = 60;
+        } else if (change == "60.01") {
+            run.variant(0, 1).time[1][0] = 60.01;
+        } else if (change == "overload") {
+            run.full[0].legA[0] = 1802;
+        } else if (change == "hot") {
+            run.full[0].tempB[1][0] = 90.5;
+        } else if (change == "all overload") {
+            for (TREZ_PG_POLN &p : run.full)
+                p.legC[0] = 1802;
         }
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
@@ -378,6 +319,14 @@ private slots:
                 QVERIFY2(!book.has(d), qPrintable(d));
             else
                 CHECK_TEXT(book, d, columnD[j], columnD[j] == kShortest ? 4 : 3);
+        }
+        // The variant's own sheet says why it fails.
+        if (change == "overload" || change == "hot") {
+            const QStringList errors = book.textsDown(59, QStringLiteral("A"), QStringLiteral("cF_F10"));
+            QCOMPARE(errors.isEmpty(), change == "hot");
+            if (change == "overload")
+                QCOMPARE(errors.value(1), kOverCurrent);
+            QVERIFY(book.textsDown(59, QStringLiteral("J"), QStringLiteral("cF_F10")).isEmpty());
         }
         // A message stands plain in row 11 of its block, and nothing more.
         if (change == "message") {
@@ -586,7 +535,16 @@ private slots:
             CHECK_TEXT(book, ref(c, 15), QStringLiteral("2x АС-240/32"), 23);
             CHECK_NUMBER(book, ref(c + 2, 15), pass == 0 ? 900.0 : 900.0, 22);
             CHECK_TEXT(book, ref(c, 16), QStringLiteral("Sпг="), 16);
-            CHECK_NUMBER(book, ref(c + 1, 16), 3.5, 26);
+            // c2FKz draws the powers the run works out; for cF_ZY the run
+            // works out none, and the cells stay empty in their format.
+            for (int k : {1, 3, 5}) {
+                if (pass == 0) {
+                    CHECK_NUMBER(book, ref(c + k, 16), k == 1 ? 3.5 : k == 3 ? 1.5 : 2.5, 26);
+                } else {
+                    QVERIFY(book.isEmptyCell(ref(c + k, 16)));
+                    CHECK_FORMAT(book, ref(c + k, 16), 26);
+                }
+            }
             CHECK_FORMAT(book, ref(c + 6, 16), 27);
         }
         // The time beyond maxTime in pass 1 only.

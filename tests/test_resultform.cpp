@@ -2,6 +2,7 @@
 // buttons, the three drivers with the engine, interrupt and close, the
 // workbook paths and the report buttons.
 
+#include "engine/ccalcupg.h"
 #include "reports/creport.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
@@ -316,6 +317,54 @@ private slots:
         QCOMPARE(currentField(f)->text(), QStringLiteral("100.00"));
     }
 
+    // The maximal time itself is within the limit; just above it is not.
+    void timeAtTheLimit()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        f->Clear();
+        f->limitTime = 60;
+        f->Update(10, 100);
+        f->Update(60, 100);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(0, 0, 0);"));
+        QVERIFY(lines(f).isEmpty());
+        f->Update(60.01, 100);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        QCOMPARE(lines(f), QStringList{QStringLiteral("(Участок 1) Время плавки более 60 минут")});
+    }
+
+    // Segments that melt in the order 3, 1, 2 are listed in that order, each
+    // under its own number in the line.
+    void linesNameTheSegmentThatMelted()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine line;
+        const TULin glazed = line.lin[0], rime = line.lin[1];
+        line.lin[1] = glazed;
+        line.lin[1].bg = 1.5 * glazed.bg; // thicker glaze: last
+        line.lin[2] = rime;               // thin rime: first
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        QVERIFY(line.rez.time[2] < line.rez.time[0]);
+        QVERIFY(line.rez.time[0] < line.rez.time[1]);
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 4);
+        const int order[3] = {3, 1, 2};
+        for (int k = 0; k < 3; ++k) {
+            const QString expected = QStringLiteral("(Участок %1) Время плавки, минут: %2;")
+                                         .arg(order[k])
+                                         .arg(qRound(line.rez.time[order[k] - 1]));
+            QVERIFY2(l[k].startsWith(expected), qPrintable(l[k] + " / " + expected));
+        }
+        QCOMPARE(l[3], kEnd);
+        QCOMPARE(f->resultCount, 3);
+    }
+
     // An alternating-current run of three segments, one without ice.
     void acRun()
     {
@@ -327,8 +376,9 @@ private slots:
         QVERIFY(line.run(f));
         const QStringList l = lines(f);
         QCOMPARE(l.size(), 3);
-        QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 1) Время плавки, минут: ")), qPrintable(l[0]));
-        QVERIFY2(l[1].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[1]));
+        // Segment 2 melts first: each line names its segment by its number.
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+        QVERIFY2(l[1].startsWith(QStringLiteral("(Участок 1) Время плавки, минут: ")), qPrintable(l[1]));
         QCOMPARE(l[2], kEnd);
         QCOMPARE(buttons(f), QStringLiteral("1101"));
         QCOMPARE(f->segCount, 3);
@@ -476,7 +526,65 @@ private slots:
         QVERIFY(ac.run(f));
         QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
         QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
-        QVERIFY(lines(f).first().startsWith(QStringLiteral("(Участок 1) ")));
+        // Its segment 2 melts first.
+        QVERIFY(lines(f).first().startsWith(QStringLiteral("(Участок 2) ")));
+    }
+
+    // A combined melting with controlled rectifiers: the uncontrolled pass
+    // leaves the records on the second scheme, yet the controlled pass runs
+    // its cycle 1 with the first scheme (A against B, full current in both)
+    // and the supply regime is that of the first scheme's loop; the records
+    // keep the second scheme afterwards.
+    void combinedControlledRunStartsFromTheFirstScheme()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        line.cfg.maxTime = 3;
+        for (TPG &g : line.pg) {
+            g.kind = CRasPG::cF_F10;
+            g.kind2 = CRasPG::cF_2F10;
+            g.U1 = 2;
+            g.U2 = 2.2;
+        }
+        p.prepare(QStringLiteral("COMBO"));
+        QVERIFY(line.runUPG(f));
+        for (int i = 0; i < line.n; ++i)
+            QCOMPARE(line.pg[i].kind, int(CRasPG::cF_2F10));
+        QCOMPARE(Report.listRezPG.size(), 1);
+        // Uncontrolled and controlled cycle 1 alike: legs A and B, no C.
+        const TREZ_PG_POLN &uncontrolled = Report.listRezPGPoln[0];
+        QCOMPARE(uncontrolled.legC[2], 0.0);
+        QVERIFY(line.poln.legA[2] > 0);
+        QCOMPARE(line.poln.legB[2], line.poln.legA[2]);
+        QCOMPARE(line.poln.legC[2], 0.0);
+        // Cycle 2 is the second scheme's: leg B full, A and C share it.
+        QCOMPARE(line.rez.cycles, 3);
+        QVERIFY(line.poln.legA[3] > 0 && line.poln.legC[3] > 0);
+
+        // The regime is the first scheme's at the controlled current.
+        const double I = CRasPG::UpgCurrent(line.lin, line.n, Report.listRezPG[0], uncontrolled);
+        TPG first[DcLine::n];
+        std::copy(line.pg, line.pg + line.n, first);
+        for (TPG &g : first)
+            g.kind = CRasPG::cF_F10;
+        tTYPE_Regim r1, r2;
+        QString message;
+        CCalcUPG::CalcShema(line.n, line.lin, first, line.poln, I, tTYPE_Transformator(), tTYPE_Transformator(), &r1,
+                            &r2, &message);
+        QCOMPARE(Report.listRegim1.size(), 2);
+        QCOMPARE(Report.listErrors.value(1), message);
+        QVERIFY(EngineTest::near(Report.listRegim1[1].Ud, r1.Ud, 1e-9));
+        QVERIFY(EngineTest::near(Report.listRegim1[1].P, r1.P, 1e-9));
+        // The second scheme's loop would need another rectified voltage.
+        for (TPG &g : first)
+            g.kind = CRasPG::cF_2F10;
+        tTYPE_Regim s1, s2;
+        QString other;
+        CCalcUPG::CalcShema(line.n, line.lin, first, line.poln, I, tTYPE_Transformator(), tTYPE_Transformator(), &s1,
+                            &s2, &other);
+        QVERIFY(!EngineTest::near(s1.Ud, r1.Ud, 1e-3));
     }
 
     // An impossible regime is a message of the supply, not a failure.

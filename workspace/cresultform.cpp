@@ -30,6 +30,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <vector>
 #include <filesystem>
 
 namespace {
@@ -123,7 +124,12 @@ void CResultForm::OnResult(const QString &message)
         ui->button5->setEnabled(false);
     } else if (message == QLatin1String(CProgressSink::kSuccess)) {
         ++resultCount;
-        AddToList(progressLine(linePrefix, resultCount, ui->textBox1->text(), ui->textBox2->text()));
+        // The segments of an alternating-current line melt in any order: the
+        // line names the one that melted by its number in the line, as page 1
+        // and the report do.
+        const int number = successItem >= 0 ? successItem + 1 : resultCount;
+        successItem = -1;
+        AddToList(progressLine(linePrefix, number, ui->textBox1->text(), ui->textBox2->text()));
     } else if (message == QLatin1String(CProgressSink::kEnd)) {
         ui->button1->setEnabled(true);
         ui->button5->setEnabled(true);
@@ -183,6 +189,7 @@ void CResultForm::onResult(const QString &text, int item)
     cycleOver = text != QLatin1String(CProgressSink::kStart);
     if (text == QLatin1String(CProgressSink::kEnd))
         endSeen = true;
+    successItem = segmentItems && text == QLatin1String(CProgressSink::kSuccess) ? item : -1;
     OnResult(text);
 }
 
@@ -304,6 +311,7 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
                               TConfig config, Ttros tros)
 {
     linePrefix = kSegmentPrefix;
+    segmentItems = true;
     limitTime = config.maxTime;
     segCount = n;
     runLin = lin;
@@ -335,6 +343,7 @@ void CResultForm::keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez,
                                        const TConfig &config)
 {
     limitTime = config.maxTime;
+    segmentItems = false;
     segCount = n;
     runLin = lin;
     runPG = pg;
@@ -375,10 +384,17 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
         if (series)
             series->clear();
 
+    // A combined melting leaves the records on its second scheme; the
+    // controlled run starts again from the first, and the supply regime is
+    // that of the first scheme's loop, whose cycle-1 temperatures it reads.
+    const std::vector<TPG> firstScheme(pg, pg + std::max(0, n));
+
     // Uncontrolled rectifiers first: the current of the controlled run is
     // chosen from this result.
     if (!directCurrentPass(lin, n, pg, rez, poln, config) || closed)
         return false;
+    for (int i = 0; i < n; ++i)
+        pg[i].kind = firstScheme[i].kind;
     Report.listRezPG.append(*rez);
     Report.listRezPGPoln.append(*poln);
     Report.listRegim1.append(tTYPE_Regim());
@@ -406,7 +422,8 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     const tTYPE_Transformator transformer2 = mainForm ? mainForm->raschet.Trans2 : tTYPE_Transformator();
     tTYPE_Regim regime1, regime2;
     QString message;
-    CCalcUPG::CalcShema(n, lin, pg, *poln, current, transformer1, transformer2, &regime1, &regime2, &message);
+    CCalcUPG::CalcShema(n, lin, firstScheme.data(), *poln, current, transformer1, transformer2, &regime1, &regime2,
+                        &message);
     if (!supplyMessage.isEmpty() && supplyMessage != message)
         message = message.isEmpty() ? supplyMessage : supplyMessage + QLatin1Char('\n') + message;
 

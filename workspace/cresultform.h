@@ -152,6 +152,10 @@ private:
     bool cycleOver = false;
     bool lineInterrupted = false;
     QSet<int> interruptedCycles;
+    // The engine's items are the segments of the line (an alternating-current
+    // run), not cycles; and the segment whose SUCCESS is being listed.
+    bool segmentItems = false;
+    int successItem = -1;
 
     Ui::CResultForm *ui;
 };

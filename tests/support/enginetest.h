@@ -116,6 +116,49 @@ inline void setDcNetwork(TPG &p)
     p.Xreac2 = 0.4;
 }
 
+// Two segments of a direct-current line at -4 °C in a 2 m/s wind across it:
+// 5 km of 2 x АС-120/27 iced all along with 0.5 cm of glaze, then 10 km of
+// 1 x АС-120/19 without ice, whose one wire carries the whole leg current.
+// Fed through cF_F10 at 4.665 kV (FEWER_LINE of engine_dc_reference.py).
+inline void setFewerWiresLine(TULin *lin, TPG *pg)
+{
+    TULin &a = lin[0];
+    a = TULin();
+    a.name = QStringLiteral("АС-120/27");
+    a.dpr = 1.54;
+    a.mAl = 320;
+    a.mst = 208;
+    a.r20 = 0.2531;
+    a.beta = 0.00403;
+    a.p_count = 2;
+    a.maxTempInLongTime = 90;
+    a.length = 5;
+    a.Lgu = 5;
+    a.T = -4;
+    a.Vv = 2;
+    a.Ang = 90;
+    a.bg = 0.5;
+    a.gamma = 0.9;
+    TULin &b = lin[1];
+    b = a;
+    b.name = QStringLiteral("АС-120/19");
+    b.dpr = 1.52;
+    b.mAl = 324;
+    b.mst = 147;
+    b.r20 = 0.244;
+    b.p_count = 1;
+    b.length = 10;
+    b.Lgu = 0;
+    b.bg = 0;
+    for (int s = 0; s < 2; ++s) {
+        TPG &p = pg[s];
+        p = TPG();
+        setDcNetwork(p);
+        p.kind = p.kind2 = 9; // cF_F10
+        p.U1 = 4.665;
+    }
+}
+
 } // namespace EngineTest
 
 #define VERIFY_NEAR(actual, expected)                                                                   \
