@@ -594,6 +594,31 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // No spreadsheet program on the desktop: the user is told, the workbook
+    // stays and nothing is logged as an error.
+    void openWithoutHandlerIsReported()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.conf()->log = true;
+        const QString path = p.dir.file(QStringLiteral("report.xlsx"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
+        showArchive(p);
+        const QStringList logBefore = archiveLog();
+        ui.handler.clear();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Не найдена программа для открытия файла ") + QFileInfo(path).absoluteFilePath());
+        button(*p.w, 0, 5)->click();
+        QVERIFY(ui.urls.isEmpty());
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(archiveLog(), logBefore);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void layoutKeptInGuiIni()
     {
         LoggedInProgram p(rights());
