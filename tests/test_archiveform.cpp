@@ -574,30 +574,18 @@ private slots:
         }
     }
 
-    void refusedHandlerIsReported()
+    // A workbook the desktop does not open: refused by its program (the
+    // user is told and it is logged), or no program for it at all (told,
+    // the workbook stays, nothing logged as an error).
+    void unopenedWorkbookIsReported_data()
     {
-        LoggedInProgram p(rights());
-        QVERIFY(p.ok());
-        CRecordingUi ui;
-        p.conf()->log = true;
-        const QString path = p.dir.file(QStringLiteral("report.xlsx"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
-        addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
-        showArchive(p);
-        ui.urlResult = false;
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
-        button(*p.w, 0, 5)->click();
-        QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
-        QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + path);
-        KALIMAR_VERIFY_UI(ui);
+        QTest::addColumn<bool>("program");
+        QTest::newRow("refused") << true;
+        QTest::newRow("no program") << false;
     }
-
-    // No spreadsheet program on the desktop: the user is told, the workbook
-    // stays and nothing is logged as an error.
-    void openWithoutHandlerIsReported()
+    void unopenedWorkbookIsReported()
     {
+        QFETCH(bool, program);
         LoggedInProgram p(rights());
         QVERIFY(p.ok());
         CRecordingUi ui;
@@ -609,13 +597,23 @@ private slots:
         addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
         showArchive(p);
         const QStringList logBefore = archiveLog();
-        ui.handler.clear();
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                     QStringLiteral("Не найдена программа для открытия файла ") + QFileInfo(path).absoluteFilePath());
+        if (program) {
+            ui.urlResult = false;
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
+        } else {
+            ui.handler.clear();
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                         QStringLiteral("Не найдена программа для открытия файла ") + QFileInfo(path).absoluteFilePath());
+        }
         button(*p.w, 0, 5)->click();
-        QVERIFY(ui.urls.isEmpty());
+        if (program) {
+            QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
+            QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + path);
+        } else {
+            QVERIFY(ui.urls.isEmpty());
+            QCOMPARE(archiveLog(), logBefore);
+        }
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(archiveLog(), logBefore);
         KALIMAR_VERIFY_UI(ui);
     }
 
