@@ -331,7 +331,7 @@ void CarchiveTaskForm::Open_Button_cellClicked()
         return;
     const QString stored = button->property(kPathProperty).toString();
     const QString path = workbookToOpen(stored);
-    if (path.isEmpty() || !CUi::openLocalFile(path)) {
+    if (path.isEmpty() || CUi::openLocalFile(path, this) == CUi::Opened::Refused) {
         CUi::critical(this, kError, QStringLiteral("Файл отсутствует"));
         logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка открытия файла:") + stored);
     }

@@ -81,7 +81,7 @@ void CnormDoc::on_openButton_clicked()
     // The url comes from the shared database: only a file of the folder
     // itself is opened.
     const QString file = DocumentFolder::fileOf(cell(row, 2));
-    if (file.isEmpty() || !CUi::openLocalFile(file))
+    if (file.isEmpty() || CUi::openLocalFile(file, this) == CUi::Opened::Refused)
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Не удалось открыть документ"));
 }
 

@@ -14,10 +14,13 @@ as_root() {
 }
 
 # Only missing packages are named: naming an installed one would upgrade it.
+# One query for all of them: one per package took a second of every start.
 install_packages() {
-    local missing=() p
+    local missing=() p installed
+    installed=" $(dpkg-query -W -f='${Package} ${Status}\n' $KALIMAR_PACKAGES 2>/dev/null \
+        | awk '$2 == "install" && $3 == "ok" && $4 == "installed" { printf "%s ", $1 }') "
     for p in $KALIMAR_PACKAGES; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+        [[ $installed == *" $p "* ]] || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
@@ -26,9 +29,16 @@ install_packages() {
 }
 
 # build_project [TARGET...]: everything, or only the targets named.
+# A build folder configured for this source with Ninja and the build type
+# asked for is not configured again: Ninja runs cmake itself when a
+# CMakeLists.txt or a globbed folder changed.
 build_project() {
-    local build="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}"
-    cmake -S "$KALIMAR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KALIMAR_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+    local build="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}" type=${KALIMAR_BUILD_TYPE:-RelWithDebInfo}
+    if ! { [ -f "$build/build.ninja" ] && grep -qxF -e "CMAKE_HOME_DIRECTORY:INTERNAL=$KALIMAR_ROOT" "$build/CMakeCache.txt" \
+        && grep -qxF -e "CMAKE_BUILD_TYPE:STRING=$type" "$build/CMakeCache.txt" \
+        && grep -qxF -e "CMAKE_GENERATOR:INTERNAL=Ninja" "$build/CMakeCache.txt"; } 2>/dev/null; then
+        cmake -S "$KALIMAR_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null || return 1
+    fi
     if [ $# -gt 0 ]; then cmake --build "$build" --target "$@"; else cmake --build "$build"; fi
 }
 

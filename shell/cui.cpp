@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QWindow>
 
@@ -83,6 +86,25 @@ public:
         return QFileDialog::getExistingDirectory(CUi::owner(parent), caption, dir);
     }
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    QString fileHandler(const QString &mimeType) override
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // What xdg-open would start; without xdg-utils there is none.
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+        if (!query.waitForFinished(5000)) {
+            query.kill();
+            query.waitForFinished(1000);
+            return QString();
+        }
+        if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+            return QString();
+        return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+#else
+        // The desktop of these systems always has some program to offer.
+        return mimeType;
+#endif
+    }
     int exec(QDialog *dialog) override
     {
         CUi::keepAboveModal(dialog);
@@ -208,9 +230,16 @@ bool CUi::openUrl(const QUrl &url)
     return current->openUrl(url);
 }
 
-bool CUi::openLocalFile(const QString &path)
+CUi::Opened CUi::openLocalFile(const QString &path, QWidget *parent)
 {
-    return current->openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString type = QMimeDatabase().mimeTypeForFile(absolute).name();
+    if (current->fileHandler(type).isEmpty()) {
+        warning(parent, QStringLiteral("Внимание"),
+                QStringLiteral("Не найдена программа для открытия файла %1").arg(QDir::toNativeSeparators(absolute)));
+        return Opened::NoHandler;
+    }
+    return current->openUrl(QUrl::fromLocalFile(absolute)) ? Opened::Yes : Opened::Refused;
 }
 
 QWidget *CUi::owner(QWidget *parent)

@@ -29,6 +29,9 @@ public:
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) = 0;
     // Hands an address to the desktop; false when no handler took it.
     virtual bool openUrl(const QUrl &url) = 0;
+    // The desktop's program for files of that type ("xlsx", "pdf", ... as
+    // a MIME type name); empty when it has none.
+    virtual QString fileHandler(const QString &mimeType) = 0;
     // Runs a dialog modally and returns its result code.
     virtual int exec(QDialog *dialog) = 0;
 };
@@ -65,9 +68,16 @@ public:
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
 
     static bool openUrl(const QUrl &url);
+
+    enum class Opened { Yes, NoHandler, Refused };
     // The one way to open a local file: QUrl::fromLocalFile gives "file:///path"
     // (a hand-made "file:///" + absolute path would carry four slashes).
-    static bool openLocalFile(const QString &path);
+    // The desktop is asked first for a program for the file's type: without
+    // one, handing the file over would do nothing the user sees, so the
+    // warning "Внимание" "Не найдена программа для открытия файла <path>" is
+    // shown over parent here (NoHandler; the file stays). Refused: the
+    // desktop did not take the file, which the caller tells the user.
+    static Opened openLocalFile(const QString &path, QWidget *parent = nullptr);
 
     static int exec(QDialog *dialog);
 

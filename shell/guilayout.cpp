@@ -66,17 +66,12 @@ bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *w
         return false;
     int width = childInt(e, QStringLiteral("width"));
     int height = childInt(e, QStringLiteral("height"));
-    const QScreen *screen = screenOf(window);
-    if (screen) {
-        // The desktop may span several screens; the window opens on one.
-        const QRect area = screen->availableGeometry();
+    if (const QScreen *screen = screenOf(window)) {
         width = std::min(width, screen->availableVirtualGeometry().width());
         height = std::min(height, screen->availableVirtualGeometry().height());
-        window->resize(width, height);
-        window->move((area.left() + area.right()) / 2 - width / 2, (area.top() + area.bottom()) / 2 - height / 2);
-    } else {
-        window->resize(width, height);
     }
+    // Where it opens is decided each time it is shown (WindowPlacement).
+    window->resize(width, height);
     return true;
 }
 

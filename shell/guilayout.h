@@ -33,8 +33,8 @@ int columnWidth(const QDomElement &element, const QWidget *table);
 void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table);
 
 // The first element of that name resizes the window to "width" × "height",
-// at most the size of the desktop, and centres it on the available area of
-// its screen. False when there is no such element.
+// at most the size of the desktop (it opens centred over the window that
+// opens it: WindowPlacement). False when there is no such element.
 bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *window);
 
 // One element per column 0 to count - 1 with "pos" (the column) and "size"

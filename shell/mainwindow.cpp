@@ -38,6 +38,7 @@
 #include "shell/ceditcommentdbform.h"
 #include "shell/cui.h"
 #include "shell/guilayout.h"
+#include "shell/windowplacement.h"
 #include "shell/workfile.h"
 #include "task/CEdit_Bg.h"
 #include "task/cangleform.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->verticalLayout_3->addWidget(settingsTabPage);
 
     SetControl(0);
+    WindowPlacement::install(this);
     configuration->show();
 }
 
@@ -478,7 +480,7 @@ void MainWindow::openManual()
 {
     logger->InfoIfOn(QStringLiteral("Главная форма: Открытие справки"));
     const QString manual = QDir::currentPath() + QString::fromUtf8(kManual);
-    if (!CUi::openLocalFile(manual))
+    if (CUi::openLocalFile(manual, this) == CUi::Opened::Refused)
         CUi::warning(this, QStringLiteral("Внимание"),
                      QStringLiteral("Не удалось открыть документ %1").arg(QDir::toNativeSeparators(manual)));
 }

@@ -16,3 +16,5 @@ add_dependencies(test_mainwindow manual)
 kalimar_test(test_aboutform GUI SOURCES test_aboutform.cpp)
 kalimar_test(test_standarddialogs GUI SOURCES test_standarddialogs.cpp)
 kalimar_test(test_workfiles DB GUI SOURCES test_workfiles.cpp LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+kalimar_test(test_windowplacement DB GUI SOURCES test_windowplacement.cpp support/networkprogram.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 300)

@@ -574,8 +574,18 @@ private slots:
         }
     }
 
-    void refusedHandlerIsReported()
+    // A workbook the desktop does not open: refused by its program (the
+    // user is told and it is logged), or no program for it at all (told,
+    // the workbook stays, nothing logged as an error).
+    void unopenedWorkbookIsReported_data()
     {
+        QTest::addColumn<bool>("program");
+        QTest::newRow("refused") << true;
+        QTest::newRow("no program") << false;
+    }
+    void unopenedWorkbookIsReported()
+    {
+        QFETCH(bool, program);
         LoggedInProgram p(rights());
         QVERIFY(p.ok());
         CRecordingUi ui;
@@ -586,11 +596,24 @@ private slots:
         f.close();
         addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
         showArchive(p);
-        ui.urlResult = false;
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
+        const QStringList logBefore = archiveLog();
+        if (program) {
+            ui.urlResult = false;
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
+        } else {
+            ui.handler.clear();
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                         QStringLiteral("Не найдена программа для открытия файла ") + QFileInfo(path).absoluteFilePath());
+        }
         button(*p.w, 0, 5)->click();
-        QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
-        QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + path);
+        if (program) {
+            QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
+            QCOMPARE(archiveLog().last(), "ERROR Архив задач: Ошибка открытия файла:" + path);
+        } else {
+            QVERIFY(ui.urls.isEmpty());
+            QCOMPARE(archiveLog(), logBefore);
+        }
+        QVERIFY(QFileInfo::exists(path));
         KALIMAR_VERIFY_UI(ui);
     }
 

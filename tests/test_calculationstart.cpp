@@ -276,6 +276,22 @@ private slots:
         QCOMPARE(p.ui.urls.size(), 2);
         QVERIFY(p.ui.urls[1].toLocalFile() != book);
         QVERIFY(ReportBook(p.ui.urls[1].toLocalFile()).loaded());
+
+        // A desktop without a spreadsheet program: the user hears of it and
+        // the workbook stays for another program.
+        KALIMAR_VERIFY_UI(p.ui);
+        p.ui.reset();
+        p.ui.handler.clear();
+        p.ui.setLenient(QMessageBox::Ok); // the name of the workbook is made by the click
+        button(p.result(), 1)->click();
+        const QString unopened = QFileInfo(p.result()->tempPath).absoluteFilePath();
+        QVERIFY(unopened != QFileInfo(book).absoluteFilePath());
+        QCOMPARE(p.ui.boxes().size(), 1);
+        QCOMPARE(p.ui.boxes()[0].kind, QStringLiteral("warning"));
+        QCOMPARE(p.ui.boxes()[0].title, QStringLiteral("Внимание"));
+        QCOMPARE(p.ui.boxes()[0].text, QStringLiteral("Не найдена программа для открытия файла ") + unopened);
+        QVERIFY(p.ui.urls.isEmpty());
+        QVERIFY(ReportBook(unopened).loaded());
     }
 
     // The feeding system: a computed value where there is one.

@@ -556,6 +556,26 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A desktop without a PDF viewer: the warning names the manual, nothing
+    // is handed over.
+    void manualWithoutViewerIsReported()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        ui.handler.clear();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Не найдена программа для открытия файла ") + QDir::currentPath()
+                         + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf"));
+        child<QToolButton>(w, "toolButton_6")->click();
+        QCOMPARE(ui.handlerQueries, QStringList({QStringLiteral("application/pdf")}));
+        QVERIFY(ui.urls.isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // "Справка" opens the manual that the build laid out, at the place in the
     // working folder where the run command puts it.
     void manualIsTheBuiltOne()

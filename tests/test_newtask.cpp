@@ -14,12 +14,15 @@
 #include "workspace/cschemesliptabpage.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -740,6 +743,51 @@ private slots:
         p.type(0, 9, QStringLiteral("50"));
         QCOMPARE(p.cells(0, 8, 9), QStringLiteral("0|0"));
         QCOMPARE(p.page()->listSubline.at(0).ulin.Lgu, 0.0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The exit question is asked over page 1 as it stands: the wire boxes
+    // stay in their cells, shown, with their types, while it waits.
+    void wireBoxesStayDuringTheExitQuestion()
+    {
+        struct Watching : CRecordingUi
+        {
+            std::function<void()> during;
+            QMessageBox::StandardButton message(Box kind, QWidget *parent, const QString &title, const QString &text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override
+            {
+                if (during)
+                    during();
+                return CRecordingUi::message(kind, parent, title, text, buttons, defaultButton);
+            }
+        } ui;
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.w->show();
+        p.w->SetControl(1);
+        p.choose(kEastNorth);
+        QCOMPARE(p.table()->rowCount(), 2);
+        const auto boxes = [&p] {
+            QStringList out;
+            for (int row = 0; row < p.table()->rowCount(); ++row) {
+                const QComboBox *box = p.wireBox(row);
+                out << (box && box->isVisible() && !box->visibleRegion().isEmpty() ? box->currentText()
+                                                                                  : QStringLiteral("<gone>"));
+            }
+            return out;
+        };
+        const QStringList before = boxes();
+        QCOMPARE(before, QStringList({QStringLiteral("АС-120/27"), QStringLiteral("АС-120/19")}));
+        QStringList asked;
+        ui.during = [&] { asked = boxes(); };
+        p.conf()->saveOnExit = 2;
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Сохранить данные?"),
+                     QStringLiteral("Сохранить все данные на экране для продолжения расчетов с текущего места в "
+                                    "следующем сеансе работы с программой?"),
+                     QMessageBox::No);
+        QVERIFY(p.w->close());
+        QCOMPARE(asked, before);
         KALIMAR_VERIFY_UI(ui);
     }
 };

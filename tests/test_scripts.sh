@@ -60,6 +60,34 @@ check "a rebuilt manual replaces the copy" env KALIMAR_BUILD="$fakebuild" bash -
 check "  with the new one" test "$(cat "$wf/doc/$KALIMAR_MANUAL")" = second
 check "  and no temporary file left" test "$(ls -A "$wf/doc")" = "$KALIMAR_MANUAL"
 
+# --- a second start: packages in one query, no configure of a built tree ------
+(
+    dpkg-query() {
+        echo "$*" >>"$work/dpkg-queries"
+        printf '%s\n' 'build-essential install ok installed' 'cmake install ok installed' \
+            'ninja-build deinstall ok config-files'
+    }
+    as_root() { echo "$*" >>"$work/apt"; }
+    KALIMAR_PACKAGES="build-essential cmake ninja-build xvfb" install_packages >/dev/null
+)
+check "the packages are asked for in one query" test "$(wc -l <"$work/dpkg-queries")" = 1
+check "  only the missing ones are installed" grep -q -- '--no-install-recommends ninja-build xvfb$' "$work/apt"
+configured=$work/configured
+mkdir -p "$configured"
+touch "$configured/build.ninja"
+printf '%s\n' "CMAKE_HOME_DIRECTORY:INTERNAL=$KALIMAR_ROOT" CMAKE_BUILD_TYPE:STRING=RelWithDebInfo \
+    CMAKE_GENERATOR:INTERNAL=Ninja >"$configured/CMakeCache.txt"
+(
+    cmake() { echo "$*" >>"$work/cmake"; }
+    KALIMAR_BUILD=$configured build_project kalimar
+    echo --- >>"$work/cmake"
+    KALIMAR_BUILD=$configured KALIMAR_BUILD_TYPE=Debug build_project kalimar
+)
+check "a configured build folder is only built" test "$(sed -n 1,2p "$work/cmake")" = "--build $configured --target kalimar
+---"
+check "  another build type configures it first" test "$(sed -n 3p "$work/cmake")" = \
+    "-S $KALIMAR_ROOT -B $configured -G Ninja -DCMAKE_BUILD_TYPE=Debug"
+
 # --- the fallback folder ----------------------------------------------------
 area=$work/area
 mkdir "$area"

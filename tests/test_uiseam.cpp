@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -76,14 +77,45 @@ private slots:
                  QStringLiteral("/tmp/out.xlsx"));
         QCOMPARE(CUi::getOpenFileName(nullptr, QStringLiteral("Открыть")), QString());
 
-        QVERIFY(CUi::openLocalFile(QStringLiteral("/tmp/папка с пробелом/отчет.xlsx")));
+        QCOMPARE(CUi::openLocalFile(QStringLiteral("/tmp/папка с пробелом/отчет.xlsx")), CUi::Opened::Yes);
         QCOMPARE(ui.urls.size(), 1);
         QVERIFY(ui.urls[0].isLocalFile());
         QCOMPARE(ui.urls[0].toLocalFile(), QStringLiteral("/tmp/папка с пробелом/отчет.xlsx"));
         QVERIFY(ui.urls[0].toString().startsWith(QStringLiteral("file:///tmp/")));
         QVERIFY(!ui.urls[0].toString().startsWith(QStringLiteral("file:////")));
         ui.urlResult = false; // the desktop can refuse
-        QVERIFY(!CUi::openLocalFile(QStringLiteral("/tmp/x.pdf")));
+        QCOMPARE(CUi::openLocalFile(QStringLiteral("/tmp/x.pdf")), CUi::Opened::Refused);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The desktop is asked for a program of the file's type before the file
+    // is handed over; without one the user is told which file stayed unopened.
+    void fileWithoutHandler_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("workbook") << "/tmp/отчеты/Отчет.xlsx"
+                                  << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        QTest::newRow("manual") << "/tmp/doc/Руководство пользователя.pdf" << "application/pdf";
+        QTest::newRow("relative") << "output/report.xlsx"
+                                  << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    }
+
+    void fileWithoutHandler()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        CRecordingUi ui;
+        QCOMPARE(CUi::openLocalFile(path), CUi::Opened::Yes);
+        QCOMPARE(ui.handlerQueries, QStringList({type}));
+        ui.reset();
+        ui.handler.clear();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Не найдена программа для открытия файла ") + absolute);
+        QCOMPARE(CUi::openLocalFile(path), CUi::Opened::NoHandler);
+        QCOMPARE(ui.handlerQueries, QStringList({type}));
+        QVERIFY(ui.urls.isEmpty()); // nothing handed to a desktop that cannot open it
         KALIMAR_VERIFY_UI(ui);
     }
 

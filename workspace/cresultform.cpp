@@ -495,7 +495,7 @@ void CResultForm::on_button1_clicked()
     const CReportOutcome outcome = writeReport(reportContext(path));
     // Only a workbook this click wrote is handed to the desktop.
     if (ReportUi::tell(this, outcome)) {
-        if (!CUi::openLocalFile(path))
+        if (CUi::openLocalFile(path, this) == CUi::Opened::Refused)
             CUi::critical(this, CReportOutcome::kFailureTitle,
                           QStringLiteral("Не удалось открыть файл %1").arg(QDir::toNativeSeparators(path)));
     } else {

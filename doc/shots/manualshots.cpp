@@ -338,6 +338,8 @@ void schemeAndParameters()
     save(w, QStringLiteral("page2"));
 
     click(w, QStringLiteral("Параметры"));
+    // As the chosen scheme opens it: the fields it needs with their defaults.
+    save(w, QStringLiteral("page3-open"));
     type(params, "xSys1TextBox", QStringLiteral("0.8"));
     type(params, "rSys1TextBox", QStringLiteral("0.1"));
     type(params, "uLin1TextBox", QStringLiteral("12"));

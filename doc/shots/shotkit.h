@@ -89,6 +89,7 @@ public:
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &, QString *) override;
     QString existingDirectory(QWidget *, const QString &, const QString &) override;
     bool openUrl(const QUrl &url) override;
+    QString fileHandler(const QString &mimeType) override { return mimeType; }
     int exec(QDialog *dialog) override;
 
 private:

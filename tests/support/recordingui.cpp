@@ -77,6 +77,7 @@ void CRecordingUi::reset()
 {
     calls.clear();
     urls.clear();
+    handlerQueries.clear();
     unexpected.clear();
     expectedBoxes.clear();
     files.clear();
@@ -138,6 +139,12 @@ bool CRecordingUi::openUrl(const QUrl &url)
     calls << Call{QStringLiteral("url"), url.toString(), QString()};
     urls << url;
     return urlResult;
+}
+
+QString CRecordingUi::fileHandler(const QString &mimeType)
+{
+    handlerQueries << mimeType;
+    return handler;
 }
 
 int CRecordingUi::exec(QDialog *dialog)

@@ -39,6 +39,10 @@ public:
     void setLenient(QMessageBox::StandardButton answer) { lenient = true; lenientAnswer = answer; }
 
     bool urlResult = true; // what the desktop handler reports
+    // The desktop's program for every file type (empty: none); the types
+    // asked about are kept in handlerQueries.
+    QString handler = QStringLiteral("handler.desktop");
+    QStringList handlerQueries;
     QList<Call> calls;
     QList<QUrl> urls;
     QStringList unexpected;
@@ -57,6 +61,7 @@ public:
                          QString *selectedFilter) override;
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
     bool openUrl(const QUrl &url) override;
+    QString fileHandler(const QString &mimeType) override;
     int exec(QDialog *dialog) override;
 
     static QString kindName(Box kind);

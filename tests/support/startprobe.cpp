@@ -30,6 +30,7 @@ public:
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString existingDirectory(QWidget *, const QString &, const QString &) override { return {}; }
     bool openUrl(const QUrl &) override { return false; }
+    QString fileHandler(const QString &) override { return {}; }
     int exec(QDialog *) override { return 0; }
 };
 
