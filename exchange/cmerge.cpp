@@ -113,6 +113,19 @@ void Run::removeLines()
         out.removeLine(0);
 }
 
+void Run::notCarried(const QString &what)
+{
+    missed << what;
+}
+
+QStringList Run::notCarriedLines() const
+{
+    QStringList out = missed;
+    // A row the file repeats (a wire type per segment) is told once.
+    out.removeDuplicates();
+    return out;
+}
+
 bool Run::failed()
 {
     if (!DataBase.IsOpen() || !inElement)
@@ -211,6 +224,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
     // only a batch that met a refused statement pays for one per element.
     int batchStart = -1;
     int countBefore = 0;
+    int missedBefore = 0;
     QList<int> sizesBefore;
     QString why;
     for (int i = 0; i < list.size() && !halted; ++i) {
@@ -223,6 +237,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             }
             batchStart = i;
             countBefore = count;
+            missedBefore = missed.size();
             sizesBefore.clear();
             for (const IdMap *m : qAsConst(tracked))
                 sizesBefore << m->size();
@@ -237,6 +252,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             broken = false;
             DataBase.Rollback();
             count = countBefore;
+            missed = missed.mid(0, missedBefore);
             for (int m = 0; m < tracked.size(); ++m)
                 tracked.at(m)->truncate(sizesBefore.at(m));
             for (int j = batchStart; j <= i && !halted; ++j)
@@ -287,6 +303,17 @@ bool Run::run()
                 Calculations own;
                 return (calculations ? calculations : &own)->merge(*this);
             });
+        // What could not come over, below the steps' lines, and how much.
+        const QStringList lost = notCarriedLines();
+        if (!halted && !lost.isEmpty()) {
+            int row = firstRow + (withCalculations ? 10 : 9);
+            for (const QString &l : lost) {
+                out.insertLine(row++, QStringLiteral("Не перенесено: ") + l);
+                ++written;
+            }
+            out.insertLine(row, QStringLiteral("Не перенесено записей: %1").arg(lost.size()));
+            ++written;
+        }
         if (!halted && !DataBase.Commit(why))
             stop(why);
     }
@@ -301,10 +328,12 @@ bool Run::run()
 // ---------------------------------------------------------------------------
 
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error, ParseError *parseError)
+               QString *error, ParseError *parseError, int *notCarried)
 {
     if (parseError)
         *parseError = ParseError();
+    if (notCarried)
+        *notCarried = 0;
     sink.clear();
     Run run(Entry::K3, document, sink);
     run.openingLine(kOpening);
@@ -323,21 +352,29 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
     }
     file.close();
     run.setCalculations(true, calculations);
-    if (run.run())
+    if (run.run()) {
+        if (notCarried)
+            *notCarried = run.notCarriedLines().size();
         return true;
+    }
     if (error)
         *error = run.error();
     return false;
 }
 
 bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
-                 Sink &sink, CalculationStep *calculations, QString *error)
+                 Sink &sink, CalculationStep *calculations, QString *error, int *notCarried)
 {
+    if (notCarried)
+        *notCarried = 0;
     Run run(Entry::Exchange, document, sink);
     run.setSelection(selection);
     run.setCalculations(withCalculations, calculations);
-    if (run.run())
+    if (run.run()) {
+        if (notCarried)
+            *notCarried = run.notCarriedLines().size();
         return true;
+    }
     if (error)
         *error = run.error();
     return false;

@@ -161,6 +161,13 @@ public:
              const std::function<void(const Exchange::Row &, int &count)> &body,
              const QList<Exchange::Row> *items = nullptr);
 
+    // Something of the file that cannot come over (a wire type, a segment,
+    // a calculation): a result line of its own below the steps' lines, and
+    // counted in the line after them. Set back with its element.
+    void notCarried(const QString &what);
+    // The distinct texts told so far.
+    QStringList notCarriedLines() const;
+
     // The statements of one element run inside element(), which returns
     // false once the run has stopped.
     bool element(const std::function<void()> &body);
@@ -193,6 +200,7 @@ private:
     bool withCalculations = false;
     CalculationStep *calculations = nullptr;
     QList<IdMap *> tracked;
+    QStringList missed;
     int firstRow = 0; // the row of step 1's line: below the opening line
     int written = 0;  // lines this run has inserted
     bool halted = false;
@@ -242,14 +250,15 @@ struct ParseError
 // emptied and line 0 reports the opening of the file. A file that cannot be
 // opened or parsed ends the run there (true; a parse failure is described
 // in *parseError). False when the run stopped, with the server's message in
-// *error.
+// *error. *notCarried (when given) is the number of things of the file that
+// could not come over (listed in the result lines).
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error, ParseError *parseError = nullptr);
+               QString *error, ParseError *parseError = nullptr, int *notCarried = nullptr);
 
 // The exchange import of the chosen items of a loaded document; its lines go
 // above those of earlier runs. False when the run stopped.
 bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
-                 Sink &sink, CalculationStep *calculations, QString *error);
+                 Sink &sink, CalculationStep *calculations, QString *error, int *notCarried = nullptr);
 
 // The number of rows of table whose column equals value as text; 0 when
 // none or when the query failed. Only the pair the merge asks about

@@ -58,6 +58,18 @@ void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &fi
     insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count);
 }
 
+// The first text of child `column` of each element of a kind, by the
+// element's id (its first child): what a result line names a row by.
+QHash<QString, QString> namesById(const Exchange::Document &doc, const Exchange::RowKind &kind,
+                                  const char *column = "name")
+{
+    QHash<QString, QString> out;
+    for (const Row &r : doc.rows(kind))
+        if (!r.isEmpty() && !out.contains(r.values().first()))
+            out.insert(r.values().first(), text(r, column));
+    return out;
+}
+
 } // namespace
 
 int Run::stepStation()
@@ -166,13 +178,20 @@ int Run::stepLine()
 int Run::stepSegment()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
+    const QHash<QString, QString> lineNames = namesById(doc, Exchange::line());
+    const QHash<QString, QString> typeNames = namesById(doc, Exchange::typeWires());
     return each(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
             return;
         QString line, type;
-        if (!lines.resolve(fileLine, &line) || !wireTypes.resolve(text(r, "t_w_id"), &type))
+        if (!lines.resolve(fileLine, &line))
             return;
+        if (!wireTypes.resolve(text(r, "t_w_id"), &type)) {
+            notCarried(QStringLiteral("участок «%1» линии «%2» (тип провода «%3»)")
+                           .arg(text(r, "name"), lineNames.value(fileLine), typeNames.value(text(r, "t_w_id"))));
+            return;
+        }
         const QStringList key = {text(r, "name"), line, finite(text(r, "length")), text(r, "p_count"), type};
         element([&] {
             if (query(QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
@@ -263,19 +282,37 @@ int Run::stepWireType()
     const QString findShipped = QStringLiteral("SELECT t_w_id FROM TYPEWIRES") + where + limit;
     const QString findUser = QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER") + where + limit;
     const QString countName = countSql(QStringLiteral("TYPEWIRES_USER"), QStringLiteral("name"));
+    // A mark or coefficient element of the file that its step passed over
+    // (a mark whose class did not come) is found here by its name or value.
+    const QHash<QString, QString> markNames = namesById(doc, Exchange::markWires());
+    const QHash<QString, QString> coefficientValues = namesById(doc, Exchange::betaTable(), "val");
+    const auto reference = [this](const IdMap &map, const QString &fileId, const QHash<QString, QString> &byId,
+                                  const QString &find, QString *dbId) {
+        if (map.resolve(fileId, dbId))
+            return true;
+        return query(find, {byId.value(fileId)}, dbId) > 0;
+    };
     return each(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
-        QString mark, coefficient;
-        if (!marks.resolve(text(r, "mk_w_id"), &mark) || !coefficients.resolve(text(r, "b"), &coefficient))
-            return;
         const QString id = text(r, "t_w_id"), name = text(r, "name");
-        QStringList key = {name, mark};
-        for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
-            key << finite(text(r, c));
-        key << finite(coefficient) << nullable(finite(text(r, "dst")));
-        const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
-        if (withLimit)
-            key << ownLimit;
         element([&] {
+            QString mark, coefficient;
+            if (!reference(marks, text(r, "mk_w_id"), markNames,
+                           QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 ORDER BY mk_w_id LIMIT 1"),
+                           &mark)
+                || !reference(coefficients, text(r, "b"), coefficientValues,
+                              QStringLiteral("SELECT id FROM beta_table WHERE val = $1 ORDER BY id LIMIT 1"),
+                              &coefficient)) {
+                if (!halted)
+                    notCarried(QStringLiteral("тип провода «%1» (его марка или коэффициент не перенесены)").arg(name));
+                return;
+            }
+            QStringList key = {name, mark};
+            for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
+                key << finite(text(r, c));
+            key << finite(coefficient) << nullable(finite(text(r, "dst")));
+            const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
+            if (withLimit)
+                key << ownLimit;
             QString found;
             if (query(findShipped, key, &found) > 0) {
                 wireTypes.append(id, found);
@@ -312,6 +349,8 @@ int Run::stepWireType()
                 wireTypes.append(id, userTypeId(found));
                 if (inserted)
                     ++count;
+            } else if (!halted) {
+                notCarried(QStringLiteral("тип провода «%1»").arg(name));
             }
         });
     });

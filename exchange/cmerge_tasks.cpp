@@ -291,9 +291,20 @@ int Calculations::merge(Run &run)
     const QStringList &tickedList = run.selection().lines;
     const QSet<QString> ticked(tickedList.begin(), tickedList.end());
 
-    const ArchiveRow::IdRewrite wireType = [&run](const QString &id) {
-        return run.wireTypes.contains(id) ? run.wireTypes.translate(id) : QString();
+    // A wire type of this file that did not come over would name another
+    // type here: a calculation with one stays out, and is told. An id the
+    // file carries no element for stays as it is, as a segment's does.
+    bool foreignType = false;
+    const ArchiveRow::IdRewrite wireType = [&run, &foreignType](const QString &id) {
+        QString dbId;
+        if (!run.wireTypes.resolve(id, &dbId))
+            foreignType = true;
+        return run.wireTypes.contains(id) ? dbId : QString();
     };
+    QHash<QString, QString> lineNames;
+    for (const Row &l : run.document().rows(Exchange::line()))
+        if (!l.isEmpty() && !lineNames.contains(text(l, "l_id")))
+            lineNames.insert(text(l, "l_id"), text(l, "name"));
 
     return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
@@ -316,8 +327,14 @@ int Calculations::merge(Run &run)
         QString line, voltage;
         if (!run.lines.resolve(fileLine, &line) || !run.voltages.resolve(text(r, "vlt_id"), &voltage))
             return;
+        foreignType = false;
         const ArchiveRow::SegmentTexts segments =
             ArchiveRow::withWireTypes(text(r, "l_segment"), text(r, "Xyd"), wireType);
+        if (foreignType) {
+            run.notCarried(QStringLiteral("расчет линии «%1» от %2 (тип провода участка не перенесен)")
+                               .arg(lineNames.value(fileLine), text(r, "data_calc")));
+            return;
+        }
         QStringList values = k3Values(r, line, voltage, segments);
         if (k3) {
             values << text(r, "createComment");

@@ -429,7 +429,22 @@ private slots:
         run.setSelection(everything(doc));
         run.setCalculations(Entry(entry) == Entry::K3);
         QVERIFY2(run.run(), qPrintable(run.error()));
-        QCOMPARE(sink.lines.size(), Entry(entry) == Entry::K3 ? 10 : 9);
+        // Below the steps' lines, what could not come over.
+        const QHash<QString, QStringList> notCarried = {
+            {"empty numbers: not counted, and what hangs on them skipped",
+             {"Не перенесено: тип провода «Пустой»",
+              "Не перенесено: участок «На пустом типе» линии «Восточная-Западная 220 кВ» (тип провода «Пустой»)",
+              "Не перенесено записей: 2"}},
+            {"a mark whose class is missing, and the wire types of that mark",
+             {"Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
+              "Не перенесено записей: 1"}},
+            {"not a finite number",
+             {"Не перенесено: тип провода «Бесконечный»", "Не перенесено: тип провода «Не число»",
+              "Не перенесено: тип провода «Минус не число»", "Не перенесено: тип провода «Не число 1»",
+              "Не перенесено записей: 4"}},
+        };
+        const int steps = Entry(entry) == Entry::K3 ? 10 : 9;
+        QCOMPARE(sink.lines.mid(steps), notCarried.value(QString::fromUtf8(QTest::currentDataTag())));
         QCOMPARE(counts(sink.lines, 0), expected);
 
         const QHash<QString, const Merge::IdMap *> byName = {
