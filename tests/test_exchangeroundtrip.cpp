@@ -156,6 +156,22 @@ QString counts()
         "(SELECT count(*) FROM VOLTAGE))"));
 }
 
+// A user wire type 'Провод обмена' of a mark 'МО' and a class 'Класс
+// обмена' of its own: its common id, the class id in *wireClass.
+QString exchangeType(QString *wireClass)
+{
+    *wireClass = TestDb::scalar(QStringLiteral("INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
+    const QString mark = TestDb::scalar(
+        QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, $1) RETURNING mk_w_id"),
+        {*wireClass});
+    return QString::number(
+        1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
+                                             "r20, b, dst, maxTempInLongTime) VALUES ('Провод обмена', $1, 95.5, "
+                                             "16, 850, 0, 1.26, 0.194, 3, NULL, 80) RETURNING t_w_id"),
+                              {mark})
+                   .toInt());
+}
+
 // What the station's lines of this database export to, with their
 // calculations; the ids as the export window's tree would give them.
 bool exportStation(const QString &path)
@@ -246,17 +262,8 @@ private slots:
         // own on one segment of line 4, a tower and a transformer, and a
         // calculation saved by the task page naming all of them and a user
         // type (of another mark and class) that no segment has any more.
-        const QString wireClass = TestDb::scalar(QStringLiteral(
-            "INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
-        const QString mark = TestDb::scalar(
-            QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, $1) RETURNING mk_w_id"),
-            {wireClass});
-        const QString userType = QString::number(
-            1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
-                                                 "r20, b, dst, maxTempInLongTime) VALUES ('Провод обмена', $1, 95.5, "
-                                                 "16, 850, 0, 1.26, 0.194, 3, NULL, 80) RETURNING t_w_id"),
-                                  {mark})
-                       .toInt());
+        QString wireClass;
+        const QString userType = exchangeType(&wireClass);
         TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1::int WHERE l_s_id = 25"), {userType});
         const QString formerClass = TestDb::scalar(QStringLiteral(
             "INSERT INTO classwires (name) VALUES ('Класс прежний') RETURNING id"));
@@ -388,17 +395,8 @@ private slots:
         OtherDatabase other;
         QVERIFY2(!other.name().isEmpty(), qPrintable(other.error()));
 
-        const QString wireClass = TestDb::scalar(QStringLiteral(
-            "INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
-        const QString mark = TestDb::scalar(
-            QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, $1) RETURNING mk_w_id"),
-            {wireClass});
-        const QString userType = QString::number(
-            1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
-                                                 "r20, b, dst, maxTempInLongTime) VALUES ('Провод обмена', $1, 95.5, "
-                                                 "16, 850, 0, 1.26, 0.194, 3, NULL, 80) RETURNING t_w_id"),
-                                  {mark})
-                       .toInt());
+        QString wireClass;
+        const QString userType = exchangeType(&wireClass);
         TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1::int WHERE l_s_id = 25"), {userType});
         const QString blanks = QStringLiteral("  \n\t \r\n ");
         const QString insertTask = QStringLiteral(
