@@ -82,8 +82,38 @@ bool IdMap::resolve(const QString &fileId, QString *dbId) const
 
 Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
     : kind(entry), doc(document), out(sink),
-      tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes})
+      tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes}),
+      trackedCaches({&stationIds, &substationIds, &substationKeys, &voltageIds, &lineIds, &lineKeys, &segmentKeys})
 {
+}
+
+void Run::load(KeyCache &cache, const QString &table, const QString &idColumn, const QString &where,
+               const QStringList &params)
+{
+    QString why;
+    if (halted || !DataBase.Begin(why))
+        return;
+    if (cache.load(table, idColumn, where, params))
+        DataBase.Commit(why);
+    else
+        DataBase.Rollback();
+}
+
+int Run::lookup(const KeyCache &cache, const QString &sql, const QStringList &params, QString *first)
+{
+    if (first)
+        first->clear();
+    if (halted || broken)
+        return 0;
+    switch (cache.find(params, first)) {
+    case KeyCache::Answer::Found:
+        return 1;
+    case KeyCache::Answer::Absent:
+        return 0;
+    case KeyCache::Answer::Ask:
+        break;
+    }
+    return query(sql, params, first);
 }
 
 void Run::openingLine(const QString &text)
@@ -225,7 +255,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
     int batchStart = -1;
     int countBefore = 0;
     int missedBefore = 0;
-    QList<int> sizesBefore;
+    QList<int> sizesBefore, cachesBefore;
     QString why;
     for (int i = 0; i < list.size() && !halted; ++i) {
         if (list.at(i).isEmpty())
@@ -241,6 +271,9 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             sizesBefore.clear();
             for (const IdMap *m : qAsConst(tracked))
                 sizesBefore << m->size();
+            cachesBefore.clear();
+            for (const KeyCache *c : qAsConst(trackedCaches))
+                cachesBefore << c->size();
         }
         batched = true;
         broken = false;
@@ -255,6 +288,8 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             missed = missed.mid(0, missedBefore);
             for (int m = 0; m < tracked.size(); ++m)
                 tracked.at(m)->truncate(sizesBefore.at(m));
+            for (int c = 0; c < trackedCaches.size(); ++c)
+                trackedCaches.at(c)->truncate(cachesBefore.at(c));
             for (int j = batchStart; j <= i && !halted; ++j)
                 if (!list.at(j).isEmpty())
                     body(list.at(j), count);

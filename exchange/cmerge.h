@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/mergekeys.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -149,6 +151,16 @@ public:
     // A map of a later step (towers, transformers) that its elements fill:
     // it is then kept in step with the database when elements are undone.
     void track(IdMap *map) { tracked << map; }
+    void track(KeyCache *cache) { trackedCaches << cache; }
+    void untrack(KeyCache *cache) { trackedCaches.removeAll(cache); }
+
+    // The table's rows read once for a step (see KeyCache), in a savepoint
+    // of its own: a refused read leaves every lookup to the server.
+    void load(KeyCache &cache, const QString &table, const QString &idColumn, const QString &where = QString(),
+              const QStringList &params = {});
+    // A lookup through the cache, or the server's statement when the cache
+    // cannot answer: the number of rows (as query), the id in *first.
+    int lookup(const KeyCache &cache, const QString &sql, const QStringList &params, QString *first = nullptr);
 
     // The frame of a step: body for every row of the kind in document
     // order (or for items in their place) that is not an empty element,
@@ -200,7 +212,22 @@ private:
     bool withCalculations = false;
     CalculationStep *calculations = nullptr;
     QList<IdMap *> tracked;
+    QList<KeyCache *> trackedCaches;
     QStringList missed;
+    // The lookups and parent checks of the network steps.
+    KeyCache stationIds{{{QStringLiteral("id"), KeyType::Int}}};
+    KeyCache substationIds{{{QStringLiteral("sbs_id"), KeyType::Int}}};
+    KeyCache substationKeys{{{QStringLiteral("name"), KeyType::Text}, {QStringLiteral("bs_id"), KeyType::Int}}};
+    KeyCache voltageIds{{{QStringLiteral("vlt_id"), KeyType::Int}}};
+    KeyCache lineIds{{{QStringLiteral("l_id"), KeyType::Int}}};
+    KeyCache lineKeys{{{QStringLiteral("name"), KeyType::Text},
+                       {QStringLiteral("sbs_id"), KeyType::Int},
+                       {QStringLiteral("vlt_id"), KeyType::NullableInt}}};
+    KeyCache segmentKeys{{{QStringLiteral("name"), KeyType::Text},
+                          {QStringLiteral("l_id"), KeyType::Int},
+                          {QStringLiteral("length"), KeyType::Float},
+                          {QStringLiteral("p_count"), KeyType::Int},
+                          {QStringLiteral("t_w_id"), KeyType::Int}}};
     int firstRow = 0; // the row of step 1's line: below the opening line
     int written = 0;  // lines this run has inserted
     bool halted = false;

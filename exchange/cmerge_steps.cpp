@@ -6,6 +6,8 @@
 #include "exchange/exchangefile.h"
 #include "exchange/mergevalues.h"
 
+#include <functional>
+
 namespace Merge {
 
 namespace {
@@ -30,16 +32,34 @@ QString userTypeId(const QString &stored)
 // (selecting idColumn) on the row the insert returned: without an index on
 // the key, a second scan of the whole table for every new row would cost
 // more than all the rest of a large merge.
+// The run's copies of a table's keys and ids (either may be absent), kept
+// current with the rows the step inserts.
+struct Cached
+{
+    KeyCache *keys = nullptr;
+    KeyCache *ids = nullptr;
+};
+
 void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
-                       const QStringList &key, const QString &insert, const QStringList &values, int &count)
+                       const QStringList &key, const QString &insert, const QStringList &values, int &count,
+                       Cached cached = {})
 {
     QString added, found;
     if (run.query(insert + QStringLiteral(" RETURNING ") + idColumn, values, &added) == 0)
         return;
+    // Values the cache can hold are plain texts and numbers the server
+    // stores as they compare: the read-back could only find the new row.
+    const bool certain = cached.keys && cached.keys->holds(key);
     const QString readBack = find + QStringLiteral(" AND %1 = $%2::int").arg(idColumn).arg(key.size() + 1);
-    if (run.query(readBack, key + QStringList{added}, &found) > 0) {
+    if (certain)
+        found = added;
+    if (certain || run.query(readBack, key + QStringList{added}, &found) > 0) {
         if (map)
             map->append(fileId, found);
+        if (cached.keys)
+            cached.keys->add(key, found);
+        if (cached.ids)
+            cached.ids->add({found}, found);
         ++count;
     }
 }
@@ -47,15 +67,70 @@ void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QStrin
 // The end of the per-element procedure: the key lookup, mapping the row
 // found, else the insert and the read-back.
 void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
-                  const QStringList &key, const QString &insert, const QStringList &values, int &count)
+                  const QStringList &key, const QString &insert, const QStringList &values, int &count,
+                  Cached cached = {})
 {
     QString found;
-    if (run.query(find, key, &found) > 0) {
+    if ((cached.keys ? run.lookup(*cached.keys, find, key, &found) : run.query(find, key, &found)) > 0) {
         if (map)
             map->append(fileId, found);
         return;
     }
-    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count);
+    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count, cached);
+}
+
+// The elements of a catalogue step that the run mapped, by all their
+// texts: the export writes a catalogue row once for every row that names
+// it, and an element equal to one mapped before finds what that one found
+// or inserted, so it takes the same mapping without a statement.
+class Repeats
+{
+public:
+    Repeats(Run &run, const Exchange::RowKind &kind, IdMap &map) : run(run), map(map)
+    {
+        QList<KeyColumn> columns;
+        for (const QString &c : kind.children)
+            columns << KeyColumn{c, KeyType::Text};
+        seen = KeyCache(columns);
+        seen.start();
+        run.track(&seen);
+    }
+    ~Repeats() { run.untrack(&seen); }
+
+    // True when r repeats a mapped element: its id is mapped again.
+    bool again(const Row &r)
+    {
+        QString dbId;
+        if (seen.find(r.values(), &dbId) != KeyCache::Answer::Found)
+            return false;
+        map.append(r.values().first(), dbId);
+        return true;
+    }
+    // Runs the element's statements, remembering the mapping they made.
+    void record(const Row &r, const std::function<void()> &body)
+    {
+        const int before = map.size();
+        run.element(body);
+        if (map.size() > before)
+            seen.add(r.values(), map.dbIds().last());
+    }
+
+private:
+    Run &run;
+    IdMap &map;
+    KeyCache seen;
+};
+
+QString intArray(const QSet<QString> &ids)
+{
+    QStringList out;
+    for (const QString &id : ids) {
+        bool ok = false;
+        const int n = id.toInt(&ok);
+        if (ok)
+            out << QString::number(n);
+    }
+    return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 // The first text of child `column` of each element of a kind, by the
@@ -83,15 +158,18 @@ int Run::stepStation()
         element([&] {
             findOrInsert(*this, &stations, text(r, "id"), QStringLiteral("SELECT id FROM STATION WHERE name = $1"),
                          QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"),
-                         {name}, count);
+                         {name}, count, {nullptr, &stationIds});
         });
     };
+    load(stationIds, QStringLiteral("STATION"), QStringLiteral("id"));
     return each(Exchange::station(), &stations, body, kind == Entry::K3 ? nullptr : &ticked);
 }
 
 int Run::stepSubstation()
 {
     const QSet<QString> ticked = setOf(chosen.substations);
+    load(substationIds, QStringLiteral("SUBSTATION"), QStringLiteral("sbs_id"));
+    load(substationKeys, QStringLiteral("SUBSTATION"), QStringLiteral("sbs_id"));
     return each(Exchange::substation(), &substations, [&](const Row &r, int &count) {
         const QString id = text(r, "sbs_id"), name = text(r, "name"), bs = text(r, "bs_id");
         if (kind == Entry::Exchange && !ticked.contains(id))
@@ -104,13 +182,13 @@ int Run::stepSubstation()
         else if (!stations.resolve(bs, &station))
             return;
         element([&] {
-            if (query(QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
+            if (lookup(stationIds, QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
                 return;
             findOrInsert(*this, &substations, id,
                          QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE name = $1 AND bs_id = $2::int"),
                          QStringLiteral("sbs_id"), {name, station},
                          QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"), {name, station},
-                         count);
+                         count, {&substationKeys, &substationIds});
         });
     });
 }
@@ -133,6 +211,7 @@ int Run::stepVoltage()
                 if (ticked.contains(text(t, "l_id")))
                     wanted.insert(text(t, "vlt_id"));
     }
+    load(voltageIds, QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"));
     return each(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
         const QString id = text(r, "vlt_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !wanted.contains(id))
@@ -141,7 +220,7 @@ int Run::stepVoltage()
             findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
                          QStringLiteral("vlt_id"), {name},
                          QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
-                         {name, text(r, "description")}, count);
+                         {name, text(r, "description")}, count, {nullptr, &voltageIds});
         });
     });
 }
@@ -149,6 +228,8 @@ int Run::stepVoltage()
 int Run::stepLine()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
+    load(lineIds, QStringLiteral("LINE"), QStringLiteral("l_id"));
+    load(lineKeys, QStringLiteral("LINE"), QStringLiteral("l_id"));
     return each(Exchange::line(), &lines, [&](const Row &r, int &count) {
         const QString id = text(r, "l_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !ticked.contains(id))
@@ -160,17 +241,23 @@ int Run::stepLine()
         element([&] {
             // Both parents in one query; a line without a voltage class has
             // only its substation to check.
-            if (query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
-                                     "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
-                      {substation, voltage})
-                == 0)
+            const KeyCache::Answer hasSubstation = substationIds.find({substation});
+            const KeyCache::Answer hasVoltage =
+                voltage.isNull() ? KeyCache::Answer::Found : voltageIds.find({voltage});
+            if (hasSubstation == KeyCache::Answer::Absent || hasVoltage == KeyCache::Answer::Absent)
+                return;
+            if ((hasSubstation == KeyCache::Answer::Ask || hasVoltage == KeyCache::Answer::Ask)
+                && query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
+                                        "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
+                         {substation, voltage})
+                       == 0)
                 return;
             findOrInsert(*this, &lines, id,
                          QStringLiteral("SELECT l_id FROM LINE WHERE name = $1 AND sbs_id = $2::int "
                                         "AND vlt_id IS NOT DISTINCT FROM $3::int"),
                          QStringLiteral("l_id"), {name, substation, voltage},
                          QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
-                         {name, substation, voltage}, count);
+                         {name, substation, voltage}, count, {&lineKeys, &lineIds});
         });
     });
 }
@@ -180,6 +267,16 @@ int Run::stepSegment()
     const QSet<QString> ticked = setOf(chosen.lines);
     const QHash<QString, QString> lineNames = namesById(doc, Exchange::line());
     const QHash<QString, QString> typeNames = namesById(doc, Exchange::typeWires());
+    // The segments already on the lines this step reaches.
+    QSet<QString> reached;
+    for (const Row &r : doc.rows(Exchange::lineSegment())) {
+        QString line;
+        if (!r.isEmpty() && (kind == Entry::K3 || ticked.contains(text(r, "l_id")))
+            && lines.resolve(text(r, "l_id"), &line))
+            reached.insert(line);
+    }
+    load(segmentKeys, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"),
+         QStringLiteral("l_id = ANY($1::int[])"), {intArray(reached)});
     return each(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
@@ -194,7 +291,7 @@ int Run::stepSegment()
         }
         const QStringList key = {text(r, "name"), line, finite(text(r, "length")), text(r, "p_count"), type};
         element([&] {
-            if (query(QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
+            if (lookup(lineIds, QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
                 return;
             findOrInsert(*this, nullptr, QString(),
                          QStringLiteral("SELECT l_s_id FROM LINESEGMENT WHERE name = $1 AND l_id = $2::int "
@@ -202,16 +299,19 @@ int Run::stepSegment()
                          QStringLiteral("l_s_id"), key,
                          QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                         "VALUES ($1, $2, $3, $4, $5)"),
-                         key, count);
+                         key, count, {&segmentKeys, nullptr});
         });
     });
 }
 
 int Run::stepClass()
 {
+    Repeats repeats(*this, Exchange::classWires(), classes);
     return each(Exchange::classWires(), &classes, [&](const Row &r, int &count) {
         const QString name = text(r, "name");
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             findOrInsert(*this, &classes, text(r, "id"), QStringLiteral("SELECT id FROM classwires WHERE name = $1"),
                          QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO classwires (name) VALUES ($1)"),
                          {name}, count);
@@ -221,13 +321,16 @@ int Run::stepClass()
 
 int Run::stepMark()
 {
+    Repeats repeats(*this, Exchange::markWires(), marks);
     return each(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
         QString wireClass;
         if (!classes.resolve(text(r, "c_w_id"), &wireClass))
             return;
         wireClass = nullable(wireClass);
         const QString name = text(r, "name");
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             if (!wireClass.isNull()
                 && query(QStringLiteral("SELECT id FROM classwires WHERE id = $1::float8"), {wireClass}) == 0)
                 return;
@@ -243,7 +346,12 @@ int Run::stepMark()
 
 int Run::stepCoefficient()
 {
-    return each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
+    // Not taken again as a repeat: a later element of the same value with
+    // another class list changes the row, and the file's order decides.
+    KeyCache byValue{{{QStringLiteral("val"), KeyType::Text}}};
+    load(byValue, QStringLiteral("beta_table"), QStringLiteral("id"));
+    track(&byValue);
+    const int count = each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
         const QString id = text(r, "id"), val = text(r, "val");
         // The classes the coefficient applies to, each part translated;
         // empty parts stay where they are.
@@ -253,19 +361,28 @@ int Run::stepCoefficient()
         const QString list = parts.join(QLatin1Char(';'));
         element([&] {
             QString found;
-            if (query(QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
-                // The row found by its value takes the file's class list.
-                exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int"), {list, found});
+            if (lookup(byValue, QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
+                // The row found by its value takes the file's class list; an
+                // equal list is left alone (a file names a coefficient once
+                // per wire type, and every row version would stay until the
+                // end of the run for the later lookups to scan).
+                exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int AND name IS DISTINCT FROM $1"),
+                     {list, found});
                 coefficients.append(id, found);
                 return;
             }
+            const int before = coefficients.size();
             insertAndReadBack(*this, &coefficients, id,
                               QStringLiteral("SELECT id FROM beta_table WHERE name = $1 AND val = $2"),
                               QStringLiteral("id"), {list, val},
                               QStringLiteral("INSERT INTO beta_table (name, val) VALUES ($1, $2)"), {list, val},
                               count);
+            if (coefficients.size() > before)
+                byValue.add({val}, coefficients.dbIds().last());
         });
     });
+    untrack(&byValue);
+    return count;
 }
 
 int Run::stepWireType()
@@ -292,9 +409,12 @@ int Run::stepWireType()
             return true;
         return query(find, {byId.value(fileId)}, dbId) > 0;
     };
+    Repeats repeats(*this, Exchange::typeWires(), wireTypes);
     return each(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
         const QString id = text(r, "t_w_id"), name = text(r, "name");
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             QString mark, coefficient;
             if (!reference(marks, text(r, "mk_w_id"), markNames,
                            QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 ORDER BY mk_w_id LIMIT 1"),
