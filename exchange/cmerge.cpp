@@ -20,7 +20,7 @@ QString label(int step)
 const QString kOpening = QStringLiteral("Открытие файла экспорта...");
 
 // Elements that share a savepoint while none of their statements is refused.
-constexpr int kBatch = 200;
+constexpr int kBatch = 2000;
 
 // The ids the file's elements of a kind carry (their first child).
 QSet<QString> carriedIds(const QList<Exchange::Row> &rows)
@@ -272,7 +272,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             for (const IdMap *m : qAsConst(tracked))
                 sizesBefore << m->size();
             cachesBefore.clear();
-            for (const KeyCache *c : qAsConst(trackedCaches))
+            for (const Undoable *c : qAsConst(trackedCaches))
                 cachesBefore << c->size();
         }
         batched = true;

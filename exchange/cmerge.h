@@ -151,8 +151,8 @@ public:
     // A map of a later step (towers, transformers) that its elements fill:
     // it is then kept in step with the database when elements are undone.
     void track(IdMap *map) { tracked << map; }
-    void track(KeyCache *cache) { trackedCaches << cache; }
-    void untrack(KeyCache *cache) { trackedCaches.removeAll(cache); }
+    void track(Undoable *cache) { trackedCaches << cache; }
+    void untrack(Undoable *cache) { trackedCaches.removeAll(cache); }
 
     // The table's rows read once for a step (see KeyCache), in a savepoint
     // of its own: a refused read leaves every lookup to the server.
@@ -212,7 +212,7 @@ private:
     bool withCalculations = false;
     CalculationStep *calculations = nullptr;
     QList<IdMap *> tracked;
-    QList<KeyCache *> trackedCaches;
+    QList<Undoable *> trackedCaches;
     QStringList missed;
     // The lookups and parent checks of the network steps.
     KeyCache stationIds{{{QStringLiteral("id"), KeyType::Int}}};

@@ -79,10 +79,11 @@ void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &fi
     insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count, cached);
 }
 
-// The elements of a catalogue step that the run mapped, by all their
-// texts: the export writes a catalogue row once for every row that names
-// it, and an element equal to one mapped before finds what that one found
-// or inserted, so it takes the same mapping without a statement.
+// The elements of a step of shared rows that the run mapped, by all their
+// texts: the export writes a catalogue row or a voltage class once for
+// every row that names it, and an element equal to one mapped before finds
+// what that one found or inserted, so it takes the same mapping without a
+// statement.
 class Repeats
 {
 public:
@@ -212,11 +213,15 @@ int Run::stepVoltage()
                     wanted.insert(text(t, "vlt_id"));
     }
     load(voltageIds, QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"));
+    // The export writes a line's class once per line.
+    Repeats repeats(*this, Exchange::voltage(), voltages);
     return each(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
         const QString id = text(r, "vlt_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !wanted.contains(id))
             return;
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
                          QStringLiteral("vlt_id"), {name},
                          QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
@@ -351,6 +356,8 @@ int Run::stepCoefficient()
     KeyCache byValue{{{QStringLiteral("val"), KeyType::Text}}};
     load(byValue, QStringLiteral("beta_table"), QStringLiteral("id"));
     track(&byValue);
+    RowTexts lists; // the class list each row found holds, as this run wrote it
+    track(&lists);
     const int count = each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
         const QString id = text(r, "id"), val = text(r, "val");
         // The classes the coefficient applies to, each part translated;
@@ -366,8 +373,11 @@ int Run::stepCoefficient()
                 // equal list is left alone (a file names a coefficient once
                 // per wire type, and every row version would stay until the
                 // end of the run for the later lookups to scan).
-                exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int AND name IS DISTINCT FROM $1"),
-                     {list, found});
+                if (!lists.holds(found, list)
+                    && exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int "
+                                           "AND name IS DISTINCT FROM $1"),
+                            {list, found}))
+                    lists.set(found, list);
                 coefficients.append(id, found);
                 return;
             }
@@ -382,6 +392,7 @@ int Run::stepCoefficient()
         });
     });
     untrack(&byValue);
+    untrack(&lists);
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/textutil.h"
 
 #include <QIODevice>
+#include <QSet>
 #include <QXmlStreamReader>
 
 namespace Exchange {
@@ -300,6 +301,7 @@ bool Document::read(QXmlStreamReader &xml, qint64 size, QString *message, int *l
     if (size > most)
         why = tooBig(most);
     QVector<Open> open;
+    QSet<QString> texts;
     while (why.isEmpty() && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
@@ -346,8 +348,21 @@ bool Document::read(QXmlStreamReader &xml, qint64 size, QString *message, int *l
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (!open.isEmpty())
+            if (!open.isEmpty()) {
+                // A file repeats a catalogue row for every row that names
+                // it: equal texts share one copy.
+                const Open &o = open.last();
+                if (o.owner >= 0) {
+                    const Open &row = open.at(o.owner);
+                    QString &cell = (*row.rows)[row.slot].cells[o.cell];
+                    const auto same = texts.constFind(cell);
+                    if (same != texts.constEnd())
+                        cell = *same;
+                    else
+                        texts.insert(cell);
+                }
                 open.removeLast();
+            }
             break;
         case QXmlStreamReader::Characters: {
             const QStringRef text = xml.text();

@@ -2,9 +2,10 @@
 
 #include "database/cdatabase.h"
 
+#include <QCryptographicHash>
 #include <QDate>
-#include <QRegularExpression>
 
+#include <climits>
 #include <cmath>
 
 namespace Merge {
@@ -17,6 +18,11 @@ namespace {
 const QChar kNever = QLatin1Char('N');
 const QChar kNull = QLatin1Char('Z');
 
+QByteArray digest(const QString &key)
+{
+    return QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1);
+}
+
 QString canonicalDouble(double v)
 {
     // -0 equals 0 for the server.
@@ -25,15 +31,62 @@ QString canonicalDouble(double v)
 
 } // namespace
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Digits from i on: how many, and whether one of them is not 0.
+int digits(const QString &v, int &i, bool *nonZero = nullptr)
+{
+    const int from = i;
+    while (i < v.size() && isDigit(v.at(i))) {
+        if (nonZero && v.at(i) != QLatin1Char('0'))
+            *nonZero = true;
+        ++i;
+    }
+    return i - from;
+}
+
+// A plain decimal number: sign, digits with an optional point, an
+// exponent of at most two digits. Blanks, "inf", hexadecimal and the like
+// are left to the server, and so are exponents that could leave the range.
+bool plainDecimal(const QString &v, bool *nonZero)
+{
+    int i = 0;
+    if (i < v.size() && (v.at(i) == QLatin1Char('+') || v.at(i) == QLatin1Char('-')))
+        ++i;
+    int mantissa = digits(v, i, nonZero);
+    if (i < v.size() && v.at(i) == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits(v, i, nonZero);
+    }
+    if (mantissa == 0 || mantissa > 300)
+        return false;
+    if (i < v.size() && (v.at(i) == QLatin1Char('e') || v.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < v.size() && (v.at(i) == QLatin1Char('+') || v.at(i) == QLatin1Char('-')))
+            ++i;
+        const int exponent = digits(v, i);
+        if (exponent < 1 || exponent > 2)
+            return false;
+    }
+    return i == v.size();
+}
+
+// Two digits at i as a number, or -1.
+int twoDigits(const QString &v, int i)
+{
+    return isDigit(v.at(i)) && isDigit(v.at(i + 1)) ? (v.at(i).unicode() - '0') * 10 + (v.at(i + 1).unicode() - '0')
+                                                    : -1;
+}
+
+} // namespace
+
 bool canonicalValue(KeyType type, const QString &value, QString *out)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    // Plain decimal forms only: blanks, "inf", hexadecimal and the like are
-    // left to the server, and so are exponents that could leave the range.
-    static const QRegularExpression decimal(
-        QStringLiteral("^[+-]?([0-9]{1,300}(\\.[0-9]{0,300})?|\\.[0-9]{1,300})([eE][+-]?[0-9]{1,2})?$"));
-    static const QRegularExpression time(
-        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})[ T]([0-9]{2}):([0-9]{2}):([0-9]{2})(\\.([0-9]{1,3}))?$"));
     switch (type) {
     case KeyType::NullableInt:
         if (value.isEmpty()) {
@@ -42,13 +95,15 @@ bool canonicalValue(KeyType type, const QString &value, QString *out)
         }
         Q_FALLTHROUGH();
     case KeyType::Int: {
-        if (!integer.match(value).hasMatch())
+        int i = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const int n = digits(value, i);
+        if (n < 1 || n > 10 || i != value.size())
             return false;
         bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok || n < INT_MIN || n > INT_MAX)
+        const qlonglong v = value.toLongLong(&ok);
+        if (!ok || v < INT_MIN || v > INT_MAX)
             return false;
-        *out = QLatin1Char('I') + QString::number(n);
+        *out = QLatin1Char('I') + QString::number(v);
         return true;
     }
     case KeyType::NullableFloat:
@@ -58,14 +113,13 @@ bool canonicalValue(KeyType type, const QString &value, QString *out)
         }
         Q_FALLTHROUGH();
     case KeyType::Float: {
-        if (!decimal.match(value).hasMatch())
+        bool nonZero = false;
+        if (!plainDecimal(value, &nonZero))
             return false;
         bool ok = false;
         const double v = value.toDouble(&ok);
-        // A value that rounds to zero from non-zero digits is out of the
-        // server's range.
-        const QString mantissa = value.section(QLatin1Char('e'), 0, 0, QString::SectionCaseInsensitiveSeps);
-        if (!ok || !std::isfinite(v) || (v == 0 && mantissa.contains(QRegularExpression(QStringLiteral("[1-9]")))))
+        // Non-zero digits that round to zero are out of the server's range.
+        if (!ok || !std::isfinite(v) || (v == 0 && nonZero))
             return false;
         *out = canonicalDouble(v);
         return true;
@@ -75,17 +129,27 @@ bool canonicalValue(KeyType type, const QString &value, QString *out)
         *out = QLatin1Char('T') + value;
         return true;
     case KeyType::Time: {
-        const QRegularExpressionMatch m = time.match(value);
-        if (!m.hasMatch())
+        // "YYYY-MM-DD HH:MI:SS" (or a "T" between), at most three digits of
+        // a second's fraction: the form the server writes and reads alike.
+        const int size = value.size();
+        if (size != 19 && (size < 21 || size > 23))
             return false;
-        const int year = m.captured(1).toInt();
-        const QDate date(year, m.captured(2).toInt(), m.captured(3).toInt());
-        if (year < 1000 || !date.isValid() || m.captured(4).toInt() > 23 || m.captured(5).toInt() > 59
-            || m.captured(6).toInt() > 59)
+        const QChar sep = value.at(10);
+        if (value.at(4) != QLatin1Char('-') || value.at(7) != QLatin1Char('-')
+            || (sep != QLatin1Char(' ') && sep != QLatin1Char('T')) || value.at(13) != QLatin1Char(':')
+            || value.at(16) != QLatin1Char(':') || (size > 19 && value.at(19) != QLatin1Char('.')))
             return false;
-        *out = QStringLiteral("D%1-%2-%3 %4:%5:%6.%7")
-                   .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5), m.captured(6),
-                        m.captured(8).leftJustified(6, QLatin1Char('0')));
+        const int century = twoDigits(value, 0), year = twoDigits(value, 2), month = twoDigits(value, 5),
+                  day = twoDigits(value, 8), hour = twoDigits(value, 11), minute = twoDigits(value, 14),
+                  second = twoDigits(value, 17);
+        int i = 20;
+        if (size > 19 && digits(value, i) != size - 20)
+            return false;
+        if (century < 10 || year < 0 || !QDate(century * 100 + year, month, day).isValid() || hour < 0
+            || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return false;
+        *out = QLatin1Char('D') + value.left(10) + QLatin1Char(' ') + value.mid(11, 8) + QLatin1Char('.')
+               + value.mid(20).leftJustified(6, QLatin1Char('0'));
         return true;
     }
     }
@@ -148,7 +212,7 @@ bool KeyCache::load(const QString &table, const QString &idColumn, const QString
             const QString part = canonicalStored(keyColumns.at(c).type, CDataBase::Cell(res, r, c + 1));
             k += QString::number(part.size()) + QLatin1Char(':') + part;
         }
-        ids[k] << CDataBase::Cell(res, r, 0);
+        ids[digest(k)] << CDataBase::Cell(res, r, 0);
     }
     CDataBase::Clear(res);
     isLoaded = true;
@@ -162,23 +226,25 @@ void KeyCache::start()
     isLoaded = true;
 }
 
-bool KeyCache::key(const QStringList &values, QString *out) const
+bool KeyCache::key(const QStringList &values, QByteArray *out) const
 {
     out->clear();
     if (values.size() != keyColumns.size())
         return false;
+    QString k;
     for (int c = 0; c < keyColumns.size(); ++c) {
         QString part;
         if (!canonicalValue(keyColumns.at(c).type, values.at(c), &part))
             return false;
-        *out += QString::number(part.size()) + QLatin1Char(':') + part;
+        k += QString::number(part.size()) + QLatin1Char(':') + part;
     }
+    *out = digest(k);
     return true;
 }
 
 KeyCache::Answer KeyCache::find(const QStringList &values, QString *id) const
 {
-    QString k;
+    QByteArray k;
     if (!isLoaded || !key(values, &k))
         return Answer::Ask;
     const auto it = ids.constFind(k);
@@ -193,13 +259,13 @@ KeyCache::Answer KeyCache::find(const QStringList &values, QString *id) const
 
 bool KeyCache::holds(const QStringList &values) const
 {
-    QString k;
+    QByteArray k;
     return isLoaded && key(values, &k);
 }
 
 void KeyCache::add(const QStringList &values, const QString &id)
 {
-    QString k;
+    QByteArray k;
     if (!isLoaded)
         return;
     if (!key(values, &k)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -40,7 +41,53 @@ bool canonicalValue(KeyType type, const QString &value, QString *out);
 QString canonicalSql(const KeyColumn &c);
 QString canonicalStored(KeyType type, const QString &cell);
 
-class KeyCache
+// What a run keeps beside the database and sets back with a batch that it
+// runs again: entries after the n-th go.
+class Undoable
+{
+public:
+    virtual ~Undoable() = default;
+    virtual int size() const = 0;
+    virtual void truncate(int n) = 0;
+};
+
+// A text per row id as the run last wrote or read it (the class list of a
+// coefficient), so an update that would change nothing is not sent.
+class RowTexts : public Undoable
+{
+public:
+    // True when the row is known to hold text.
+    bool holds(const QString &id, const QString &text) const
+    {
+        const auto it = texts.constFind(id);
+        return it != texts.constEnd() && *it == text;
+    }
+    void set(const QString &id, const QString &text)
+    {
+        journal.append({id, texts.contains(id) ? texts.value(id) : QString()});
+        known << texts.contains(id);
+        texts.insert(id, text);
+    }
+    int size() const override { return journal.size(); }
+    void truncate(int n) override
+    {
+        while (journal.size() > n) {
+            if (known.last())
+                texts.insert(journal.last().first, journal.last().second);
+            else
+                texts.remove(journal.last().first);
+            journal.removeLast();
+            known.removeLast();
+        }
+    }
+
+private:
+    QHash<QString, QString> texts;
+    QList<QPair<QString, QString>> journal; // id, text before
+    QList<bool> known;
+};
+
+class KeyCache : public Undoable
 {
 public:
     enum class Answer { Absent, Found, Ask };
@@ -65,15 +112,18 @@ public:
     void add(const QStringList &values, const QString &id);
 
     // Undo for a batch the run runs again: entries after the n-th go.
-    int size() const { return journal.size(); }
-    void truncate(int n);
+    int size() const override { return journal.size(); }
+    void truncate(int n) override;
 
 private:
-    bool key(const QStringList &values, QString *out) const;
+    // A key is held as a digest of its canonical text: a calculation's key
+    // runs to hundreds of characters, and a large merge holds tens of
+    // thousands of them.
+    bool key(const QStringList &values, QByteArray *out) const;
 
     QList<KeyColumn> keyColumns;
-    QHash<QString, QStringList> ids; // key -> ids in the server's order, then the run's
-    QStringList journal;             // keys of the run's entries, in order
+    QHash<QByteArray, QStringList> ids; // key -> ids in the server's order, then the run's
+    QList<QByteArray> journal;          // keys of the run's entries, in order
     bool isLoaded = false;
 };
 
