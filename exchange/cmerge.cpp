@@ -20,7 +20,7 @@ QString label(int step)
 const QString kOpening = QStringLiteral("Открытие файла экспорта...");
 
 // Elements that share a savepoint while none of their statements is refused.
-constexpr int kBatch = 200;
+constexpr int kBatch = 2000;
 
 // The ids the file's elements of a kind carry (their first child).
 QSet<QString> carriedIds(const QList<Exchange::Row> &rows)
@@ -82,8 +82,38 @@ bool IdMap::resolve(const QString &fileId, QString *dbId) const
 
 Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
     : kind(entry), doc(document), out(sink),
-      tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes})
+      tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes}),
+      trackedCaches({&stationIds, &substationIds, &substationKeys, &voltageIds, &lineIds, &lineKeys, &segmentKeys})
 {
+}
+
+void Run::load(KeyCache &cache, const QString &table, const QString &idColumn, const QString &where,
+               const QStringList &params)
+{
+    QString why;
+    if (halted || !DataBase.Begin(why))
+        return;
+    if (cache.load(table, idColumn, where, params))
+        DataBase.Commit(why);
+    else
+        DataBase.Rollback();
+}
+
+int Run::lookup(const KeyCache &cache, const QString &sql, const QStringList &params, QString *first)
+{
+    if (first)
+        first->clear();
+    if (halted || broken)
+        return 0;
+    switch (cache.find(params, first)) {
+    case KeyCache::Answer::Found:
+        return 1;
+    case KeyCache::Answer::Absent:
+        return 0;
+    case KeyCache::Answer::Ask:
+        break;
+    }
+    return query(sql, params, first);
 }
 
 void Run::openingLine(const QString &text)
@@ -111,6 +141,19 @@ void Run::removeLines()
 {
     for (; written > 0; --written)
         out.removeLine(0);
+}
+
+void Run::notCarried(const QString &what)
+{
+    missed << what;
+}
+
+QStringList Run::notCarriedLines() const
+{
+    QStringList out = missed;
+    // A row the file repeats (a wire type per segment) is told once.
+    out.removeDuplicates();
+    return out;
 }
 
 bool Run::failed()
@@ -211,7 +254,8 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
     // only a batch that met a refused statement pays for one per element.
     int batchStart = -1;
     int countBefore = 0;
-    QList<int> sizesBefore;
+    int missedBefore = 0;
+    QList<int> sizesBefore, cachesBefore;
     QString why;
     for (int i = 0; i < list.size() && !halted; ++i) {
         if (list.at(i).isEmpty())
@@ -223,9 +267,13 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             }
             batchStart = i;
             countBefore = count;
+            missedBefore = missed.size();
             sizesBefore.clear();
             for (const IdMap *m : qAsConst(tracked))
                 sizesBefore << m->size();
+            cachesBefore.clear();
+            for (const Undoable *c : qAsConst(trackedCaches))
+                cachesBefore << c->size();
         }
         batched = true;
         broken = false;
@@ -237,8 +285,11 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             broken = false;
             DataBase.Rollback();
             count = countBefore;
+            missed = missed.mid(0, missedBefore);
             for (int m = 0; m < tracked.size(); ++m)
                 tracked.at(m)->truncate(sizesBefore.at(m));
+            for (int c = 0; c < trackedCaches.size(); ++c)
+                trackedCaches.at(c)->truncate(cachesBefore.at(c));
             for (int j = batchStart; j <= i && !halted; ++j)
                 if (!list.at(j).isEmpty())
                     body(list.at(j), count);
@@ -287,6 +338,17 @@ bool Run::run()
                 Calculations own;
                 return (calculations ? calculations : &own)->merge(*this);
             });
+        // What could not come over, below the steps' lines, and how much.
+        const QStringList lost = notCarriedLines();
+        if (!halted && !lost.isEmpty()) {
+            int row = firstRow + (withCalculations ? 10 : 9);
+            for (const QString &l : lost) {
+                out.insertLine(row++, QStringLiteral("Не перенесено: ") + l);
+                ++written;
+            }
+            out.insertLine(row, QStringLiteral("Не перенесено записей: %1").arg(lost.size()));
+            ++written;
+        }
         if (!halted && !DataBase.Commit(why))
             stop(why);
     }
@@ -301,10 +363,12 @@ bool Run::run()
 // ---------------------------------------------------------------------------
 
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error, ParseError *parseError)
+               QString *error, ParseError *parseError, int *notCarried)
 {
     if (parseError)
         *parseError = ParseError();
+    if (notCarried)
+        *notCarried = 0;
     sink.clear();
     Run run(Entry::K3, document, sink);
     run.openingLine(kOpening);
@@ -323,21 +387,29 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
     }
     file.close();
     run.setCalculations(true, calculations);
-    if (run.run())
+    if (run.run()) {
+        if (notCarried)
+            *notCarried = run.notCarriedLines().size();
         return true;
+    }
     if (error)
         *error = run.error();
     return false;
 }
 
 bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
-                 Sink &sink, CalculationStep *calculations, QString *error)
+                 Sink &sink, CalculationStep *calculations, QString *error, int *notCarried)
 {
+    if (notCarried)
+        *notCarried = 0;
     Run run(Entry::Exchange, document, sink);
     run.setSelection(selection);
     run.setCalculations(withCalculations, calculations);
-    if (run.run())
+    if (run.run()) {
+        if (notCarried)
+            *notCarried = run.notCarriedLines().size();
         return true;
+    }
     if (error)
         *error = run.error();
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/mergekeys.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -149,6 +151,16 @@ public:
     // A map of a later step (towers, transformers) that its elements fill:
     // it is then kept in step with the database when elements are undone.
     void track(IdMap *map) { tracked << map; }
+    void track(Undoable *cache) { trackedCaches << cache; }
+    void untrack(Undoable *cache) { trackedCaches.removeAll(cache); }
+
+    // The table's rows read once for a step (see KeyCache), in a savepoint
+    // of its own: a refused read leaves every lookup to the server.
+    void load(KeyCache &cache, const QString &table, const QString &idColumn, const QString &where = QString(),
+              const QStringList &params = {});
+    // A lookup through the cache, or the server's statement when the cache
+    // cannot answer: the number of rows (as query), the id in *first.
+    int lookup(const KeyCache &cache, const QString &sql, const QStringList &params, QString *first = nullptr);
 
     // The frame of a step: body for every row of the kind in document
     // order (or for items in their place) that is not an empty element,
@@ -160,6 +172,13 @@ public:
     int each(const Exchange::RowKind &rowKind, IdMap *map,
              const std::function<void(const Exchange::Row &, int &count)> &body,
              const QList<Exchange::Row> *items = nullptr);
+
+    // Something of the file that cannot come over (a wire type, a segment,
+    // a calculation): a result line of its own below the steps' lines, and
+    // counted in the line after them. Set back with its element.
+    void notCarried(const QString &what);
+    // The distinct texts told so far.
+    QStringList notCarriedLines() const;
 
     // The statements of one element run inside element(), which returns
     // false once the run has stopped.
@@ -193,6 +212,22 @@ private:
     bool withCalculations = false;
     CalculationStep *calculations = nullptr;
     QList<IdMap *> tracked;
+    QList<Undoable *> trackedCaches;
+    QStringList missed;
+    // The lookups and parent checks of the network steps.
+    KeyCache stationIds{{{QStringLiteral("id"), KeyType::Int}}};
+    KeyCache substationIds{{{QStringLiteral("sbs_id"), KeyType::Int}}};
+    KeyCache substationKeys{{{QStringLiteral("name"), KeyType::Text}, {QStringLiteral("bs_id"), KeyType::Int}}};
+    KeyCache voltageIds{{{QStringLiteral("vlt_id"), KeyType::Int}}};
+    KeyCache lineIds{{{QStringLiteral("l_id"), KeyType::Int}}};
+    KeyCache lineKeys{{{QStringLiteral("name"), KeyType::Text},
+                       {QStringLiteral("sbs_id"), KeyType::Int},
+                       {QStringLiteral("vlt_id"), KeyType::NullableInt}}};
+    KeyCache segmentKeys{{{QStringLiteral("name"), KeyType::Text},
+                          {QStringLiteral("l_id"), KeyType::Int},
+                          {QStringLiteral("length"), KeyType::Float},
+                          {QStringLiteral("p_count"), KeyType::Int},
+                          {QStringLiteral("t_w_id"), KeyType::Int}}};
     int firstRow = 0; // the row of step 1's line: below the opening line
     int written = 0;  // lines this run has inserted
     bool halted = false;
@@ -242,14 +277,15 @@ struct ParseError
 // emptied and line 0 reports the opening of the file. A file that cannot be
 // opened or parsed ends the run there (true; a parse failure is described
 // in *parseError). False when the run stopped, with the server's message in
-// *error.
+// *error. *notCarried (when given) is the number of things of the file that
+// could not come over (listed in the result lines).
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,
-               QString *error, ParseError *parseError = nullptr);
+               QString *error, ParseError *parseError = nullptr, int *notCarried = nullptr);
 
 // The exchange import of the chosen items of a loaded document; its lines go
 // above those of earlier runs. False when the run stopped.
 bool runExchange(const Exchange::Document &document, const Selection &selection, bool withCalculations,
-                 Sink &sink, CalculationStep *calculations, QString *error);
+                 Sink &sink, CalculationStep *calculations, QString *error, int *notCarried = nullptr);
 
 // The number of rows of table whose column equals value as text; 0 when
 // none or when the query failed. Only the pair the merge asks about

@@ -6,6 +6,8 @@
 #include "exchange/exchangefile.h"
 #include "exchange/mergevalues.h"
 
+#include <functional>
+
 namespace Merge {
 
 namespace {
@@ -30,16 +32,34 @@ QString userTypeId(const QString &stored)
 // (selecting idColumn) on the row the insert returned: without an index on
 // the key, a second scan of the whole table for every new row would cost
 // more than all the rest of a large merge.
+// The run's copies of a table's keys and ids (either may be absent), kept
+// current with the rows the step inserts.
+struct Cached
+{
+    KeyCache *keys = nullptr;
+    KeyCache *ids = nullptr;
+};
+
 void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
-                       const QStringList &key, const QString &insert, const QStringList &values, int &count)
+                       const QStringList &key, const QString &insert, const QStringList &values, int &count,
+                       Cached cached = {})
 {
     QString added, found;
     if (run.query(insert + QStringLiteral(" RETURNING ") + idColumn, values, &added) == 0)
         return;
+    // Values the cache can hold are plain texts and numbers the server
+    // stores as they compare: the read-back could only find the new row.
+    const bool certain = cached.keys && cached.keys->holds(key);
     const QString readBack = find + QStringLiteral(" AND %1 = $%2::int").arg(idColumn).arg(key.size() + 1);
-    if (run.query(readBack, key + QStringList{added}, &found) > 0) {
+    if (certain)
+        found = added;
+    if (certain || run.query(readBack, key + QStringList{added}, &found) > 0) {
         if (map)
             map->append(fileId, found);
+        if (cached.keys)
+            cached.keys->add(key, found);
+        if (cached.ids)
+            cached.ids->add({found}, found);
         ++count;
     }
 }
@@ -47,15 +67,83 @@ void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QStrin
 // The end of the per-element procedure: the key lookup, mapping the row
 // found, else the insert and the read-back.
 void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
-                  const QStringList &key, const QString &insert, const QStringList &values, int &count)
+                  const QStringList &key, const QString &insert, const QStringList &values, int &count,
+                  Cached cached = {})
 {
     QString found;
-    if (run.query(find, key, &found) > 0) {
+    if ((cached.keys ? run.lookup(*cached.keys, find, key, &found) : run.query(find, key, &found)) > 0) {
         if (map)
             map->append(fileId, found);
         return;
     }
-    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count);
+    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count, cached);
+}
+
+// The elements of a step of shared rows that the run mapped, by all their
+// texts: the export writes a catalogue row or a voltage class once for
+// every row that names it, and an element equal to one mapped before finds
+// what that one found or inserted, so it takes the same mapping without a
+// statement.
+class Repeats
+{
+public:
+    Repeats(Run &run, const Exchange::RowKind &kind, IdMap &map) : run(run), map(map)
+    {
+        QList<KeyColumn> columns;
+        for (const QString &c : kind.children)
+            columns << KeyColumn{c, KeyType::Text};
+        seen = KeyCache(columns);
+        seen.start();
+        run.track(&seen);
+    }
+    ~Repeats() { run.untrack(&seen); }
+
+    // True when r repeats a mapped element: its id is mapped again.
+    bool again(const Row &r)
+    {
+        QString dbId;
+        if (seen.find(r.values(), &dbId) != KeyCache::Answer::Found)
+            return false;
+        map.append(r.values().first(), dbId);
+        return true;
+    }
+    // Runs the element's statements, remembering the mapping they made.
+    void record(const Row &r, const std::function<void()> &body)
+    {
+        const int before = map.size();
+        run.element(body);
+        if (map.size() > before)
+            seen.add(r.values(), map.dbIds().last());
+    }
+
+private:
+    Run &run;
+    IdMap &map;
+    KeyCache seen;
+};
+
+QString intArray(const QSet<QString> &ids)
+{
+    QStringList out;
+    for (const QString &id : ids) {
+        bool ok = false;
+        const int n = id.toInt(&ok);
+        if (ok)
+            out << QString::number(n);
+    }
+    return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The first text of child `column` of each element of a kind, by the
+// element's id (its first child): what a result line names a row by.
+QHash<QString, QString> namesById(const Exchange::Document &doc, const Exchange::RowKind &kind,
+                                  const char *column = "name")
+{
+    QHash<QString, QString> out;
+    for (const Row &r : doc.rows(kind))
+        if (!r.isEmpty() && !out.contains(r.values().first()))
+            out.insert(r.values().first(), text(r, column));
+    return out;
 }
 
 } // namespace
@@ -71,15 +159,18 @@ int Run::stepStation()
         element([&] {
             findOrInsert(*this, &stations, text(r, "id"), QStringLiteral("SELECT id FROM STATION WHERE name = $1"),
                          QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"),
-                         {name}, count);
+                         {name}, count, {nullptr, &stationIds});
         });
     };
+    load(stationIds, QStringLiteral("STATION"), QStringLiteral("id"));
     return each(Exchange::station(), &stations, body, kind == Entry::K3 ? nullptr : &ticked);
 }
 
 int Run::stepSubstation()
 {
     const QSet<QString> ticked = setOf(chosen.substations);
+    load(substationIds, QStringLiteral("SUBSTATION"), QStringLiteral("sbs_id"));
+    load(substationKeys, QStringLiteral("SUBSTATION"), QStringLiteral("sbs_id"));
     return each(Exchange::substation(), &substations, [&](const Row &r, int &count) {
         const QString id = text(r, "sbs_id"), name = text(r, "name"), bs = text(r, "bs_id");
         if (kind == Entry::Exchange && !ticked.contains(id))
@@ -92,13 +183,13 @@ int Run::stepSubstation()
         else if (!stations.resolve(bs, &station))
             return;
         element([&] {
-            if (query(QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
+            if (lookup(stationIds, QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
                 return;
             findOrInsert(*this, &substations, id,
                          QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE name = $1 AND bs_id = $2::int"),
                          QStringLiteral("sbs_id"), {name, station},
                          QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"), {name, station},
-                         count);
+                         count, {&substationKeys, &substationIds});
         });
     });
 }
@@ -121,15 +212,20 @@ int Run::stepVoltage()
                 if (ticked.contains(text(t, "l_id")))
                     wanted.insert(text(t, "vlt_id"));
     }
+    load(voltageIds, QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"));
+    // The export writes a line's class once per line.
+    Repeats repeats(*this, Exchange::voltage(), voltages);
     return each(Exchange::voltage(), &voltages, [&](const Row &r, int &count) {
         const QString id = text(r, "vlt_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !wanted.contains(id))
             return;
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
                          QStringLiteral("vlt_id"), {name},
                          QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
-                         {name, text(r, "description")}, count);
+                         {name, text(r, "description")}, count, {nullptr, &voltageIds});
         });
     });
 }
@@ -137,6 +233,8 @@ int Run::stepVoltage()
 int Run::stepLine()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
+    load(lineIds, QStringLiteral("LINE"), QStringLiteral("l_id"));
+    load(lineKeys, QStringLiteral("LINE"), QStringLiteral("l_id"));
     return each(Exchange::line(), &lines, [&](const Row &r, int &count) {
         const QString id = text(r, "l_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !ticked.contains(id))
@@ -148,17 +246,23 @@ int Run::stepLine()
         element([&] {
             // Both parents in one query; a line without a voltage class has
             // only its substation to check.
-            if (query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
-                                     "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
-                      {substation, voltage})
-                == 0)
+            const KeyCache::Answer hasSubstation = substationIds.find({substation});
+            const KeyCache::Answer hasVoltage =
+                voltage.isNull() ? KeyCache::Answer::Found : voltageIds.find({voltage});
+            if (hasSubstation == KeyCache::Answer::Absent || hasVoltage == KeyCache::Answer::Absent)
+                return;
+            if ((hasSubstation == KeyCache::Answer::Ask || hasVoltage == KeyCache::Answer::Ask)
+                && query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
+                                        "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
+                         {substation, voltage})
+                       == 0)
                 return;
             findOrInsert(*this, &lines, id,
                          QStringLiteral("SELECT l_id FROM LINE WHERE name = $1 AND sbs_id = $2::int "
                                         "AND vlt_id IS NOT DISTINCT FROM $3::int"),
                          QStringLiteral("l_id"), {name, substation, voltage},
                          QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
-                         {name, substation, voltage}, count);
+                         {name, substation, voltage}, count, {&lineKeys, &lineIds});
         });
     });
 }
@@ -166,16 +270,33 @@ int Run::stepLine()
 int Run::stepSegment()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
+    const QHash<QString, QString> lineNames = namesById(doc, Exchange::line());
+    const QHash<QString, QString> typeNames = namesById(doc, Exchange::typeWires());
+    // The segments already on the lines this step reaches.
+    QSet<QString> reached;
+    for (const Row &r : doc.rows(Exchange::lineSegment())) {
+        QString line;
+        if (!r.isEmpty() && (kind == Entry::K3 || ticked.contains(text(r, "l_id")))
+            && lines.resolve(text(r, "l_id"), &line))
+            reached.insert(line);
+    }
+    load(segmentKeys, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"),
+         QStringLiteral("l_id = ANY($1::int[])"), {intArray(reached)});
     return each(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
             return;
         QString line, type;
-        if (!lines.resolve(fileLine, &line) || !wireTypes.resolve(text(r, "t_w_id"), &type))
+        if (!lines.resolve(fileLine, &line))
             return;
+        if (!wireTypes.resolve(text(r, "t_w_id"), &type)) {
+            notCarried(QStringLiteral("участок «%1» линии «%2» (тип провода «%3»)")
+                           .arg(text(r, "name"), lineNames.value(fileLine), typeNames.value(text(r, "t_w_id"))));
+            return;
+        }
         const QStringList key = {text(r, "name"), line, finite(text(r, "length")), text(r, "p_count"), type};
         element([&] {
-            if (query(QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
+            if (lookup(lineIds, QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
                 return;
             findOrInsert(*this, nullptr, QString(),
                          QStringLiteral("SELECT l_s_id FROM LINESEGMENT WHERE name = $1 AND l_id = $2::int "
@@ -183,16 +304,19 @@ int Run::stepSegment()
                          QStringLiteral("l_s_id"), key,
                          QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                         "VALUES ($1, $2, $3, $4, $5)"),
-                         key, count);
+                         key, count, {&segmentKeys, nullptr});
         });
     });
 }
 
 int Run::stepClass()
 {
+    Repeats repeats(*this, Exchange::classWires(), classes);
     return each(Exchange::classWires(), &classes, [&](const Row &r, int &count) {
         const QString name = text(r, "name");
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             findOrInsert(*this, &classes, text(r, "id"), QStringLiteral("SELECT id FROM classwires WHERE name = $1"),
                          QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO classwires (name) VALUES ($1)"),
                          {name}, count);
@@ -202,13 +326,16 @@ int Run::stepClass()
 
 int Run::stepMark()
 {
+    Repeats repeats(*this, Exchange::markWires(), marks);
     return each(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
         QString wireClass;
         if (!classes.resolve(text(r, "c_w_id"), &wireClass))
             return;
         wireClass = nullable(wireClass);
         const QString name = text(r, "name");
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
             if (!wireClass.isNull()
                 && query(QStringLiteral("SELECT id FROM classwires WHERE id = $1::float8"), {wireClass}) == 0)
                 return;
@@ -224,7 +351,14 @@ int Run::stepMark()
 
 int Run::stepCoefficient()
 {
-    return each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
+    // Not taken again as a repeat: a later element of the same value with
+    // another class list changes the row, and the file's order decides.
+    KeyCache byValue{{{QStringLiteral("val"), KeyType::Text}}};
+    load(byValue, QStringLiteral("beta_table"), QStringLiteral("id"));
+    track(&byValue);
+    RowTexts lists; // the class list each row found holds, as this run wrote it
+    track(&lists);
+    const int count = each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
         const QString id = text(r, "id"), val = text(r, "val");
         // The classes the coefficient applies to, each part translated;
         // empty parts stay where they are.
@@ -234,19 +368,32 @@ int Run::stepCoefficient()
         const QString list = parts.join(QLatin1Char(';'));
         element([&] {
             QString found;
-            if (query(QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
-                // The row found by its value takes the file's class list.
-                exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int"), {list, found});
+            if (lookup(byValue, QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
+                // The row found by its value takes the file's class list; an
+                // equal list is left alone (a file names a coefficient once
+                // per wire type, and every row version would stay until the
+                // end of the run for the later lookups to scan).
+                if (!lists.holds(found, list)
+                    && exec(QStringLiteral("UPDATE beta_table SET name = $1 WHERE id = $2::int "
+                                           "AND name IS DISTINCT FROM $1"),
+                            {list, found}))
+                    lists.set(found, list);
                 coefficients.append(id, found);
                 return;
             }
+            const int before = coefficients.size();
             insertAndReadBack(*this, &coefficients, id,
                               QStringLiteral("SELECT id FROM beta_table WHERE name = $1 AND val = $2"),
                               QStringLiteral("id"), {list, val},
                               QStringLiteral("INSERT INTO beta_table (name, val) VALUES ($1, $2)"), {list, val},
                               count);
+            if (coefficients.size() > before)
+                byValue.add({val}, coefficients.dbIds().last());
         });
     });
+    untrack(&byValue);
+    untrack(&lists);
+    return count;
 }
 
 int Run::stepWireType()
@@ -263,19 +410,40 @@ int Run::stepWireType()
     const QString findShipped = QStringLiteral("SELECT t_w_id FROM TYPEWIRES") + where + limit;
     const QString findUser = QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER") + where + limit;
     const QString countName = countSql(QStringLiteral("TYPEWIRES_USER"), QStringLiteral("name"));
+    // A mark or coefficient element of the file that its step passed over
+    // (a mark whose class did not come) is found here by its name or value.
+    const QHash<QString, QString> markNames = namesById(doc, Exchange::markWires());
+    const QHash<QString, QString> coefficientValues = namesById(doc, Exchange::betaTable(), "val");
+    const auto reference = [this](const IdMap &map, const QString &fileId, const QHash<QString, QString> &byId,
+                                  const QString &find, QString *dbId) {
+        if (map.resolve(fileId, dbId))
+            return true;
+        return query(find, {byId.value(fileId)}, dbId) > 0;
+    };
+    Repeats repeats(*this, Exchange::typeWires(), wireTypes);
     return each(Exchange::typeWires(), &wireTypes, [&](const Row &r, int &count) {
-        QString mark, coefficient;
-        if (!marks.resolve(text(r, "mk_w_id"), &mark) || !coefficients.resolve(text(r, "b"), &coefficient))
-            return;
         const QString id = text(r, "t_w_id"), name = text(r, "name");
-        QStringList key = {name, mark};
-        for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
-            key << finite(text(r, c));
-        key << finite(coefficient) << nullable(finite(text(r, "dst")));
-        const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
-        if (withLimit)
-            key << ownLimit;
-        element([&] {
+        if (repeats.again(r))
+            return;
+        repeats.record(r, [&] {
+            QString mark, coefficient;
+            if (!reference(marks, text(r, "mk_w_id"), markNames,
+                           QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 ORDER BY mk_w_id LIMIT 1"),
+                           &mark)
+                || !reference(coefficients, text(r, "b"), coefficientValues,
+                              QStringLiteral("SELECT id FROM beta_table WHERE val = $1 ORDER BY id LIMIT 1"),
+                              &coefficient)) {
+                if (!halted)
+                    notCarried(QStringLiteral("тип провода «%1» (его марка или коэффициент не перенесены)").arg(name));
+                return;
+            }
+            QStringList key = {name, mark};
+            for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
+                key << finite(text(r, c));
+            key << finite(coefficient) << nullable(finite(text(r, "dst")));
+            const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
+            if (withLimit)
+                key << ownLimit;
             QString found;
             if (query(findShipped, key, &found) > 0) {
                 wireTypes.append(id, found);
@@ -312,6 +480,8 @@ int Run::stepWireType()
                 wireTypes.append(id, userTypeId(found));
                 if (inserted)
                     ++count;
+            } else if (!halted) {
+                notCarried(QStringLiteral("тип провода «%1»").arg(name));
             }
         });
     });

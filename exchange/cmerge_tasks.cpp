@@ -132,18 +132,50 @@ struct Statements
                      .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
     }
 
+    // The duplicate lookup's columns as the run's copy of TASK keys them.
+    QList<KeyColumn> cacheColumns() const
+    {
+        QList<KeyColumn> out;
+        for (int i : keyColumns)
+            out << KeyColumn{QLatin1String(kColumns[i].name), keyType(kColumns[i].bind)};
+        return out;
+    }
+
     // Skips a calculation the database holds, otherwise inserts it; true
     // when the insert completed.
-    bool merge(Run &run, const QStringList &values) const
+    bool merge(Run &run, KeyCache &held, const QStringList &values) const
     {
         QStringList key, row;
         for (int i : keyColumns)
             key << bound(kColumns[i], values.at(i));
-        if (run.query(lookup, key) > 0)
+        if (run.lookup(held, lookup, key) > 0)
             return false;
         for (int i = 0; i < inserted; ++i)
             row << bound(kColumns[i], values.at(i));
-        return run.exec(insert, row);
+        if (!run.exec(insert, row))
+            return false;
+        held.add(key, QStringLiteral("0"));
+        return true;
+    }
+
+private:
+    static KeyType keyType(Bind b)
+    {
+        switch (b) {
+        case Bind::Id:
+            return KeyType::Int;
+        case Bind::Number:
+            return KeyType::Float;
+        case Bind::NullableNumber:
+            return KeyType::NullableFloat;
+        case Bind::Text:
+            return KeyType::Text;
+        case Bind::NullableText:
+            return KeyType::NullableText;
+        case Bind::Time:
+            return KeyType::Time;
+        }
+        return KeyType::Text;
     }
 };
 
@@ -179,19 +211,17 @@ public:
         const QString name = text(*r, "name");
         const QString lookup = QStringLiteral("SELECT id FROM opory WHERE name = $1");
         QString found;
-        if (run.query(lookup, {name}, &found) > 0) {
+        if (run.lookup(towerNames, lookup, {name}, &found) > 0) {
             towers.append(id, found);
             return;
         }
         QStringList values = {name, nullable(text(*r, "us_id")), text(*r, "cep")};
         for (const char *c : {"ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"})
             values << finite(text(*r, c));
-        if (!run.exec(QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
+        insertAndFind(run, towerNames,
+                      QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
                                      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
-                      values))
-            return;
-        if (run.query(lookup, {name}, &found) > 0)
-            towers.append(id, found);
+                      values, lookup, {name}, id, towers);
     }
 
     void addTrans(Run &run, const QString &paramSys, IdMap &transformers) const
@@ -217,21 +247,58 @@ public:
         for (const char *c : {"pkz", "pxx", "ixx"})
             key << finite(text(*r, c));
         QString found;
-        if (run.query(lookup, key, &found) > 0) {
+        if (run.lookup(transformerKeys, lookup, key, &found) > 0) {
             transformers.append(id, found);
             return;
         }
-        if (!run.exec(QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, usnn, "
+        insertAndFind(run, transformerKeys,
+                      QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, usnn, "
                                      "krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) "
                                      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, "
                                      "$16, $17)"),
-                      key))
-            return;
-        if (run.query(lookup, key, &found) > 0)
-            transformers.append(id, found);
+                      key, lookup, key, id, transformers);
+    }
+
+    // The towers and transformers of this database read once for a run,
+    // kept current with the rows it inserts.
+    void prepare(Run &run)
+    {
+        run.load(towerNames, QStringLiteral("opory"), QStringLiteral("id"));
+        run.load(transformerKeys, QStringLiteral("transformator"), QStringLiteral("id"));
+        run.track(&towerNames);
+        run.track(&transformerKeys);
     }
 
 private:
+    // The insert, then the lookup that maps the new row: a row of values
+    // the cache holds is the one the lookup would find (it found none of
+    // them before), so its id comes from the insert.
+    static void insertAndFind(Run &run, KeyCache &cache, const QString &insert, const QStringList &values,
+                              const QString &lookup, const QStringList &key, const QString &fileId, IdMap &map)
+    {
+        QString found;
+        if (cache.holds(key)) {
+            if (run.query(insert + QStringLiteral(" RETURNING id"), values, &found) == 0)
+                return;
+            cache.add(key, found);
+            map.append(fileId, found);
+            return;
+        }
+        if (run.exec(insert, values) && run.query(lookup, key, &found) > 0)
+            map.append(fileId, found);
+    }
+
+    mutable KeyCache towerNames{{{QStringLiteral("name"), KeyType::Text}}};
+    mutable KeyCache transformerKeys{{
+        {QStringLiteral("name"), KeyType::Text},        {QStringLiteral("snom"), KeyType::Float},
+        {QStringLiteral("uvn"), KeyType::Float},        {QStringLiteral("usvn"), KeyType::Float},
+        {QStringLiteral("usn"), KeyType::Float},        {QStringLiteral("ussn"), KeyType::Float},
+        {QStringLiteral("unn"), KeyType::Float},        {QStringLiteral("usnn"), KeyType::Float},
+        {QStringLiteral("krpn_minus"), KeyType::Int},   {QStringLiteral("krpn_plus"), KeyType::Int},
+        {QStringLiteral("drpn"), KeyType::Float},       {QStringLiteral("ukz_vn"), KeyType::Float},
+        {QStringLiteral("ukz_sn"), KeyType::NullableFloat}, {QStringLiteral("ukz_nn"), KeyType::NullableFloat},
+        {QStringLiteral("pkz"), KeyType::Float},        {QStringLiteral("pxx"), KeyType::Float},
+        {QStringLiteral("ixx"), KeyType::Float}}};
     static void index(const QList<Row> &rows, QHash<QString, int> &first)
     {
         for (int i = 0; i < rows.size(); ++i) {
@@ -287,13 +354,43 @@ int Calculations::merge(Run &run)
     run.track(&transformers);
     const bool k3 = run.entry() == Entry::K3;
     const Statements statements(run.entry());
-    const Equipment equipment(k3 ? Exchange::Document() : run.document());
+    Equipment equipment(k3 ? Exchange::Document() : run.document());
+    if (!k3)
+        equipment.prepare(run);
     const QStringList &tickedList = run.selection().lines;
     const QSet<QString> ticked(tickedList.begin(), tickedList.end());
+    // The calculations already on the lines this step reaches.
+    KeyCache held(statements.cacheColumns());
+    run.track(&held);
+    {
+        QStringList reached;
+        for (const Row &r : run.document().rows(k3 ? Exchange::k3Task() : Exchange::task())) {
+            QString line;
+            bool isInt = false;
+            if (!r.isEmpty() && (k3 || ticked.contains(text(r, "l_id"))) && run.lines.resolve(text(r, "l_id"), &line))
+                line.toInt(&isInt);
+            if (isInt)
+                reached << QString::number(line.toInt());
+        }
+        reached.removeDuplicates();
+        run.load(held, QStringLiteral("TASK"), QStringLiteral("task_id"), QStringLiteral("l_id = ANY($1::int[])"),
+                 {QLatin1Char('{') + reached.join(QLatin1Char(',')) + QLatin1Char('}')});
+    }
 
-    const ArchiveRow::IdRewrite wireType = [&run](const QString &id) {
-        return run.wireTypes.contains(id) ? run.wireTypes.translate(id) : QString();
+    // A wire type of this file that did not come over would name another
+    // type here: a calculation with one stays out, and is told. An id the
+    // file carries no element for stays as it is, as a segment's does.
+    bool foreignType = false;
+    const ArchiveRow::IdRewrite wireType = [&run, &foreignType](const QString &id) {
+        QString dbId;
+        if (!run.wireTypes.resolve(id, &dbId))
+            foreignType = true;
+        return run.wireTypes.contains(id) ? dbId : QString();
     };
+    QHash<QString, QString> lineNames;
+    for (const Row &l : run.document().rows(Exchange::line()))
+        if (!l.isEmpty() && !lineNames.contains(text(l, "l_id")))
+            lineNames.insert(text(l, "l_id"), text(l, "name"));
 
     return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
@@ -316,8 +413,14 @@ int Calculations::merge(Run &run)
         QString line, voltage;
         if (!run.lines.resolve(fileLine, &line) || !run.voltages.resolve(text(r, "vlt_id"), &voltage))
             return;
+        foreignType = false;
         const ArchiveRow::SegmentTexts segments =
             ArchiveRow::withWireTypes(text(r, "l_segment"), text(r, "Xyd"), wireType);
+        if (foreignType) {
+            run.notCarried(QStringLiteral("расчет линии «%1» от %2 (тип провода участка не перенесен)")
+                               .arg(lineNames.value(fileLine), text(r, "data_calc")));
+            return;
+        }
         QStringList values = k3Values(r, line, voltage, segments);
         if (k3) {
             values << text(r, "createComment");
@@ -333,7 +436,7 @@ int Calculations::merge(Run &run)
             values << text(r, "interface");
         }
         run.element([&] {
-            if (statements.merge(run, values))
+            if (statements.merge(run, held, values))
                 ++count;
         });
     });

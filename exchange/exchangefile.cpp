@@ -2,8 +2,9 @@
 
 #include "shell/textutil.h"
 
-#include <QDomNodeList>
 #include <QIODevice>
+#include <QSet>
+#include <QXmlStreamReader>
 
 namespace Exchange {
 
@@ -215,56 +216,215 @@ void writeRow(QXmlStreamWriter &xml, const Row &row)
     xml.writeEndElement();
 }
 
-QString field(const QDomElement &row, const QString &child)
+namespace {
+
+qint64 limit = kMaxFileSize;
+
+// The row elements a reader keeps, each with the children of every kind of
+// that name (a calculation of either generation), in a fixed order.
+struct Shape
 {
-    return row.firstChildElement(child).text();
+    QStringList children;
+};
+
+const QHash<QString, Shape> &shapes()
+{
+    static const QHash<QString, Shape> all = [] {
+        QHash<QString, Shape> out;
+        for (const RowKind *k : {&station(), &substation(), &line(), &voltage(), &lineSegment(), &typeWires(),
+                                 &betaTable(), &markWires(), &classWires(), &task(), &k3Task(), &transformator(),
+                                 &opory()}) {
+            Shape &shape = out[k->element];
+            for (const QString &c : k->children)
+                if (!shape.children.contains(c))
+                    shape.children << c;
+        }
+        return out;
+    }();
+    return all;
 }
 
-Row readRow(const QDomElement &element, const RowKind &kind)
+QString tooBig(qint64 bytes)
 {
-    if (element.firstChildElement().isNull())
-        return Row::empty(kind);
-    QStringList values;
-    for (const QString &child : kind.children)
-        values << field(element, child);
-    return Row(kind, values);
+    return QStringLiteral("размер файла больше %1 МБ").arg(bytes / (1024 * 1024));
+}
+
+// One open element while the stream is read.
+struct Open
+{
+    const Shape *shape = nullptr; // a row element: its shape
+    QVector<Document::Stored> *rows = nullptr;
+    int slot = -1;                // and its place among its element's rows
+    int owner = -1;               // a row's child: the row's level
+    int cell = -1;                // and the child's place in the row
+};
+
+} // namespace
+
+void Document::setSizeLimit(qint64 bytes)
+{
+    limit = bytes;
+}
+
+qint64 Document::sizeLimit()
+{
+    return limit;
+}
+
+void Document::clear()
+{
+    stored.clear();
+    loaded = false;
 }
 
 bool Document::load(QIODevice *device, QString *message, int *line, int *column)
 {
-    dom.clear();
-    if (!dom.setContent(device, message, line, column)) {
-        dom.clear();
-        return false;
-    }
-    return true;
+    QXmlStreamReader xml(device);
+    return read(xml, device->isSequential() ? -1 : device->size(), message, line, column);
 }
 
 bool Document::load(const QByteArray &data, QString *message, int *line, int *column)
 {
-    dom.clear();
-    if (!dom.setContent(data, message, line, column)) {
-        dom.clear();
-        return false;
-    }
-    return true;
+    QXmlStreamReader xml(data);
+    return read(xml, data.size(), message, line, column);
 }
 
-QList<QDomElement> Document::elements(const QString &element) const
+bool Document::read(QXmlStreamReader &xml, qint64 size, QString *message, int *line, int *column)
 {
-    QList<QDomElement> out;
-    const QDomNodeList nodes = dom.documentElement().elementsByTagName(element);
-    out.reserve(nodes.size());
-    for (int i = 0; i < nodes.size(); ++i)
-        out << nodes.at(i).toElement();
-    return out;
+    clear();
+    if (line)
+        *line = 0;
+    if (column)
+        *column = 0;
+    QString why;
+    const qint64 most = sizeLimit();
+    if (size > most)
+        why = tooBig(most);
+    QVector<Open> open;
+    QSet<QString> texts;
+    while (why.isEmpty() && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Entities are declared only here: refusing the declaration
+            // keeps every expansion out.
+            why = xml.entityDeclarations().isEmpty() ? QStringLiteral("объявление типа документа (DTD)")
+                                                     : QStringLiteral("объявление сущности");
+            break;
+        case QXmlStreamReader::EntityReference:
+            why = QStringLiteral("ссылка на необъявленную сущность");
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= kMaxDepth) {
+                why = QStringLiteral("вложенность элементов больше %1").arg(kMaxDepth);
+                break;
+            }
+            Open element;
+            const QString name = xml.name().toString();
+            if (!open.isEmpty() && open.last().shape) {
+                const Open &row = open.last();
+                Stored &r = (*row.rows)[row.slot];
+                r.empty = false;
+                const int cell = row.shape->children.indexOf(name);
+                // The first child of a name counts; later ones are ignored.
+                if (cell >= 0 && r.cells.at(cell).isNull()) {
+                    r.cells[cell] = QStringLiteral("");
+                    element.owner = open.size() - 1;
+                    element.cell = cell;
+                }
+            }
+            if (!open.isEmpty()) {
+                const auto shape = shapes().constFind(name);
+                if (shape != shapes().constEnd()) {
+                    element.shape = &*shape;
+                    element.rows = &stored[name];
+                    element.slot = element.rows->size();
+                    Stored r;
+                    for (int i = 0; i < shape->children.size(); ++i)
+                        r.cells << QString();
+                    element.rows->append(r);
+                }
+            }
+            open.append(element);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.isEmpty()) {
+                // A file repeats a catalogue row for every row that names
+                // it: equal texts share one copy.
+                const Open &o = open.last();
+                if (o.owner >= 0) {
+                    const Open &row = open.at(o.owner);
+                    QString &cell = (*row.rows)[row.slot].cells[o.cell];
+                    const auto same = texts.constFind(cell);
+                    if (same != texts.constEnd())
+                        cell = *same;
+                    else
+                        texts.insert(cell);
+                }
+                open.removeLast();
+            }
+            break;
+        case QXmlStreamReader::Characters: {
+            const QStringRef text = xml.text();
+            // libpq takes C strings: a NUL would cut the value short.
+            if (text.contains(QChar(0))) {
+                why = QStringLiteral("недопустимый символ U+0000");
+                break;
+            }
+            // The text of every child being read, nested elements included;
+            // blanks and line breaks are values too.
+            for (const Open &o : qAsConst(open))
+                if (o.owner >= 0) {
+                    const Open &row = open.at(o.owner);
+                    (*row.rows)[row.slot].cells[o.cell] += text;
+                }
+            break;
+        }
+        default:
+            break;
+        }
+        if (why.isEmpty() && size < 0 && xml.characterOffset() > most)
+            why = tooBig(most);
+    }
+    if (why.isEmpty() && xml.hasError())
+        why = xml.errorString();
+    if (why.isEmpty()) {
+        loaded = true;
+        return true;
+    }
+    if (message)
+        *message = why;
+    if (xml.lineNumber() > 0 && size <= most) {
+        if (line)
+            *line = int(xml.lineNumber());
+        if (column)
+            *column = int(xml.columnNumber());
+    }
+    clear();
+    return false;
 }
 
 QList<Row> Document::rows(const RowKind &kind) const
 {
     QList<Row> out;
-    for (const QDomElement &e : elements(kind.element))
-        out << readRow(e, kind);
+    const auto it = stored.constFind(kind.element);
+    if (it == stored.constEnd())
+        return out;
+    const Shape &shape = shapes().value(kind.element);
+    QVector<int> at;
+    for (const QString &c : kind.children)
+        at << shape.children.indexOf(c);
+    out.reserve(it->size());
+    for (const Stored &s : *it) {
+        if (s.empty) {
+            out << Row::empty(kind);
+            continue;
+        }
+        QStringList values;
+        for (int i : at)
+            values << (i < 0 ? QString() : s.cells.at(i));
+        out << Row(kind, values);
+    }
     return out;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamWriter>
 
 class QIODevice;
@@ -104,33 +104,52 @@ private:
 // The same as Writer::write for one row: open the element, one child per
 // column in order, close the element.
 void writeRow(QXmlStreamWriter &xml, const Row &row);
-// A row element read back: each child's text looked up by name; an element
-// without children reads as the empty row.
-Row readRow(const QDomElement &element, const RowKind &kind);
-// The text of the first child of that name inside a row element; empty
-// when there is none.
-QString field(const QDomElement &row, const QString &child);
 
-// A whole exchange file parsed into memory.
+// The largest file a reader takes (1 GiB): a bigger one is refused before
+// anything of it is read.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
+// Deeper nesting is refused; the format itself needs three levels.
+constexpr int kMaxDepth = 32;
+
+// A whole exchange file read into memory: the rows of the kinds above, each
+// as its texts, nothing else of the file. The file is read as a stream:
+// a document type declaration (and with it any entity declaration), more
+// than kMaxDepth levels of nesting, a file above the size limit and a value
+// holding U+0000 are refused like a file that is not well-formed XML.
 class Document
 {
 public:
-    // Parses the device's content; false with the parser's message, line and
-    // column when it is not well-formed XML.
+    // Reads the device's content; false with the reason, and for a file
+    // that does not parse its line and column, when it is refused. A
+    // refused document is empty.
     bool load(QIODevice *device, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
     bool load(const QByteArray &data, QString *message = nullptr, int *line = nullptr, int *column = nullptr);
-    bool isNull() const { return dom.isNull(); }
-    void clear() { dom.clear(); }
+    bool isNull() const { return !loaded; }
+    void clear();
 
-    // Every element of that name below the root, in document order.
-    QList<QDomElement> elements(const QString &element) const;
-    // The rows of a kind, read as readRow does, in document order.
+    // The rows of a kind: every element of its name below the root, in
+    // document order. A field is the text of the element's first child of
+    // that name (a missing one reads empty); an element without child
+    // elements reads as the empty row.
     QList<Row> rows(const RowKind &kind) const;
 
-    const QDomDocument &document() const { return dom; }
+    // The size limit of every load; tests lower it instead of writing a
+    // file of a gigabyte. The default is kMaxFileSize.
+    static void setSizeLimit(qint64 bytes);
+    static qint64 sizeLimit();
+
+    // One row element as read: the children of every kind of its name.
+    struct Stored
+    {
+        QStringList cells;
+        bool empty = true;
+    };
 
 private:
-    QDomDocument dom;
+    bool read(QXmlStreamReader &xml, qint64 size, QString *message, int *line, int *column);
+
+    QHash<QString, QVector<Stored>> stored; // element name -> rows in document order
+    bool loaded = false;
 };
 
 } // namespace Exchange

@@ -6,6 +6,8 @@
 #include "shell/wholefile.h"
 #include "task/archiverow.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace LineExport {
@@ -32,6 +34,11 @@ private:
     // integer names no row and sends no query. False when the query failed.
     bool select(const RowKind &kind, const QString &by, const QString &id, QList<Row> &rows,
                 const QString &table = QString(), const QString &orderBy = QString());
+    // The rows of all these ids read at once for the selects that follow:
+    // the same row is read once per run, however many elements name it.
+    bool prefetch(const RowKind &kind, const QString &by, const QStringList &ids, const QString &table = QString(),
+                  const QString &orderBy = QString());
+    bool read(const QString &sql, const QString &param, const RowKind &kind, QList<Row> &rows);
     // A step over one id list: the row with each id, looked up by the
     // kind's first column; an id without a row leaves an empty element or
     // nothing. The child `feed` of every row written is appended to *next.
@@ -53,9 +60,53 @@ private:
     }
 
     Exchange::Writer out;
+    QHash<QString, QList<Row>> known; // by cacheKey()
     QStringList voltages, wireTypes, coefficients, marks, classes, towers, transformers;
     QString err;
 };
+
+namespace {
+
+QString statement(const RowKind &kind, const QString &table, const QString &where, const QString &orderBy)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kind.selectList(), table.isEmpty() ? kind.table : table,
+                                                                  where);
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+QString cacheKey(const RowKind &kind, const QString &table, const QString &by, int id)
+{
+    return (table.isEmpty() ? kind.table : table) + QLatin1Char('|') + by + QLatin1Char('|') + QString::number(id);
+}
+
+} // namespace
+
+bool Run::read(const QString &sql, const QString &param, const RowKind &kind, QList<Row> &rows)
+{
+    rows.clear();
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, {param}, res);
+    // A refused query reads as no row: told apart by the result's status,
+    // so a lost connection never passes for a line without segments.
+    if (n < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        const QString why = n < 0 ? QStringLiteral("Нет соединения с базой данных") : DataBase.LastError();
+        CDataBase::Clear(res);
+        return fail(why);
+    }
+    const int columns = kind.children.size();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        QStringList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values << CDataBase::Cell(res, r, c);
+        rows << Row(kind, values);
+    }
+    CDataBase::Clear(res);
+    return true;
+}
 
 bool Run::select(const RowKind &kind, const QString &by, const QString &id, QList<Row> &rows, const QString &table,
                  const QString &orderBy)
@@ -65,27 +116,47 @@ bool Run::select(const RowKind &kind, const QString &by, const QString &id, QLis
     const int key = id.toInt(&isInt);
     if (!isInt)
         return true;
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
-                      .arg(kind.selectList(), table.isEmpty() ? kind.table : table, by);
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
-    pg_result *res = nullptr;
-    const int n = DataBase.Read(sql, {QString::number(key)}, res);
-    // A refused query reads as no row: told apart by the result's status,
-    // so a lost connection never passes for a line without segments.
-    if (n < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK) {
-        const QString why = n < 0 ? QStringLiteral("Нет соединения с базой данных") : DataBase.LastError();
-        CDataBase::Clear(res);
-        return fail(why);
+    const QString cached = cacheKey(kind, table, by, key);
+    const auto it = known.constFind(cached);
+    if (it != known.constEnd()) {
+        rows = *it;
+        return true;
     }
-    const int columns = kind.children.size();
-    for (int r = 0; r < n; ++r) {
-        QStringList values;
-        for (int c = 0; c < columns; ++c)
-            values << CDataBase::Cell(res, r, c);
-        rows << Row(kind, values);
+    if (!read(statement(kind, table, by + QStringLiteral(" = $1"), orderBy), QString::number(key), kind, rows))
+        return false;
+    known.insert(cached, rows);
+    return true;
+}
+
+bool Run::prefetch(const RowKind &kind, const QString &by, const QStringList &ids, const QString &table,
+                   const QString &orderBy)
+{
+    const int column = kind.columns.indexOf(by);
+    QStringList wanted;
+    QSet<int> seen;
+    for (const QString &id : ids) {
+        bool isInt = false;
+        const int key = id.toInt(&isInt);
+        if (isInt && !seen.contains(key) && !known.contains(cacheKey(kind, table, by, key))) {
+            seen.insert(key);
+            wanted << QString::number(key);
+        }
     }
-    CDataBase::Clear(res);
+    if (column < 0 || wanted.isEmpty())
+        return true;
+    QList<Row> rows;
+    if (!read(statement(kind, table, by + QStringLiteral(" = ANY($1::int[])"), orderBy),
+              QLatin1Char('{') + wanted.join(QLatin1Char(',')) + QLatin1Char('}'), kind, rows))
+        return false;
+    for (const QString &id : qAsConst(wanted))
+        known.insert(cacheKey(kind, table, by, id.toInt()), {});
+    // Rows keep the statement's order within each id.
+    for (const Row &r : qAsConst(rows)) {
+        bool isInt = false;
+        const int key = r.values().at(column).toInt(&isInt);
+        if (isInt)
+            known[cacheKey(kind, table, by, key)] << r;
+    }
     return true;
 }
 
@@ -93,6 +164,8 @@ bool Run::writeByKey(const RowKind &kind, const QStringList &ids, Missing missin
                      const QString &feed)
 {
     const QString key = kind.columns.first();
+    if (!prefetch(kind, key, ids))
+        return false;
     QList<Row> rows;
     for (int i = 0; i < ids.size(); ++i) {
         if (!select(kind, key, ids.at(i), rows))
@@ -110,6 +183,8 @@ bool Run::writeByKey(const RowKind &kind, const QStringList &ids, Missing missin
 
 bool Run::readOfLines(const RowKind &kind, const QStringList &lines, QList<Row> &all)
 {
+    if (!prefetch(kind, QStringLiteral("l_id"), lines, QString(), kind.columns.first()))
+        return false;
     QList<Row> rows;
     for (const QString &id : lines) {
         if (!select(kind, QStringLiteral("l_id"), id, rows, QString(), kind.columns.first()))
@@ -134,6 +209,18 @@ bool Run::writeOfLines(const RowKind &kind, const QStringList &lines, const std:
 bool Run::writeWireTypes()
 {
     const RowKind &kind = Exchange::typeWires();
+    QStringList shipped, user;
+    for (const QString &id : qAsConst(wireTypes)) {
+        bool isInt = false;
+        const int n = id.toInt(&isInt);
+        if (isInt && n >= kUserTypeIdOffset)
+            user << QString::number(n - kUserTypeIdOffset);
+        else
+            shipped << id;
+    }
+    if (!prefetch(kind, QStringLiteral("t_w_id"), shipped)
+        || !prefetch(kind, QStringLiteral("t_w_id"), user, QStringLiteral("TYPEWIRES_USER")))
+        return false;
     QList<Row> rows;
     for (int i = 0; i < wireTypes.size(); ++i) {
         const QString &id = wireTypes.at(i);

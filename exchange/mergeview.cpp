@@ -53,11 +53,15 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
 {
     CListMergeSink sink(list);
     QString error;
-    if (!Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error)) {
+    int lost = 0;
+    if (!Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error, &lost)) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return false;
     }
-    CUi::information(parent, QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+    if (lost > 0)
+        incomplete(parent, lost);
+    else
+        CUi::information(parent, QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
     return true;
 }
 
@@ -67,22 +71,33 @@ bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange:
     CListMergeSink sink(list);
     QString error;
     Merge::ParseError parseError;
-    if (!Merge::runK3File(path, document, sink, calculations, &error, &parseError)) {
+    int lost = 0;
+    if (!Merge::runK3File(path, document, sink, calculations, &error, &parseError, &lost)) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return false;
     }
     if (parseError.failed)
         notParsed(parent, parseError);
+    else if (lost > 0)
+        incomplete(parent, lost);
     return true;
+}
+
+void incomplete(QWidget *parent, int notCarried)
+{
+    CUi::warning(parent, QStringLiteral("Импорт"),
+                 QStringLiteral("Импорт завершен не полностью: не перенесено записей: %1. "
+                                "Они названы в списке результатов.")
+                     .arg(notCarried));
 }
 
 void notParsed(QWidget *parent, const Merge::ParseError &error)
 {
+    // A file refused before it was read (its size) has no place to name.
+    const QString text = QStringLiteral("Файл не является файлом экспорта: %1").arg(error.message);
     CUi::warning(parent, QStringLiteral("Ошибка файла"),
-                 QStringLiteral("Файл не является файлом экспорта: %1 (строка %2, столбец %3)")
-                     .arg(error.message)
-                     .arg(error.line)
-                     .arg(error.column));
+                 error.line > 0 ? text + QStringLiteral(" (строка %1, столбец %2)").arg(error.line).arg(error.column)
+                                : text);
 }
 
 } // namespace MergeView

@@ -33,13 +33,15 @@ namespace MergeView {
 Merge::Selection selection(const QTreeWidget *tree);
 
 // The exchange import of the ticked items of tree: its lines above those of
-// earlier runs, then "Импорт успешно завершен"; a run that stopped shows
+// earlier runs, then "Импорт успешно завершен" (or, when something could not
+// come over, the warning of incomplete); a run that stopped shows
 // "Ошибка" with the server's message instead and leaves no line.
 bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,
                     bool withCalculations, Merge::CalculationStep *calculations = nullptr);
 
 // The K3 import of the file at path into document: no message unless the
-// file does not parse (the warning of notParsed, the opening line kept) or
+// file does not parse (the warning of notParsed, the opening line kept),
+// something could not come over (the warning of incomplete) or
 // the run stopped ("Ошибка" with the server's message, the list left empty).
 bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
               Merge::CalculationStep *calculations = nullptr);
@@ -49,8 +51,12 @@ bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange:
 // warning "Ошибка файла" "Не удалось открыть файл" when it cannot be read.
 bool openChosenFile(QWidget *parent, const QString &filter, QFile *file);
 
-// The warning "Ошибка файла" for a file that is not well-formed XML, with
-// the parser's message and place.
+// The warning "Импорт" for a run that left things of the file behind (named
+// in the result lines).
+void incomplete(QWidget *parent, int notCarried);
+
+// The warning "Ошибка файла" for a file that is not well-formed XML or that
+// the reader refused, with the reason and, when it has one, the place.
 void notParsed(QWidget *parent, const Merge::ParseError &error);
 
 } // namespace MergeView

@@ -188,7 +188,6 @@ private slots:
         // Names are case-sensitive: a calculation's tower text is no tower row,
         // and a child "name" is no row of any kind.
         QCOMPARE(doc.rows(opory()).size(), 0);
-        QCOMPARE(doc.elements(QStringLiteral("OPORY")).size(), 0);
         QCOMPARE(doc.rows(task()).first().value(QStringLiteral("opory")), QStringLiteral("15;9;5.39;8.6"));
         QCOMPARE(doc.rows(task()).size(), 1);
         // A childless row written back stays an empty element.
@@ -205,6 +204,100 @@ private slots:
         QCOMPARE(line, 3);
         QVERIFY(doc.isNull());
         QVERIFY(doc.rows(station()).isEmpty());
+    }
+
+    // Files built to hurt a reader: refused with a reason, read no further,
+    // and nothing of them kept.
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        const QByteArray station = "<STATION><id>1</id><name>Сеть</name></STATION>";
+        QTest::newRow("40 000 nested elements")
+            << head + "<NewDataSet>" + station + QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000)
+                   + "</NewDataSet>"
+            << "вложенность элементов больше 32";
+        QTest::newRow("33 levels")
+            << head + "<NewDataSet>" + QByteArray("<a>").repeated(32) + QByteArray("</a>").repeated(32) + "</NewDataSet>"
+            << "вложенность элементов больше 32";
+        QTest::newRow("an entity of 50 000 characters referenced 20 000 times")
+            << head + "<!DOCTYPE NewDataSet [<!ENTITY e \"" + QByteArray(50000, 'x') + "\">]>\n<NewDataSet>"
+                   + "<STATION><id>1</id><name>" + QByteArray("&e;").repeated(20000) + "</name></STATION></NewDataSet>"
+            << "объявление сущности";
+        QTest::newRow("a document type")
+            << head + "<!DOCTYPE NewDataSet>\n<NewDataSet>" + station + "</NewDataSet>"
+            << "объявление типа документа (DTD)";
+        QTest::newRow("NUL as a reference")
+            << head + "<NewDataSet><STATION><id>1</id><name>&#0;bad</name></STATION></NewDataSet>" << QString();
+        QTest::newRow("NUL as a byte")
+            << head + "<NewDataSet><STATION><id>1</id><name>" + QByteArray(1, '\0') + "bad</name></STATION></NewDataSet>"
+            << QString();
+    }
+
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        for (bool fromDevice : {false, true}) {
+            Document doc;
+            QVERIFY(doc.load(written({Row(station(), {QStringLiteral("7"), QStringLiteral("Прежняя")})})));
+            QString message;
+            int line = -1, column = -1;
+            device.seek(0);
+            QVERIFY(!(fromDevice ? doc.load(&device, &message, &line, &column)
+                                 : doc.load(file, &message, &line, &column)));
+            QVERIFY2(reason.isEmpty() ? !message.isEmpty() : message == reason, qPrintable(message));
+            QVERIFY(line > 0);
+            QVERIFY(doc.isNull());
+            QVERIFY(doc.rows(station()).isEmpty());
+        }
+    }
+
+    void theSizeLimitIsOneGibibyteAndRefusesBeforeReading()
+    {
+        QCOMPARE(kMaxFileSize, qint64(1024) * 1024 * 1024);
+        QCOMPARE(Document::sizeLimit(), kMaxFileSize);
+        // A lower limit stands in for the gigabyte.
+        Document::setSizeLimit(1024 * 1024);
+        QByteArray file = written({Row(station(), {QStringLiteral("1"), QString(1024 * 1024, QLatin1Char('x'))})});
+        QString message;
+        int line = -1;
+        Document doc;
+        const bool fromBytes = doc.load(file, &message, &line);
+        QBuffer device(&file);
+        device.open(QIODevice::ReadOnly);
+        QString fromDeviceMessage;
+        const bool fromDevice = doc.load(&device, &fromDeviceMessage);
+        // Refused on its size alone: nothing of it was read.
+        const qint64 read = device.pos();
+        Document::setSizeLimit(kMaxFileSize);
+        QVERIFY(!fromBytes);
+        QVERIFY(!fromDevice);
+        QCOMPARE(message, QStringLiteral("размер файла больше 1 МБ"));
+        QCOMPARE(fromDeviceMessage, message);
+        QCOMPARE(line, 0);
+        QCOMPARE(read, qint64(0));
+        QVERIFY(doc.load(file));
+        QCOMPARE(doc.rows(station()).size(), 1);
+    }
+
+    void blanksAndNestingWithinTheLimitReadAsWritten()
+    {
+        // A value of blanks and line breaks is a value; 32 levels are read.
+        const QString blanks = QStringLiteral("  \n\t \r\n ");
+        Row commented(task(), {QStringLiteral("1")});
+        commented.setValue(QStringLiteral("comment"), blanks);
+        Document doc;
+        QVERIFY(doc.load(written({commented})));
+        QCOMPARE(doc.rows(task()).first().value(QStringLiteral("comment")), blanks);
+
+        QByteArray deep = "<NewDataSet><STATION><id>5</id><name>" + QByteArray("<a>").repeated(29) + "Сеть"
+                          + QByteArray("</a>").repeated(29) + "</name></STATION></NewDataSet>";
+        QVERIFY(doc.load(deep));
+        QCOMPARE(doc.rows(station()).first().values(), QStringList({"5", "Сеть"}));
     }
 
     void aDeviceThatRefusesWritesIsAFailure()

@@ -156,6 +156,22 @@ QString counts()
         "(SELECT count(*) FROM VOLTAGE))"));
 }
 
+// A user wire type 'Провод обмена' of a mark 'МО' and a class 'Класс
+// обмена' of its own: its common id, the class id in *wireClass.
+QString exchangeType(QString *wireClass)
+{
+    *wireClass = TestDb::scalar(QStringLiteral("INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
+    const QString mark = TestDb::scalar(
+        QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, $1) RETURNING mk_w_id"),
+        {*wireClass});
+    return QString::number(
+        1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
+                                             "r20, b, dst, maxTempInLongTime) VALUES ('Провод обмена', $1, 95.5, "
+                                             "16, 850, 0, 1.26, 0.194, 3, NULL, 80) RETURNING t_w_id"),
+                              {mark})
+                   .toInt());
+}
+
 // What the station's lines of this database export to, with their
 // calculations; the ids as the export window's tree would give them.
 bool exportStation(const QString &path)
@@ -179,7 +195,10 @@ bool exportStation(const QString &path)
 
 // The import window's run: the file loaded, the given items ticked (all
 // stations when none is named), the archive box ticked, "Импорт" pressed.
-QStringList importThroughTheWindow(Preview &p, const QString &path, const QStringList &tick = {})
+// A run that leaves notCarried things behind ends with the warning that
+// says so; *all (when given) gets the list's texts as they stand.
+QStringList importThroughTheWindow(Preview &p, const QString &path, const QStringList &tick = {},
+                                   int notCarried = 0, QStringList *all = nullptr)
 {
     CImportFromDb *w = p.w->importFromDb;
     auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("substationLineTreeWidget"));
@@ -193,15 +212,25 @@ QStringList importThroughTheWindow(Preview &p, const QString &path, const QStrin
         if (tick.isEmpty() ? !(*it)->parent() : tick.contains((*it)->text(0)))
             (*it)->setCheckState(0, Qt::Checked);
     w->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
-    ui.expectBox("information", QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+    if (notCarried == 0)
+        ui.expectBox("information", QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+    else
+        ui.expectBox("warning", QStringLiteral("Импорт"),
+                     QStringLiteral("Импорт завершен не полностью: не перенесено записей: %1. "
+                                    "Они названы в списке результатов.")
+                         .arg(notCarried));
     w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     w->hide();
     if (!ui.clean())
         qWarning("%s", qPrintable(ui.report()));
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text().section(QStringLiteral("'"), 1, 1) + QLatin1Char(' ')
-                     + list->item(i)->text().section(QStringLiteral(": "), -1);
+    for (int i = 0; i < list->count(); ++i) {
+        if (all)
+            *all << list->item(i)->text();
+        if (list->item(i)->text().startsWith(QStringLiteral("Таблица")))
+            lines << list->item(i)->text().section(QStringLiteral("'"), 1, 1) + QLatin1Char(' ')
+                         + list->item(i)->text().section(QStringLiteral(": "), -1);
+    }
     return lines;
 }
 
@@ -233,17 +262,8 @@ private slots:
         // own on one segment of line 4, a tower and a transformer, and a
         // calculation saved by the task page naming all of them and a user
         // type (of another mark and class) that no segment has any more.
-        const QString wireClass = TestDb::scalar(QStringLiteral(
-            "INSERT INTO classwires (name) VALUES ('Класс обмена') RETURNING id"));
-        const QString mark = TestDb::scalar(
-            QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, $1) RETURNING mk_w_id"),
-            {wireClass});
-        const QString userType = QString::number(
-            1000 + TestDb::scalar(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
-                                                 "r20, b, dst, maxTempInLongTime) VALUES ('Провод обмена', $1, 95.5, "
-                                                 "16, 850, 0, 1.26, 0.194, 3, NULL, 80) RETURNING t_w_id"),
-                                  {mark})
-                       .toInt());
+        QString wireClass;
+        const QString userType = exchangeType(&wireClass);
         TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1::int WHERE l_s_id = 25"), {userType});
         const QString formerClass = TestDb::scalar(QStringLiteral(
             "INSERT INTO classwires (name) VALUES ('Класс прежний') RETURNING id"));
@@ -359,6 +379,94 @@ private slots:
         const QStringList line4 = first.filter(QRegularExpression(QStringLiteral("^(task|segment) \\| ") + kLine4 + QStringLiteral(" \\|")));
         const QStringList got = content().filter(QRegularExpression(QStringLiteral("^(task|segment) \\| ")));
         QCOMPARE(got, line4);
+        QVERIFY(use(p.db.name()));
+    }
+
+    // A user mark whose class element is missing from the file: its wire
+    // type comes over through the mark of that name where the receiving
+    // database has one; where it has none, the type, its segment and the
+    // calculation naming it are listed and left out, and no calculation
+    // names a type of the file's ids. A comment of blanks and line breaks
+    // comes over as written, so a second import adds nothing.
+    void aMarkWithoutItsClassElement()
+    {
+        Preview p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        OtherDatabase other;
+        QVERIFY2(!other.name().isEmpty(), qPrintable(other.error()));
+
+        QString wireClass;
+        const QString userType = exchangeType(&wireClass);
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1::int WHERE l_s_id = 25"), {userType});
+        const QString blanks = QStringLiteral("  \n\t \r\n ");
+        const QString insertTask = QStringLiteral(
+            "INSERT INTO TASK (l_id, l_segment, scheme_id, list_schemes_id, opory, vlt_id, i_pt, Xsys1, Xyd, "
+            "culc_rezalt, data_calc, user_who_calc, Xpeak1, Xpeak2, currentFusion, createComment) "
+            "VALUES (4, $1, 1, '', '', 5, 450.5, 1.25, $2, 'notsave', $3, 'Иванов', 12.5, NULL, 800, $4)");
+        TestDb::run(insertTask, {"1:0;90;11.67;10;0.9;-5;|" + userType + ":0;90;10;10;0.9;-5;|",
+                                 "1-0.4;" + userType + "-0.42;", "2024-02-01 08:15:42.5", QStringLiteral("с типом")});
+        TestDb::run(insertTask, {"1:0;90;11.67;10;0.9;-5;|", "1-0.4;", "2024-02-02 09:00:00", blanks});
+        const QStringList first = content();
+        const QString file = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QVERIFY(exportStation(file));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(f.readAll());
+            f.close();
+            const QRegularExpression classElement(QStringLiteral(
+                "\\s*<CLASSWIRES>\\s*<id>%1</id>\\s*<name>Класс обмена</name>\\s*</CLASSWIRES>").arg(wireClass));
+            QVERIFY(text.contains(classElement));
+            text.remove(classElement);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+        }
+
+        // The source database: every row found again, nothing added.
+        for (const QString &l : importThroughTheWindow(p, file))
+            QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
+        QCOMPARE(content(), first);
+
+        // A database without that mark: what cannot come is named.
+        QVERIFY(use(other.name()));
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+        QStringList all;
+        const QStringList lines = importThroughTheWindow(p, file, {}, 3, &all);
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.at(7), QStringLiteral("TYPEWIRES 0"));
+        QCOMPARE(lines.at(8), QStringLiteral("LINESEGMENT 7"));
+        QCOMPARE(lines.at(9), QStringLiteral("TASK 1"));
+        QCOMPARE(all.mid(10, 3),
+                 QStringList({QStringLiteral("Не перенесено: тип провода «Провод обмена» (его марка или коэффициент не "
+                                             "перенесены)"),
+                              QStringLiteral("Не перенесено: участок «Песчанка-Западная» линии «%1» (тип провода "
+                                             "«Провод обмена»)").arg(kLine4),
+                              QStringLiteral("Не перенесено: расчет линии «%1» от 2024-02-01 08:15:42.5 (тип провода "
+                                             "участка не перенесен)").arg(kLine4)}));
+        QCOMPARE(all.value(13), QStringLiteral("Не перенесено записей: 3"));
+        QCOMPARE(all.size(), 14);
+        QCOMPARE(TestDb::column(QStringLiteral("SELECT l_segment FROM TASK WHERE l_id IN (SELECT l_id FROM LINE "
+                                               "WHERE name = $1)"),
+                                {kLine4}),
+                 QStringList({"1:0;90;11.67;10;0.9;-5;|"}));
+
+        // With a mark of that name the type comes, and every segment and
+        // calculation with it; the blank comment arrives as written.
+        TestDb::run(QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, 1)"));
+        QCOMPARE(importThroughTheWindow(p, file),
+                 QStringList({"STATION 0", "SUBSTATION 0", "VOLTAGE 0", "LINE 0", "CLASSWIRES 0", "MARKWIRES 0",
+                              "BETA_TABLE 0", "TYPEWIRES 1", "LINESEGMENT 1", "TASK 1"}));
+        const QStringList arrived = content();
+        QCOMPARE(arrived.size(), first.size());
+        for (int i = 0; i < first.size(); ++i)
+            QCOMPARE(QString(arrived.at(i)).replace(QRegularExpression("/МО/[^/]*/"), "/МО/?/"),
+                     QString(first.at(i)).replace(QRegularExpression("/МО/[^/]*/"), "/МО/?/"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT createComment FROM TASK WHERE data_calc = '2024-02-02 09:00'")),
+                 blanks);
+        for (const QString &l : importThroughTheWindow(p, file))
+            QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
+        QCOMPARE(content(), arrived);
         QVERIFY(use(p.db.name()));
     }
 };

@@ -4,6 +4,7 @@
 #include "exchange/lineexport.h"
 #include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 
@@ -275,6 +276,61 @@ private slots:
 
     // The seed's line 4 with a calculation, exported, taken out of the
     // database and imported through the window.
+    // Files built to hurt the reader, each generated here: refused with its
+    // reason, the program goes on with its memory bounded, and an import
+    // pressed afterwards changes nothing.
+    void hostileFilesAreRefused()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        const QByteArray station = "<STATION><id>1</id><name>Сеть</name></STATION>";
+        const QList<QPair<QByteArray, QString>> files = {
+            {head + "<NewDataSet>" + station + QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000)
+                 + "</NewDataSet>",
+             QStringLiteral("вложенность элементов больше 32 \\(строка 2, столбец \\d+\\)")},
+            {head + "<!DOCTYPE NewDataSet [<!ENTITY e \"" + QByteArray(50000, 'x') + "\">]>\n<NewDataSet>"
+                 + "<STATION><id>1</id><name>" + QByteArray("&e;").repeated(20000) + "</name></STATION></NewDataSet>",
+             QStringLiteral("объявление сущности \\(строка \\d+, столбец \\d+\\)")},
+            {head + "<NewDataSet>" + station + "<STATION><id>2</id><name>&#0;bad</name></STATION></NewDataSet>",
+             QStringLiteral(".+ \\(строка 2, столбец \\d+\\)")},
+            // Over the size limit, lowered to 1 MB for the test.
+            {head + "<NewDataSet>" + station.repeated(30000) + "</NewDataSet>", QStringLiteral("размер файла больше 1 МБ")},
+        };
+        const QString before = database();
+        Exchange::Document::setSizeLimit(1024 * 1024);
+        for (const auto &f : files) {
+            load(p, ui, writeFile(p, QStringLiteral("good.xml"), network()));
+            QCOMPARE(tree(p)->topLevelItemCount(), 3);
+            ui.reset();
+            const QString path = writeFile(p, QStringLiteral("hostile.xml"), f.first);
+            QVERIFY(PeakRss::reset());
+            const qint64 resident = PeakRss::residentKilobytes();
+            load(p, ui, path);
+            const qint64 grown = PeakRss::kilobytes() - resident;
+            QVERIFY2(grown < 20 * 1024, qPrintable(QStringLiteral("%1 kB more while reading").arg(grown)));
+            const QList<CRecordingUi::Call> boxes = ui.boxes();
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+            QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
+            QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: ") + f.second + "$")
+                         .match(boxes.first().text)
+                         .hasMatch(),
+                     qPrintable(boxes.first().text));
+            QCOMPARE(tree(p)->topLevelItemCount(), 0);
+            archiveBox(p)->setChecked(true);
+            ui.reset();
+            ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"),
+                         QStringLiteral("Импорт успешно завершен"));
+            importButton(p)->click();
+            KALIMAR_VERIFY_UI(ui);
+            QCOMPARE(database(), before);
+        }
+        Exchange::Document::setSizeLimit(Exchange::kMaxFileSize);
+    }
+
     void importOfATickedLine()
     {
         CRecordingUi ui;

@@ -291,6 +291,31 @@ private slots:
         QCOMPARE(database(), before);
         ui.reset();
 
+        // Files built to hurt the reader, generated here: refused the same
+        // way, and nothing merged.
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<NewDataSet>";
+        const QList<QPair<QByteArray, QString>> hostile = {
+            {head + QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000) + "</NewDataSet>",
+             QStringLiteral("вложенность элементов больше 32 \\(строка 2, столбец \\d+\\)")},
+            {"<!DOCTYPE NewDataSet [<!ENTITY e \"" + QByteArray(50000, 'x') + "\">]>\n<NewDataSet><SUBSTATION><name>"
+                 + QByteArray("&e;").repeated(20000) + "</name></SUBSTATION></NewDataSet>",
+             QStringLiteral("объявление сущности \\(строка 1, столбец \\d+\\)")},
+            {head + "<SUBSTATION><sbs_id>1</sbs_id><name>&#0;bad</name></SUBSTATION></NewDataSet>",
+             QStringLiteral(".+ \\(строка 2, столбец \\d+\\)")},
+        };
+        for (const auto &f : hostile) {
+            pathBox(p)->setText(writeFile(p, QStringLiteral("hostile.xmlk3"), f.first));
+            importButton(p)->click();
+            QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
+            QCOMPARE(ui.boxes().size(), 1);
+            QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: ") + f.second + "$")
+                         .match(ui.boxes().first().text)
+                         .hasMatch(),
+                     qPrintable(ui.boxes().first().text));
+            QCOMPARE(database(), before);
+            ui.reset();
+        }
+
         // A file with no rows: ten lines of 0.
         pathBox(p)->setText(p.dir.file(QStringLiteral("empty.xmlk3")));
         importButton(p)->click();

@@ -3,6 +3,7 @@
 #include "exchange/checktree.h"
 #include "exchange/exchangefile.h"
 #include "exchange/lineexport.h"
+#include "exchange/mergekeys.h"
 #include "exchange/mergeview.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
@@ -253,6 +254,19 @@ private slots:
             << "SELECT string_agg(name || ':' || length || ':' || p_count, ',' ORDER BY name, p_count) "
                "FROM LINESEGMENT WHERE name IN ('Восточная-Завод', 'Новый')"
             << "Восточная-Завод:11.67:1,Восточная-Завод:11.67:2,Новый:12.5:1";
+        // Rows the run reads into memory once: several rows of one key are
+        // left to the server, texts only the server reads (blanks, an
+        // exponent) too, and a calculation of a line met in the same run
+        // is found again.
+        QTest::newRow("two equal segments here, and texts only the server reads")
+            << X << "INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES ('Восточная-Завод', 4, 11.67, "
+                    "1, 1)"
+            << line4 + segment("Восточная-Завод", "11.67", "1", "1") + segment("Завод-Песчанка", " 20", "1", "2")
+                   + segment("Песчанка-Западная", "1e1", " 1", "24") + segment("Новый", "0.5e1", "1", "1")
+                   + segment("Новый", "5", "1", "1") + segment("Новый", "5.", "+1", "1")
+            << "0 0 0 0 0 0 0 0 1" << "lines:4=4"
+            << "SELECT string_agg(name || ':' || length, ',' ORDER BY l_s_id) FROM LINESEGMENT WHERE l_id = 4"
+            << "Восточная-Завод:11.67,Завод-Песчанка:20,Песчанка-Западная:10,Восточная-Завод:11.67,Новый:5";
         QTest::newRow("240 finds the shipped 240.0")
             << X << ""
             << "<TYPEWIRES><t_w_id>77</t_w_id><name>АС-240/39</name><mk_w_id>5</mk_w_id><sal>240</sal>"
@@ -429,7 +443,22 @@ private slots:
         run.setSelection(everything(doc));
         run.setCalculations(Entry(entry) == Entry::K3);
         QVERIFY2(run.run(), qPrintable(run.error()));
-        QCOMPARE(sink.lines.size(), Entry(entry) == Entry::K3 ? 10 : 9);
+        // Below the steps' lines, what could not come over.
+        const QHash<QString, QStringList> notCarried = {
+            {"empty numbers: not counted, and what hangs on them skipped",
+             {"Не перенесено: тип провода «Пустой»",
+              "Не перенесено: участок «На пустом типе» линии «Восточная-Западная 220 кВ» (тип провода «Пустой»)",
+              "Не перенесено записей: 2"}},
+            {"a mark whose class is missing, and the wire types of that mark",
+             {"Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
+              "Не перенесено записей: 1"}},
+            {"not a finite number",
+             {"Не перенесено: тип провода «Бесконечный»", "Не перенесено: тип провода «Не число»",
+              "Не перенесено: тип провода «Минус не число»", "Не перенесено: тип провода «Не число 1»",
+              "Не перенесено записей: 4"}},
+        };
+        const int steps = Entry(entry) == Entry::K3 ? 10 : 9;
+        QCOMPARE(sink.lines.mid(steps), notCarried.value(QString::fromUtf8(QTest::currentDataTag())));
         QCOMPARE(counts(sink.lines, 0), expected);
 
         const QHash<QString, const Merge::IdMap *> byName = {
@@ -598,6 +627,75 @@ private slots:
         QVERIFY(Merge::runExchange(doc, everything(doc), false, sink, &unused, &err));
         QCOMPARE(sink.lines.size(), 19);
         QCOMPARE(unused.lineEntries, -1);
+    }
+
+    // The run's copies of the tables compare a file's text as the lookup
+    // statement does: equal on the server, equal in the copy; a text the
+    // server reads otherwise (or refuses) is left to the server.
+    void keysCompareAsTheServerDoes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("cast");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList numbers = {"12.5", "12.50", "+12.5", "1.25e1", "125E-1", ".5", "0.5", "5.", "5", "-0",
+                                     "0", "0.0", "1e-320", "4.9e-324", "1e99", "1.7976931348623157e308",
+                                     "0.1", "0.10000000000000001", "0.1000000000000000055511151231257827", "1e-400",
+                                     " 5", "5 ", "0x10", "inf", "NaN", "1,5", "", "1e400", "00012.5000"};
+        QTest::newRow("float8") << int(Merge::KeyType::Float) << "float8" << numbers;
+        QTest::newRow("nullable float8") << int(Merge::KeyType::NullableFloat) << "float8" << numbers;
+        const QStringList integers = {"7", "007", "+7", "-0", "0", "2147483647", "2147483648", "-2147483648",
+                                      "-2147483649", " 7", "7.0", "", "1e1"};
+        QTest::newRow("int") << int(Merge::KeyType::Int) << "int" << integers;
+        QTest::newRow("nullable int") << int(Merge::KeyType::NullableInt) << "int" << integers;
+        QTest::newRow("timestamp(3)")
+            << int(Merge::KeyType::Time) << "timestamp(3)"
+            << QStringList({"2024-01-15 10:30:00", "2024-01-15T10:30:00", "2024-01-15 10:30:00.000",
+                            "2024-01-15 10:30:00.5", "2024-01-15 10:30:00.500", "2024-01-15 10:30:00.1234",
+                            "2024-01-15 10:30:00.1235", "2024-02-30 10:30:00", "2024-01-15 24:00:00",
+                            "15.01.2024 10:30", "2024-01-15", "0999-01-15 10:30:00", ""});
+        QTest::newRow("text") << int(Merge::KeyType::Text) << "text"
+                              << QStringList({"a", "a ", "A", "", "Ё", "Ё"});
+    }
+
+    void keysCompareAsTheServerDoes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, cast);
+        QFETCH(QStringList, texts);
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const auto keyType = Merge::KeyType(type);
+        const bool nullable = keyType == Merge::KeyType::NullableFloat || keyType == Merge::KeyType::NullableInt;
+        const auto bound = [&](const QString &t) { return nullable && t.isEmpty() ? QString() : t; };
+        for (const QString &a : texts) {
+            QString ka;
+            const bool sureA = Merge::canonicalValue(keyType, a, &ka);
+            // What the server makes of the text alone: refused, or read.
+            pg_result *res = nullptr;
+            const int read = DataBase.Read(QStringLiteral("SELECT ($1::%1)::text").arg(cast), {bound(a)}, res);
+            const bool refused = read < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK;
+            CDataBase::Clear(res);
+            if (refused)
+                QVERIFY2(!sureA, qPrintable(QStringLiteral("%1 is refused by the server").arg(a)));
+            // A row holding the value reads into the copy under the same key.
+            if (sureA) {
+                const QString stored = TestDb::scalar(
+                    QStringLiteral("SELECT %1 FROM (SELECT $1::%2 AS v) t")
+                        .arg(Merge::canonicalSql({QStringLiteral("v"), keyType}), cast),
+                    {bound(a)});
+                QCOMPARE(Merge::canonicalStored(keyType, stored), ka);
+            }
+            for (const QString &b : texts) {
+                QString kb;
+                if (!sureA || !Merge::canonicalValue(keyType, b, &kb))
+                    continue;
+                const QString op = nullable ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("=");
+                const QString equal = TestDb::scalar(
+                    QStringLiteral("SELECT ($1::%1 %2 $2::%1)::text").arg(cast, op), {bound(a), bound(b)});
+                QVERIFY2((equal == QLatin1String("true")) == (ka == kb),
+                         qPrintable(QStringLiteral("%1 / %2: server %3").arg(a, b, equal)));
+            }
+        }
     }
 
     void checkStringData()
