@@ -2,6 +2,7 @@
 #include "archive/cloadarchivetask_adddata.h"
 #include "database/cconfiguration.h"
 #include "shell/textutil.h"
+#include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
 #include "tests/support/networkprogram.h"
@@ -586,7 +587,10 @@ private slots:
         // Each choice recomputes the page with its tower.
         QVERIFY(seen.at(2) != seen.at(3));
         QVERIFY(!seen.at(3).contains(QStringLiteral("0.50000")));
-        QCOMPARE(storedOpory(id), QStringLiteral("3;5.8;6.3;4.51774"));
+        // Written as the distances are, not cut to six digits.
+        const tTYPE_Opory &chosen = p.w->raschet.Opora;
+        QCOMPARE(storedOpory(id), QStringLiteral("3;5.8;6.3;") + Text::exact(chosen.ca));
+        QCOMPARE(ArchiveRow::tower(storedOpory(id)).ca.value_or(0), chosen.ca);
         QCOMPARE(p.tower(), QStringLiteral("П110-3"));
         QCOMPARE(p.distances(), QStringLiteral("3|5.8|6.3|4.51774"));
         // The user's choice decides X_уд, not the archived values.
