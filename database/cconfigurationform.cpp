@@ -82,6 +82,26 @@ bool CconfigurationForm::eventFilter(QObject *obj, QEvent *event)
     return QWidget::eventFilter(obj, event);
 }
 
+namespace {
+
+void warnOutOfRange(QWidget *over, const tRange &r)
+{
+    CUi::warning(over, QStringLiteral("Внимание"),
+                 QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(r.minZnach)
+                     + QStringLiteral(" до ") + Text::num(r.maxZnach));
+}
+
+} // namespace
+
+bool CconfigurationForm::refusedByRange(const QString &key, double value, QWidget *over)
+{
+    const tRange *r = findRange(key);
+    if (!r || (r->minZnach <= value && value <= r->maxZnach))
+        return false;
+    warnOutOfRange(over, *r);
+    return true;
+}
+
 bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over)
 {
     const tRange *r = findRange(key);
@@ -90,9 +110,7 @@ bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit
     if (!mainForm->configuration->ranges)
         return true;
     if (r->minZnach > value || value > r->maxZnach) {
-        CUi::warning(over ? over : this, QStringLiteral("Внимание"),
-                     QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(r->minZnach)
-                         + QStringLiteral(" до ") + Text::num(r->maxZnach));
+        warnOutOfRange(over ? over : this, *r);
         if (field)
             field->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     } else if (field) {

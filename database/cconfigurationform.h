@@ -26,6 +26,10 @@ public:
     // warning stands over `over` (this window when null). Whether a range
     // carries the key.
     bool checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over = nullptr);
+    // A value to be stored outside its range: the same warning, shown over
+    // `over` whatever the setting `ranges` says, and true (the save is
+    // refused). False inside the range or for a key without a row.
+    bool refusedByRange(const QString &key, double value, QWidget *over);
     // The default ("def"), minimum ("min") or maximum ("max") of the range of
     // key; 0 when no range carries the key. Works whether checking is on or off.
     double GetValueInRanges(QString key, QString which);

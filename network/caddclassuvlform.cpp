@@ -34,7 +34,7 @@ void CaddClassUVlForm::showEvent(QShowEvent *event)
         if (Catalogue::readRow(Catalogue::voltage(), QString::number(row.vlt_id),
                                {QStringLiteral("name"), QStringLiteral("description")}, texts)) {
             ui->name->setText(texts.at(0));
-            ui->description->setText(texts.at(1));
+            ui->description->setPlainText(texts.at(1));
         }
     }
     QWidget::showEvent(event);

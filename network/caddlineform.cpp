@@ -57,12 +57,6 @@ void CaddLineForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void CaddLineForm::on_oneSubstationComboBox_activated(int index)
-{
-    if (index >= 0)
-        mainForm->substationLineForm->currentSubstationId = ui->oneSubstationComboBox->itemData(index).toInt();
-}
-
 void CaddLineForm::on_pushButton_clicked()
 {
     // The substation and class shown are written: a line without an existing
@@ -70,26 +64,30 @@ void CaddLineForm::on_pushButton_clicked()
     if (!NetworkEdit::chosen(this, std::min(ui->oneSubstationComboBox->currentIndex(), ui->comboBox1->currentIndex())))
         return;
     const QString name = ui->nameTextBox->text();
+    if (!NetworkEdit::named(this, name))
+        return;
+    int id = mainForm->substationLineForm->currentLineId;
     const QString substation = QString::number(ui->oneSubstationComboBox->currentData().toInt());
     const QString voltage = QString::number(ui->comboBox1->currentData().toInt());
     if (mode == QLatin1String("add")) {
         if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINE WHERE name = $1 AND sbs_id = $2"), {name, substation})
             && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Линия с таким именем существует, создать?")))
             return;
-        if (!NetworkEdit::write(this,
-                                QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
-                                {name, substation, voltage}))
+        if (!NetworkEdit::insert(this,
+                                 QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3) "
+                                                "RETURNING l_id"),
+                                 {name, substation, voltage}, &id))
             return;
         logger.InfoIfOn(QStringLiteral("Добавление линии"));
     } else {
         if (!NetworkEdit::write(this,
                                 QStringLiteral("UPDATE LINE SET name = $1, sbs_id = $2, sbs_id_2 = 0, vlt_id = $3 "
                                                "WHERE l_id = $4"),
-                                {name, substation, voltage, QString::number(mainForm->substationLineForm->currentLineId)}))
+                                {name, substation, voltage, QString::number(id)}))
             return;
         logger.InfoIfOn(QStringLiteral("Изменена линия"));
     }
-    NetworkEdit::finish(this);
+    NetworkEdit::finish(this, 2, id);
 }
 
 void CaddLineForm::on_pushButton_2_clicked()

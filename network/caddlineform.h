@@ -10,9 +10,10 @@ class CaddLineForm;
 }
 
 // "Добавить линию" / "Изменить выбранную линию": one row of LINE with its
-// substation and voltage class. Works on the tree's currentSubstationId and,
-// when editing, currentLineId; built once by the main window, opened with
-// mode "add" or "edit".
+// substation and voltage class. Proposes the tree's currentSubstationId and,
+// when editing, works on currentLineId; the substation picked in the box stays
+// the window's own. Built once by the main window, opened with mode "add" or
+// "edit".
 class CaddLineForm : public QWidget
 {
     Q_OBJECT
@@ -29,8 +30,6 @@ protected:
 private slots:
     void on_pushButton_clicked();
     void on_pushButton_2_clicked();
-    // A substation picked by the user becomes the tree's current one.
-    void on_oneSubstationComboBox_activated(int index);
 
 private:
     CLog4net logger;

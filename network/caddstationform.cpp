@@ -42,21 +42,25 @@ void CaddStationForm::showEvent(QShowEvent *event)
 void CaddStationForm::on_pushButton_clicked()
 {
     const QString name = ui->substationTextBox->text();
+    if (!NetworkEdit::named(this, name))
+        return;
     logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
+    int id = mainForm->substationLineForm->currentStationId;
     if (mode == QLatin1String("add")) {
         if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM STATION WHERE name = $1"), {name})
             && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Эл. сеть с таким именем существуе, создать?")))
             return;
-        if (!NetworkEdit::write(this, QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"), {name}))
+        if (!NetworkEdit::insert(this, QStringLiteral("INSERT INTO STATION (name) VALUES ($1) RETURNING id"), {name},
+                                 &id))
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         if (!NetworkEdit::write(this, QStringLiteral("UPDATE STATION SET name = $1 WHERE id = $2"),
-                                {name, QString::number(mainForm->substationLineForm->currentStationId)}))
+                                {name, QString::number(id)}))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
-    NetworkEdit::finish(this);
+    NetworkEdit::finish(this, 0, id);
 }
 
 void CaddStationForm::on_pushButton_2_clicked()

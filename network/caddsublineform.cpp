@@ -88,12 +88,17 @@ void CaddSublineForm::showEvent(QShowEvent *event)
 
 void CaddSublineForm::on_pushButton_clicked()
 {
-    // Only numbers reach the database; the range is the fields' own check
-    // when they are left, not a condition of saving.
+    // Only numbers reach the database, and no length outside its range: the
+    // warning when the field is left can be dismissed, the save cannot.
+    CconfigurationForm *ranges = mainForm->configurationForm;
     bool numeric = false;
-    Text::toDouble(ui->lengthTextBox->text(), &numeric);
+    const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
     if (!numeric) {
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        ui->lengthTextBox->setFocus();
+        return;
+    }
+    if (ranges->refusedByRange(QStringLiteral("lenghtLine"), lengthValue, this)) {
         ui->lengthTextBox->setFocus();
         return;
     }
@@ -119,25 +124,26 @@ void CaddSublineForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
 
     const QStringList values = {name, line, length, QString::number(count), wire};
+    int id = mainForm->substationLineForm->currentSegmentId;
     if (mode == QLatin1String("add")) {
         if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line})
             && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Участок с таким именем существует, создать?")))
             return;
-        if (!NetworkEdit::write(this,
-                                QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
-                                               "VALUES ($1, $2, $3, $4, $5)"),
-                                values))
+        if (!NetworkEdit::insert(this,
+                                 QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                                "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
+                                 values, &id))
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         if (!NetworkEdit::write(this,
                                 QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
                                                "t_w_id = $5 WHERE l_s_id = $6"),
-                                values + QStringList{QString::number(mainForm->substationLineForm->currentSegmentId)}))
+                                values + QStringList{QString::number(id)}))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
-    NetworkEdit::finish(this);
+    NetworkEdit::finish(this, 3, id);
 }
 
 void CaddSublineForm::on_pushButton_2_clicked()

@@ -46,12 +46,6 @@ void CaddSubstationForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void CaddSubstationForm::on_comboBox1_activated(int index)
-{
-    if (index >= 0)
-        mainForm->substationLineForm->currentStationId = ui->comboBox1->itemData(index).toInt();
-}
-
 void CaddSubstationForm::on_pushButton_clicked()
 {
     // The network shown in the box is written, also when the tree's id named
@@ -59,23 +53,27 @@ void CaddSubstationForm::on_pushButton_clicked()
     if (!NetworkEdit::chosen(this, ui->comboBox1->currentIndex()))
         return;
     const QString name = ui->substationTextBox->text();
+    if (!NetworkEdit::named(this, name))
+        return;
     logger.InfoIfOn(QStringLiteral("Подстанция:") + name);
+    int id = mainForm->substationLineForm->currentSubstationId;
     const QString network = QString::number(ui->comboBox1->currentData().toInt());
     if (mode == QLatin1String("add")) {
         if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM SUBSTATION WHERE name = $1"), {name})
             && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Подстанция с таким именем существует, создать?")))
             return;
-        if (!NetworkEdit::write(this, QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"),
-                                {name, network}))
+        if (!NetworkEdit::insert(this,
+                                 QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2) RETURNING sbs_id"),
+                                 {name, network}, &id))
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         if (!NetworkEdit::write(this, QStringLiteral("UPDATE SUBSTATION SET name = $1, bs_id = $2 WHERE sbs_id = $3"),
-                                {name, network, QString::number(mainForm->substationLineForm->currentSubstationId)}))
+                                {name, network, QString::number(id)}))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
-    NetworkEdit::finish(this);
+    NetworkEdit::finish(this, 1, id);
 }
 
 void CaddSubstationForm::on_pushButton_2_clicked()

@@ -11,8 +11,10 @@ class CaddSubstationForm;
 
 // "Добавить подстанцию" / "Изменить выбранную подстанцию": one row of
 // SUBSTATION with its electric network. Works on the tree's
-// currentSubstationId and currentStationId; built once by the main window,
-// opened with mode "add" or anything else to edit.
+// currentSubstationId and proposes its currentStationId; the network picked
+// in the box stays the window's own (the tree's ids say what the tree shows
+// selected). Built once by the main window, opened with mode "add" or
+// anything else to edit.
 class CaddSubstationForm : public QWidget
 {
     Q_OBJECT
@@ -29,8 +31,6 @@ protected:
 private slots:
     void on_pushButton_clicked();
     void on_pushButton_2_clicked();
-    // A network picked by the user becomes the tree's current one.
-    void on_comboBox1_activated(int index);
 
 private:
     CLog4net logger;

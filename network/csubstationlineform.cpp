@@ -93,6 +93,8 @@ void CsubstationLineForm::selectFirstNetwork()
         ui->addSubButton->setEnabled(false);
         applyRights(true);
     } else {
+        // Selected as well: Edit and Delete act on what the tree shows selected.
+        tree->setCurrentItem(tree->topLevelItem(0), 0);
         on_substationLineTreeWidget_itemClicked(tree->topLevelItem(0), 0);
     }
     Findindex = -1;
@@ -106,11 +108,49 @@ void CsubstationLineForm::applyRights(bool childLevel)
 void CsubstationLineForm::UpdateTreeView()
 {
     logger.InfoIfOn(QStringLiteral("Обновление TreeView"));
+    // The table describes no level until the next click: no cells and no
+    // headers (cleared headers would show as "1 2 3 4").
     ui->aboutLineTableWidget->clear();
     ui->aboutLineTableWidget->setRowCount(0);
+    ui->aboutLineTableWidget->setColumnCount(0);
+    ui->aboutLineTableWidget->hide();
     for (QLabel *label : {ui->label1, ui->label2, ui->label3, ui->label4})
         label->clear();
     NetworkTree::build(ui->substationLineTreeWidget);
+    // Nothing is selected: the ids of the last click are no longer shown,
+    // so nothing may act on them.
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    ui->addSubButton->setEnabled(false);
+    ui->button1->setEnabled(false);
+}
+
+void CsubstationLineForm::selectSaved(int level, int id)
+{
+    QTreeWidget *tree = ui->substationLineTreeWidget;
+    const QString key = QString::number(id);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(1) != key || levelOf(*it) != level)
+            continue;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->setCurrentItem(*it, 0);
+        tree->scrollToItem(*it);
+        on_substationLineTreeWidget_itemClicked(*it, 0);
+        return;
+    }
+}
+
+QTreeWidgetItem *CsubstationLineForm::selectedItem() const
+{
+    const QList<QTreeWidgetItem *> selected = ui->substationLineTreeWidget->selectedItems();
+    return selected.size() == 1 ? selected.first() : nullptr;
+}
+
+void CsubstationLineForm::takeIds(const QTreeWidgetItem *item)
+{
+    setCurrentIds(std::min(levelOf(item), int(SegmentLevel)), item->text(1).toInt(),
+                  item->parent() ? item->parent()->text(1).toInt() : 0);
 }
 
 void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetItem *item, int column)
@@ -295,39 +335,57 @@ void CsubstationLineForm::GetData(int t_w_id)
 
 void CsubstationLineForm::on_addButton_clicked()
 {
-    if (User.IsCalcCreate)
+    if (!User.IsCalcCreate)
+        return;
+    // The window proposes the parent of the selected item; with nothing
+    // selected (after a delete) that of the last click.
+    if (const QTreeWidgetItem *item = selectedItem()) {
+        takeIds(item);
+        NetworkTree::openByText(addText(std::min(levelOf(item), int(SegmentLevel))));
+    } else {
         NetworkTree::openByText(ui->addButton->text());
+    }
 }
 
 void CsubstationLineForm::on_addSubButton_clicked()
 {
-    if (User.IsCalcCreate)
-        NetworkTree::openByText(ui->addSubButton->text());
+    const QTreeWidgetItem *item = selectedItem();
+    if (!User.IsCalcCreate || !item || levelOf(item) >= SegmentLevel)
+        return;
+    takeIds(item);
+    NetworkTree::openByText(addText(levelOf(item) + 1));
 }
 
 void CsubstationLineForm::on_editButton_clicked()
 {
-    if (User.IsCalcEdit)
-        NetworkTree::openByText(ui->editButton->text());
+    // The selected item, whatever the last click left in the ids.
+    const QTreeWidgetItem *item = selectedItem();
+    if (!User.IsCalcEdit || !item)
+        return;
+    takeIds(item);
+    NetworkTree::openByText(editText(std::min(levelOf(item), int(SegmentLevel))));
 }
 
 void CsubstationLineForm::on_deleteButton_clicked()
 {
-    if (!User.IsCalcDelete || levelOfDelete(ui->deleteButton->text()) < 0)
+    const QTreeWidgetItem *item = selectedItem();
+    if (!User.IsCalcDelete || !item)
         return;
-    bool deleted = false;
-    if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Вы действительно хотите удалить запись?"),
-                      QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
-        deleted = NetworkTree::deleteCurrent(this, levelOfDelete(ui->deleteButton->text()));
+    const int level = std::min(levelOf(item), int(SegmentLevel));
+    takeIds(item);
+    if (NetworkTree::confirmDelete(this, level, item->text(1).toInt(), item->text(0)))
+        NetworkTree::deleteCurrent(this, level);
+    // Rebuilt whatever the answer, with nothing selected: after a delete
+    // nothing is left to act on until the next click.
     UpdateTreeView();
-    // The ids of the deleted rows are gone: start again as a show does.
-    if (deleted)
-        selectFirstNetwork();
 }
 
 void CsubstationLineForm::on_button1_clicked()
 {
+    const QTreeWidgetItem *item = selectedItem();
+    if (!item || levelOf(item) != LineLevel)
+        return;
+    takeIds(item);
     mainForm->newTask->updateChange();
     hide();
 }

@@ -40,8 +40,14 @@ public:
     int currentStationId = 0;
 
     // Reloads the network lists and rebuilds the tree, collapsed and without
-    // selection; the ids and the buttons keep the state of the last click.
+    // selection. The ids keep the last click, but Edit, Delete, Add-child and
+    // "Выбрать\nлинию" act only on a selected item: they are off until the
+    // next click (or selectSaved).
     void UpdateTreeView();
+    // After a save: the row of that level and id selected (its branch
+    // opened) as if the user had clicked it; nothing selected when the tree
+    // does not show it.
+    void selectSaved(int level, int id);
     // The info table as the segments of a line, or as one wire type.
     void GetDataAboutLine(int l_id);
     void GetData(int t_w_id);
@@ -70,6 +76,10 @@ private:
     void showLineInfo(int l_id);
     void showSegmentInfo(int l_s_id);
     void applyRights(bool childLevel);
+    // The one item the user selected, or null.
+    QTreeWidgetItem *selectedItem() const;
+    // The current ids as a click on the item sets them.
+    static void takeIds(const QTreeWidgetItem *item);
 
     CLog4net logger;
     Ui::CsubstationLineForm *ui;

@@ -44,17 +44,45 @@ bool write(QWidget *parent, const QString &sql, const QStringList &params)
     return false;
 }
 
-bool chosen(QWidget *parent, int currentIndex)
+bool insert(QWidget *parent, const QString &sql, const QStringList &params, int *id)
 {
-    if (currentIndex >= 0)
-        return true;
-    CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
-    return false;
+    pg_result *res = nullptr;
+    const bool done = DataBase.Read(sql, params, res) > 0;
+    const QString err = done ? QString() : DataBase.LastError();
+    if (done)
+        *id = CDataBase::CellInt(res, 0, 0);
+    CDataBase::Clear(res);
+    if (!done)
+        CUi::critical(parent, QStringLiteral("Ошибка"), err);
+    return done;
 }
 
-void finish(QWidget *window)
+namespace {
+
+bool filled(QWidget *parent, bool ok)
 {
-    mainForm->substationLineForm->UpdateTreeView();
+    if (!ok)
+        CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+    return ok;
+}
+
+} // namespace
+
+bool named(QWidget *parent, const QString &name)
+{
+    return filled(parent, !name.trimmed().isEmpty());
+}
+
+bool chosen(QWidget *parent, int currentIndex)
+{
+    return filled(parent, currentIndex >= 0);
+}
+
+void finish(QWidget *window, int level, int id)
+{
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    tree->UpdateTreeView();
+    tree->selectSaved(level, id);
     window->hide();
 }
 

@@ -20,6 +20,14 @@ bool confirmDuplicate(QWidget *parent, const QString &question);
 // message and gives false.
 bool write(QWidget *parent, const QString &sql, const QStringList &params);
 
+// An insert ending in "RETURNING <key>": the new row's key into *id. A
+// refusal as write's.
+bool insert(QWidget *parent, const QString &sql, const QStringList &params, int *id);
+
+// A name of nothing but blanks would be a blank entry of the tree: warns
+// "Все поля должны быть заполнены!" and gives false.
+bool named(QWidget *parent, const QString &name);
+
 // A box without a current entry (no network, substation, voltage class or
 // wire type to offer): warns "Все поля должны быть заполнены!" and gives false.
 bool chosen(QWidget *parent, int currentIndex);
@@ -27,7 +35,8 @@ bool chosen(QWidget *parent, int currentIndex);
 // A wire count typed as a whole number ("2", "2,0"); false for anything else.
 bool wholeNumber(const QString &text, int *value);
 
-// After a save: the tree rebuilt, the window hidden.
-void finish(QWidget *window);
+// After a save: the tree rebuilt with the saved row (of that tree level and
+// id) selected, the window hidden.
+void finish(QWidget *window, int level, int id);
 
 } // namespace NetworkEdit

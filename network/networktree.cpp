@@ -9,6 +9,7 @@
 #include "network/csubstationlineform.h"
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -73,6 +74,24 @@ DeletePlan deletePlan(int level)
     default:
         return {QString(), {QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1")}};
     }
+}
+
+int countOf(const QString &sql, const QString &id)
+{
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(sql, {id}, res) > 0 ? CDataBase::CellInt(res, 0, 0) : 0;
+    CDataBase::Clear(res);
+    return n;
+}
+
+// The pages keep the line they were handed; once it is gone they describe
+// nothing that exists.
+void clearPagesOfDeletedLine()
+{
+    const int line = mainForm->newTask->chosenLineId;
+    if (line != 0
+        && countOf(QStringLiteral("SELECT count(*) FROM LINE WHERE l_id = $1"), QString::number(line)) == 0)
+        mainForm->clearAllForm();
 }
 
 } // namespace
@@ -215,6 +234,38 @@ void applyRights(QPushButton *add, QPushButton *addChild, QPushButton *edit, QPu
     remove->setVisible(User.IsCalcDelete != 0);
 }
 
+bool confirmDelete(QWidget *parent, int level, int id, const QString &name)
+{
+    if (level < NetworkLevel || level > SegmentLevel)
+        return false;
+    const QString key = QString::number(id);
+    const DeletePlan plan = deletePlan(level);
+    // Names go in as the last argument: a "%1" in one stays as typed.
+    QString what;
+    if (level == SegmentLevel) {
+        what = QStringLiteral("Участок: %1").arg(name);
+    } else {
+        const QString segments = QString::number(
+            countOf(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_id IN (%1)").arg(plan.lines), key));
+        const QString lines =
+            QString::number(countOf(QStringLiteral("SELECT count(*) FROM (%1) AS doomed").arg(plan.lines), key));
+        if (level == LineLevel) {
+            what = QStringLiteral("Линия: %2 (участков: %1)").arg(segments, name);
+        } else if (level == SubstationLevel) {
+            what = QStringLiteral("Подстанция: %3 (линий: %1, участков: %2)").arg(lines, segments, name);
+        } else {
+            const QString substations =
+                QString::number(countOf(QStringLiteral("SELECT count(*) FROM SUBSTATION WHERE bs_id = $1"), key));
+            what = QStringLiteral("Электрическая сеть: %4 (подстанций: %1, линий: %2, участков: %3)")
+                       .arg(substations, lines, segments, name);
+        }
+    }
+    return CUi::question(parent, QStringLiteral("Вопрос"),
+                         QStringLiteral("Вы действительно хотите удалить запись?\n") + what,
+                         QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 bool deleteCurrent(QWidget *parent, int level)
 {
     if (level < NetworkLevel || level > SegmentLevel)
@@ -265,6 +316,7 @@ bool deleteCurrent(QWidget *parent, int level)
     }
     for (int below = level; below <= SegmentLevel; ++below)
         *current[below] = 0;
+    clearPagesOfDeletedLine();
     return true;
 }
 

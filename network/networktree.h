@@ -49,11 +49,18 @@ bool openByText(const QString &text);
 // IsCalcEdit, delete IsCalcDelete; addChild shows only where childLevel.
 void applyRights(QPushButton *add, QPushButton *addChild, QPushButton *edit, QPushButton *remove, bool childLevel);
 
+// The question before a delete names what goes: "Вы действительно хотите
+// удалить запись?", then the level and the name with the rows under it
+// ("Линия: Восточная-Западная 220 кВ (участков: 3)"). True on Yes.
+bool confirmDelete(QWidget *parent, int level, int id, const QString &name);
+
 // Deletes the current row of that level with everything under it, in one
 // transaction. Refused with a message when a line that would go has
 // archived calculations (the schema's cascades would take them); a refusal
 // of the server is shown as critical "Ошибка" with its message and deletes
-// nothing. After a delete the current ids of that level and below are 0.
+// nothing. After a delete the current ids of that level and below are 0,
+// and when the work pages' line went with it the pages are cleared as a new
+// calculation clears them (a run would read rows that no longer exist).
 bool deleteCurrent(QWidget *parent, int level);
 
 } // namespace NetworkTree

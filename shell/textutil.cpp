@@ -1,5 +1,7 @@
 #include "shell/textutil.h"
 
+#include <QLocale>
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -12,6 +14,13 @@ QString num(double value)
         return QStringLiteral("0");
     // QString::number always formats in the C locale.
     return QString::number(value, 'g', 6);
+}
+
+QString exact(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString normalized(const QString &text)

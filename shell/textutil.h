@@ -10,6 +10,10 @@ namespace Text {
 // whatever the locale. A non-finite value gives "0": no NaN or infinity may
 // reach a record, a stored text or a workbook.
 QString num(double value);
+// The shortest text that reads back as the same double (1234567,
+// 0.1234567, 0.30000000000000004), point, exponent as num writes it; "0" for
+// NaN and infinities. For stored values that must come back as they were.
+QString exact(double value);
 
 // Reads a typed or stored number; a decimal comma is taken as a point,
 // surrounding blanks are ignored, and unparsable text reads 0.

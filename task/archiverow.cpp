@@ -48,11 +48,11 @@ QString withField(const QString &text, int k, const QString &value)
     return fields.mid(0, 4).join(QLatin1Char(';'));
 }
 
-// X_уд as Text::num writes it, except that a negative exponent ("1e-05")
+// X_уд as number writes it, except that a negative exponent ("1e-05")
 // is written out in full ("0.00001"): its "-" would end the item's number.
-QString xudNumber(double v)
+QString xudNumber(double v, NumberText number)
 {
-    const QString t = Text::num(v);
+    const QString t = number(v);
     const int e = t.indexOf(QLatin1String("e-"));
     if (e < 0)
         return t;
@@ -67,13 +67,13 @@ QString xudNumber(double v)
 
 } // namespace
 
-QString segmentsText(const QList<SegmentValues> &segments)
+QString segmentsText(const QList<SegmentValues> &segments, NumberText number)
 {
     QString out;
     for (const SegmentValues &s : segments) {
         out += QString::number(s.t_w_id) + QLatin1Char(':');
         for (double v : {s.Vv, s.Ang, s.Lgu, s.bg, s.gamma, s.T})
-            out += Text::num(v) + QLatin1Char(';');
+            out += number(v) + QLatin1Char(';');
         out += QLatin1Char('|');
     }
     return out;
@@ -99,11 +99,11 @@ QList<ArchivedSegment> segments(const QString &text)
     return out;
 }
 
-QString xydText(const QList<XydItem> &items)
+QString xydText(const QList<XydItem> &items, NumberText number)
 {
     QString out;
     for (const XydItem &item : items)
-        out += QString::number(item.t_w_id) + QLatin1Char('-') + xudNumber(item.xud) + QLatin1Char(';');
+        out += QString::number(item.t_w_id) + QLatin1Char('-') + xudNumber(item.xud, number) + QLatin1Char(';');
     return out;
 }
 
@@ -138,10 +138,10 @@ QList<int> schemeIds(const QString &text)
     return out;
 }
 
-QString oporyText(int towerId, double ab, double bc, double ca)
+QString oporyText(int towerId, double ab, double bc, double ca, NumberText number)
 {
-    return QString::number(towerId) + QLatin1Char(';') + Text::num(ab) + QLatin1Char(';') + Text::num(bc)
-           + QLatin1Char(';') + Text::num(ca);
+    return QString::number(towerId) + QLatin1Char(';') + number(ab) + QLatin1Char(';') + number(bc)
+           + QLatin1Char(';') + number(ca);
 }
 
 ArchivedTower tower(const QString &text)

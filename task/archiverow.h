@@ -3,16 +3,22 @@
 #include <QList>
 #include <QString>
 
+#include "shell/textutil.h"
+
 #include <functional>
 #include <optional>
 
 // The text columns of an archived calculation (table TASK) as the task page
 // writes them and every reader takes them apart: the task page, the restore
 // of the scheme and parameter pages, the archive window and the merge of
-// exchange files. Numbers go in through Text::num (6 significant digits, a
-// point) and come out through Text::toDouble (a decimal comma is read, no
-// number reads 0). Items are matched to segments by position only.
+// exchange files. Numbers go in through a NumberText: Text::exact (the
+// shortest text of the same double) for a calculation of the pages, by
+// default Text::num (6 significant digits); both have a
+// point, and they come out through Text::toDouble (a decimal comma is read,
+// no number reads 0). Items are matched to segments by position only.
 namespace ArchiveRow {
+
+using NumberText = QString (*)(double);
 
 // ---- l_segment: per segment "t_w_id:Vv;Ang;Lgu;bg;gamma;T;|"
 
@@ -28,7 +34,7 @@ struct SegmentValues
     double T = 0;    // air temperature, °C
 };
 
-QString segmentsText(const QList<SegmentValues> &segments);
+QString segmentsText(const QList<SegmentValues> &segments, NumberText number = &Text::num);
 
 // One archived segment as read back: a value missing from a short part stays
 // empty, so the reader keeps its own (the range default) for it.
@@ -50,10 +56,10 @@ struct XydItem
     double xud = 0; // Ohm/km
 };
 
-// X_уд goes in through Text::num, except that a value below 0.0001 is
-// written without exponent ("0.00001", not "1e-05"): its "-" would be taken
-// for the item's separator.
-QString xydText(const QList<XydItem> &items);
+// X_уд goes in through number, except that a value below 0.0001 is written
+// without exponent ("0.00001", not "1e-05"): its "-" would be taken for the
+// item's separator.
+QString xydText(const QList<XydItem> &items, NumberText number = &Text::num);
 
 // X_уд by position: one entry per ";"-piece (the empty piece after the last
 // ";" included); a piece that is empty or has no "-" gives none.
@@ -70,7 +76,7 @@ QList<int> schemeIds(const QString &text);
 
 // ---- opory: "id;A-B;B-C;C-A" (m), no final ";"
 
-QString oporyText(int towerId, double ab, double bc, double ca);
+QString oporyText(int towerId, double ab, double bc, double ca, NumberText number = &Text::num);
 
 struct ArchivedTower
 {

@@ -21,7 +21,9 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QXmlStreamWriter>
@@ -88,6 +90,30 @@ double withinSegment(double lgu, double length)
 {
     return std::clamp(lgu, 0.0, std::max(length, 0.0));
 }
+
+// A segment's wire type changes only when the user opens the list and picks
+// an entry: a wheel notch while scrolling the table, or a key on a box that
+// happens to have the focus, would rewrite the segment in the database
+// without a word. Both go on to the table (the wheel scrolls it); the keys
+// that open the list still open it.
+class PickOnlyComboBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool opens = event->key() == Qt::Key_F4 || event->key() == Qt::Key_Space
+                           || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+                               && (event->modifiers() & Qt::AltModifier));
+        if (opens)
+            showPopup();
+        else
+            event->ignore();
+    }
+};
 
 } // namespace
 
@@ -258,9 +284,15 @@ bool CNewTask::eventFilter(QObject *obj, QEvent *event)
 
 void CNewTask::updateChange()
 {
-    CsubstationLineForm *tree = mainForm->substationLineForm;
-    chosenLineId = tree->currentLineId;
-    chosenSubstationId = tree->currentSubstationId;
+    chosenLineId = mainForm->substationLineForm->currentLineId;
+    // The line's own substation: the tree's substation id names whatever was
+    // clicked last, not necessarily this line's.
+    chosenSubstationId = 0;
+    pg_result *res = nullptr;
+    if (DataBase.Read(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {QString::number(chosenLineId)}, res)
+        > 0)
+        chosenSubstationId = CDataBase::CellInt(res, 0, 0);
+    CDataBase::Clear(res);
     reloadLine();
 }
 
@@ -433,14 +465,13 @@ void CNewTask::updatesublineTableWidget()
         table->setItem(i, NameColumn, name);
         table->setItem(i, LengthColumn, centred(Text::num(r.length)));
 
-        auto *wires = new QComboBox;
+        auto *wires = new PickOnlyComboBox;
         for (const tTYPEWIRE &t : offered)
             wires->addItem(t.name, t.t_w_id);
         wires->setCurrentIndex(std::max(wires->findData(r.t_w_id), 0));
         table->setCellWidget(i, WireColumn, wires);
         wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
-        connect(wires, QOverload<int>::of(&QComboBox::currentIndexChanged), wireMapper,
-                QOverload<>::of(&QSignalMapper::map));
+        connect(wires, QOverload<int>::of(&QComboBox::activated), wireMapper, QOverload<>::of(&QSignalMapper::map));
 
         table->setItem(i, CountColumn, centred(QString::number(r.p_count)));
         const double percent = r.length > 0 ? v.Lgu / r.length * 100 : 0;
@@ -474,12 +505,13 @@ void CNewTask::SaveDataTable()
         tEditMain e;
         e.flag = 0;
         e.l_s_id = r.l_s_id;
-        e.T = Text::num(r.ulin.T);
-        e.Vv = Text::num(r.ulin.Vv);
-        e.Ang = Text::num(r.ulin.Ang);
-        e.Lgu = Text::num(r.ulin.Lgu);
-        e.bg = Text::num(r.ulin.bg);
-        e.gamma = Text::num(r.ulin.gamma);
+        // Carried through the rebuild as they are: the archive row takes them.
+        e.T = Text::exact(r.ulin.T);
+        e.Vv = Text::exact(r.ulin.Vv);
+        e.Ang = Text::exact(r.ulin.Ang);
+        e.Lgu = Text::exact(r.ulin.Lgu);
+        e.bg = Text::exact(r.ulin.bg);
+        e.gamma = Text::exact(r.ulin.gamma);
         listEditMain.append(e);
     }
 }
@@ -506,14 +538,28 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
     const QString text = Text::normalized(item ? item->text() : QString());
     const QString segmentId = QString::number(segment.l_s_id);
 
+    // A cell that holds no number is refused with the column's name; the
+    // rebuild below puts its old value back.
+    const auto number = [this, column, &text](double *value) {
+        bool ok = false;
+        *value = Text::toDouble(text, &ok);
+        if (!ok) {
+            const QTableWidgetItem *header = ui->sublineTableWidget->horizontalHeaderItem(column);
+            QString name = header ? header->text() : QString();
+            name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            CUi::warning(this, QStringLiteral("Внимание"),
+                         QStringLiteral("В поле \"%1\" должно быть число").arg(name));
+        }
+        return ok;
+    };
+    CconfigurationForm *ranges = mainForm->configurationForm;
+    double value = 0;
+
     switch (column) {
     case LengthColumn: {
-        bool ok = false;
-        const double length = Text::toDouble(text, &ok);
-        if (!ok) {
-            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("В поле \"Длина, км\" должно быть число"));
+        if (!number(&value) || ranges->refusedByRange(QStringLiteral("lenghtLine"), value, this))
             break;
-        }
+        const double length = value;
         {
             const QSignalBlocker quiet(ui->sublineTableWidget);
             ui->sublineTableWidget->item(row, column)->setText(Text::num(length));
@@ -538,19 +584,27 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
         break;
     }
     case TColumn:
+        if (!number(&value))
+            break;
         e.T = text;
-        checkValueInRanges(QStringLiteral("T"), Text::toDouble(text), row, column);
+        checkValueInRanges(QStringLiteral("T"), value, row, column);
         break;
     case VvColumn:
+        if (!number(&value))
+            break;
         e.Vv = text;
-        checkValueInRanges(QStringLiteral("Vv"), Text::toDouble(text), row, column);
+        checkValueInRanges(QStringLiteral("Vv"), value, row, column);
         break;
     case AngColumn:
+        if (!number(&value))
+            break;
         e.Ang = text;
-        checkValueInRanges(QStringLiteral("Ang"), Text::toDouble(text), row, column);
+        checkValueInRanges(QStringLiteral("Ang"), value, row, column);
         break;
     case LguColumn: {
-        const double lgu = Text::toDouble(text);
+        if (!number(&value))
+            break;
+        const double lgu = value;
         e.Lgu = text;
         checkValueInRanges(QStringLiteral("Lgu"), lgu, row, column);
         if (lgu > segment.length || lgu < 0)
@@ -558,12 +612,16 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
         break;
     }
     case LguPercentColumn: {
-        const double percent = Text::toDouble(text);
+        if (!number(&value))
+            break;
+        const double percent = value;
         checkValueInRanges(QStringLiteral("Lgu_pr"), percent, row, column);
         e.Lgu = Text::num(withinSegment(percent / 100 * segment.length, segment.length));
         break;
     }
     case GammaColumn:
+        if (!number(&value))
+            break;
         e.gamma = text;
         break;
     default:
@@ -583,6 +641,9 @@ void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
     if (!box || row < 0 || row >= listSubline.size())
         return;
     const int typeId = box->currentData().toInt();
+    // The entry it had, picked again: nothing to write.
+    if (column == WireColumn && typeId == listSubline.at(row).t_w_id)
+        return;
     currentSublineIndex = row;
     SaveDataTable();
     if (column == WireColumn)
@@ -702,17 +763,33 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
     CsettingsTabPage *parameters = mainForm->settingsTabPage;
     CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
 
+    // Deleted since the run (by another user; a delete here clears the
+    // pages): said in words, not as the server's key violation.
+    const QString lineId = QString::number(ui->lineComboBox->currentData().toInt());
+    const auto lineGone = [this, &lineId] {
+        pg_result *res = nullptr;
+        const int rows = DataBase.Read(QStringLiteral("SELECT 1 FROM LINE WHERE l_id = $1"), {lineId}, res);
+        const bool gone = rows == 0 && DataBase.ReadError(res).isEmpty();
+        CDataBase::Clear(res);
+        if (gone)
+            CUi::critical(this, QStringLiteral("Ошибка"),
+                          QStringLiteral("Линия удалена из базы данных: расчет не записан в архив."));
+        return gone;
+    };
+    if (lineGone())
+        return;
+
     tTask row;
     QList<ArchiveRow::SegmentValues> segments;
     for (const tSublineTableWidgetData &r : listSubline)
         segments.append({r.t_w_id, r.ulin.Vv, r.ulin.Ang, r.ulin.Lgu, r.ulin.bg, r.ulin.gamma, r.ulin.T});
-    row.l_segment = ArchiveRow::segmentsText(segments);
+    row.l_segment = ArchiveRow::segmentsText(segments, &Text::exact);
     QList<ArchiveRow::XydItem> xyd;
     for (int i = 0; i < parameters->listXud.size(); ++i) {
         const int typeId = i < listSubline.size() ? listSubline.at(i).t_w_id : parameters->listXud.at(i).t_w_id;
         xyd.append({typeId, parameters->listXud.at(i).xud});
     }
-    row.Xyd = ArchiveRow::xydText(xyd);
+    row.Xyd = ArchiveRow::xydText(xyd, &Text::exact);
     QList<int> first, second;
     for (const tSCHEME &s : schemes->listScheme) {
         if (s.checked1 == 1)
@@ -721,7 +798,8 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
             second << s.scheme_id;
     }
     row.list_schemes_id = ArchiveRow::schemesText(first, second);
-    row.opory = ArchiveRow::oporyText(raschet.Opora.id, raschet.Opora.ab, raschet.Opora.bc, raschet.Opora.ca);
+    row.opory =
+        ArchiveRow::oporyText(raschet.Opora.id, raschet.Opora.ab, raschet.Opora.bc, raschet.Opora.ca, &Text::exact);
     row.ParamSys1 = ArchiveRow::paramSysText(raschet.Uclass1, raschet.Trans1.id,
                                              parameters->GetTextBox_Text(QStringLiteral("Xras1TextBox")),
                                              parameters->GetTextBox_Text(QStringLiteral("Rras1TextBox")));
@@ -754,7 +832,7 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
     row.Xpeak2 = field("xReak2TextBox");
     row.currentFusion = field("currentSetFusionTextBox");
     row.data_calc = QDateTime::currentDateTime();
-    row.l_id = ui->lineComboBox->currentData().toInt();
+    row.l_id = lineId.toInt();
     row.scheme_id = parameters->schemeId;
     row.vlt_id = raschet.lineVoltageId;
     row.culc_rezalt = path;
@@ -764,7 +842,8 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
     // Logged once the row is in: a refused row leaves no line that says it was added.
     QString error;
     if (ArchiveTask::insert(row, &error) == 0) {
-        CUi::critical(this, QStringLiteral("Ошибка"), error);
+        if (!lineGone())
+            CUi::critical(this, QStringLiteral("Ошибка"), error);
         return;
     }
     logger.InfoIfOn(QStringLiteral("Добавление задачи в архив"));

@@ -738,8 +738,9 @@ private slots:
         QCOMPARE(offered.size(), 2);
         QCOMPARE(offered.at(0), expected);
         QCOMPARE(offered.at(1), expected);
+        // The chosen tower's distances as they are, not cut to six digits.
         const auto towerText = [](const tTYPE_Opory &t) {
-            return QStringLiteral("%1;%2;%3;%4").arg(t.id).arg(Text::num(t.ab), Text::num(t.bc), Text::num(t.ca));
+            return QStringLiteral("%1;%2;%3;%4").arg(t.id).arg(Text::exact(t.ab), Text::exact(t.bc), Text::exact(t.ca));
         };
         QCOMPARE(storedOpory(first), towerText(towers.at(2)));
         QCOMPARE(storedOpory(second), towerText(towers.at(4)));

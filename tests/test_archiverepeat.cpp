@@ -2,6 +2,7 @@
 #include "archive/cloadarchivetask_adddata.h"
 #include "database/cconfiguration.h"
 #include "shell/textutil.h"
+#include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
 #include "tests/support/networkprogram.h"
@@ -376,6 +377,39 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A scheme the pages can no longer show (its type is not offered for the
+    // line any more): the user is told, the archived row keeps its tower.
+    void schemeThatCannotComeBackLeavesTheRow_data()
+    {
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("alternating current with the rectifiers") << kC3FKz << "1" << "";
+        QTest::newRow("wire class changed") << kC3FKz << "0" << "UPDATE LINESEGMENT SET t_w_id = 88 WHERE l_id = 4";
+    }
+    void schemeThatCannotComeBackLeavesTheRow()
+    {
+        QFETCH(int, scheme);
+        QFETCH(QString, interface);
+        QFETCH(QString, setup);
+        CRecordingUi ui;
+        Repeat p;
+        QVERIFY(p.ok());
+        tTask t = archivedRow();
+        t.scheme_id = scheme;
+        t.Interface = interface;
+        t.opory = QStringLiteral("3;5.8;6.3;4.51774");
+        const int id = store(t);
+        if (!setup.isEmpty())
+            QVERIFY(p.db.exec(setup));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Схему плавки расчета восстановить не удалось: выберите схему плавки."));
+        p.repeat(ui, id);
+        QVERIFY(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty());
+        QCOMPARE(storedOpory(id), t.opory);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // The automatic choice ticks its schemes; a combined melting restores its
     // pair, the caption and the fields of the pair.
     void automaticAndCombinedChoices()
@@ -553,7 +587,10 @@ private slots:
         // Each choice recomputes the page with its tower.
         QVERIFY(seen.at(2) != seen.at(3));
         QVERIFY(!seen.at(3).contains(QStringLiteral("0.50000")));
-        QCOMPARE(storedOpory(id), QStringLiteral("3;5.8;6.3;4.51774"));
+        // Written as the distances are, not cut to six digits.
+        const tTYPE_Opory &chosen = p.w->raschet.Opora;
+        QCOMPARE(storedOpory(id), QStringLiteral("3;5.8;6.3;") + Text::exact(chosen.ca));
+        QCOMPARE(ArchiveRow::tower(storedOpory(id)).ca.value_or(0), chosen.ca);
         QCOMPARE(p.tower(), QStringLiteral("П110-3"));
         QCOMPARE(p.distances(), QStringLiteral("3|5.8|6.3|4.51774"));
         // The user's choice decides X_уд, not the archived values.

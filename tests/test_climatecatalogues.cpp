@@ -395,6 +395,27 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A description is text, never markup: shown and saved unchanged as typed.
+    void voltageDescriptionIsPlainText()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.open(p.voltage()));
+        const QString markup = QStringLiteral("<b>Среднее</b> напряжение &amp; <img src=\"/etc/x.png\">");
+        run(QStringLiteral("UPDATE VOLTAGE SET description = $1 WHERE vlt_id = 4"), {markup});
+        clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("110")));
+        press(p.voltage(), "editButton");
+        CaddClassUVlForm *e = p.voltageEditor();
+        auto *description = e->findChild<QTextEdit *>(QStringLiteral("description"));
+        QVERIFY(!description->acceptRichText());
+        QCOMPARE(description->toPlainText(), markup);
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT description FROM VOLTAGE WHERE vlt_id = 4")), markup);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void clearString_data()
     {
         QTest::addColumn<QString>("text");

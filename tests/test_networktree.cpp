@@ -96,6 +96,24 @@ struct Tree : NetworkProgram
     }
 
     QString count(const QString &table) const { return TestDb::scalar(QStringLiteral("SELECT count(*) FROM ") + table); }
+
+    // A user's pick in a box of an add/edit window: made current, activated.
+    static void pick(QWidget *form, const char *box, const QString &text)
+    {
+        QComboBox *b = child<QComboBox>(form, box);
+        const int index = b->findText(text);
+        if (index < 0)
+            qFatal("no entry %s", qPrintable(text));
+        b->setCurrentIndex(index);
+        emit b->activated(index);
+    }
+    static void pushIn(QWidget *form, const char *name) { QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton); }
+    static void type(QWidget *form, const char *name, const QString &text) { child<QLineEdit>(form, name)->setText(text); }
+
+    QString counts() const
+    {
+        return QStringList({count("STATION"), count("SUBSTATION"), count("LINE"), count("LINESEGMENT")}).join('/');
+    }
 };
 
 QImage iconImage(const QIcon &icon)
@@ -371,7 +389,9 @@ private slots:
         p.tree()->show();
         p.click(QStringLiteral("Аварийная сеть"));
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
-                     QStringLiteral("Вы действительно хотите удалить запись?"), QMessageBox::Yes);
+                     QStringLiteral("Вы действительно хотите удалить запись?\n"
+                                    "Электрическая сеть: Аварийная сеть (подстанций: 2, линий: 2, участков: 3)"),
+                     QMessageBox::Yes);
         p.press("deleteButton");
         KALIMAR_VERIFY_UI(ui);
 
@@ -381,28 +401,34 @@ private slots:
         QCOMPARE(p.count("LINESEGMENT"), QStringLiteral("8"));
         QCOMPARE(p.outline().first(), kNetwork);
         QVERIFY(!p.item(QStringLiteral("Аварийная сеть")));
-        // The deleted ids are gone; Edit and Delete now act on the first network.
-        QCOMPARE(p.tree()->currentStationId, 1);
+        // The deleted ids are gone and nothing is selected: only a new
+        // network can be asked for until the next click.
+        QCOMPARE(p.tree()->currentStationId, 0);
         QCOMPARE(p.tree()->currentSubstationId, 0);
         QCOMPARE(p.tree()->currentLineId, 0);
         QCOMPARE(p.tree()->currentSegmentId, 0);
-        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть", "Добавить\n подстанцию",
-                                           "Изменить\n эл.сеть"}));
+        QCOMPARE(p.selected(), QStringLiteral("0 selected"));
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть (off)",
+                                           "Добавить\n подстанцию (off)", "Изменить\n эл.сеть (off)"}));
     }
 
     void deletesOfEachLevel_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("what");       // the question's second line
         QTest::addColumn<QStringList>("counts"); // STATION, SUBSTATION, LINE, LINESEGMENT
         QTest::addColumn<QList<int>>("ids");      // station, substation, line, segment after it
-        QTest::newRow("substation") << "Западная" << QStringList({"1", "1", "3", "7"}) << QList<int>{1, 0, 0, 0};
-        QTest::newRow("line") << "Восточная-Северная Трос" << QStringList({"1", "2", "3", "6"})
-                              << QList<int>{1, 3, 0, 0};
-        QTest::newRow("segment") << "Лесхоз-Северная" << QStringList({"1", "2", "4", "7"}) << QList<int>{1, 0, 5, 0};
+        QTest::newRow("substation") << "Западная" << "Подстанция: Западная (линий: 1, участков: 1)"
+                                    << QStringList({"1", "1", "3", "7"}) << QList<int>{1, 0, 0, 0};
+        QTest::newRow("line") << "Восточная-Северная Трос" << "Линия: Восточная-Северная Трос (участков: 2)"
+                              << QStringList({"1", "2", "3", "6"}) << QList<int>{1, 3, 0, 0};
+        QTest::newRow("segment") << "Лесхоз-Северная" << "Участок: Лесхоз-Северная"
+                                 << QStringList({"1", "2", "4", "7"}) << QList<int>{1, 0, 5, 0};
     }
     void deletesOfEachLevel()
     {
         QFETCH(QString, name);
+        QFETCH(QString, what);
         QFETCH(QStringList, counts);
         QFETCH(QList<int>, ids);
         Tree p;
@@ -411,7 +437,7 @@ private slots:
         p.tree()->show();
         p.click(name);
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
-                     QStringLiteral("Вы действительно хотите удалить запись?"), QMessageBox::Yes);
+                     QStringLiteral("Вы действительно хотите удалить запись?\n") + what, QMessageBox::Yes);
         p.press("deleteButton");
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(QStringList({p.count("STATION"), p.count("SUBSTATION"), p.count("LINE"), p.count("LINESEGMENT")}),
@@ -419,7 +445,12 @@ private slots:
         QVERIFY(!p.item(name));
         const CsubstationLineForm *t = p.tree();
         QCOMPARE(QList<int>({t->currentStationId, t->currentSubstationId, t->currentLineId, t->currentSegmentId}), ids);
-        QCOMPARE(p.title(), QStringLiteral("Информация о электрической сети:"));
+        // Nothing selected, nothing described: no "1 2 3 4" headers either.
+        QCOMPARE(p.selected(), QStringLiteral("0 selected"));
+        QVERIFY(!p.table()->isVisible());
+        QCOMPARE(p.table()->columnCount(), 0);
+        QVERIFY(!p.button("editButton")->isEnabled());
+        QVERIFY(!p.button("deleteButton")->isEnabled());
     }
 
     void deletesThatMustNotGo_data()
@@ -626,6 +657,224 @@ private slots:
         p.tree()->show();
         QCOMPARE(NetworkProgram::logRows().size(), 2);
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // ---- what Edit and Delete act on
+
+    // A box pick in an add window, then Cancel: the tree still acts on what
+    // it shows selected, and the question names it.
+    void cancelledPickLeavesTheSelection()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const QString second = TestDb::scalar(QStringLiteral("INSERT INTO STATION (name) VALUES ('Вторая сеть') RETURNING id"));
+        TestDb::run(QStringLiteral("INSERT INTO SUBSTATION (sbs_id, name, bs_id) VALUES (40, 'Дальняя', $1)"), {second});
+        TestDb::run(QStringLiteral("INSERT INTO LINE (l_id, name, sbs_id, sbs_id_2, vlt_id) VALUES (40, 'Дальняя-1', 40, 0, 4)"));
+        const QString before = p.counts();
+        p.tree()->show();
+        p.click(kNetwork);
+        p.press("addSubButton");
+        CaddSubstationForm *f = p.w->addSubstationForm;
+        QVERIFY(f->isVisible());
+        Tree::pick(f, "comboBox1", QStringLiteral("Вторая сеть"));
+        Tree::pushIn(f, "pushButton_2");
+        QVERIFY(!f->isVisible());
+        QCOMPARE(p.tree()->currentStationId, 1);
+        QCOMPARE(p.selected(), kNetwork);
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\nЭлектрическая сеть: %1 "
+                                    "(подстанций: 2, линий: 4, участков: 8)")
+                         .arg(kNetwork),
+                     QMessageBox::No);
+        p.press("deleteButton");
+        QCOMPARE(p.counts(), before);
+
+        // The same with the line window's substation box.
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        p.press("addButton");
+        Tree::pick(p.w->addLineForm, "oneSubstationComboBox", QStringLiteral("Дальняя"));
+        Tree::pushIn(p.w->addLineForm, "pushButton_2");
+        QCOMPARE(p.tree()->currentSubstationId, 3);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\n"
+                                    "Линия: Восточная-Северная 110 кВ (участков: 2)"),
+                     QMessageBox::No);
+        p.press("deleteButton");
+        QCOMPARE(p.counts(), before);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Whatever the tree's substation id says, the page gets the line's own.
+    void chosenLineComesWithItsOwnSubstation()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        p.press("addButton");
+        Tree::pick(p.w->addLineForm, "oneSubstationComboBox", QStringLiteral("Западная"));
+        Tree::pushIn(p.w->addLineForm, "pushButton_2");
+        p.press("button1");
+        QCOMPARE(p.child<QComboBox>(p.w->newTask, "oneSubstationComboBox")->currentText(), QStringLiteral("Восточная"));
+        QCOMPARE(p.w->newTask->chosenSubstationId, 3);
+
+        // A hand-over from elsewhere (an archive repeat, "temporary.xml")
+        // with a stale substation id.
+        p.tree()->currentLineId = p.item(QStringLiteral("Западная-Южная 330 кВ"))->text(1).toInt();
+        p.tree()->currentSubstationId = 3;
+        p.w->newTask->updateChange();
+        QCOMPARE(p.child<QComboBox>(p.w->newTask, "oneSubstationComboBox")->currentText(), QStringLiteral("Западная"));
+        QCOMPARE(p.w->newTask->chosenSubstationId, 2);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void saveSelectsTheSavedItem_data()
+    {
+        QTest::addColumn<QString>("item");     // clicked first
+        QTest::addColumn<QString>("button");   // then pressed
+        QTest::addColumn<QString>("name");     // typed into the window (empty: unchanged)
+        QTest::addColumn<QString>("selected"); // after the save
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("what");     // second line of the delete question
+        const QStringList lineHeaders = {"Наименование участка", "Длина", "Тип провода", "Количество проводов в фазе"};
+        QTest::newRow("line edited") << "Восточная-Западная 220 кВ" << "editButton" << "" << "Восточная-Западная 220 кВ"
+                                     << lineHeaders << "Линия: Восточная-Западная 220 кВ (участков: 3)";
+        QTest::newRow("line added") << "Западная" << "addSubButton" << "Новая линия" << "Новая линия" << lineHeaders
+                                    << "Линия: Новая линия (участков: 0)";
+        QTest::newRow("segment added") << "Западная-Южная 330 кВ" << "addSubButton" << "Новый участок"
+                                       << "Новый участок" << QStringList() << "Участок: Новый участок";
+        QTest::newRow("segment edited") << "Лесхоз-Северная" << "editButton" << "" << "Лесхоз-Северная" << QStringList()
+                                        << "Участок: Лесхоз-Северная";
+        QTest::newRow("substation edited") << "Западная" << "editButton" << "Западная-2" << "Западная-2"
+                                           << QStringList() << "Подстанция: Западная-2 (линий: 1, участков: 1)";
+        QTest::newRow("network added") << kNetwork << "addButton" << "Третья сеть" << "Третья сеть" << QStringList()
+                                       << "Электрическая сеть: Третья сеть (подстанций: 0, линий: 0, участков: 0)";
+    }
+    void saveSelectsTheSavedItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, headers);
+        QFETCH(QString, what);
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(item);
+        p.press(button.toLatin1().constData());
+        QWidget *window = nullptr;
+        for (QWidget *f : {static_cast<QWidget *>(p.w->addStationForm), static_cast<QWidget *>(p.w->addSubstationForm),
+                           static_cast<QWidget *>(p.w->addLineForm), static_cast<QWidget *>(p.w->addSublineForm)})
+            if (f->isVisible())
+                window = f;
+        QVERIFY(window);
+        QLineEdit *field = window->findChild<QLineEdit *>(QStringLiteral("nameTextBox"));
+        if (!field)
+            field = p.child<QLineEdit>(window, "substationTextBox");
+        if (!name.isEmpty())
+            field->setText(name);
+        if (window == p.w->addSublineForm && name == QStringLiteral("Новый участок")) {
+            Tree::type(window, "lengthTextBox", QStringLiteral("5"));
+            Tree::type(window, "numberWiresTextBox", QStringLiteral("1"));
+        }
+        Tree::pushIn(window, "pushButton");
+        QVERIFY(!window->isVisible());
+
+        // The saved item is selected, its branch open, the panel on it.
+        QCOMPARE(p.selected(), selected);
+        for (QTreeWidgetItem *up = p.treeWidget()->selectedItems().first()->parent(); up; up = up->parent())
+            QVERIFY(up->isExpanded());
+        QVERIFY(p.button("editButton")->isEnabled());
+        QVERIFY(p.button("deleteButton")->isEnabled());
+        // The info table has the headers of the level it shows, or none.
+        if (headers.isEmpty() && window != p.w->addSublineForm) {
+            QVERIFY(!p.table()->isVisible());
+            QCOMPARE(p.table()->columnCount(), 0);
+        } else if (!headers.isEmpty()) {
+            QVERIFY(p.table()->isVisible());
+            QCOMPARE(p.headers(), headers);
+        } else {
+            QCOMPARE(p.headers().first(), QStringLiteral("Тип\nпровода"));
+        }
+
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\n") + what, QMessageBox::No);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // After a delete or a rebuild nothing is selected: Edit and Delete do
+    // nothing, even when their slots run.
+    void nothingSelectedNothingHappens()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Западная 220 кВ"));
+        p.press("editButton");
+        Tree::pushIn(p.w->addLineForm, "pushButton");
+        p.tree()->UpdateTreeView();
+        QCOMPARE(p.selected(), QStringLiteral("0 selected"));
+        QVERIFY(!p.table()->isVisible());
+        QCOMPARE(p.table()->columnCount(), 0);
+        const QString before = p.counts();
+        for (const char *slot : {"on_deleteButton_clicked", "on_editButton_clicked", "on_addSubButton_clicked",
+                                 "on_button1_clicked"})
+            QVERIFY(QMetaObject::invokeMethod(p.tree(), slot));
+        for (const char *name : {"deleteButton", "editButton", "addSubButton"})
+            QVERIFY2(!p.button(name)->isEnabled(), name);
+        QVERIFY(ui.boxes().isEmpty());
+        for (QWidget *f : p.w->forms())
+            QVERIFY2(!f->isVisible() || f == p.tree(), f->metaObject()->className());
+        QCOMPARE(p.counts(), before);
+        QCOMPARE(p.w->newTask->chosenLineId, 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A delete that takes the line of the work pages clears the pages.
+    void deleteOfThePagesLineClearsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("its network") << kNetwork << true;
+        QTest::newRow("its substation") << "Восточная" << true;
+        QTest::newRow("the line") << "Восточная-Северная 110 кВ" << true;
+        QTest::newRow("a segment of it") << "Лесхоз-Северная" << false;
+        QTest::newRow("another line") << "Западная-Южная 330 кВ" << false;
+    }
+    void deleteOfThePagesLineClearsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cleared);
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Yes);
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        p.press("button1");
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+        p.tree()->show();
+        p.click(name);
+        p.press("deleteButton");
+        QVERIFY(!p.item(name));
+        QComboBox *line = p.child<QComboBox>(p.w->newTask, "lineComboBox");
+        if (cleared) {
+            QCOMPARE(p.w->newTask->chosenLineId, 0);
+            QCOMPARE(line->currentIndex(), -1);
+            QVERIFY(p.w->newTask->listSubline.isEmpty());
+        } else {
+            QCOMPARE(p.w->newTask->chosenLineId, 5);
+            QCOMPARE(line->currentText(), QStringLiteral("Восточная-Северная 110 кВ"));
+        }
     }
 };
 

@@ -194,15 +194,17 @@ private slots:
         QCOMPARE(Windows::edit(f, "substationTextBox")->text(), QStringLiteral("Восточная"));
         QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Региональные электрические сети"));
 
-        // A pick followed by Cancel still moves the tree's network.
+        // A pick followed by Cancel changes nothing: the pick is the window's own.
         Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("Вторая"));
-        QCOMPARE(p.tree()->currentStationId, second);
+        QCOMPARE(p.tree()->currentStationId, 1);
         Windows::cancel(f);
         QVERIFY(!f->isVisible());
+        QCOMPARE(p.tree()->currentStationId, 1);
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE sbs_id = 3")), QStringLiteral("1"));
 
         f->show();
-        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Вторая"));
+        QCOMPARE(Windows::combo(f, "comboBox1")->currentText(), QStringLiteral("Региональные электрические сети"));
+        Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("Вторая"));
         Windows::edit(f, "substationTextBox")->setText(QStringLiteral("Западная"));
         Windows::save(f);
         QVERIFY(!f->isVisible());
@@ -310,7 +312,7 @@ private slots:
         QCOMPARE(Windows::combo(f, "oneSubstationComboBox")->currentText(), QStringLiteral("Восточная"));
 
         Windows::pick(Windows::combo(f, "oneSubstationComboBox"), QStringLiteral("Западная"));
-        QCOMPARE(p.tree()->currentSubstationId, 2);
+        QCOMPARE(p.tree()->currentSubstationId, 3);
         Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("220"));
         Windows::save(f);
         QVERIFY(!f->isVisible());
@@ -452,6 +454,10 @@ private slots:
         QTest::newRow("fraction of wires") << "12" << "1,5" << noWhole;
         QTest::newRow("empty wires") << "12" << "" << noWhole;
         QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
+        // The range of a length holds on saving, whatever the setting says.
+        QTest::newRow("negative length") << "-5" << "1" << kRangeLength;
+        QTest::newRow("zero length") << "0" << "1" << kRangeLength;
+        QTest::newRow("too long") << "300,5" << "1" << kRangeLength;
     }
     void segmentNumbersRefusedBeforeSending()
     {
@@ -517,6 +523,57 @@ private slots:
         Windows::save(f);
         QVERIFY(p.newLogs(kSegmentLog).isEmpty());
         QVERIFY(p.newLogs(kTreeLog).isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void blankNamesRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("name");
+        for (const char *w : {"station", "substation", "line"})
+            for (const char *m : {"add", "edit"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 empty").arg(w, m))) << w << m << "";
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 blanks").arg(w, m))) << w << m << " \t  ";
+            }
+    }
+    void blankNamesRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, mode);
+        QFETCH(QString, name);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        CsubstationLineForm *t = p.tree();
+        t->currentStationId = 1;
+        t->currentSubstationId = 3;
+        t->currentLineId = 4;
+        QWidget *f = nullptr;
+        QLineEdit *field = nullptr;
+        if (window == QLatin1String("station")) {
+            p.w->addStationForm->mode = mode;
+            f = p.w->addStationForm;
+            field = Windows::edit(f, "substationTextBox");
+        } else if (window == QLatin1String("substation")) {
+            p.w->addSubstationForm->mode = mode;
+            f = p.w->addSubstationForm;
+            field = Windows::edit(f, "substationTextBox");
+        } else {
+            p.w->addLineForm->mode = mode;
+            f = p.w->addLineForm;
+            field = Windows::edit(f, "nameTextBox");
+        }
+        const QString sql = QStringLiteral("SELECT (SELECT string_agg(name, ';' ORDER BY id) FROM STATION) || '|' || "
+                                           "(SELECT string_agg(name, ';' ORDER BY sbs_id) FROM SUBSTATION) || '|' || "
+                                           "(SELECT string_agg(name, ';' ORDER BY l_id) FROM LINE)");
+        const QString before = TestDb::scalar(sql);
+        f->show();
+        field->setText(name);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        Windows::save(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestDb::scalar(sql), before);
         KALIMAR_VERIFY_UI(ui);
     }
 

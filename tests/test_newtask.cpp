@@ -3,6 +3,7 @@
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
 #include "task/CEdit_Bg.h"
+#include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
@@ -280,6 +281,14 @@ private slots:
         QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
         QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
         QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
+        // So is a length outside its range: nothing is written, the iced length stays.
+        for (const char *impossible : {"-3", "0", "301"}) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0.001 до 300"));
+            p.type(2, 2, QLatin1String(impossible));
+            QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
+            QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
+            QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
+        }
 
         // Wires per phase: whole numbers only.
         const QString countOf = QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = $1");
@@ -304,11 +313,11 @@ private slots:
         p.type(1, 9, QStringLiteral("-10"));
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("0|0"));
 
-        // Weather: out of range warns and stays; no number counts as 0.
+        // Weather: out of range warns and stays.
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("-25 до 5"));
         p.type(0, 5, QStringLiteral("10"));
         p.type(0, 6, QStringLiteral("7,5"));
-        p.type(0, 7, QStringLiteral("ветер"));
+        p.type(0, 7, QStringLiteral("0"));
         QCOMPARE(p.cells(0, 5, 7), QStringLiteral("10|7.5|0"));
         QCOMPARE(logs.next(QStringLiteral("Kalimar.MainWindow")).last(),
                  QStringLiteral("INFO|Главная форма: Установлено в компоненте: Ang, значение: 0"));
@@ -319,6 +328,66 @@ private slots:
         p.type(0, 0, QStringLiteral("9"));
         QCOMPARE(p.cell(0, 0), QStringLiteral("1"));
         QCOMPARE(p.cells(0), QStringLiteral("10|7.5|0|0|0|1.5|5"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Letters in a weather or ice cell are refused with the column's name;
+    // the row keeps its values.
+    void lettersInWeatherCellsRefused()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        const QString before = p.cells(1, 2, 11);
+        const QList<QPair<int, QString>> columns = {{5, "Температура воздуха, °С"},
+                                                   {6, "Скорость ветра, м/с"},
+                                                   {7, "Угол ветра"},
+                                                   {8, "Длина гололедного участка, км"},
+                                                   {9, "Длина гололедного участка, %"},
+                                                   {11, "Удельный вес гололеда, грамм/см³"}};
+        for (const auto &c : columns)
+            for (const char *bad : {"ветер", "", "1,2,3", "nan"}) {
+                ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                             QStringLiteral("В поле \"%1\" должно быть число").arg(c.second));
+                p.type(1, c.first, QLatin1String(bad));
+                QCOMPARE(p.cells(1, 2, 11), before);
+            }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The wire-type boxes change only on a pick: a wheel notch or a key on
+    // the box writes nothing.
+    void wireTypeChangesOnlyOnAPick()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        const QString typeOf = QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 7");
+        const QString before = TestDb::scalar(typeOf);
+        QComboBox *box = p.wireBox(0);
+        const int shown = box->currentIndex();
+        QVERIFY(shown > 0 && shown + 1 < box->count());
+        const QPoint at = box->rect().center();
+        for (int delta : {-120, 120, -360}) {
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(p.wireBox(0), &wheel);
+        }
+        p.wireBox(0)->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End, Qt::Key_A})
+            QTest::keyClick(p.wireBox(0), key);
+        QCOMPARE(p.wireBox(0)->currentIndex(), shown);
+        QCOMPARE(TestDb::scalar(typeOf), before);
+
+        // The entry it had, picked again, writes nothing; another is written.
+        p.pickWire(0, before.toInt());
+        QCOMPARE(TestDb::scalar(typeOf), before);
+        const int other = p.wireBox(0)->itemData(shown + 1).toInt();
+        p.pickWire(0, other);
+        QCOMPARE(TestDb::scalar(typeOf), QString::number(other));
+        QCOMPARE(p.page()->listSubline.at(0).t_w_id, other);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -338,7 +407,7 @@ private slots:
         p.type(0, 5, QStringLiteral("-7"));
         p.type(0, 2, QStringLiteral("5"));
         p.type(0, 4, QStringLiteral("3"));
-        p.wireBox(0)->setCurrentIndex(p.wireBox(0)->currentIndex() + 1);
+        p.pickWire(0, p.wireBox(0)->itemData(p.wireBox(0)->currentIndex() + 1).toInt());
         emit p.table()->cellClicked(1, 1);
         p.button("button2")->click();
         QStringList boxes;
@@ -434,9 +503,7 @@ private slots:
 
         // A pick writes the type; the weather typed before stays.
         p.type(0, 5, QStringLiteral("-1"));
-        const int other = p.wireBox(1)->findData(12);
-        QVERIFY(other >= 0);
-        p.wireBox(1)->setCurrentIndex(other);
+        p.pickWire(1, 12);
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 8")), QStringLiteral("12"));
         QCOMPARE(p.page()->listSubline.at(1).t_w_id, 12);
         QCOMPARE(p.wireBox(1)->currentData().toInt(), 12);
@@ -611,7 +678,7 @@ private slots:
         QCOMPARE(QList<double>({row.i_pt, row.Xsys1, row.Xsys2, row.Rsys1, row.Rsys2, row.Rzaz1, row.Rzaz2, row.Rzem,
                                 row.Upg1, row.Upg2, row.Xpeak1, row.Xpeak2, row.currentFusion}),
                  QList<double>({450, 1.5, 3, 0.5, 0.75, 1, 2, 0.01, 10.5, 0, 0, 12, 1200}));
-        QCOMPARE(row.Xyd, QStringLiteral("1-0.41811;2-0.41708;24-0.41837;"));
+        QCOMPARE(row.Xyd, QStringLiteral("1-0.418110123;2-0.41708;24-0.41837;"));
         QCOMPARE(row.culc_rezalt, QStringLiteral("notsave"));
         QVERIFY(row.data_calc >= before.addMSecs(-before.time().msec()));
         QVERIFY(row.data_calc <= QDateTime::currentDateTime());
@@ -639,6 +706,73 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT '<' || createComment || '>' FROM TASK "
                                                "ORDER BY task_id DESC LIMIT 1")),
                  QStringLiteral("<>"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Every number of the row reads back as the double it was, not cut to
+    // six digits.
+    void archivedNumbersReadBackExactly()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        p.conf()->createComment = true;
+        p.choose(kEastWest);
+        p.type(0, 5, QStringLiteral("-0,1234567"));
+        p.type(1, 6, QStringLiteral("1234567"));
+        p.type(2, 11, QStringLiteral("0.1234567"));
+        MainWindow *w = p.w.get();
+        CsettingsTabPage *parameters = w->settingsTabPage;
+        parameters->SetTextBox_Text(QStringLiteral("currentUPGTextBox"), QStringLiteral("1234567"));
+        parameters->SetTextBox_Text(QStringLiteral("xSys1TextBox"), QStringLiteral("0,1234567"));
+        parameters->listXud.clear();
+        for (double x : {0.1234567, 1234567.0, 0.00001234567}) {
+            txUdDataTableWidgetData row;
+            row.xud = x;
+            parameters->listXud << row;
+        }
+        w->raschet.Opora.id = 0;
+        w->raschet.Opora.ab = 1234567;
+        w->raschet.Opora.bc = 0.1234567;
+        w->raschet.Opora.ca = 8.6;
+        parameters->schemeId = 39;
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+
+        tTask row;
+        QVERIFY(ArchiveTask::read(TestDb::scalar(QStringLiteral("SELECT max(task_id) FROM TASK")).toInt(), &row));
+        QCOMPARE(row.i_pt, 1234567.0);
+        QCOMPARE(row.Xsys1, 0.1234567);
+        QCOMPARE(row.opory, QStringLiteral("0;1234567;0.1234567;8.6"));
+        QCOMPARE(row.Xyd, QStringLiteral("1-0.1234567;2-1234567;24-0.00001234567;"));
+        const QList<ArchiveRow::ArchivedSegment> parts = ArchiveRow::segments(row.l_segment);
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(*parts.at(0).T, -0.1234567);
+        QCOMPARE(*parts.at(1).Vv, 1234567.0);
+        QCOMPARE(*parts.at(2).gamma, 0.1234567);
+        QVERIFY2(row.l_segment.contains(QStringLiteral(";-0.1234567;")), qPrintable(row.l_segment));
+        const QList<std::optional<double>> xud = ArchiveRow::xydValues(row.Xyd);
+        QCOMPARE(*xud.at(2), 0.00001234567);
+    }
+
+    // The line was deleted since the run: said in words, nothing written.
+    void archiveRowOfADeletedLine()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->createComment = true;
+        p.choose(kEastWest);
+        p.w->settingsTabPage->schemeId = 39;
+        TestDb::run(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_id = 4"));
+        TestDb::run(QStringLiteral("DELETE FROM LINE WHERE l_id = 4"));
+        Logs logs;
+        logs.next();
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Линия удалена из базы данных: расчет не записан в архив."));
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+        QCOMPARE(logs.next(), QStringList());
         KALIMAR_VERIFY_UI(ui);
     }
 

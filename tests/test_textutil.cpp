@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <cmath>
+
 #include <limits>
 
 class TestTextUtil : public QObject
@@ -34,6 +36,32 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Russian)); // a comma locale must not leak in
         QCOMPARE(Text::num(value), text);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The shortest text of the same double, read back with toDouble.
+    void exactNumberToText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("seven digits") << 1234567.0 << "1234567";
+        QTest::newRow("seven decimals") << 0.1234567 << "0.1234567";
+        QTest::newRow("a sum's last bit") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("negative") << -5.39 << "-5.39";
+        QTest::newRow("tiny") << 0.00001234567 << "1.234567e-05";
+        QTest::newRow("huge") << 1e300 << "1e+300";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "0";
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "0";
+    }
+    void exactNumberToText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::Russian));
+        QCOMPARE(Text::exact(value), text);
+        QLocale::setDefault(QLocale::c());
+        if (std::isfinite(value))
+            QCOMPARE(Text::toDouble(text), value);
     }
 
     void textToNumber_data()

@@ -320,6 +320,9 @@ private slots:
         QTest::newRow("none saved") << QString();
         QTest::newRow("rectifier box after an AC pair") << kAlternating;
         QTest::newRow("line chosen again after a DC pair") << kDirect;
+        // The automatic choice is refused the same way.
+        QTest::newRow("rectifier box after an automatic choice") << "auto-box";
+        QTest::newRow("line chosen again after an automatic choice") << "auto-line";
     }
     void noPairChosen()
     {
@@ -332,6 +335,16 @@ private slots:
             p.pick("schemeComboBox", kCombined);
             p.w->checkComboSPG->hide();
             QCOMPARE(p.w->raschet.scheme1.scheme_id, -1);
+        } else if (kept.startsWith(QLatin1String("auto"))) {
+            p.automatic({QStringLiteral("cF_F10"), QStringLiteral("cF_2F10")});
+            if (kept == QLatin1String("auto-box")) {
+                p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), true);
+                p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), false);
+            } else {
+                p.line();
+            }
+            QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cAuto_DC"));
+            QVERIFY(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty());
         } else if (kept == kAlternating) {
             p.combined(kAlternating, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"));
             p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), true);
@@ -339,7 +352,7 @@ private slots:
             p.combined(kDirect, QStringLiteral("cF_F10"), QStringLiteral("cF_2F10"));
             p.line();
         }
-        if (!kept.isEmpty()) {
+        if (!kept.isEmpty() && !kept.startsWith(QLatin1String("auto"))) {
             // The pair is still held, but the page shows no type.
             QVERIFY(p.w->raschet.scheme1.scheme_id > 0 && p.w->raschet.scheme2.scheme_id > 0);
             QVERIFY(p.scheme()->GetComboBoxText(QStringLiteral("typeschemeComboBox")).isEmpty());

@@ -387,6 +387,11 @@ void CschemeSlipTabPage::LoadArchiveTask()
     SetScheme(row.scheme_id);
     const int current = ui->schemeComboBox->currentIndex();
     const QString code = current >= 0 && current < listScheme.size() ? listScheme.at(current).name : QString();
+    // A scheme deleted since, or a type no longer offered for the line (its
+    // wire class or the rectifier box changed): the pages show no scheme of
+    // the calculation, so its row is left as it was (its tower included).
+    const bool restored = current >= 0 && current < listScheme.size()
+                          && listScheme.at(current).scheme_id == row.scheme_id;
     const QList<int> ids = ArchiveRow::schemeIds(row.list_schemes_id);
     if (code == kAutoCode) {
         for (tSCHEME &s : listScheme)
@@ -404,7 +409,10 @@ void CschemeSlipTabPage::LoadArchiveTask()
 
     QString error;
     bool asked = false;
-    if (ui->typeschemeComboBox->currentText() == kAlternating) {
+    if (!restored) {
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Схему плавки расчета восстановить не удалось: выберите схему плавки."));
+    } else if (ui->typeschemeComboBox->currentText() == kAlternating) {
         QString opory = row.opory;
         if (opory.isEmpty()) {
             CLoadArchiveTask_AddData *dialog = mainForm->loadArchiveTask_AddData;
@@ -412,7 +420,7 @@ void CschemeSlipTabPage::LoadArchiveTask()
             CUi::exec(dialog);
             asked = true;
             const tTYPE_Opory &t = raschet.Opora;
-            opory = ArchiveRow::oporyText(t.id, t.ab, t.bc, t.ca);
+            opory = ArchiveRow::oporyText(t.id, t.ab, t.bc, t.ca, &Text::exact);
             if (!ArchiveTask::writeOpory(row.task_id, opory, &error))
                 CUi::critical(this, QStringLiteral("Ошибка"), error);
         }

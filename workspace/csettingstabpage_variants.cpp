@@ -58,6 +58,16 @@ bool CsettingsTabPage::Solved_Auto()
 {
     CConfiguration *conf = mainForm->configuration;
     CResultForm *result = mainForm->resultForm;
+    // The choice kept in the calculation input outlives what page 2 shows
+    // (the rectifier box, another line empty the page): a run then would
+    // compare schemes nobody sees chosen.
+    const CschemeSlipTabPage *page = mainForm->schemeSlipTabPage;
+    if (page->GetComboBoxText(QStringLiteral("typeschemeComboBox")) != QStringLiteral("Постоянный ток")
+        || page->GetComboBoxText(QStringLiteral("schemeComboBox"))
+               != QStringLiteral("Автоматический выбор схемы плавки")) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));
+        return false;
+    }
     const int n = mainForm->newTask->listSubline.size();
     if (!segmentsFit(n))
         return false;

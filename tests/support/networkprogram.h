@@ -4,6 +4,7 @@
 #include "network/csubstationlineform.h"
 #include "tests/support/loggedinprogram.h"
 
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -44,13 +45,25 @@ struct NetworkProgram : LoggedInProgram
         return nullptr;
     }
 
-    // A user's click on the item's name.
+    // A user's click on the item's name: its branch opened to reach it, the
+    // mouse pressed on it (which selects it, as Edit and Delete need).
     void click(const QString &name) const
     {
         QTreeWidgetItem *i = item(name);
         if (!i)
             qFatal("no tree item %s", qPrintable(name));
-        emit treeWidget()->itemClicked(i, 0);
+        clickItem(i);
+    }
+    void clickItem(QTreeWidgetItem *i) const
+    {
+        QTreeWidget *t = treeWidget();
+        for (QTreeWidgetItem *p = i->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        t->scrollToItem(i);
+        const QRect r = t->visualItemRect(i);
+        if (!t->isVisible() || !r.isValid())
+            qFatal("tree item %s is not on the screen", qPrintable(i->text(0)));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     }
 
     // "level|logger|message" of every log row, oldest first.

@@ -3,6 +3,7 @@
 #include "task/cnewtask.h"
 #include "tests/support/networkprogram.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -75,4 +76,21 @@ struct TaskPage : NetworkProgram
     }
 
     QComboBox *wireBox(int row) const { return qobject_cast<QComboBox *>(table()->cellWidget(row, 3)); }
+
+    // A user's pick of a row's wire type: the list opened, the entry of that
+    // type id clicked.
+    void pickWire(int row, int typeId) const
+    {
+        QComboBox *box = wireBox(row);
+        const int index = box->findData(typeId);
+        if (index < 0)
+            qFatal("no wire type %d", typeId);
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QModelIndex entry = view->model()->index(index, box->modelColumn());
+        view->scrollTo(entry);
+        const QPoint at = view->visualRect(entry).center();
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
 };
