@@ -281,6 +281,24 @@ const LoopCase kLoops[] = {
     {-1, 0, false, 0.5, 0.6, false, 0, 0, 0, 0},
 };
 
+// The run of case c on the line, through the engine e (whose sink the caller
+// keeps): uncontrolled or controlled, with the case's scheme and current.
+bool runCase(DcLine &line, const RunCase &c, CRasPG &e, TREZ_PG &rez, TREZ_PG_POLN &poln, QList<double> &P,
+             QList<double> &Q, QList<double> &S, QString *error)
+{
+    line.setKind(c.kind, c.kind2);
+    line.cfg.givenCurrentMode = c.given;
+    line.cfg.givenCurrent = c.givenCurrent;
+    if (c.controlled)
+        return e.upg(line.lin, line.n, line.pg, &rez, &poln, line.cfg, c.Iupg, &P, &Q, &S, error);
+    return e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, {}, error);
+}
+
+const char *kindOf(const RunCase &c)
+{
+    return c.combo ? "COMBO" : (c.controlled ? "UP" : "DC");
+}
+
 void fillCaller(TREZ_PG &rez, TREZ_PG_POLN &poln)
 {
     double *r = &rez.pMax;
@@ -397,21 +415,14 @@ private slots:
     {
         QFETCH(const RunCase *, c);
         DcLine line;
-        line.setKind(c->kind, c->kind2);
-        line.cfg.givenCurrentMode = c->given;
-        line.cfg.givenCurrent = c->givenCurrent;
         CRasPG e;
-        CRecordingSink sink(&e, c->combo ? "COMBO" : (c->controlled ? "UP" : "DC"));
+        CRecordingSink sink(&e, kindOf(*c));
         TREZ_PG rez;
         TREZ_PG_POLN poln;
         fillCaller(rez, poln);
         QList<double> P, Q, S;
         QString error;
-        bool ok;
-        if (c->controlled)
-            ok = e.upg(line.lin, line.n, line.pg, &rez, &poln, line.cfg, c->Iupg, &P, &Q, &S, &error);
-        else
-            ok = e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, {}, &error);
+        const bool ok = runCase(line, *c, e, rez, poln, P, Q, S, &error);
         const bool impossible = c->controlled && c->powers == 0;
         QCOMPARE(ok, !impossible);
         if (impossible)
@@ -934,18 +945,16 @@ private slots:
         DcLine line;
         line.lin[2].Lgu = 2;
         line.lin[2].bg = 0.3;
-        line.setKind(c->kind, c->kind2);
-        line.cfg.givenCurrentMode = c->given;
-        line.cfg.givenCurrent = c->givenCurrent;
         CRasPG e;
-        CRecordingSink sink(&e, c->combo ? "COMBO" : (c->controlled ? "UP" : "DC"));
+        CRecordingSink sink(&e, kindOf(*c));
         TREZ_PG rez;
         TREZ_PG_POLN poln;
         QList<double> P, Q, S;
-        if (c->controlled)
-            e.upg(line.lin, line.n, line.pg, &rez, &poln, line.cfg, c->Iupg, &P, &Q, &S);
-        else
-            QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg));
+        QString error;
+        // The controlled run of upgImpossible computes the melting and then
+        // tells that the rectifier cannot give its current.
+        QVERIFY2(runCase(line, *c, e, rez, poln, P, Q, S, &error) || error.startsWith("Режим невозможен: "),
+                 qPrintable(error));
         for (int k = 0; k < rez.cycles; ++k) {
             VERIFY_NEAR(rez.iLoop[k], expected->iLoop[k]);
             for (int s = 0; s < line.n; ++s) {
