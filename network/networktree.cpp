@@ -118,6 +118,7 @@ int levelOf(const QTreeWidgetItem *item)
 void build(QTreeWidget *tree)
 {
     CConfiguration *conf = mainForm->configuration;
+    const int losses = DataBase.connectionLosses();
     conf->loadSTATION();
     conf->loadSUBSTATION();
     conf->loadLINE();
@@ -126,6 +127,10 @@ void build(QTreeWidget *tree)
     conf->loadVOLTAGE();
 
     tree->clear();
+    // Lists read before the connection was lost would make half a network:
+    // the user has been told, the tree shows nothing.
+    if (DataBase.connectionLosses() != losses)
+        return;
     // Every item is complete before it joins the tree, so building it changes
     // no item the tree would report.
     for (const tSTATION &station : conf->stationList) {

@@ -38,6 +38,8 @@ build_project() {
 # copies documents into it but never makes it.
 work_folder_files() {
     local work=$1 f
+    # The folder holds the user's input, layouts and reports: theirs alone.
+    mkdir -p "$work" && chmod 700 "$work" || return 1
     mkdir -p "$work/Image/Schemes" "$work/nomdoc" || return 1
     for f in "$KALIMAR_ROOT"/resources/Image/Schemes/*.png; do
         [ -e "$work/Image/Schemes/${f##*/}" ] || cp "$f" "$work/Image/Schemes/" || return 1

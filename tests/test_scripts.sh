@@ -43,6 +43,7 @@ check "  every one of them" test "$(ls "$wf/Image/Schemes" | wc -l)" = "$(ls "$K
 check "  a missing one copied" cmp -s "$wf/Image/Schemes/cTTD.png" "$KALIMAR_ROOT/resources/Image/Schemes/cTTD.png"
 check "  one already there kept" test "$(cat "$wf/Image/Schemes/cF_F10.png")" = mine
 check "the folder of the normative documents is made" test -d "$wf/nomdoc"
+check "the working folder is its user's alone" test "$(stat -c %a "$wf")" = 700
 
 # --- the user manual in the working folder ------------------------------------
 fakebuild=$work/build
