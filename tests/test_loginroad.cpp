@@ -152,9 +152,19 @@ private slots:
     }
 
     // A connection the server has dropped is no empty database: the press
-    // reads it again on a new connection, builds nothing and logs in.
-    void droppedConnectionIsReadAgain()
+    // reads it again on a new connection, builds nothing and logs in. When
+    // no new connection can be made, one box says so with the server's
+    // reason (no login is refused as unknown) and a later press logs in.
+    void droppedConnectionAtLogin_data()
     {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("read again") << true;
+        QTest::newRow("unreachable, then back") << false;
+    }
+
+    void droppedConnectionAtLogin()
+    {
+        QFETCH(bool, reachable);
         TempWorkDir dir;
         TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
@@ -163,41 +173,25 @@ private slots:
         CRecordingUi ui;
         MainWindow main;
         QVERIFY(DataBase.IsOpen());
+        if (!reachable)
+            QVERIFY(TestDb::allowConnections(db.name(), false));
         QVERIFY(TestDb::endSession());
         press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
-        KALIMAR_VERIFY_UI(ui);
-        QVERIFY(main.isVisible());
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
-    }
-
-    // The dropped connection cannot be made again: one box says so, with the
-    // server's reason; nothing is built, no login is refused as unknown, and
-    // a later press with the server back logs in.
-    void unreachableDatabaseIsToldOnce()
-    {
-        TempWorkDir dir;
-        TestDb::Scope db(TestDb::Built);
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        qputenv("KALIMAR_ADMIN_PASSWORD", TestDb::adminPassword().toUtf8());
-        CRecordingUi ui;
-        MainWindow main;
-        QVERIFY(TestDb::allowConnections(db.name(), false));
-        QVERIFY(TestDb::endSession());
-        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
-        QVERIFY(TestDb::allowConnections(db.name(), true));
-        const QList<CRecordingUi::Call> boxes = ui.boxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
-        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
-        const QString prefix = QStringLiteral("Нет соединения с базой данных: ");
-        QVERIFY2(boxes.first().text.startsWith(prefix) && boxes.first().text.contains(QStringLiteral("accepting")),
-                 qPrintable(boxes.first().text));
-        QVERIFY(main.configuration->isVisible());
-        QVERIFY(!main.isVisible());
-
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui.reset();
-        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        if (!reachable) {
+            QVERIFY(TestDb::allowConnections(db.name(), true));
+            const QList<CRecordingUi::Call> boxes = ui.boxes();
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+            QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+            QVERIFY2(boxes.first().text.startsWith(QStringLiteral("Нет соединения с базой данных: ")) &&
+                         boxes.first().text.contains(QStringLiteral("accepting")),
+                     qPrintable(boxes.first().text));
+            QVERIFY(main.configuration->isVisible());
+            QVERIFY(!main.isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the press is over
+            ui.reset();
+            press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        }
         KALIMAR_VERIFY_UI(ui);
         QVERIFY(main.isVisible());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
