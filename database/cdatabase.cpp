@@ -26,6 +26,11 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
     const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
                      l = login.toLocal8Bit(), w = password.toLocal8Bit();
     auto arg = [](const QString &s, const QByteArray &b) { return s.isEmpty() ? nullptr : b.constData(); };
+    // A server that does not answer at all would hold the window for the
+    // system's connect timeout (minutes) at the login and at every
+    // reconnect after a lost connection; libpq takes its own limit from here.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", "10");
     connection = PQsetdbLogin(arg(host, h), arg(port, p), nullptr, nullptr, arg(dbName, d), arg(login, l),
                               arg(password, w));
     if (connection && PQstatus(connection) == CONNECTION_OK) {

@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT $1::text"), {QStringLiteral("Ёжик ✓")}), QStringLiteral("Ёжик ✓"));
     }
 
+    // A server that does not answer holds a connect (the login, a
+    // reconnect) for seconds, not for the system's minutes.
+    void connectTimeoutIsBounded()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString timeout;
+        PQconninfoOption *options = PQconninfo(DataBase.Connection());
+        for (PQconninfoOption *o = options; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, "connect_timeout") == 0)
+                timeout = QString::fromLatin1(o->val);
+        PQconninfoFree(options);
+        QCOMPARE(timeout, QStringLiteral("10"));
+    }
+
     // The session is ended under the program (a restarted server, an
     // administrator): a read is repeated on a new connection, a change is
     // not, and neither is told through the handler.
