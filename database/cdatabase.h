@@ -60,16 +60,6 @@ public:
     // empty for a result that succeeded or none.
     static QString ErrorCode(const pg_result *res);
 
-    // Transactions for changes of several statements. Begin nests: the outer
-    // call opens the transaction, inner calls set savepoints, and Commit and
-    // Rollback close the innermost level. Each returns true on success.
-    bool Begin(QString &err);
-    bool Commit(QString &err);
-    bool Rollback();
-    int TransactionDepth() const { return depth; }
-
-    PGconn *Connection() const { return connection; }
-
     // A lost connection (a restarted server, an ended session) is found when
     // a statement fails with the connection broken. It is given one
     // reconnect with the settings it was opened with; a query of Read that
@@ -87,6 +77,16 @@ public:
     // How often a statement failed for a lost connection; a window compares
     // it around its load to tell an unread database from an empty one.
     int connectionLosses() const { return losses; }
+
+    // Transactions for changes of several statements. Begin nests: the outer
+    // call opens the transaction, inner calls set savepoints, and Commit and
+    // Rollback close the innermost level. Each returns true on success.
+    bool Begin(QString &err);
+    bool Commit(QString &err);
+    bool Rollback();
+    int TransactionDepth() const { return depth; }
+
+    PGconn *Connection() const { return connection; }
 
     // Bulk loading for the schema builder (cdatabase_bulk.cpp). Table names
     // reach statement text only when they are tables of the program.
@@ -114,14 +114,14 @@ private:
     PGresult *send(const QString &sql, const QStringList &params, Repeat repeat);
     bool reconnect();
     PGresult *lostResult(const QString &serverMessage);
-
-    PGconn *connection = nullptr;
-    int depth = 0;
     // The transaction lost its connection: nothing more of it is sent.
     bool broken = false;
     QString lost;
     int losses = 0;
     std::function<void(const QString &)> onLost;
+
+    PGconn *connection = nullptr;
+    int depth = 0;
 };
 
 extern CDataBase DataBase;

@@ -125,12 +125,14 @@ void build(QTreeWidget *tree)
     conf->loadLINESEGMENT();
     conf->loadSCHEME();
     conf->loadVOLTAGE();
-
-    tree->clear();
     // Lists read before the connection was lost would make half a network:
     // the user has been told, the tree shows nothing.
-    if (DataBase.connectionLosses() != losses)
+    if (DataBase.connectionLosses() != losses) {
+        tree->clear();
         return;
+    }
+
+    tree->clear();
     // Every item is complete before it joins the tree, so building it changes
     // no item the tree would report.
     for (const tSTATION &station : conf->stationList) {
