@@ -4,9 +4,9 @@
 #include "archive/cpreviewimport.h"
 #include "archive/oldarchivefile.h"
 #include "shell/cui.h"
+#include "shell/regularfile.h"
 
 #include <QDir>
-#include <QFile>
 
 CimportCfg::CimportCfg(QWidget *parent) : QWidget(parent), ui(new Ui::CimportCfg)
 {
@@ -99,15 +99,17 @@ void CimportCfg::schemeTros()
 
 void CimportCfg::importFile(int fileKind, const QString &kindText)
 {
-    QFile file(ui->pathBox->text());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file of the format's size is read: a device or a FIFO
+    // chosen in the dialog would never end or never answer.
+    QByteArray bytes;
+    const RegularFile::Outcome outcome = RegularFile::read(ui->pathBox->text(), OldArchive::kMaxFileBytes, &bytes);
+    if (outcome == RegularFile::NotOpened) {
         CUi::warning(this, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    OldArchive::Result data = OldArchive::read(fileKind, bytes);
-    if (data.error) {
+    OldArchive::Result data =
+        outcome == RegularFile::Read ? OldArchive::read(fileKind, bytes) : OldArchive::Result{};
+    if (outcome != RegularFile::Read || data.error) {
         CUi::warning(this, QStringLiteral("Ошибка файла"), QStringLiteral("Неверный формат файла"));
         return;
     }

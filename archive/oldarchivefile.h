@@ -39,6 +39,10 @@ constexpr int kTrosRecord = 748;
 constexpr int kCaptionBlock = 21;
 constexpr int kCaptionCount = 20;
 constexpr int kCaptionField = kCaptionBlock * kCaptionCount; // 420
+// The largest file read at all: some 34 000 alternating-current or 100 000
+// direct-current segments, far beyond the set-ups the old program kept and
+// the preview can show. A larger file is refused before it is read.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 // What a file hands on to the preview: three arrays of equal length, one
 // element per segment in file order, and for a direct-current file its lines

@@ -172,8 +172,12 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
             logger->InfoIfOn(deletedLog + shifted(key, t.listOffset));
     if (!walk.stoppedBy.isEmpty())
         CUi::critical(parent, kError, walk.stoppedBy);
-    if (!walk.refused.isEmpty())
-        CUi::critical(parent, kError, walk.refused.join(QLatin1Char('\n')));
+    if (!walk.refused.isEmpty()) {
+        // A lost connection fails every row after it with the same text.
+        QStringList refused = walk.refused;
+        refused.removeDuplicates();
+        CUi::critical(parent, kError, refused.join(QLatin1Char('\n')));
+    }
     return walk;
 }
 

@@ -9,10 +9,12 @@
 #include "shell/cui.h"
 #include "shell/mainwindow.h"
 
+#include <QEventLoop>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -48,13 +50,16 @@ struct Cells
     int right() { return CDataBase::BoolToInt(s()); }
 };
 
-// Runs a loader's query and hands each row to fill, in result order. A failed
-// query, a lost connection or an empty table leave nothing behind.
+// Runs a loader's query and hands each row to fill, in result order; the
+// row count, or -1 when the query failed (a lost connection the database
+// layer has told the user of). Nothing is added then: never stale rows.
 template <typename Row, typename Fill>
 int readRows(QList<Row> &list, const QString &sql, const QStringList &params, Fill fill)
 {
     pg_result *res = nullptr;
-    const int count = DataBase.Read(sql, params, res);
+    int count = DataBase.Read(sql, params, res);
+    if (count == 0 && !DataBase.ReadError(res).isEmpty())
+        count = -1;
     for (int r = 0; r < count; ++r) {
         Cells c{res, r};
         Row row;
@@ -167,6 +172,11 @@ CConfiguration::CConfiguration(QWidget *parent)
 {
     ui->setupUi(this);
     CLog4net::bindSwitch(&log);
+    loginPause = [](int ms) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    };
     ui->UserLogin->setMaxLength(ColumnSize::Users::UserName);
 
     openAnimation = new QPropertyAnimation(this, "size", this);
@@ -265,15 +275,40 @@ void CConfiguration::on_pushButton_clicked()
 
     const QString typed = ui->UserPassword->text();
     pg_result *res = nullptr;
+    const int losses = DataBase.connectionLosses();
+    const quint64 derived = CPassword::derivations();
     const int count = DataBase.Read(QStringLiteral("SELECT Id, Password, UserRole, UserLan FROM Users "
                                                    "WHERE UserName = $1 ORDER BY Id"),
                                     {ui->UserLogin->text()}, res);
+    const QString readError = count > 0 ? QString() : DataBase.ReadError(res);
+    if (!readError.isEmpty()) {
+        // An unread table is no unknown login. A lost connection has been
+        // told by the database layer already.
+        CDataBase::Clear(res);
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не удается прочитать базу данных: ") + readError);
+        return;
+    }
     int found = -1;
     for (int r = 0; r < count && found < 0; ++r) {
         // A row without any password lets nobody in, not even with an empty one.
         if (!PQgetisnull(res, r, 1) && checkPassword(typed, CDataBase::Cell(res, r, 1)))
             found = r;
     }
+    // An unknown login (or one without a stored key) costs the same key
+    // derivation as a known one: the time of the answer does not tell which
+    // names exist.
+    if (CPassword::derivations() == derived)
+        CPassword::checkNothing(typed);
+    // Guessing is slowed: from the fourth failed login in a row on, each
+    // answer waits a second longer than the one before, up to ten.
+    const int pause = std::min(std::max(failedLogins - 2, 0), 10);
+    if (pause > 0) {
+        ui->pushButton->setEnabled(false);
+        loginPause(pause * 1000);
+        ui->pushButton->setEnabled(true);
+    }
+    failedLogins = found < 0 ? failedLogins + 1 : 0;
     if (found < 0) {
         CDataBase::Clear(res);
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
@@ -469,7 +504,7 @@ int CConfiguration::loadTROSWIRE_Info(int id)
                                    t.X = c.s();
                                    t.R = c.s();
                                });
-    if (count > 0)
+    if (count != 0)
         return count;
     // Cables taken over from older databases lack these rows: ask for them.
     auto dialog = std::make_unique<CAddTypeTros_AddData>(nullptr);

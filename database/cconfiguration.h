@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QPropertyAnimation;
 
 namespace Ui {
@@ -79,7 +81,7 @@ public:
     void loadTYPEWIRE_Only();
     void loadTROSWIRE();
     // Rows of one cable (user cables from 1000 up); the count, 0 for none or
-    // -1 when the query could not be sent. A cable without data gets the
+    // -1 when the query failed. A cable without data gets the
     // dialog that asks for it; the list stays empty in that call.
     int loadTROSWIRE_Info(int id);
     void loadMARKWIRES();
@@ -106,6 +108,11 @@ public:
     static QString hashPassword(const QString &password);
     static bool checkPassword(const QString &password, const QString &stored);
 
+    // How the login waits before answering after failed logins (ms); by
+    // default the window keeps painting and takes no input meanwhile. Tests
+    // record the waits instead of sleeping.
+    void setLoginPause(std::function<void(int ms)> pause) { loginPause = std::move(pause); }
+
 private slots:
     void on_pushButton_clicked();
     void on_checkBox_stateChanged(int state);
@@ -117,6 +124,9 @@ private:
 
     Ui::CConfiguration *ui;
     CLog4net logger;
+    // Failed logins in a row, in this run.
+    int failedLogins = 0;
+    std::function<void(int ms)> loginPause;
     QPropertyAnimation *openAnimation;
     QPropertyAnimation *closeAnimation;
 };

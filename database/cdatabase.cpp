@@ -22,9 +22,15 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
         connection = nullptr;
     }
     depth = 0;
+    broken = false;
     const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
                      l = login.toLocal8Bit(), w = password.toLocal8Bit();
     auto arg = [](const QString &s, const QByteArray &b) { return s.isEmpty() ? nullptr : b.constData(); };
+    // A server that does not answer at all would hold the window for the
+    // system's connect timeout (minutes) at the login and at every
+    // reconnect after a lost connection; libpq takes its own limit from here.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", "10");
     connection = PQsetdbLogin(arg(host, h), arg(port, p), nullptr, nullptr, arg(dbName, d), arg(login, l),
                               arg(password, w));
     if (connection && PQstatus(connection) == CONNECTION_OK) {
@@ -50,6 +56,7 @@ void CDataBase::Close()
         PQfinish(connection);
     connection = nullptr;
     depth = 0;
+    broken = false;
 }
 
 PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
@@ -69,25 +76,101 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
                         nullptr, 0);
 }
 
+QString CDataBase::lostText(const QString &serverMessage)
+{
+    return QStringLiteral("Нет соединения с базой данных: ") + serverMessage.trimmed();
+}
+
+void CDataBase::setConnectionLostHandler(std::function<void(const QString &)> handler)
+{
+    onLost = std::move(handler);
+}
+
+bool CDataBase::reconnect()
+{
+    PQreset(connection);
+    if (PQstatus(connection) != CONNECTION_OK)
+        return false;
+    PQsetClientEncoding(connection, "UTF8");
+    return true;
+}
+
+PGresult *CDataBase::lostResult(const QString &serverMessage)
+{
+    ++losses;
+    if (!serverMessage.trimmed().isEmpty() || lost.isEmpty())
+        lost = lostText(serverMessage);
+    // No message of its own: ReadError gives `lost` for it.
+    return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+}
+
+PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat repeat)
+{
+    if (!connection || (!broken && PQstatus(connection) == CONNECTION_OK)) {
+        PGresult *res = exec(sql, params);
+        if (!connection || PQstatus(connection) != CONNECTION_BAD) {
+            if (PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK)
+                lost.clear();
+            return res;
+        }
+        // Lost while the statement ran: whether a change was done is unknown.
+        QString message = QString::fromUtf8(PQresultErrorMessage(res));
+        if (message.trimmed().isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(connection));
+        PQclear(res);
+        if (depth > 0) {
+            broken = true;
+            return lostResult(message);
+        }
+        if (!reconnect())
+            return lostResult(QString::fromUtf8(PQerrorMessage(connection)));
+        if (repeat == Once)
+            return lostResult(message);
+        res = exec(sql, params);
+        if (PQstatus(connection) != CONNECTION_BAD)
+            return res;
+        message = QString::fromUtf8(PQerrorMessage(connection));
+        PQclear(res);
+        return lostResult(message);
+    }
+    // Found broken before: nothing of this statement was sent. A transaction
+    // that lost its connection stays failed to its end.
+    if (broken || depth > 0) {
+        broken = true;
+        return lostResult(QString());
+    }
+    if (!reconnect())
+        return lostResult(QString::fromUtf8(PQerrorMessage(connection)));
+    return send(sql, params, repeat);
+}
+
 int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QString &err)
 {
     if (sql.isEmpty())
         return -1;
-    PGresult *res = exec(sql, params);
+    const int before = losses;
+    // Opening a transaction changes nothing, so it may be sent again.
+    const Repeat repeat = depth == 0 && sql == QLatin1String("BEGIN") ? RepeatAfterReconnect : Once;
+    PGresult *res = send(sql, params, repeat);
     const int status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK)
-        err = QString::fromUtf8(PQerrorMessage(connection));
+        err = losses != before ? lost : QString::fromUtf8(PQerrorMessage(connection));
     PQclear(res);
     return status;
 }
 
 int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&res)
 {
-    if (sql.isEmpty() || !IsOpen())
+    if (sql.isEmpty() || !connection)
         return -1;
-    res = exec(sql, params);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+    const int before = losses;
+    const bool read = depth == 0 && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    res = send(sql, params, read ? RepeatAfterReconnect : Once);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        if (losses != before && read && onLost)
+            onLost(lost);
         return 0;
+    }
     return PQntuples(res);
 }
 
@@ -143,6 +226,8 @@ QString CDataBase::ReadError(const pg_result *res) const
     if (!connection)
         return QStringLiteral("Нет соединения с базой данных");
     const QString own = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
+    if (own.isEmpty() && !lost.isEmpty())
+        return lost;
     return own.isEmpty() ? LastError().trimmed() : own;
 }
 
@@ -182,6 +267,7 @@ bool CDataBase::Commit(QString &err)
         return false;
     }
     --depth;
+    broken = broken && depth > 0;
     return status == PGRES_COMMAND_OK;
 }
 
@@ -195,6 +281,7 @@ bool CDataBase::Rollback()
     if (depth > 1)
         SendSqlQuery(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1), err);
     --depth;
+    broken = broken && depth > 0;
     return status == PGRES_COMMAND_OK;
 }
 

@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
+
 typedef PGresult pg_result;
 
 class QTextStream;
@@ -58,6 +60,24 @@ public:
     // empty for a result that succeeded or none.
     static QString ErrorCode(const pg_result *res);
 
+    // A lost connection (a restarted server, an ended session) is found when
+    // a statement fails with the connection broken. It is given one
+    // reconnect with the settings it was opened with; a query of Read that
+    // is a SELECT outside a transaction is then run again. Nothing else is
+    // repeated: a change may have been done before the loss, and a
+    // transaction that lost its connection fails to its end (its further
+    // statements are not sent, Commit fails), so no half of it reaches the
+    // new connection. Such failures carry lostText(server's message) as
+    // their error; a SELECT of Read outside a transaction that stays without
+    // a result also goes to the handler, so that the user learns that the
+    // database was not read rather than see empty lists (a change, and
+    // anything in a transaction, is told by its caller as a refused write).
+    static QString lostText(const QString &serverMessage);
+    void setConnectionLostHandler(std::function<void(const QString &text)> handler);
+    // How often a statement failed for a lost connection; a window compares
+    // it around its load to tell an unread database from an empty one.
+    int connectionLosses() const { return losses; }
+
     // Transactions for changes of several statements. Begin nests: the outer
     // call opens the transaction, inner calls set savepoints, and Commit and
     // Rollback close the innermost level. Each returns true on success.
@@ -87,6 +107,18 @@ public:
 
 private:
     PGresult *exec(const QString &sql, const QStringList &params);
+    enum Repeat { Once, RepeatAfterReconnect };
+    // exec with the lost-connection rules above; nullptr only without a
+    // connection handle. A statement that failed for a lost connection gives
+    // a failed result whose text ReadError and SendSqlQuery take from lost.
+    PGresult *send(const QString &sql, const QStringList &params, Repeat repeat);
+    bool reconnect();
+    PGresult *lostResult(const QString &serverMessage);
+    // The transaction lost its connection: nothing more of it is sent.
+    bool broken = false;
+    QString lost;
+    int losses = 0;
+    std::function<void(const QString &)> onLost;
 
     PGconn *connection = nullptr;
     int depth = 0;

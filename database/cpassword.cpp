@@ -1,5 +1,7 @@
 #include "database/cpassword.h"
 
+#include <atomic>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -8,8 +10,11 @@ namespace {
 
 const QLatin1String prefix("P1$");
 
+std::atomic<quint64> derived{0};
+
 QByteArray derive(const QString &password, const QByteArray &salt)
 {
+    ++derived;
     const QByteArray utf8 = password.toUtf8();
     QByteArray key(CPassword::KeyBytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(),
@@ -83,4 +88,15 @@ bool CPassword::check(const QString &password, const QString &stored)
         return false;
     const QByteArray typed = derive(password, salt);
     return typed.size() == key.size() && CRYPTO_memcmp(typed.constData(), key.constData(), key.size()) == 0;
+}
+
+void CPassword::checkNothing(const QString &password)
+{
+    // A fixed salt: the key is thrown away, only its cost counts.
+    derive(password, QByteArray(SaltBytes, '\x5a'));
+}
+
+quint64 CPassword::derivations()
+{
+    return derived;
 }

@@ -26,6 +26,15 @@ public:
     // An empty typed password never passes.
     static bool check(const QString &password, const QString &stored);
 
+    // The key derivation of one check, against nothing: for a login that
+    // has no stored key to check (an unknown name, an old clear-text
+    // password), so that its answer takes as long as any other.
+    static void checkNothing(const QString &password);
+
+    // Keys derived by this process so far: a hash or a check of a stored
+    // form derives one, and so does checkNothing.
+    static quint64 derivations();
+
     // The value has the shape of the stored form ("P1$", 48 characters).
     // Values without it are clear text, which the login replaces.
     static bool isStoredForm(const QString &stored);

@@ -39,8 +39,11 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
     int version = 0;
     QStringList tables;
     QString err;
+    const int losses = DataBase.connectionLosses();
     if (!builder.readVersion(version, err) || !builder.missingTables(tables, err)) {
-        CUi::critical(parent, QStringLiteral("Ошибка"), QStringLiteral("Не удается прочитать базу данных: ") + err);
+        // A lost connection has been told by the database layer already.
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(parent, QStringLiteral("Ошибка"), QStringLiteral("Не удается прочитать базу данных: ") + err);
         return Failed;
     }
     const int missing = int(tables.size());

@@ -3,10 +3,14 @@
 
 #include "exchange/k3export.h"
 #include "shell/cui.h"
+#include "shell/regularfile.h"
+#include "shell/wholefile.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -16,6 +20,58 @@ QString settingsPath()
 {
     return QDir::current().filePath(QStringLiteral("settings_k3.ini"));
 }
+
+// Far more than four connection fields take.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+
+// The settings file goes by the rules of the program's other files in the
+// working folder: read only as a plain small file (never through a link, a
+// FIFO or a device), written whole in place of a link, the user's alone.
+// QSettings itself would follow a link both ways, so it works on a private
+// copy that the file is read into and written from.
+class K3Settings
+{
+public:
+    K3Settings() : copy(folder.filePath(QStringLiteral("settings_k3.ini")))
+    {
+        QByteArray bytes;
+        if (RegularFile::read(settingsPath(), kMaxSettingsBytes, &bytes, RegularFile::NoLinks) == RegularFile::Read
+            && !bytes.isEmpty()) {
+            QFile file(copy);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    }
+
+    bool contains(const char *key) const { return QSettings(copy, QSettings::IniFormat).contains(QLatin1String(key)); }
+    QString value(const char *key) const
+    {
+        return QSettings(copy, QSettings::IniFormat).value(QLatin1String(key)).toString();
+    }
+
+    bool save(const QList<QPair<const char *, QString>> &values) const
+    {
+        {
+            QSettings settings(copy, QSettings::IniFormat);
+            for (const auto &v : values)
+                settings.setValue(QLatin1String(v.first), v.second);
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                return false;
+        }
+        QFile file(copy);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        return WholeFile::save(
+            settingsPath(), [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); }, nullptr,
+            WholeFile::OwnFile);
+    }
+
+private:
+    QTemporaryDir folder;
+    QString copy;
+};
 
 } // namespace
 
@@ -36,29 +92,23 @@ CExportFromKalimar3::~CExportFromKalimar3()
 
 void CExportFromKalimar3::loadSettings()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    if (!settings.contains(QStringLiteral("CONNECT/host"))) {
-        // A local instance under the name SQL Server gives it by default.
-        settings.setValue(QStringLiteral("CONNECT/host"), QStringLiteral("localhost\\SQLEXPRESS"));
-        settings.setValue(QStringLiteral("CONNECT/dbName"), QStringLiteral("Kalimar"));
-        settings.setValue(QStringLiteral("CONNECT/Port"), QStringLiteral("5432"));
-        settings.setValue(QStringLiteral("CONNECT/loginText"), QStringLiteral("postgres"));
-        settings.sync();
-    }
-    ui->serverNameText->setText(settings.value(QStringLiteral("CONNECT/host")).toString());
-    ui->databaseNameText->setText(settings.value(QStringLiteral("CONNECT/dbName")).toString());
-    ui->PortText->setText(settings.value(QStringLiteral("CONNECT/Port")).toString());
-    ui->loginText->setText(settings.value(QStringLiteral("CONNECT/loginText")).toString());
+    // A file without a server gives the presets (a local instance under the
+    // name SQL Server gives it), whatever else it holds; nothing is written
+    // until an export saves the fields.
+    const K3Settings settings;
+    const bool given = settings.contains("CONNECT/host");
+    ui->serverNameText->setText(given ? settings.value("CONNECT/host") : QStringLiteral("localhost\\SQLEXPRESS"));
+    ui->databaseNameText->setText(given ? settings.value("CONNECT/dbName") : QStringLiteral("Kalimar"));
+    ui->PortText->setText(given ? settings.value("CONNECT/Port") : QStringLiteral("5432"));
+    ui->loginText->setText(given ? settings.value("CONNECT/loginText") : QStringLiteral("postgres"));
 }
 
 void CExportFromKalimar3::Save()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("CONNECT/host"), ui->serverNameText->text());
-    settings.setValue(QStringLiteral("CONNECT/dbName"), ui->databaseNameText->text());
-    settings.setValue(QStringLiteral("CONNECT/Port"), ui->PortText->text());
-    settings.setValue(QStringLiteral("CONNECT/loginText"), ui->loginText->text());
-    settings.sync();
+    K3Settings().save({{"CONNECT/host", ui->serverNameText->text()},
+                       {"CONNECT/dbName", ui->databaseNameText->text()},
+                       {"CONNECT/Port", ui->PortText->text()},
+                       {"CONNECT/loginText", ui->loginText->text()}});
 }
 
 void CExportFromKalimar3::BdToXML()

@@ -137,12 +137,19 @@ int levelOf(const QTreeWidgetItem *item)
 void build(QTreeWidget *tree)
 {
     CConfiguration *conf = mainForm->configuration;
+    const int losses = DataBase.connectionLosses();
     conf->loadSTATION();
     conf->loadSUBSTATION();
     conf->loadLINE();
     conf->loadLINESEGMENT();
     conf->loadSCHEME();
     conf->loadVOLTAGE();
+    // Lists read before the connection was lost would make half a network:
+    // the user has been told, the tree shows nothing.
+    if (DataBase.connectionLosses() != losses) {
+        tree->clear();
+        return;
+    }
 
     tree->clear();
     // Every item is complete before it joins the tree, so building it changes

@@ -48,6 +48,8 @@ build_project() {
 # copies documents into it but never makes it.
 work_folder_files() {
     local work=$1 f
+    # The folder holds the user's input, layouts and reports: theirs alone.
+    mkdir -p "$work" && chmod 700 "$work" || return 1
     mkdir -p "$work/Image/Schemes" "$work/nomdoc" || return 1
     for f in "$KALIMAR_ROOT"/resources/Image/Schemes/*.png; do
         [ -e "$work/Image/Schemes/${f##*/}" ] || cp "$f" "$work/Image/Schemes/" || return 1
@@ -141,12 +143,23 @@ pg_start() {
     pg_safe_path "$dir" || return 1
     bin=$(pg_bindir)
     [ -n "$bin" ] || { echo "PostgreSQL server binaries not found" >&2; return 1; }
-    mkdir -p "$dir/sock"
-    [ "$(id -u)" -eq 0 ] && chown -R postgres:postgres "$dir"
-    chmod 700 "$dir/sock"
+    # What lies in the folder belongs to the account that runs the server, so
+    # root acts there only as that account: a link planted in it would lead
+    # root's chmod or log write to any folder or file of the system.
+    if [ "$(id -u)" -eq 0 ]; then
+        mkdir -p "$dir" && chown postgres:postgres "$dir" || return 1
+    fi
+    pg_run mkdir -p "$dir/sock" || return 1
+    if [ -L "$dir/sock" ]; then
+        echo "Refused: $dir/sock is a link; remove it and start again." >&2
+        return 1
+    fi
+    pg_run chmod 700 "$dir/sock" || return 1
     if [ ! -f "$dir/data/PG_VERSION" ]; then
-        pg_run "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 ${PG_INITDB_EXTRA:-} >"$dir/initdb.log" 2>&1 \
-            || { cat "$dir/initdb.log" >&2; return 1; }
+        # shellcheck disable=SC2016
+        pg_run sh -c 'rm -f "$0" && exec "$@" >"$0" 2>&1' "$dir/initdb.log" \
+            "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 ${PG_INITDB_EXTRA:-} \
+            || { pg_run cat "$dir/initdb.log" >&2; return 1; }
     fi
     pg_run "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
         -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c unix_socket_permissions=0700 -p 5432 ${PG_SERVER_EXTRA:-}" start >/dev/null \

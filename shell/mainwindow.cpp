@@ -36,6 +36,7 @@
 #include "shell/cadministrationroles.h"
 #include "shell/cadministrationusers.h"
 #include "shell/ceditcommentdbform.h"
+#include "shell/connectionlost.h"
 #include "shell/cui.h"
 #include "shell/guilayout.h"
 #include "shell/windowplacement.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->setupUi(this);
     logger = new CLog4net(QStringLiteral("Kalimar.MainWindow"));
     mainForm = this;
+    ConnectionLost::install();
 
     // The forms are built in this order because a form's constructor may
     // reach the forms built before it through mainForm.
@@ -153,8 +155,10 @@ MainWindow::~MainWindow()
     delete configuration;
     delete ui;
     delete logger;
-    if (mainForm == this)
+    if (mainForm == this) {
+        ConnectionLost::uninstall();
         mainForm = nullptr;
+    }
 }
 
 QList<QWidget *> MainWindow::forms() const

@@ -1,17 +1,36 @@
 #include "shell/wholefile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace WholeFile {
 
-bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error)
+bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error, Kind kind)
 {
+    // QSaveFile would write to the target of a link; the link itself goes
+    // and the new file takes its place.
+    if (kind == OwnFile && QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        if (error)
+            *error = QStringLiteral("не удалось заменить ссылку");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    // Closed before a byte is written, whatever mode a file it replaces had.
+    if (kind == OwnFile && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        file.commit();
         return false;
     }
     // commit() misses a write refused when the buffer is flushed on closing

@@ -34,6 +34,7 @@ LoadResult loadXml(const QString &path, QDomDocument &doc);
 // it once complete: write fills the device and returns false to give up. A
 // failed write or a full disk leaves the previous file as it was; a link at
 // path is replaced by the new file, and what it points at is not touched.
+// The file is the user's alone (mode 600).
 bool save(const QString &path, const std::function<bool(QIODevice *)> &write);
 
 // Removes the file (a link itself, not what it points at); a missing file is fine.

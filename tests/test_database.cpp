@@ -9,6 +9,8 @@ class TestDatabase : public QObject
 {
     Q_OBJECT
 
+    static void endSession() { QVERIFY(TestDb::endSession()); }
+
 private slots:
     void emptyStatementSendsNothing()
     {
@@ -167,19 +169,142 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT $1::text"), {QStringLiteral("Ёжик ✓")}), QStringLiteral("Ёжик ✓"));
     }
 
-    void lostConnectionDoesNotCrash()
+    // A server that does not answer holds a connect (the login, a
+    // reconnect) for seconds, not for the system's minutes.
+    void connectTimeoutIsBounded()
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        QVERIFY(TestDb::execOn(QStringLiteral("postgres"), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
-        QString err;
-        const int status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('x')"), {}, err);
-        QVERIFY(status != 1);
-        QVERIFY(!err.isEmpty());
+        QString timeout;
+        PQconninfoOption *options = PQconninfo(DataBase.Connection());
+        for (PQconninfoOption *o = options; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, "connect_timeout") == 0)
+                timeout = QString::fromLatin1(o->val);
+        PQconninfoFree(options);
+        QCOMPARE(timeout, QStringLiteral("10"));
+    }
+
+    // The session is ended under the program (a restarted server, an
+    // administrator): a read is repeated on a new connection, a change is
+    // not, and neither is told through the handler.
+    void lostConnectionIsReconnected()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QStringList told;
+        DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
+
+        endSession();
         pg_result *res = nullptr;
-        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), -1);
-        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("SELECT 1"), {}, err), int(PGRES_FATAL_ERROR));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 'read again'"), {}, res), 1);
+        QCOMPARE(CDataBase::Cell(res, 0, 0), QStringLiteral("read again"));
+        CDataBase::Clear(res);
+
+        endSession();
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('x')"), {}, err),
+                 int(PGRES_FATAL_ERROR));
+        QVERIFY2(err.startsWith(QStringLiteral("Нет соединения с базой данных: ")) && err.size() > 32, qPrintable(err));
+        // Not repeated: the change may have been done before the loss.
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+        QCOMPARE(DataBase.IsOpen(), 1);
+
+        // An INSERT that returns rows is a change too.
+        endSession();
+        QCOMPARE(DataBase.Read(QStringLiteral("INSERT INTO probe (name) VALUES ('y') RETURNING id"), {}, res), 0);
+        QVERIFY(DataBase.ReadError(res).startsWith(QStringLiteral("Нет соединения с базой данных: ")));
+        CDataBase::Clear(res);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+
+        // A transaction is opened on the new connection.
+        endSession();
+        {
+            CTransaction t;
+            QVERIFY2(t.ok(), qPrintable(t.error()));
+            QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('z')"), {}, err), 1);
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("z"));
+        QCOMPARE(told, QStringList());
+        DataBase.setConnectionLostHandler(nullptr);
+    }
+
+    // No reconnect is possible: the read fails with the reason and is told
+    // once per failed read; it never reads as an empty result.
+    void unreachableServerIsNoEmptyResult()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::run(QStringLiteral("INSERT INTO probe (name) VALUES ('there')"));
+        QStringList told;
+        DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
+        const int losses = DataBase.connectionLosses();
+        QVERIFY(TestDb::allowConnections(db.name(), false));
+        endSession();
+
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT name FROM probe"), {}, res), 0);
+        const QString why = DataBase.ReadError(res);
+        CDataBase::Clear(res);
+        QVERIFY2(why.startsWith(QStringLiteral("Нет соединения с базой данных: ")) &&
+                     why.contains(QStringLiteral("not currently accepting connections")),
+                 qPrintable(why));
+        QCOMPARE(told, QStringList{why});
+        QVERIFY(DataBase.connectionLosses() > losses);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT name FROM probe"), {}, res), 0);
+        QVERIFY(!DataBase.ReadError(res).isEmpty());
+        CDataBase::Clear(res);
+        QCOMPARE(told.size(), 2);
+
+        QVERIFY(TestDb::allowConnections(db.name(), true));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT name FROM probe"), {}, res), 1);
+        QCOMPARE(CDataBase::Cell(res, 0, 0), QStringLiteral("there"));
+        CDataBase::Clear(res);
+        QCOMPARE(told.size(), 2);
+        DataBase.setConnectionLostHandler(nullptr);
+    }
+
+    // The connection is lost in the middle of a transaction: the server has
+    // dropped what it did, and nothing of the rest goes to the new
+    // connection (no half of a change is written); the commit fails with
+    // the reason and the next statement finds a new connection.
+    void transactionBrokenByALostConnectionIsNotRetried()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QStringList told;
+        DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        QString err;
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("before")}, err), 1);
+            {
+                CTransaction inner;
+                QVERIFY(inner.ok());
+                endSession();
+                QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("lost")}, err) != 1);
+                QVERIFY2(err.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(err));
+            }
+            // Rolled back to the savepoint, the outer level would go on as if
+            // the statement had failed alone: it must not.
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("after")}, err) != 1);
+            QVERIFY(err.startsWith(QStringLiteral("Нет соединения с базой данных: ")));
+            pg_result *res = nullptr;
+            QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), 0);
+            CDataBase::Clear(res);
+            QVERIFY(!t.commit());
+            QVERIFY2(t.error().startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(t.error()));
+        }
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        // Told by the transaction's owner, as every refused change.
+        QCOMPARE(told, QStringList());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+        QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("next")}, err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("next"));
+        DataBase.setConnectionLostHandler(nullptr);
     }
 
     void boolConversions_data()

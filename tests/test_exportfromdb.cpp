@@ -470,7 +470,18 @@ private slots:
         tick(p, kLine);
         const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
         writeText(path, "old content");
-        exportTo(p, ui, path, false);
+        // The read is tried once more on a new connection, which the view
+        // ends again: the user learns why, then that the export failed.
+        ui.answerFile(path);
+        ui.setLenient(QMessageBox::Ok);
+        button(p, "pushButton")->click();
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0).title, QStringLiteral("Ошибка"));
+        QVERIFY2(boxes.at(0).text.startsWith(QStringLiteral("Нет соединения с базой данных: ")),
+                 qPrintable(boxes.at(0).text));
+        QCOMPARE(boxes.at(1).kind + boxes.at(1).title + boxes.at(1).text,
+                 QStringLiteral("criticalЭкспортОшибка экспортирования"));
         QCOMPARE(readAll(path), QStringLiteral("old content"));
         QCOMPARE(DataBase.IsOpen(), 0);
         KALIMAR_VERIFY_UI(ui);

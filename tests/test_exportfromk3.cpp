@@ -1,6 +1,7 @@
 #include "exchange/CExportFromKalimar3.h"
 #include "exchange/k3export.h"
 #include "shell/startup.h"
+#include "tests/support/filemode.h"
 #include "tests/support/odbcstandin.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/refusingdevice.h"
@@ -268,9 +269,8 @@ private slots:
         }
         QCOMPARE(win.list()->count(), 0);
 
-        // No settings file: the presets are written and shown.
-        QCOMPARE(win.settings(), QStringList({"CONNECT/Port=5432", "CONNECT/dbName=Kalimar",
-                                              "CONNECT/host=localhost\\SQLEXPRESS", "CONNECT/loginText=postgres"}));
+        // No settings file: the presets are shown, and no file is made.
+        QVERIFY(!QFileInfo::exists(win.settingsFile()));
         QCOMPARE(win.field("serverNameText")->text(), QStringLiteral("localhost\\SQLEXPRESS"));
         QCOMPARE(win.field("databaseNameText")->text(), QStringLiteral("Kalimar"));
         QCOMPARE(win.field("PortText")->text(), QStringLiteral("5432"));
@@ -282,35 +282,63 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("fields"); // host, dbName, Port, login
-        QTest::addColumn<QStringList>("after");  // the keys after construction
 
         const QStringList presets = {"localhost\\SQLEXPRESS", "Kalimar", "5432", "postgres"};
-        const QStringList presetKeys = {"CONNECT/Port=5432", "CONNECT/dbName=Kalimar",
-                                        "CONNECT/host=localhost\\SQLEXPRESS", "CONNECT/loginText=postgres"};
+        QTest::newRow("no file: presets") << QByteArray() << presets;
         QTest::newRow("no host: presets over the other keys")
-            << QByteArray("[CONNECT]\ndbName=Старая\nPort=1433\nloginText=sa\n") << presets << presetKeys;
-        QTest::newRow("empty file") << QByteArray("") << presets << presetKeys;
+            << QByteArray("[CONNECT]\ndbName=Старая\nPort=1433\nloginText=sa\n") << presets;
+        QTest::newRow("empty file") << QByteArray("") << presets;
         QTest::newRow("host present, the other keys missing")
-            << QByteArray("[CONNECT]\nhost=srv\\\\K3\nloginText=sa\n") << QStringList({"srv\\K3", "", "", "sa"})
-            << QStringList({"CONNECT/host=srv\\K3", "CONNECT/loginText=sa"});
+            << QByteArray("[CONNECT]\nhost=srv\\\\K3\nloginText=sa\n") << QStringList({"srv\\K3", "", "", "sa"});
         QTest::newRow("all four kept as they are")
             << QByteArray("[CONNECT]\nhost=srv\ndbName=K3\nPort=1433\nloginText=sa\n")
-            << QStringList({"srv", "K3", "1433", "sa"})
-            << QStringList({"CONNECT/Port=1433", "CONNECT/dbName=K3", "CONNECT/host=srv", "CONNECT/loginText=sa"});
+            << QStringList({"srv", "K3", "1433", "sa"});
     }
 
+    // The file is only read when the window is built (at every start,
+    // before any login): it is written when an export saves the fields.
     void settingsFileWhenBuilt()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, fields);
-        QFETCH(QStringList, after);
         CRecordingUi ui;
         Window win(file);
         QCOMPARE(QStringList({win.field("serverNameText")->text(), win.field("databaseNameText")->text(),
                               win.field("PortText")->text(), win.field("loginText")->text()}),
                  fields);
-        QCOMPARE(win.settings(), after);
+        QCOMPARE(fileBytes(win.settingsFile()), file.isNull() ? QByteArray("<missing>") : file);
         QVERIFY(win.field("passwordText")->text().isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A link at the file's place is neither read nor written through: the
+    // window shows the presets, and the export's save puts a file of the
+    // user's alone in the link's place, the linked file untouched.
+    void settingsFileIsNoLinkToFollow()
+    {
+        CRecordingUi ui;
+        TempWorkDir elsewhere;
+        const QString target = elsewhere.file(QStringLiteral("other.ini"));
+        const QByteArray other("[CONNECT]\nhost=theirs\n");
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(other) == other.size());
+        }
+        Window win;
+        QVERIFY(QFile::link(target, win.settingsFile()));
+        win.w = std::make_unique<CExportFromKalimar3>();
+        QCOMPARE(win.field("serverNameText")->text(), QStringLiteral("localhost\\SQLEXPRESS"));
+        QCOMPARE(fileBytes(target), other);
+        QVERIFY(QFileInfo(win.settingsFile()).isSymLink());
+
+        QCOMPARE(win.source(), QString());
+        win.field("serverNameText")->setText(QStringLiteral("k3-server"));
+        win.exportTo(ui, QString()); // opened, fields saved, dialog cancelled
+        QCOMPARE(fileBytes(target), other);
+        const QFileInfo saved(win.settingsFile());
+        QVERIFY(!saved.isSymLink());
+        QCOMPARE(fileMode(saved.filePath()), 0600);
+        QVERIFY(win.settings().contains(QStringLiteral("CONNECT/host=k3-server")));
         KALIMAR_VERIFY_UI(ui);
     }
 

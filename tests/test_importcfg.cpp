@@ -1,4 +1,5 @@
 #include "archive/cimportcfg.h"
+#include "archive/oldarchivefile.h"
 #include "archive/cpreviewimport.h"
 #include "shell/startup.h"
 #include "shell/mainwindow.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace OldArchiveFiles;
 
@@ -322,6 +325,44 @@ private slots:
         QCOMPARE(form->fileKind(), kind);
         QCOMPARE(path()->text(), bad);
         QVERIFY(button("importButton")->isEnabled());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Only a regular file within the format's size is read: a device or a
+    // FIFO is refused at once (never read to its end, never waited on).
+    void aFileOfNoArchiveShapeIsRefusedBeforeReading_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("FIFO without a writer") << "fifo.dat";
+        QTest::newRow("one byte above the bound") << "huge.dat";
+        QTest::newRow("folder") << "folder.dat";
+    }
+
+    void aFileOfNoArchiveShapeIsRefusedBeforeReading()
+    {
+        QFETCH(QString, name);
+        CRecordingUi ui;
+        TempWorkDir dir;
+        QString path = name;
+        if (name == "fifo.dat") {
+            path = dir.file(name);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (name == "huge.dat") {
+            path = dir.file(name);
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(OldArchive::kMaxFileBytes + 1)); // sparse: nothing is written
+        } else if (name == "folder.dat") {
+            path = dir.file(name);
+            QVERIFY(QDir().mkdir(path));
+        }
+        form->show();
+        choose(ui, path);
+        ui.expectBox("warning", "Ошибка файла", "Неверный формат файла");
+        button("importButton")->click();
+        QVERIFY(!form->preview()->isVisible());
+        QVERIFY(form->isVisible());
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -152,9 +152,19 @@ private slots:
     }
 
     // A connection the server has dropped is no empty database: the press
-    // says why and builds nothing; the next press connects anew.
-    void droppedConnectionBuildsNothing()
+    // reads it again on a new connection, builds nothing and logs in. When
+    // no new connection can be made, one box says so with the server's
+    // reason (no login is refused as unknown) and a later press logs in.
+    void droppedConnectionAtLogin_data()
     {
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("read again") << true;
+        QTest::newRow("unreachable, then back") << false;
+    }
+
+    void droppedConnectionAtLogin()
+    {
+        QFETCH(bool, reachable);
         TempWorkDir dir;
         TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
@@ -163,23 +173,112 @@ private slots:
         CRecordingUi ui;
         MainWindow main;
         QVERIFY(DataBase.IsOpen());
-        QVERIFY(db.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(PQbackendPID(DataBase.Connection()))));
+        if (!reachable)
+            QVERIFY(TestDb::allowConnections(db.name(), false));
+        QVERIFY(TestDb::endSession());
         press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
-        const QList<CRecordingUi::Call> boxes = ui.boxes();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
-        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
-        const QString prefix = QStringLiteral("Не удается прочитать базу данных: ");
-        QVERIFY2(boxes.first().text.startsWith(prefix) && boxes.first().text.size() > prefix.size(),
-                 qPrintable(boxes.first().text));
-        QVERIFY(main.configuration->isVisible());
-        QVERIFY(!main.isVisible());
-
-        ui.reset();
-        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        if (!reachable) {
+            QVERIFY(TestDb::allowConnections(db.name(), true));
+            const QList<CRecordingUi::Call> boxes = ui.boxes();
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+            QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+            QVERIFY2(boxes.first().text.startsWith(QStringLiteral("Нет соединения с базой данных: ")) &&
+                         boxes.first().text.contains(QStringLiteral("accepting")),
+                     qPrintable(boxes.first().text));
+            QVERIFY(main.configuration->isVisible());
+            QVERIFY(!main.isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the press is over
+            ui.reset();
+            press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        }
         KALIMAR_VERIFY_UI(ui);
         QVERIFY(main.isVisible());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
+    }
+
+    // Users that cannot be read is no unknown login.
+    void unreadableUsersIsNoUnknownLogin()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::Role role(db.name());
+        QVERIFY2(role.ok(), qPrintable(role.error()));
+        QVERIFY(db.exec(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1; "
+                                       "REVOKE ALL ON Users FROM %1")
+                            .arg(role.name())));
+        DataBase.Close();
+        CRecordingUi ui;
+        MainWindow main;
+        press(main.configuration, db.name(), QStringLiteral("admin"), TestDb::adminPassword(), role.name());
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+        QVERIFY2(boxes.first().text.startsWith(QStringLiteral("Не удается прочитать базу данных: ")) &&
+                     boxes.first().text.contains(QStringLiteral("users")),
+                 qPrintable(boxes.first().text));
+        QVERIFY(!main.isVisible());
+    }
+
+    // An unknown login costs the same key derivation as a known one with a
+    // wrong password, so the answer's time does not tell the names.
+    void unknownLoginDerivesAKeyAsAKnownOne_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("known, wrong password") << "admin" << "wrong";
+        QTest::newRow("unknown") << "nobody-here" << "wrong";
+        QTest::newRow("unknown, nothing typed") << "nobody-here" << "";
+        QTest::newRow("old clear-text password") << "plain" << "wrong";
+    }
+
+    void unknownLoginDerivesAKeyAsAKnownOne()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("INSERT INTO Users (UserName, Password, UserRole, UserLan) "
+                           "SELECT 'plain', 'secret', UserRole, UserLan FROM Users WHERE UserName = 'admin'"));
+        CRecordingUi ui;
+        MainWindow main;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        const quint64 before = CPassword::derivations();
+        press(main.configuration, db.name(), login, password);
+        QCOMPARE(CPassword::derivations() - before, quint64(1));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // From the fourth failed login in a row each answer waits a second
+    // longer, up to ten; a login that passes waits too and ends the row.
+    void failedLoginsInARowSlowTheAnswers()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        MainWindow main;
+        QList<int> waits;
+        main.configuration->setLoginPause([&waits](int ms) { waits << ms; });
+        auto attempts = [&](int n, const QString &password) {
+            QList<int> out;
+            for (int i = 0; i < n; ++i) {
+                waits.clear();
+                press(main.configuration, db.name(), QStringLiteral("admin"), password);
+                out << (waits.isEmpty() ? 0 : waits.first()) + 100000 * (waits.size() > 1 ? 1 : 0);
+            }
+            return out;
+        };
+        QCOMPARE(attempts(14, QStringLiteral("wrong")),
+                 (QList<int>{0, 0, 0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 10000}));
+        QVERIFY(main.configuration->isVisible());
+        QCOMPARE(attempts(1, TestDb::adminPassword()), QList<int>{10000});
+        QVERIFY(main.isVisible());
+        // The row is over: the next failures start from the beginning.
+        QCOMPARE(attempts(4, QStringLiteral("wrong")), (QList<int>{0, 0, 0, 1000}));
     }
 
     // The check for missing tables sees every table, also one the role has

@@ -60,13 +60,10 @@ struct Program : LoggedInProgram
     }
 };
 
-// The files in the working folder but "settings_k3.ini", which the main
-// window's export of the previous generation's database writes when built.
+// The files in the working folder.
 QStringList written(const LoggedInProgram &p)
 {
-    QStringList files = QDir(p.dir.path()).entryList(QDir::Files);
-    files.removeAll(QStringLiteral("settings_k3.ini"));
-    return files;
+    return QDir(p.dir.path()).entryList(QDir::Files);
 }
 
 // The rows under the header as [date, message, user] texts.

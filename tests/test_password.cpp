@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 class TestPassword : public QObject
 {
     Q_OBJECT
@@ -87,6 +89,33 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, passes);
         QCOMPARE(CPassword::check(typed, stored), passes);
+    }
+
+    // What costs a key derivation: the login runs checkNothing where no
+    // stored key was checked, so every answer costs one.
+    void derivationsCounted()
+    {
+        const QString stored = CPassword::hash(QStringLiteral("admin"));
+        const QList<QPair<const char *, std::function<void()>>> cases = {
+            {"hash", [] { CPassword::hash(QStringLiteral("x")); }},
+            {"check of a stored form", [&] { CPassword::check(QStringLiteral("wrong"), stored); }},
+            {"checkNothing", [] { CPassword::checkNothing(QStringLiteral("wrong")); }},
+            {"checkNothing of nothing typed", [] { CPassword::checkNothing(QString()); }},
+        };
+        for (const auto &c : cases) {
+            const quint64 before = CPassword::derivations();
+            c.second();
+            QVERIFY2(CPassword::derivations() - before == 1, c.first);
+        }
+        const QList<QPair<const char *, std::function<void()>>> free = {
+            {"clear text", [] { CPassword::check(QStringLiteral("wrong"), QStringLiteral("secret")); }},
+            {"nothing typed", [&] { CPassword::check(QString(), stored); }},
+        };
+        for (const auto &c : free) {
+            const quint64 before = CPassword::derivations();
+            c.second();
+            QVERIFY2(CPassword::derivations() == before, c.first);
+        }
     }
 };
 

@@ -608,12 +608,20 @@ private slots:
         QString err;
         QCOMPARE(DataBase.Open(TestDb::host(), db->name(), TestDb::user(), QString(), TestDb::port(), err), 0);
         run(QStringLiteral("DROP TABLE opory"));
-        run(QStringLiteral("DROP TABLE TROSWIRE"));
         c.loadOpory();
         QVERIFY(c.oporyList.isEmpty());
 
-        // The data of a cable cannot be read nor stored: the refused insert is
-        // reported with the server's message and the dialog stays open.
+        // Cable data that cannot be read is no missing data: nothing is asked.
+        run(QStringLiteral("ALTER TABLE TROSWIRE RENAME TO troswire_away"));
+        QCOMPARE(c.loadTROSWIRE_Info(cable), -1);
+        QVERIFY(ui.calls.isEmpty());
+        run(QStringLiteral("ALTER TABLE troswire_away RENAME TO TROSWIRE"));
+
+        // The data of a cable is missing and cannot be stored: the refused
+        // insert is reported with the server's message and the dialog stays
+        // open.
+        run(QStringLiteral("DELETE FROM TROSWIRE WHERE t_w_id = $1"), {QString::number(cable)});
+        run(QStringLiteral("ALTER TABLE TROSWIRE ADD CONSTRAINT refused CHECK (false) NOT VALID"));
         ui.setLenient(QMessageBox::Ok);
         ui.answerExec([](QDialog *d) {
             d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0.5"));

@@ -43,6 +43,7 @@ check "  every one of them" test "$(ls "$wf/Image/Schemes" | wc -l)" = "$(ls "$K
 check "  a missing one copied" cmp -s "$wf/Image/Schemes/cTTD.png" "$KALIMAR_ROOT/resources/Image/Schemes/cTTD.png"
 check "  one already there kept" test "$(cat "$wf/Image/Schemes/cF_F10.png")" = mine
 check "the folder of the normative documents is made" test -d "$wf/nomdoc"
+check "the working folder is its user's alone" test "$(stat -c %a "$wf")" = 700
 
 # --- the user manual in the working folder ------------------------------------
 fakebuild=$work/build
@@ -110,6 +111,28 @@ if [ "$(id -u)" -eq 0 ]; then
     msg=$(pg_private_dir "$area/planted" "$owner" 2>&1)
     check "  with a message naming its owner" test "${msg#*belongs to nobody}" != "$msg"
 fi
+
+# --- links planted in the cluster folder --------------------------------------
+# Whatever the server's account leaves in its folder, the start changes no
+# folder and no file outside it.
+planted=$work/planted
+mkdir -m 700 "$planted"
+mkdir -m 755 "$work/victim"
+echo precious > "$work/victim-file"
+chmod 644 "$work/victim-file"
+ln -s "$work/victim" "$planted/sock"
+[ "$(id -u)" -eq 0 ] && chown -h "$owner" "$planted" "$planted/sock"
+check "a link in place of the socket folder is refused" refused pg_start "$planted"
+check "  and the folder it names keeps its mode" test "$(stat -c %a "$work/victim")" = 755
+rm "$planted/sock"
+ln -s "$work/victim-file" "$planted/initdb.log"
+[ "$(id -u)" -eq 0 ] && chown -h "$owner" "$planted/initdb.log"
+# An initdb that fails at once still writes its log.
+failing_start() { PG_INITDB_EXTRA=--no-such-option pg_start "$@"; }
+check "a cluster whose set-up fails is refused" refused failing_start "$planted"
+check "  and the file a planted log link names is untouched" test "$(cat "$work/victim-file")" = precious
+check "  and keeps its mode" test "$(stat -c %a "$work/victim-file")" = 644
+check "  while the log itself was written" test -f "$planted/initdb.log" -a ! -L "$planted/initdb.log"
 
 # --- a cluster: closed socket, clean server environment ---------------------
 export KALIMAR_ADMIN_PASSWORD=never-in-the-server-0xC0FFEE

@@ -3,6 +3,7 @@
 #include "shell/mainwindow.h"
 #include "shell/workfile.h"
 #include "task/cnewtask.h"
+#include "tests/support/filemode.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -303,6 +304,28 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The program's own files are its user's alone, also where an earlier
+    // run left them readable to every account; building the main window
+    // writes no other file.
+    void ownFilesAreTheUsersAlone_data() { bothFiles(); }
+    void ownFilesAreTheUsersAlone()
+    {
+        QFETCH(QString, file);
+        TempWorkDir dir;
+        write(dir.file(file), document(payload(file)));
+        QVERIFY(QFile::setPermissions(dir.file(file),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        CRecordingUi ui;
+        MainWindow w;
+        QCOMPARE(fileMode(dir.file(QStringLiteral("settings_k3.ini"))), -1);
+        saveFile(w, file);
+        QCOMPARE(fileMode(dir.file(file)), 0600);
+        QFile::remove(dir.file(file));
+        saveFile(w, file);
+        QCOMPARE(fileMode(dir.file(file)), 0600);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void clearingRemovesALinkNotItsTarget()
     {
         TempWorkDir dir;
@@ -333,11 +356,8 @@ private slots:
             saveFile(w, file);
         }
         QCOMPARE(read(dir.file(file)), previous);
-        // No half-written temporary file is left beside it (only the
-        // settings file the main window's K3 export writes when built).
-        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        files.removeAll(QStringLiteral("settings_k3.ini"));
-        QCOMPARE(files, QStringList{file});
+        // No half-written temporary file is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{file});
         KALIMAR_VERIFY_UI(ui);
 
         saveFile(w, file);

@@ -55,8 +55,9 @@ QMap<QString, CResultForm::ReportWriter> &writerOverrides()
     return writers;
 }
 
-// "output" under the working folder, made when missing. False with the
-// system's reason when it cannot be (a file of that name, no rights).
+// "output" under the working folder, made when missing (its user's alone,
+// like the folder). False with the system's reason when it cannot be (a file
+// of that name, no rights).
 bool ensureFolder(const QString &path, QString *reason)
 {
     std::error_code ec;
@@ -64,6 +65,8 @@ bool ensureFolder(const QString &path, QString *reason)
     if (std::filesystem::is_directory(folder, ec))
         return true;
     std::filesystem::create_directories(folder, ec);
+    if (!ec)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     if (!ec && std::filesystem::is_directory(folder, ec))
         return true;
     *reason = ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("это не папка");

@@ -127,6 +127,20 @@ void run(const QString &sql, const QStringList &params)
     QVERIFY2(status == PGRES_COMMAND_OK, qPrintable(sql + QStringLiteral(": ") + err));
 }
 
+bool endSession()
+{
+    if (!DataBase.Connection())
+        return false;
+    const int pid = PQbackendPID(DataBase.Connection());
+    return pid > 0 && execOn(QStringLiteral("postgres"), QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+}
+
+bool allowConnections(const QString &dbName, bool allow)
+{
+    return execOn(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                                                  .arg(dbName, allow ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 QString scalar(const QString &sql, const QStringList &params)
 {
     return column(sql, params).value(0);

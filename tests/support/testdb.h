@@ -99,6 +99,14 @@ void run(const QString &sql, const QStringList &params = {});
 QString scalar(const QString &sql, const QStringList &params = {});
 QStringList column(const QString &sql, const QStringList &params = {});
 
+// Ends the session of the global DataBase from a second connection, as an
+// administrator or a restarting server would (the test cluster is shared by
+// parallel tests, so it is never restarted); false when that failed.
+bool endSession();
+// Lets the named database take connections or not (a server that cannot be
+// reached: a reconnect fails with the server's reason).
+bool allowConnections(const QString &dbName, bool allow);
+
 // Path of a file under tests/fixtures.
 QString fixture(const QString &name);
 

@@ -1,0 +1,63 @@
+#include "shell/regularfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+
+Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links links)
+{
+    bytes->clear();
+    // O_NONBLOCK keeps a FIFO without a writer from waiting: it is then
+    // refused as not a regular file. O_NOFOLLOW refuses a link (ELOOP).
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == NoLinks ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0)
+        return errno == ELOOP ? Refused : NotOpened;
+    struct stat st;
+    Outcome outcome = Read;
+    if (::fstat(fd, &st) != 0)
+        outcome = NotOpened;
+    else if (!S_ISREG(st.st_mode) || st.st_size > maxBytes)
+        outcome = Refused;
+    if (outcome == Read) {
+        // One byte more than allowed tells a file that grew meanwhile.
+        bytes->resize(int(st.st_size) + 1);
+        qint64 total = 0;
+        for (;;) {
+            if (total == bytes->size()) {
+                if (total > maxBytes) {
+                    outcome = Refused;
+                    break;
+                }
+                bytes->resize(int(qMin<qint64>(maxBytes + 1, qint64(bytes->size()) * 2)));
+            }
+            const ssize_t n = ::read(fd, bytes->data() + total, size_t(bytes->size() - total));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                outcome = NotOpened;
+                break;
+            }
+            if (n == 0)
+                break;
+            total += n;
+            if (total > maxBytes) {
+                outcome = Refused;
+                break;
+            }
+        }
+        if (outcome == Read)
+            bytes->resize(int(total));
+    }
+    ::close(fd);
+    if (outcome != Read)
+        bytes->clear();
+    return outcome;
+}
+
+} // namespace RegularFile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading a file whole without trusting what stands at its path: a FIFO
+// would block for ever, a device (/dev/zero) never ends, and a huge file
+// would take the memory. Only a regular file of at most a given size is read.
+namespace RegularFile {
+
+enum Outcome {
+    Read,      // bytes hold the whole file
+    NotOpened, // missing or not readable
+    Refused    // not a regular file, a link where none is followed, or larger than allowed
+};
+
+enum Links { FollowLinks, NoLinks };
+
+// The file at path into *bytes (emptied unless Read). Never waits on a FIFO;
+// a file that grows past maxBytes while it is read is refused too.
+// maxBytes stays below 2 GiB.
+Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links links = FollowLinks);
+
+} // namespace RegularFile

@@ -1,0 +1,144 @@
+#include "database/cdatabase.h"
+#include "network/cwindspeedform.h"
+#include "shell/startup.h"
+#include "tests/support/catalogueuser.h"
+#include "tests/support/networkprogram.h"
+#include "tests/support/recordingui.h"
+
+#include <QtTest>
+
+using namespace CatalogueUser;
+using TestDb::run;
+using TestDb::scalar;
+
+namespace {
+
+const QString kLost = QStringLiteral("Нет соединения с базой данных: ");
+
+// The windows' show of a user action is over: control is back in the main
+// event loop, where the next action may tell a lost connection again.
+void actionEnds()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The one box a lost connection gives, with the server's reason after the
+// fixed text.
+bool toldLost(const CRecordingUi &ui)
+{
+    const QList<CRecordingUi::Call> boxes = ui.boxes();
+    return boxes.size() == 1 && boxes.first().kind == QLatin1String("critical")
+        && boxes.first().title == QStringLiteral("Ошибка") && boxes.first().text.startsWith(kLost)
+        && boxes.first().text.size() > kLost.size();
+}
+
+} // namespace
+
+// The program's session ends under a logged-in user (a restarted server, an
+// administrator): windows read again on a new connection; a database that
+// cannot be reached is told, never shown as an empty one; a change broken
+// in the middle is told and not done half on the new connection.
+class TestConnectionLoss : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Startup::initResources(); }
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    void treeAndCatalogueReadAgainAfterTheSessionEnded()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(TestDb::endSession());
+        p.tree()->show();
+        QVERIFY(p.item(QStringLiteral("Восточная")));
+        QVERIFY(p.item(QStringLiteral("Западная-Южная 330 кВ")));
+        p.tree()->hide();
+
+        QVERIFY(TestDb::endSession());
+        p.w->windSpeedForm->show();
+        QCOMPARE(tableOf(p.w->windSpeedForm)->rowCount(), 13);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    void unreachableDatabaseIsToldNotShownEmpty()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        QVERIFY(p.item(QStringLiteral("Восточная")));
+        p.tree()->hide();
+        p.w->windSpeedForm->show();
+        p.w->windSpeedForm->hide();
+
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+        ui.setLenient(QMessageBox::Ok);
+        p.tree()->show();
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        // Nothing of the earlier show stays.
+        QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
+        actionEnds();
+
+        ui.reset();
+        ui.setLenient(QMessageBox::Ok);
+        p.w->windSpeedForm->show();
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        QCOMPARE(tableOf(p.w->windSpeedForm)->rowCount(), 0);
+        p.w->windSpeedForm->hide();
+        p.tree()->hide();
+        actionEnds();
+
+        // The server is back: the next show reads it.
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        ui.reset();
+        p.w->windSpeedForm->show();
+        QCOMPARE(tableOf(p.w->windSpeedForm)->rowCount(), 13);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The delete of two ticked rows runs in one transaction; the session
+    // ends while the second is deleted. The user is told, and the first
+    // row, deleted before the loss, is not deleted again on the new
+    // connection: both rows stay.
+    void changeBrokenInTheMiddleIsToldNotRetried()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES "
+                           "(901, 'Проба 1', 13, 1, 2, 1.5), (902, 'Проба 2', 14, 3, 4, 3.5)"));
+        run(QStringLiteral("CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF OLD.w_s_id = 902 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+                           "RETURN OLD; END $$"));
+        run(QStringLiteral("CREATE TRIGGER end_session BEFORE DELETE ON WINDSPEED FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session()"));
+        CRecordingUi ui;
+        CwindSpeedForm *wind = p.w->windSpeedForm;
+        wind->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wind));
+        QTableWidget *t = tableOf(wind);
+        for (const QString &name : {QStringLiteral("Проба 1"), QStringLiteral("Проба 2")})
+            clickBox(t, columnTexts(t, 2).indexOf(name));
+        QCOMPARE(ticked(t).size(), 2);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        ui.setLenient(QMessageBox::Ok);
+        press(wind, "deleteButton");
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(1).kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Ошибка"));
+        QVERIFY2(boxes.at(1).text.startsWith(kLost), qPrintable(boxes.at(1).text));
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY w_s_id) FROM WINDSPEED "
+                                       "WHERE w_s_id IN (901, 902)")),
+                 QStringLiteral("Проба 1,Проба 2"));
+        // The list shows what the database holds.
+        QVERIFY(columnTexts(t, 2).contains(QStringLiteral("Проба 1")));
+    }
+};
+
+QTEST_MAIN(TestConnectionLoss)
+#include "test_connectionloss.moc"
