@@ -193,6 +193,11 @@ private slots:
         QCOMPARE(book.number(QStringLiteral("C15")), 900.0);
         QCOMPARE(book.number(QStringLiteral("D15")), 850.0);
         QCOMPARE(book.text(QStringLiteral("A16")), QStringLiteral("Sпг="));
+        // cF_ZY: the run works out no powers, their cells stay empty.
+        for (const char *cell : {"B16", "D16", "F16"}) {
+            QVERIFY2(book.isEmptyCell(QLatin1String(cell)), cell);
+            QCOMPARE(borders(book.style(QLatin1String(cell))), kFormat26);
+        }
         QVERIFY(!book.has(QStringLiteral("A17")) && !book.has(QStringLiteral("A19")));
         QCOMPARE(book.textsDown(20),
                  (QStringList{QStringLiteral("Участок Участок 1-2 содержит следующие ошибки:"),
