@@ -355,10 +355,14 @@ void CpreviewImport::on_deleteButton_clicked()
     const int level = levelOfDelete(ui->deleteButton->text());
     if (!User.IsCalcDelete || level < 0)
         return;
+    // The row the last click named, as this tree shows it: after a delete
+    // (or a rebuild that lost it) there is none, and nothing is asked.
+    const int id = currentId(level);
+    const QTreeWidgetItem *item = findItem(ui->substationLineTreeWidget, level, id);
+    if (!item)
+        return;
     bool deleted = false;
-    if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Вы действительно хотите удалить запись?"),
-                      QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+    if (confirmDelete(this, level, id, item->text(0)))
         deleted = deleteCurrent(this, level);
     UpdateTreeView();
     // The deleted row is gone: the buttons act on nothing until the next click.

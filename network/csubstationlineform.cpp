@@ -128,17 +128,14 @@ void CsubstationLineForm::UpdateTreeView()
 void CsubstationLineForm::selectSaved(int level, int id)
 {
     QTreeWidget *tree = ui->substationLineTreeWidget;
-    const QString key = QString::number(id);
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(1) != key || levelOf(*it) != level)
-            continue;
-        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        tree->setCurrentItem(*it, 0);
-        tree->scrollToItem(*it);
-        on_substationLineTreeWidget_itemClicked(*it, 0);
+    QTreeWidgetItem *saved = findItem(tree, level, id);
+    if (!saved)
         return;
-    }
+    for (QTreeWidgetItem *p = saved->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->setCurrentItem(saved, 0);
+    tree->scrollToItem(saved);
+    on_substationLineTreeWidget_itemClicked(saved, 0);
 }
 
 QTreeWidgetItem *CsubstationLineForm::selectedItem() const

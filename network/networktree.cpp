@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace NetworkTree {
 
@@ -182,6 +183,30 @@ void build(QTreeWidget *tree)
     }
     tree->collapseAll();
     tree->clearSelection();
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, int level, int id)
+{
+    const QString key = QString::number(id);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(1) == key && levelOf(*it) == level)
+            return *it;
+    return nullptr;
+}
+
+int currentId(int level)
+{
+    const CsubstationLineForm *ids = mainForm->substationLineForm;
+    switch (level) {
+    case NetworkLevel:
+        return ids->currentStationId;
+    case SubstationLevel:
+        return ids->currentSubstationId;
+    case LineLevel:
+        return ids->currentLineId;
+    default:
+        return ids->currentSegmentId;
+    }
 }
 
 void setCurrentIds(int level, int id, int parentId)

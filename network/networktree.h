@@ -36,6 +36,13 @@ int levelOf(const QTreeWidgetItem *item);
 // their voltage class.
 void build(QTreeWidget *tree);
 
+// The item of that level whose id (column 1) is id; null when the tree does
+// not show it.
+QTreeWidgetItem *findItem(QTreeWidget *tree, int level, int id);
+
+// The network tree window's current id of that level.
+int currentId(int level);
+
 // A click on an item of that level: the network tree window's current ids
 // taken from the item's id and its parent's.
 void setCurrentIds(int level, int id, int parentId);

@@ -382,7 +382,9 @@ private slots:
         p.hand({Seg()});
         QVERIFY(p.drag(QStringLiteral("Пс А/Пс Б"), kLine4));
         emit p.dbTree()->itemClicked(p.dbItem(QStringLiteral("Западная")), 0);
-        ui.expectBox("question", "Вопрос", "Вы действительно хотите удалить запись?", QMessageBox::Yes);
+        ui.expectBox("question", "Вопрос",
+                     "Вы действительно хотите удалить запись?\nПодстанция: Западная (линий: 1, участков: 1)",
+                     QMessageBox::Yes);
         p.press("deleteButton");
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(p.count("SUBSTATION"), QStringLiteral("1"));
@@ -396,6 +398,11 @@ private slots:
         QCOMPARE(p.buttons(), QStringList({"Добавить\nподстанцию", "Изменить\nподстанцию", "Удалить\nподстанцию",
                                            "Добавить\nлинию"}));
         QCOMPARE(p.ids()[1], 0);
+        // Delete again: there is no row to name, nothing is asked or deleted.
+        const QString left = p.count("LINESEGMENT");
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.count("LINESEGMENT"), left);
         // The dropped segment stays out of the imported tree until "Сброс".
         QCOMPARE(Preview::outline(p.imported()), QStringList({"Линия 1"}));
     }
@@ -435,7 +442,8 @@ private slots:
         };
         const QString before = counts();
         emit p.dbTree()->itemClicked(p.dbItem(QStringLiteral("Западная")), 0);
-        ui.expectBox("question", "Вопрос", "Вы действительно хотите удалить запись?",
+        ui.expectBox("question", "Вопрос",
+                     "Вы действительно хотите удалить запись?\nПодстанция: Западная (линий: 1, участков: 1)",
                      QMessageBox::StandardButton(answer));
         if (!message.isEmpty())
             ui.setLenient(QMessageBox::Ok);
