@@ -1,6 +1,8 @@
 #include "archive/carchivetaskform.h"
 #include "ui_carchivetaskform.h"
 
+#include "archive/buttondelegate.h"
+
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/ceditcommentdbform.h"
@@ -15,12 +17,14 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHideEvent>
-#include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 
 #include <iterator>
 
+const int CarchiveTaskForm::kButtonValueRole = Qt::UserRole;
 const char *const CarchiveTaskForm::kPathProperty = "culc_rezalt";
 const char *const CarchiveTaskForm::kTaskIdProperty = "task_id";
 
@@ -110,6 +114,9 @@ void CarchiveTaskForm::SetGui()
             ui->tableWidget1->setColumnWidth(column, kDefaultWidths[column]);
     for (int column = kSavedColumns; column < ui->tableWidget1->columnCount(); ++column)
         ui->tableWidget1->setColumnHidden(column, true);
+    ui->tableWidget1->setItemDelegateForColumn(ColOpen, new CButtonDelegate(QStringLiteral("Открыть"), ui->tableWidget1));
+    ui->tableWidget1->setItemDelegateForColumn(ColRepeat,
+                                               new CButtonDelegate(QStringLiteral("Повторить"), ui->tableWidget1));
     connect(header, &QHeaderView::sectionClicked, this, &CarchiveTaskForm::sectionClicked);
     // A click would move the hidden sort indicator, and with it the search column.
     header->setSectionsClickable(false);
@@ -187,7 +194,7 @@ void CarchiveTaskForm::CleanUpdateDataBase()
         CDataBase::Clear(res);
     }
 
-    table->resizeRowsToContents();
+    fitRowHeights();
     if (ui->checkBox->isChecked()) {
         table->setSortingEnabled(true);
         table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
@@ -212,18 +219,44 @@ void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
         for (int c = ColTick; c <= ColScheme; ++c)
             table->item(row, c)->setBackground(QBrush(Qt::yellow));
 
-    auto *open = new QPushButton(QStringLiteral("Открыть"));
-    open->setProperty(kPathProperty, cells.at(CellPath));
-    connect(open, &QPushButton::clicked, this, &CarchiveTaskForm::Open_Button_cellClicked);
-    table->setCellWidget(row, ColOpen, open);
-    auto *repeat = new QPushButton(QStringLiteral("Повторить"));
-    repeat->setProperty(kTaskIdProperty, cells.at(CellTaskId));
-    connect(repeat, &QPushButton::clicked, this, &CarchiveTaskForm::Calc_Button_cellClicked);
-    table->setCellWidget(row, ColRepeat, repeat);
+    auto *open = new QTableWidgetItem();
+    open->setData(kButtonValueRole, cells.at(CellPath));
+    table->setItem(row, ColOpen, open);
+    auto *repeat = new QTableWidgetItem();
+    repeat->setData(kButtonValueRole, cells.at(CellTaskId));
+    table->setItem(row, ColRepeat, repeat);
 
     table->setItem(row, ColTaskId, new QTableWidgetItem(cells.at(CellTaskId)));
     table->setItem(row, ColPath, new QTableWidgetItem(cells.at(CellPath)));
     table->setItem(row, ColSubstation, new QTableWidgetItem(cells.at(CellSubstation)));
+}
+
+void CarchiveTaskForm::fitRowHeights()
+{
+    QTableWidget *table = ui->tableWidget1;
+    // Fitting every row asks every cell for its size: seconds for a large
+    // archive, where nearly every row holds one line of text beside the
+    // buttons.
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.widget = table;
+    const QFontMetrics &metrics = option.fontMetrics;
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const int buttons = table->itemDelegateForColumn(ColOpen)->sizeHint(option, QModelIndex()).height();
+    table->verticalHeader()->setDefaultSectionSize(qMax(metrics.height() + margin, buttons));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        // The dates all have one short form.
+        for (int column = ColLine; column <= ColScheme; ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            const QString text = item ? item->text() : QString();
+            if (!text.isEmpty()
+                && (text.contains(QLatin1Char('\n'))
+                    || metrics.horizontalAdvance(text) + margin > table->columnWidth(column))) {
+                table->resizeRowToContents(row);
+                break;
+            }
+        }
+    }
 }
 
 void CarchiveTaskForm::on_closeButton_clicked()
@@ -312,6 +345,14 @@ void CarchiveTaskForm::UpdateComment(int row, const QString &text)
 
 void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 {
+    if (column == ColOpen) {
+        Open_Button_cellClicked(row);
+        return;
+    }
+    if (column == ColRepeat) {
+        Calc_Button_cellClicked(row);
+        return;
+    }
     if (column != ColComment)
         return;
     const auto cell = [this, row](int c) {
@@ -324,12 +365,15 @@ void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
     mainForm->editCommentDBForm->show();
 }
 
-void CarchiveTaskForm::Open_Button_cellClicked()
+QString CarchiveTaskForm::buttonValue(int row, int column) const
 {
-    const QObject *button = sender();
-    if (!button)
-        return;
-    const QString stored = button->property(kPathProperty).toString();
+    const QTableWidgetItem *item = ui->tableWidget1->item(row, column);
+    return item ? item->data(kButtonValueRole).toString() : QString();
+}
+
+void CarchiveTaskForm::Open_Button_cellClicked(int row)
+{
+    const QString stored = buttonValue(row, ColOpen);
     const QString path = workbookToOpen(stored);
     if (path.isEmpty() || CUi::openLocalFile(path, this) == CUi::Opened::Refused) {
         CUi::critical(this, kError, QStringLiteral("Файл отсутствует"));
@@ -392,12 +436,9 @@ bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
 // ---------------------------------------------------------------------------
 // Repeat of an archived calculation
 
-void CarchiveTaskForm::Calc_Button_cellClicked()
+void CarchiveTaskForm::Calc_Button_cellClicked(int row)
 {
-    const QObject *button = sender();
-    if (!button)
-        return;
-    const QString taskId = button->property(kTaskIdProperty).toString();
+    const QString taskId = buttonValue(row, ColRepeat);
     // The list is as old as its last load: a calculation deleted since then
     // restores nothing.
     const int id = Text::toInt(taskId);

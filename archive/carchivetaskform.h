@@ -35,7 +35,12 @@ public:
     // The row whose comment is being edited.
     int commentRow = -1;
 
-    // Names of the properties the per-row buttons carry.
+    // The buttons of a row are drawn (a list of tens of thousands of rows
+    // would hold as many widgets otherwise): "Открыть" in column 5, carrying
+    // the row's path, and "Повторить" in column 6, carrying its task id.
+    // Each value is kept under kButtonValueRole by the item of its cell; the
+    // property names say which value a button carries.
+    static const int kButtonValueRole;
     static const char *const kPathProperty;
     static const char *const kTaskIdProperty;
 
@@ -45,16 +50,18 @@ public:
 
 public slots:
     // Column 3 remembers the row and opens the comment editor with the row's
-    // task id (column 7) and comment; other columns do nothing.
+    // task id (column 7) and comment; columns 5 and 6 are the row's buttons;
+    // other columns do nothing.
     void on_tableWidget1_cellClicked(int row, int column);
     void on_FindButton_clicked();
     void on_checkBox_stateChanged(int state);
     void on_comboBox_currentIndexChanged(int index);
     void sectionClicked(int idx);
-    void Open_Button_cellClicked();
-    // "Повторить": RepeatTask for the button's task id, once the row is
+    // "Открыть" of that row: the workbook of its path.
+    void Open_Button_cellClicked(int row);
+    // "Повторить" of that row: RepeatTask for its task id, once the row is
     // found still archived (a deleted one is reported and the list reloaded).
-    void Calc_Button_cellClicked();
+    void Calc_Button_cellClicked(int row);
     void on_deleteButton_clicked();
     void on_closeButton_clicked();
 
@@ -67,6 +74,11 @@ private:
     void SetGui();
     // One list row from the archive query's cells.
     void fillRow(int row, const QStringList &cells);
+    // Rows one text line high; a row whose texts do not fit their columns
+    // is fitted to its contents.
+    void fitRowHeights();
+    // The value the button of that row and column carries.
+    QString buttonValue(int row, int column) const;
     // Deletes the calculations of these ids in one transaction; false (with
     // the server's message in *error) when anything was refused.
     static bool deleteTasks(const QStringList &ids, QString *error);
