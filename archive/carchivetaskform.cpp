@@ -16,7 +16,9 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHash>
 #include <QHideEvent>
+#include <QMap>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -234,29 +236,83 @@ void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
 void CarchiveTaskForm::fitRowHeights()
 {
     QTableWidget *table = ui->tableWidget1;
-    // Fitting every row asks every cell for its size: seconds for a large
-    // archive, where nearly every row holds one line of text beside the
-    // buttons.
+    const int rows = table->rowCount();
+    if (rows == 0)
+        return;
+    // Fitting each row asks every cell of it for its size, and every row
+    // resized moves all the rows below: minutes for a large archive. Cells
+    // of the same text in the same column need the same height, so each
+    // text is measured once; the height most rows need becomes the rows'
+    // default and only the few rows that need more are resized.
     QStyleOptionViewItem option;
     option.initFrom(table);
     option.widget = table;
+    option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+    option.textElideMode = table->textElideMode();
+    const auto cellHeight = [&](int row, int column) {
+        const QModelIndex index = table->model()->index(row, column);
+        option.rect = QRect(0, 0, table->columnWidth(column), 0);
+        return table->itemDelegate(index)->sizeHint(option, index).height();
+    };
     const QFontMetrics &metrics = option.fontMetrics;
     const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-    const int buttons = table->itemDelegateForColumn(ColOpen)->sizeHint(option, QModelIndex()).height();
-    table->verticalHeader()->setDefaultSectionSize(qMax(metrics.height() + margin, buttons));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        // The dates all have one short form.
-        for (int column = ColLine; column <= ColScheme; ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            const QString text = item ? item->text() : QString();
-            if (!text.isEmpty()
-                && (text.contains(QLatin1Char('\n'))
-                    || metrics.horizontalAdvance(text) + margin > table->columnWidth(column))) {
-                table->resizeRowToContents(row);
-                break;
-            }
+    // Whether a text fits on one line of its column, from the widths of its
+    // characters (shaping every text of the list would take seconds); a
+    // text with a line break never does.
+    QHash<QChar, int> charWidths;
+    const auto fitsOneLine = [&](const QString &text, int width) {
+        int sum = margin;
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\n'))
+                return false;
+            auto known = charWidths.constFind(ch);
+            if (known == charWidths.constEnd())
+                known = charWidths.insert(ch, metrics.horizontalAdvance(ch));
+            sum += *known;
+            if (sum > width)
+                return false;
         }
+        return true;
+    };
+    // What every row needs: the check box, the date (one line of one form)
+    // and the buttons. A text that fits on one line needs no more than the date.
+    int base = 0;
+    for (int column : {ColTick, ColDate, ColOpen, ColRepeat})
+        base = qMax(base, cellHeight(0, column));
+    const int texts[] = {ColLine, ColComment, ColScheme};
+    QHash<QString, int> measured[std::size(texts)];
+    QVector<int> need(rows);
+    QMap<int, int> rowsOfHeight;
+    for (int row = 0; row < rows; ++row) {
+        int height = base;
+        for (int k = 0; k < int(std::size(texts)); ++k) {
+            const QTableWidgetItem *item = table->item(row, texts[k]);
+            const QString text = item ? item->text() : QString();
+            if (fitsOneLine(text, table->columnWidth(texts[k])))
+                continue;
+            auto known = measured[k].constFind(text);
+            if (known == measured[k].constEnd())
+                known = measured[k].insert(text, cellHeight(row, texts[k]));
+            height = qMax(height, *known);
+        }
+        need[row] = height + (table->showGrid() ? 1 : 0);
+        ++rowsOfHeight[need[row]];
     }
+    // The lowest height that leaves at most a few rows needing more.
+    const int kFewRows = 100;
+    auto it = std::prev(rowsOfHeight.end());
+    int common = it.key();
+    int above = 0;
+    while (it != rowsOfHeight.begin() && above + it.value() <= kFewRows) {
+        above += it.value();
+        --it;
+        common = it.key();
+    }
+    QHeaderView *header = table->verticalHeader();
+    header->setDefaultSectionSize(common);
+    for (int row = 0; row < rows; ++row)
+        if (need[row] > common)
+            header->resizeSection(row, need[row]);
 }
 
 void CarchiveTaskForm::on_closeButton_clicked()
