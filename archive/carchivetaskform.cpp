@@ -19,14 +19,15 @@
 #include <QHash>
 #include <QHideEvent>
 #include <QMap>
+#include <QSet>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 
 #include <iterator>
 
-const int CarchiveTaskForm::kButtonValueRole = Qt::UserRole;
 const char *const CarchiveTaskForm::kPathProperty = "culc_rezalt";
 const char *const CarchiveTaskForm::kTaskIdProperty = "task_id";
 
@@ -187,13 +188,25 @@ void CarchiveTaskForm::CleanUpdateDataBase()
                       QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
     } else {
         table->setRowCount(n);
-        for (int row = 0; row < n; ++row) {
-            QStringList cells;
-            for (int c = 0; c < CellCount; ++c)
-                cells << CDataBase::Cell(res, row, c);
-            fillRow(row, cells);
+        // The texts that repeat from row to row (lines, schemes,
+        // substations, "notsave") share one string each.
+        QSet<QString> texts;
+        {
+            // Each cell would report its change to the list otherwise; the
+            // list is drawn anew below.
+            const QSignalBlocker quiet(table->model());
+            for (int row = 0; row < n; ++row) {
+                QStringList cells;
+                for (int c = 0; c < CellCount; ++c) {
+                    const QString cell = CDataBase::Cell(res, row, c);
+                    const bool repeats = c == CellPath || c == CellLine || c == CellScheme || c == CellSubstation;
+                    cells << (repeats ? *texts.insert(cell) : cell);
+                }
+                fillRow(row, cells);
+            }
         }
         CDataBase::Clear(res);
+        table->viewport()->update();
     }
 
     fitRowHeights();
@@ -221,13 +234,7 @@ void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
         for (int c = ColTick; c <= ColScheme; ++c)
             table->item(row, c)->setBackground(QBrush(Qt::yellow));
 
-    auto *open = new QTableWidgetItem();
-    open->setData(kButtonValueRole, cells.at(CellPath));
-    table->setItem(row, ColOpen, open);
-    auto *repeat = new QTableWidgetItem();
-    repeat->setData(kButtonValueRole, cells.at(CellTaskId));
-    table->setItem(row, ColRepeat, repeat);
-
+    // Columns 5 and 6 hold no item: their buttons are drawn.
     table->setItem(row, ColTaskId, new QTableWidgetItem(cells.at(CellTaskId)));
     table->setItem(row, ColPath, new QTableWidgetItem(cells.at(CellPath)));
     table->setItem(row, ColSubstation, new QTableWidgetItem(cells.at(CellSubstation)));
@@ -423,8 +430,8 @@ void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 
 QString CarchiveTaskForm::buttonValue(int row, int column) const
 {
-    const QTableWidgetItem *item = ui->tableWidget1->item(row, column);
-    return item ? item->data(kButtonValueRole).toString() : QString();
+    const QTableWidgetItem *item = ui->tableWidget1->item(row, column == ColOpen ? ColPath : ColTaskId);
+    return item ? item->text() : QString();
 }
 
 void CarchiveTaskForm::Open_Button_cellClicked(int row)

@@ -36,11 +36,10 @@ public:
     int commentRow = -1;
 
     // The buttons of a row are drawn (a list of tens of thousands of rows
-    // would hold as many widgets otherwise): "Открыть" in column 5, carrying
-    // the row's path, and "Повторить" in column 6, carrying its task id.
-    // Each value is kept under kButtonValueRole by the item of its cell; the
-    // property names say which value a button carries.
-    static const int kButtonValueRole;
+    // would hold as many widgets otherwise): "Открыть" in column 5 carries
+    // the row's path, "Повторить" in column 6 its task id, both read from
+    // the row's hidden columns 8 and 7. The property names say which value
+    // a button carries.
     static const char *const kPathProperty;
     static const char *const kTaskIdProperty;
 

@@ -52,9 +52,9 @@ inline QStringList column(const MainWindow &w, int c)
 
 // The button of a row as the list draws it: column 5 "Открыть", column 6
 // "Повторить". Its text is the one drawn, its property (kPathProperty in
-// column 5, kTaskIdProperty in column 6) the value the cell carries, and
-// click() presses it with the mouse. Used like the widget it stands for:
-// button(w, row, 6)->click().
+// column 5, kTaskIdProperty in column 6) the value it carries (the row's
+// hidden column 8 or 7), and click() presses it with the mouse. Used like
+// the widget it stands for: button(w, row, 6)->click().
 class CellButton
 {
 public:
@@ -63,31 +63,32 @@ public:
     QString text() const
     {
         const auto *d = qobject_cast<const CButtonDelegate *>(table->itemDelegateForColumn(column));
-        return d && table->item(row, column) ? d->text() : QString();
+        return d && row >= 0 && row < table->rowCount() ? d->text() : QString();
     }
     QVariant property(const char *name) const
     {
-        const QTableWidgetItem *i = table->item(row, column);
-        return i && qstrcmp(name, propertyName()) == 0 ? i->data(CarchiveTaskForm::kButtonValueRole) : QVariant();
+        const QTableWidgetItem *i = table->item(row, valueColumn());
+        return i && qstrcmp(name, propertyName()) == 0 ? QVariant(i->text()) : QVariant();
     }
-    void setProperty(const char *name, const QVariant &value) const
+    void setProperty(const char *name, const QString &value) const
     {
-        QTableWidgetItem *i = table->item(row, column);
+        QTableWidgetItem *i = table->item(row, valueColumn());
         if (!i || qstrcmp(name, propertyName()) != 0)
             qFatal("no button property %s in column %d", name, column);
-        i->setData(CarchiveTaskForm::kButtonValueRole, value);
+        i->setText(value);
     }
     void click() const
     {
-        QTableWidgetItem *i = table->item(row, column);
-        if (!i)
-            qFatal("no button in row %d column %d", row, column);
-        table->scrollToItem(i);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(i).center());
+        if (row < 0 || row >= table->rowCount())
+            qFatal("no button in row %d", row);
+        const QModelIndex index = table->model()->index(row, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
     }
     const CellButton *operator->() const { return this; }
 
 private:
+    int valueColumn() const { return column == 5 ? 8 : 7; }
     const char *propertyName() const
     {
         return column == 5 ? CarchiveTaskForm::kPathProperty : CarchiveTaskForm::kTaskIdProperty;
