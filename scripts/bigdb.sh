@@ -31,11 +31,14 @@ if ! pg_run "$(pg_bindir)/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     trap 'pg_stop "$dir"' EXIT
 fi
 
-built=$(pg_psql "$dir" postgres -v db="$source" <<'SQL'
+exists=$(pg_psql "$dir" postgres -v db="$source" <<'SQL'
 SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'db');
 SQL
 ) || exit 1
-[ "$built" = t ] && built=$(pg_psql "$dir" "$source" -c "SELECT to_regclass('public.task') IS NOT NULL") || exit 1
+built=f
+if [ "$exists" = t ]; then
+    built=$(pg_psql "$dir" "$source" -c "SELECT to_regclass('public.task') IS NOT NULL") || exit 1
+fi
 if [ "$built" != t ]; then
     echo "The database $source holds no program tables yet: start scripts/run.sh once and log in, so that" >&2
     echo "the program builds and seeds it; then run this again." >&2
@@ -45,6 +48,7 @@ fi
 start=$(date +%s.%N)
 # A copy needs the source without sessions: close the program first.
 pg_psql "$dir" postgres -v db="$target" -v src="$source" <<'SQL' || exit 1
+SET client_min_messages = warning;
 DROP DATABASE IF EXISTS :"db" WITH (FORCE);
 CREATE DATABASE :"db" TEMPLATE :"src";
 SQL
