@@ -5,9 +5,13 @@
 // per 10x of data shows. Nothing is compared with a goal: the figures are
 // read by a person. The suite runs factor 1 only; by hand:
 //     KALIMAR_BENCH=1 bash scripts/test.sh -R bench_bigdata
-// gives factors 1, 10 and 100. KALIMAR_BENCH_FACTORS=1,10 chooses the
-// factors; KALIMAR_BENCH_LIMIT=merge-all:10,export-all:10 measures the rows
-// whose key starts so only up to that factor.
+// gives factors 1, 10 and 100, each measured in a process of its own (so
+// that no factor starts with the memory an earlier one left). The figures
+// are a row's time, the peak resident memory during it, that peak less the
+// memory resident before it (what the row itself took) and its statements.
+// KALIMAR_BENCH_FACTORS=1,10 chooses the factors;
+// KALIMAR_BENCH_LIMIT=merge-all:10,export-all:10 measures the rows whose
+// key starts so only up to that factor.
 
 #include "archive/carchivetaskform.h"
 #include "archive/cimportcfg.h"
@@ -23,10 +27,12 @@
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -37,6 +43,11 @@
 namespace {
 
 const QString kBigSql = QStringLiteral(KALIMAR_BIGDB_SQL);
+
+// The slowest rows at factor 100 take longer than the five minutes QtTest
+// gives a test function; CTest's own limit still holds.
+[[maybe_unused]] const bool kLongFunctionTimeout =
+    qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") || qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
 
 // Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
 qint64 statusKb(const char *key)
@@ -64,9 +75,13 @@ struct Figure
 {
     double seconds = -1;
     qint64 peakKb = -1;
+    qint64 grownKb = -1;
     qint64 rssKb = -1;
     qint64 statements = -1;
 };
+
+// How a child process hands a figure to the parent, one line each.
+const char kFigureLine[] = "FIGURE";
 
 struct Row
 {
@@ -116,6 +131,7 @@ public:
         if (!wanted(key))
             return;
         resetPeak();
+        const qint64 residentBefore = statusKb("VmRSS");
         const quint64 before = DataBase.StatementCount();
         QElapsedTimer timer;
         timer.start();
@@ -124,10 +140,11 @@ public:
         f.seconds = timer.nsecsElapsed() / 1e9;
         f.statements = qint64(DataBase.StatementCount() - before);
         f.peakKb = statusKb("VmHWM");
+        f.grownKb = f.peakKb - residentBefore;
         f.rssKb = statusKb("VmRSS");
-        figures.insert(key, f);
-        std::printf("factor %d  %-14s %9.3f s  peak %7lld MB  resident %7lld MB  %8lld statements\n", factor,
-                    qPrintable(key), f.seconds, f.peakKb / 1024, f.rssKb / 1024, f.statements);
+        note(key, f);
+        std::printf("factor %d  %-14s %9.3f s  peak %5lld MB (+%lld)  resident %5lld MB  %8lld statements\n", factor,
+                    qPrintable(key), f.seconds, f.peakKb / 1024, f.grownKb / 1024, f.rssKb / 1024, f.statements);
         std::fflush(stdout);
     }
 
@@ -136,8 +153,32 @@ public:
     {
         Figure f;
         f.rssKb = statusKb("VmRSS");
-        figures.insert(key, f);
+        note(key, f);
         std::printf("factor %d  %-14s resident %lld MB\n", factor, qPrintable(key), f.rssKb / 1024);
+    }
+
+    void note(const QString &key, const Figure &f)
+    {
+        figures.insert(key, f);
+        std::printf("%s %d %s %.6f %lld %lld %lld %lld\n", kFigureLine, factor, qPrintable(key), f.seconds, f.peakKb,
+                    f.grownKb, f.rssKb, f.statements);
+    }
+
+    // The figures a child process printed.
+    void read(const QByteArray &output)
+    {
+        for (const QByteArray &line : output.split('\n')) {
+            const QList<QByteArray> w = line.trimmed().split(' ');
+            if (w.size() != 8 || w.at(0) != kFigureLine || w.at(1).toInt() != factor)
+                continue;
+            Figure f;
+            f.seconds = w.at(3).toDouble();
+            f.peakKb = w.at(4).toLongLong();
+            f.grownKb = w.at(5).toLongLong();
+            f.rssKb = w.at(6).toLongLong();
+            f.statements = w.at(7).toLongLong();
+            figures.insert(QString::fromLatin1(w.at(2)), f);
+        }
     }
 
     const int factor;
@@ -287,9 +328,9 @@ void run(Bench &b)
 
 void printTable(const QList<Bench *> &benches)
 {
-    std::printf("\n%-52s", "action");
+    std::printf("\nEach cell: time, peak resident memory (+ grown during the action), statements.\n%-52s", "action");
     for (const Bench *b : benches)
-        std::printf(" | factor %-27d", b->factor);
+        std::printf(" | factor %-33d", b->factor);
     std::printf("\n");
     for (const Row &row : kRows) {
         std::printf("%-52s", qPrintable(row.title));
@@ -297,15 +338,16 @@ void printTable(const QList<Bench *> &benches)
             const Figure f = b->figures.value(row.key);
             QString cell;
             if (f.seconds >= 0)
-                cell = QStringLiteral("%1 s, %2 MB, %3 st.")
+                cell = QStringLiteral("%1 s, %2 MB (+%3), %4 st.")
                            .arg(f.seconds, 0, 'f', 3)
                            .arg(f.peakKb / 1024)
+                           .arg(f.grownKb / 1024)
                            .arg(f.statements);
             else if (f.rssKb >= 0)
                 cell = QStringLiteral("resident %1 MB").arg(f.rssKb / 1024);
             else
                 cell = QStringLiteral("not measured");
-            std::printf(" | %-34s", qPrintable(cell));
+            std::printf(" | %-40s", qPrintable(cell));
         }
         std::printf("\n");
     }
@@ -333,11 +375,33 @@ private slots:
                     factors << f.toInt();
             }
         }
+        // A child measures one factor; with several, each runs in a
+        // process of its own.
+        const bool child = qEnvironmentVariableIsSet("KALIMAR_BENCH_CHILD");
         QList<Bench *> benches;
         for (int factor : factors) {
             auto *b = new Bench(factor);
             benches << b;
-            run(*b);
+            if (child || factors.size() == 1) {
+                run(*b);
+            } else {
+                QProcess process;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("KALIMAR_BENCH_CHILD"), QStringLiteral("1"));
+                env.insert(QStringLiteral("KALIMAR_BENCH_FACTORS"), QString::number(factor));
+                process.setProcessEnvironment(env);
+                process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("figures")});
+                QVERIFY(process.waitForFinished(-1));
+                const QByteArray output = process.readAllStandardOutput();
+                b->read(output);
+                for (const QByteArray &line : output.split('\n'))
+                    if (line.startsWith("factor "))
+                        std::printf("%s\n", line.constData());
+                std::fflush(stdout);
+                QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                         qPrintable(QString::fromLocal8Bit(output.right(2000))));
+            }
             if (QTest::currentTestFailed())
                 break;
         }
