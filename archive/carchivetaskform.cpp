@@ -1,6 +1,8 @@
 #include "archive/carchivetaskform.h"
 #include "ui_carchivetaskform.h"
 
+#include "archive/buttondelegate.h"
+
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/ceditcommentdbform.h"
@@ -14,9 +16,14 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHash>
 #include <QHideEvent>
-#include <QPushButton>
+#include <QMap>
+#include <QSet>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidgetItem>
 
 #include <iterator>
@@ -110,6 +117,9 @@ void CarchiveTaskForm::SetGui()
             ui->tableWidget1->setColumnWidth(column, kDefaultWidths[column]);
     for (int column = kSavedColumns; column < ui->tableWidget1->columnCount(); ++column)
         ui->tableWidget1->setColumnHidden(column, true);
+    ui->tableWidget1->setItemDelegateForColumn(ColOpen, new CButtonDelegate(QStringLiteral("Открыть"), ui->tableWidget1));
+    ui->tableWidget1->setItemDelegateForColumn(ColRepeat,
+                                               new CButtonDelegate(QStringLiteral("Повторить"), ui->tableWidget1));
     connect(header, &QHeaderView::sectionClicked, this, &CarchiveTaskForm::sectionClicked);
     // A click would move the hidden sort indicator, and with it the search column.
     header->setSectionsClickable(false);
@@ -178,16 +188,28 @@ void CarchiveTaskForm::CleanUpdateDataBase()
                       QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
     } else {
         table->setRowCount(n);
-        for (int row = 0; row < n; ++row) {
-            QStringList cells;
-            for (int c = 0; c < CellCount; ++c)
-                cells << CDataBase::Cell(res, row, c);
-            fillRow(row, cells);
+        // The texts that repeat from row to row (lines, schemes,
+        // substations, "notsave") share one string each.
+        QSet<QString> texts;
+        {
+            // Each cell would report its change to the list otherwise; the
+            // list is drawn anew below.
+            const QSignalBlocker quiet(table->model());
+            for (int row = 0; row < n; ++row) {
+                QStringList cells;
+                for (int c = 0; c < CellCount; ++c) {
+                    const QString cell = CDataBase::Cell(res, row, c);
+                    const bool repeats = c == CellPath || c == CellLine || c == CellScheme || c == CellSubstation;
+                    cells << (repeats ? *texts.insert(cell) : cell);
+                }
+                fillRow(row, cells);
+            }
         }
         CDataBase::Clear(res);
+        table->viewport()->update();
     }
 
-    table->resizeRowsToContents();
+    fitRowHeights();
     if (ui->checkBox->isChecked()) {
         table->setSortingEnabled(true);
         table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
@@ -212,18 +234,92 @@ void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
         for (int c = ColTick; c <= ColScheme; ++c)
             table->item(row, c)->setBackground(QBrush(Qt::yellow));
 
-    auto *open = new QPushButton(QStringLiteral("Открыть"));
-    open->setProperty(kPathProperty, cells.at(CellPath));
-    connect(open, &QPushButton::clicked, this, &CarchiveTaskForm::Open_Button_cellClicked);
-    table->setCellWidget(row, ColOpen, open);
-    auto *repeat = new QPushButton(QStringLiteral("Повторить"));
-    repeat->setProperty(kTaskIdProperty, cells.at(CellTaskId));
-    connect(repeat, &QPushButton::clicked, this, &CarchiveTaskForm::Calc_Button_cellClicked);
-    table->setCellWidget(row, ColRepeat, repeat);
-
+    // Columns 5 and 6 hold no item: their buttons are drawn.
     table->setItem(row, ColTaskId, new QTableWidgetItem(cells.at(CellTaskId)));
     table->setItem(row, ColPath, new QTableWidgetItem(cells.at(CellPath)));
     table->setItem(row, ColSubstation, new QTableWidgetItem(cells.at(CellSubstation)));
+}
+
+void CarchiveTaskForm::fitRowHeights()
+{
+    QTableWidget *table = ui->tableWidget1;
+    const int rows = table->rowCount();
+    if (rows == 0)
+        return;
+    // Fitting each row asks every cell of it for its size, and every row
+    // resized moves all the rows below: minutes for a large archive. Cells
+    // of the same text in the same column need the same height, so each
+    // text is measured once; the height most rows need becomes the rows'
+    // default and only the few rows that need more are resized.
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.widget = table;
+    option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+    option.textElideMode = table->textElideMode();
+    const auto cellHeight = [&](int row, int column) {
+        const QModelIndex index = table->model()->index(row, column);
+        option.rect = QRect(0, 0, table->columnWidth(column), 0);
+        return table->itemDelegate(index)->sizeHint(option, index).height();
+    };
+    const QFontMetrics &metrics = option.fontMetrics;
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    // Whether a text fits on one line of its column, from the widths of its
+    // characters (shaping every text of the list would take seconds); a
+    // text with a line break never does.
+    QHash<QChar, int> charWidths;
+    const auto fitsOneLine = [&](const QString &text, int width) {
+        int sum = margin;
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\n'))
+                return false;
+            auto known = charWidths.constFind(ch);
+            if (known == charWidths.constEnd())
+                known = charWidths.insert(ch, metrics.horizontalAdvance(ch));
+            sum += *known;
+            if (sum > width)
+                return false;
+        }
+        return true;
+    };
+    // What every row needs: the check box, the date (one line of one form)
+    // and the buttons. A text that fits on one line needs no more than the date.
+    int base = 0;
+    for (int column : {ColTick, ColDate, ColOpen, ColRepeat})
+        base = qMax(base, cellHeight(0, column));
+    const int texts[] = {ColLine, ColComment, ColScheme};
+    QHash<QString, int> measured[std::size(texts)];
+    QVector<int> need(rows);
+    QMap<int, int> rowsOfHeight;
+    for (int row = 0; row < rows; ++row) {
+        int height = base;
+        for (int k = 0; k < int(std::size(texts)); ++k) {
+            const QTableWidgetItem *item = table->item(row, texts[k]);
+            const QString text = item ? item->text() : QString();
+            if (fitsOneLine(text, table->columnWidth(texts[k])))
+                continue;
+            auto known = measured[k].constFind(text);
+            if (known == measured[k].constEnd())
+                known = measured[k].insert(text, cellHeight(row, texts[k]));
+            height = qMax(height, *known);
+        }
+        need[row] = height + (table->showGrid() ? 1 : 0);
+        ++rowsOfHeight[need[row]];
+    }
+    // The lowest height that leaves at most a few rows needing more.
+    const int kFewRows = 100;
+    auto it = std::prev(rowsOfHeight.end());
+    int common = it.key();
+    int above = 0;
+    while (it != rowsOfHeight.begin() && above + it.value() <= kFewRows) {
+        above += it.value();
+        --it;
+        common = it.key();
+    }
+    QHeaderView *header = table->verticalHeader();
+    header->setDefaultSectionSize(common);
+    for (int row = 0; row < rows; ++row)
+        if (need[row] > common)
+            header->resizeSection(row, need[row]);
 }
 
 void CarchiveTaskForm::on_closeButton_clicked()
@@ -312,6 +408,14 @@ void CarchiveTaskForm::UpdateComment(int row, const QString &text)
 
 void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 {
+    if (column == ColOpen) {
+        Open_Button_cellClicked(row);
+        return;
+    }
+    if (column == ColRepeat) {
+        Calc_Button_cellClicked(row);
+        return;
+    }
     if (column != ColComment)
         return;
     const auto cell = [this, row](int c) {
@@ -324,12 +428,15 @@ void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
     mainForm->editCommentDBForm->show();
 }
 
-void CarchiveTaskForm::Open_Button_cellClicked()
+QString CarchiveTaskForm::buttonValue(int row, int column) const
 {
-    const QObject *button = sender();
-    if (!button)
-        return;
-    const QString stored = button->property(kPathProperty).toString();
+    const QTableWidgetItem *item = ui->tableWidget1->item(row, column == ColOpen ? ColPath : ColTaskId);
+    return item ? item->text() : QString();
+}
+
+void CarchiveTaskForm::Open_Button_cellClicked(int row)
+{
+    const QString stored = buttonValue(row, ColOpen);
     const QString path = workbookToOpen(stored);
     if (path.isEmpty() || CUi::openLocalFile(path, this) == CUi::Opened::Refused) {
         CUi::critical(this, kError, QStringLiteral("Файл отсутствует"));
@@ -392,12 +499,9 @@ bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
 // ---------------------------------------------------------------------------
 // Repeat of an archived calculation
 
-void CarchiveTaskForm::Calc_Button_cellClicked()
+void CarchiveTaskForm::Calc_Button_cellClicked(int row)
 {
-    const QObject *button = sender();
-    if (!button)
-        return;
-    const QString taskId = button->property(kTaskIdProperty).toString();
+    const QString taskId = buttonValue(row, ColRepeat);
     // The list is as old as its last load: a calculation deleted since then
     // restores nothing.
     const int id = Text::toInt(taskId);

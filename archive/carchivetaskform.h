@@ -35,7 +35,11 @@ public:
     // The row whose comment is being edited.
     int commentRow = -1;
 
-    // Names of the properties the per-row buttons carry.
+    // The buttons of a row are drawn (a list of tens of thousands of rows
+    // would hold as many widgets otherwise): "Открыть" in column 5 carries
+    // the row's path, "Повторить" in column 6 its task id, both read from
+    // the row's hidden columns 8 and 7. The property names say which value
+    // a button carries.
     static const char *const kPathProperty;
     static const char *const kTaskIdProperty;
 
@@ -45,16 +49,18 @@ public:
 
 public slots:
     // Column 3 remembers the row and opens the comment editor with the row's
-    // task id (column 7) and comment; other columns do nothing.
+    // task id (column 7) and comment; columns 5 and 6 are the row's buttons;
+    // other columns do nothing.
     void on_tableWidget1_cellClicked(int row, int column);
     void on_FindButton_clicked();
     void on_checkBox_stateChanged(int state);
     void on_comboBox_currentIndexChanged(int index);
     void sectionClicked(int idx);
-    void Open_Button_cellClicked();
-    // "Повторить": RepeatTask for the button's task id, once the row is
+    // "Открыть" of that row: the workbook of its path.
+    void Open_Button_cellClicked(int row);
+    // "Повторить" of that row: RepeatTask for its task id, once the row is
     // found still archived (a deleted one is reported and the list reloaded).
-    void Calc_Button_cellClicked();
+    void Calc_Button_cellClicked(int row);
     void on_deleteButton_clicked();
     void on_closeButton_clicked();
 
@@ -67,6 +73,11 @@ private:
     void SetGui();
     // One list row from the archive query's cells.
     void fillRow(int row, const QStringList &cells);
+    // Rows one text line high; a row whose texts do not fit their columns
+    // is fitted to its contents.
+    void fitRowHeights();
+    // The value the button of that row and column carries.
+    QString buttonValue(int row, int column) const;
     // Deletes the calculations of these ids in one transaction; false (with
     // the server's message in *error) when anything was refused.
     static bool deleteTasks(const QStringList &ids, QString *error);

@@ -61,6 +61,7 @@ void CDataBase::Close()
 
 PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
 {
+    ++statementCount;
     const QByteArray text = sql.toUtf8();
     if (params.isEmpty())
         return PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);

@@ -88,6 +88,10 @@ public:
 
     PGconn *Connection() const { return connection; }
 
+    // Statements sent through Read and SendSqlQuery since the program
+    // started: the benchmarks show how their number grows with the data.
+    quint64 StatementCount() const { return statementCount; }
+
     // Bulk loading for the schema builder (cdatabase_bulk.cpp). Table names
     // reach statement text only when they are tables of the program.
 
@@ -122,6 +126,7 @@ private:
 
     PGconn *connection = nullptr;
     int depth = 0;
+    quint64 statementCount = 0;
 };
 
 extern CDataBase DataBase;

@@ -11,8 +11,11 @@
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPushButton>
 #include <QStringList>
+#include <QVector>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -40,13 +43,42 @@ int levelOfText(const char *const texts[], const QString &text)
     return -1;
 }
 
-QTreeWidgetItem *newItem(const QString &icon, const QString &name, int id)
+QTreeWidgetItem *newItem(const QIcon &icon, const QString &name, int id)
 {
     auto *item = new QTreeWidgetItem;
-    item->setIcon(0, QIcon(icon));
+    item->setIcon(0, icon);
     item->setText(0, name);
     item->setText(1, QString::number(id));
     return item;
+}
+
+// One icon per picture, shared by all the items that show it: an icon made
+// from a file decodes its own pixmap, and the network of a large utility has
+// tens of thousands of items.
+class Icons
+{
+public:
+    QIcon of(const QString &file)
+    {
+        auto it = icons.find(file);
+        if (it == icons.end())
+            it = icons.insert(file, QIcon(file));
+        return *it;
+    }
+
+private:
+    QHash<QString, QIcon> icons;
+};
+
+// The rows of a list grouped by their parent's id, each group in list order:
+// one pass over the list, so a level is built in time linear in its rows.
+template <class Rows, class ParentOf>
+QHash<int, QVector<const typename Rows::value_type *>> byParent(const Rows &rows, ParentOf parentOf)
+{
+    QHash<int, QVector<const typename Rows::value_type *>> groups;
+    for (const auto &row : rows)
+        groups[parentOf(row)].append(&row);
+    return groups;
 }
 
 // What a delete of one level takes: the lines that go (an SQL list of l_id
@@ -153,28 +185,30 @@ void build(QTreeWidget *tree)
     }
 
     tree->clear();
+    Icons icons;
+    const QIcon substationIcon = icons.of(QStringLiteral(":/powersubstation.png"));
+    const QIcon segmentIcon = icons.of(QStringLiteral(":/linedown.png"));
+    // A line's icon by its voltage class: the first class of its id counts.
+    QHash<int, QString> lineIcons;
+    for (const tVOLTAGE &v : conf->voltageList)
+        if (!lineIcons.contains(v.vlt_id))
+            lineIcons.insert(v.vlt_id, CsubstationLineForm::lineIcon(v.value));
+    const auto substationsOf = byParent(conf->substationList, [](const tSUBSTATION &s) { return s.bs_id; });
+    const auto linesOf = byParent(conf->lineList, [](const tLINE &l) { return l.sbs_id; });
+    const auto segmentsOf = byParent(conf->lineSegmentList, [](const tLINESEGMENT &s) { return s.l_id; });
+
     // Every item is complete before it joins the tree, so building it changes
     // no item the tree would report.
     for (const tSTATION &station : conf->stationList) {
-        QTreeWidgetItem *network = newItem(QStringLiteral(":/powersubstation.png"), station.name, station.id);
+        QTreeWidgetItem *network = newItem(substationIcon, station.name, station.id);
         network->setToolTip(0, station.name);
-        for (const tSUBSTATION &sub : conf->substationList) {
-            if (sub.bs_id != station.id)
-                continue;
-            QTreeWidgetItem *substation = newItem(QStringLiteral(":/powersubstation.png"), sub.name, sub.sbs_id);
-            for (const tLINE &l : conf->lineList) {
-                if (l.sbs_id != sub.sbs_id)
-                    continue;
-                QString icon = QStringLiteral(":/powerlinepole.png");
-                for (const tVOLTAGE &v : conf->voltageList)
-                    if (v.vlt_id == l.vlt_id) {
-                        icon = CsubstationLineForm::lineIcon(v.value);
-                        break;
-                    }
-                QTreeWidgetItem *line = newItem(icon, l.name, l.l_id);
-                for (const tLINESEGMENT &s : conf->lineSegmentList)
-                    if (s.l_id == l.l_id)
-                        line->addChild(newItem(QStringLiteral(":/linedown.png"), s.name, s.l_s_id));
+        for (const tSUBSTATION *sub : substationsOf.value(station.id)) {
+            QTreeWidgetItem *substation = newItem(substationIcon, sub->name, sub->sbs_id);
+            for (const tLINE *l : linesOf.value(sub->sbs_id)) {
+                const QIcon icon = icons.of(lineIcons.value(l->vlt_id, QStringLiteral(":/powerlinepole.png")));
+                QTreeWidgetItem *line = newItem(icon, l->name, l->l_id);
+                for (const tLINESEGMENT *s : segmentsOf.value(l->l_id))
+                    line->addChild(newItem(segmentIcon, s->name, s->l_s_id));
                 substation->addChild(line);
             }
             network->addChild(substation);

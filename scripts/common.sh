@@ -134,6 +134,25 @@ pg_private_dir() {
     fi
 }
 
+# pg_private_cluster: prints the folder of this working copy's own cluster
+# (.kalimar/pg), made the first time. The postgres user must reach it; a clone
+# under a closed home folder gets its cluster in /var/tmp instead, in a folder
+# that only the postgres user may own.
+pg_private_cluster() {
+    local dir=$KALIMAR_ROOT/.kalimar/pg
+    mkdir -p "$dir" || return 1
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres:postgres "$dir"
+        chmod 700 "$dir"
+        if ! (cd / && runuser -u postgres -- test -w "$dir"); then
+            dir=/var/tmp/kalimar-pg-$(echo "$KALIMAR_ROOT" | md5sum | cut -c1-8)
+            echo "The postgres user cannot reach $KALIMAR_ROOT/.kalimar; the cluster lives in $dir" >&2
+            pg_private_dir "$dir" postgres || return 1
+        fi
+    fi
+    echo "$dir"
+}
+
 # pg_start DIR: creates (first time) and starts a cluster in DIR/data that
 # listens on the Unix socket DIR/sock only, with local trust. Only the account
 # that runs the server (and root) can reach the socket: folder and socket are

@@ -13,26 +13,13 @@ area=$KALIMAR_ROOT/.kalimar
 mkdir -p "$area/work"
 work_folder_files "$area/work" || exit 1
 work_folder_manual "$area/work" || exit 1
-dir=$area/pg
-if [ "$(id -u)" -eq 0 ]; then
-    mkdir -p "$dir"
-    chown postgres:postgres "$dir"
-    chmod 700 "$dir"
-    # The postgres user must reach the folder; a clone under a closed home
-    # folder gets its cluster in /var/tmp instead, in a folder that only the
-    # postgres user may own.
-    if ! (cd / && runuser -u postgres -- test -w "$dir"); then
-        dir=/var/tmp/kalimar-pg-$(echo "$KALIMAR_ROOT" | md5sum | cut -c1-8)
-        echo "The postgres user cannot reach $area; the cluster lives in $dir"
-        pg_private_dir "$dir" postgres || exit 1
-    fi
-fi
-
+dir=$(pg_private_cluster) || exit 1
 pg_start "$dir" || exit 1
 trap 'pg_stop "$dir"' EXIT
 
-# The program works as a role of its own, not as the superuser.
-db=kalimar role=kalimar
+# The program works as a role of its own, not as the superuser. Another
+# database of the cluster (the large one of scripts/bigdb.sh) by KALIMAR_RUN_DB.
+db=${KALIMAR_RUN_DB:-kalimar} role=kalimar
 pg_program_database "$dir" "$db" "$role" || exit 1
 
 # The login window starts with these connection settings filled in.

@@ -792,7 +792,7 @@ private slots:
         for (const QString &line : archiveLog())
             QVERIFY2(!line.contains(QStringLiteral("повторного")), qPrintable(line));
 
-        QPushButton *repeat = button(*p.w, 0, 6);
+        const auto repeat = button(*p.w, 0, 6);
         repeat->setProperty(CarchiveTaskForm::kTaskIdProperty, QStringLiteral("abc"));
         repeat->click();
         KALIMAR_VERIFY_UI(ui);

@@ -390,20 +390,33 @@ void CsettingsTabPage::updateChange()
     table->clearContents();
     table->setRowCount(0);
 
+    // The segments with their wire types (ids above 999 name the user's own
+    // types, by the id less 1000) and the types' marks, in one read.
     pg_result *segments = nullptr;
-    const int count = DataBase.Read(QStringLiteral("SELECT l_s_id, name, l_id, length, p_count, t_w_id FROM LINESEGMENT "
-                                                   "WHERE l_id = $1 ORDER BY l_s_id"),
-                                    {QString::number(chosenLineId())}, segments);
+    const int count = DataBase.Read(
+        QStringLiteral("SELECT s.l_s_id, s.name, s.l_id, s.length, s.p_count, s.t_w_id, "
+                       "w.t_w_id IS NOT NULL OR u.t_w_id IS NOT NULL, coalesce(w.t_w_id, u.t_w_id), "
+                       "coalesce(w.name, u.name), coalesce(w.mk_w_id, u.mk_w_id), coalesce(w.SAl, u.SAl), "
+                       "coalesce(w.Sst, u.Sst), coalesce(w.mAl, u.mAl), coalesce(w.mst, u.mst), "
+                       "coalesce(w.dpr, u.dpr), coalesce(w.r20, u.r20), coalesce(w.b, u.b), coalesce(w.dst, u.dst), "
+                       "coalesce(w.maxTempInLongTime, u.maxTempInLongTime), m.mk_w_id IS NOT NULL, m.c_w_id "
+                       "FROM LINESEGMENT s "
+                       "LEFT JOIN TYPEWIRES w ON s.t_w_id <= 999 AND w.t_w_id = s.t_w_id "
+                       "LEFT JOIN TYPEWIRES_USER u ON s.t_w_id > 999 AND u.t_w_id = s.t_w_id - 1000 "
+                       "LEFT JOIN MARKWIRES m ON m.mk_w_id = coalesce(w.mk_w_id, u.mk_w_id, 0) "
+                       "WHERE s.l_id = $1 ORDER BY s.l_s_id"),
+        {QString::number(chosenLineId())}, segments);
     if (count > 0)
         table->setRowCount(count);
     for (int t = 0; t < count; ++t) {
         txUdDataTableWidgetData row;
-        row.l_s_id = CDataBase::CellInt(segments, t, 0);
-        row.name = CDataBase::Cell(segments, t, 1);
-        row.l_id = CDataBase::CellInt(segments, t, 2);
-        row.length = CDataBase::CellDouble(segments, t, 3);
-        row.p_count = int(CDataBase::Cell(segments, t, 4).toUInt());
-        row.t_w_id = CDataBase::CellInt(segments, t, 5);
+        int c = 0;
+        row.l_s_id = CDataBase::CellInt(segments, t, c++);
+        row.name = CDataBase::Cell(segments, t, c++);
+        row.l_id = CDataBase::CellInt(segments, t, c++);
+        row.length = CDataBase::CellDouble(segments, t, c++);
+        row.p_count = int(CDataBase::Cell(segments, t, c++).toUInt());
+        row.t_w_id = CDataBase::CellInt(segments, t, c++);
         row.xud = 0;
 
         table->setItem(t, 0, new QTableWidgetItem(QString::number(t + 1)));
@@ -416,32 +429,20 @@ void CsettingsTabPage::updateChange()
         connect(button, &QPushButton::clicked, this, &CsettingsTabPage::Calc_Button_cellClicked);
         table->setCellWidget(t, 5, button);
 
-        const bool user = row.t_w_id > 999;
-        pg_result *wire = nullptr;
-        const int wires = DataBase.Read(
-            user ? QStringLiteral("SELECT t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
-                                  "maxTempInLongTime FROM TYPEWIRES_USER WHERE t_w_id = $1")
-                 : QStringLiteral("SELECT t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
-                                  "maxTempInLongTime FROM TYPEWIRES WHERE t_w_id = $1"),
-            {QString::number(user ? row.t_w_id - 1000 : row.t_w_id)}, wire);
-        for (int k = 0; k < wires; ++k) {
-            int c = 0;
-            row.typeId = CDataBase::CellInt(wire, k, c++);
-            row.wireName = CDataBase::Cell(wire, k, c++);
-            row.mk_w_id = CDataBase::CellInt(wire, k, c++);
+        if (CDataBase::BoolToInt(CDataBase::Cell(segments, t, c++))) {
+            row.typeId = CDataBase::CellInt(segments, t, c++);
+            row.wireName = CDataBase::Cell(segments, t, c++);
+            row.mk_w_id = CDataBase::CellInt(segments, t, c++);
             for (double *v : {&row.SAl, &row.Sst, &row.mAl, &row.mst, &row.dpr, &row.r20, &row.b, &row.dst,
                               &row.maxTempInLongTime})
-                *v = CDataBase::CellDouble(wire, k, c++);
+                *v = CDataBase::CellDouble(segments, t, c++);
             table->setItem(t, 2, centred(row.wireName));
+        } else {
+            c += 12;
         }
-        CDataBase::Clear(wire);
-
-        pg_result *mark = nullptr;
-        const int marks = DataBase.Read(QStringLiteral("SELECT c_w_id FROM MARKWIRES WHERE mk_w_id = $1"),
-                                        {QString::number(row.mk_w_id)}, mark);
-        for (int k = 0; k < marks; ++k)
-            mainForm->lineWireClass = CDataBase::Cell(mark, k, 0);
-        CDataBase::Clear(mark);
+        // A segment without a mark keeps the class of the segments before it.
+        if (CDataBase::BoolToInt(CDataBase::Cell(segments, t, c++)))
+            mainForm->lineWireClass = CDataBase::Cell(segments, t, c);
 
         CConfiguration *conf = mainForm->configuration;
         if (mainForm->lineWireClass == QLatin1String("4") && conf->loadTROSWIRE_Info(row.t_w_id) > 0

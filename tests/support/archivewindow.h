@@ -1,15 +1,15 @@
 #pragma once
 
+#include "archive/buttondelegate.h"
 #include "archive/carchivetaskform.h"
 #include "shell/mainwindow.h"
 #include "tests/support/testdb.h"
 
-#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
 // The archive window of a program after a login: archived calculations
-// written straight into TASK, the list's cells and per-row buttons.
+// written straight into TASK, the list's cells and the buttons of its rows.
 namespace ArchiveWindow {
 
 template <class T> T *child(const MainWindow &w, const char *name)
@@ -50,10 +50,57 @@ inline QStringList column(const MainWindow &w, int c)
     return out;
 }
 
-// The button of a row: column 5 "Открыть", column 6 "Повторить".
-inline QPushButton *button(const MainWindow &w, int row, int c)
+// The button of a row as the list draws it: column 5 "Открыть", column 6
+// "Повторить". Its text is the one drawn, its property (kPathProperty in
+// column 5, kTaskIdProperty in column 6) the value it carries (the row's
+// hidden column 8 or 7), and click() presses it with the mouse. Used like
+// the widget it stands for: button(w, row, 6)->click().
+class CellButton
 {
-    return qobject_cast<QPushButton *>(table(w)->cellWidget(row, c));
+public:
+    CellButton(QTableWidget *table, int row, int column) : table(table), row(row), column(column) {}
+
+    QString text() const
+    {
+        const auto *d = qobject_cast<const CButtonDelegate *>(table->itemDelegateForColumn(column));
+        return d && row >= 0 && row < table->rowCount() ? d->text() : QString();
+    }
+    QVariant property(const char *name) const
+    {
+        const QTableWidgetItem *i = table->item(row, valueColumn());
+        return i && qstrcmp(name, propertyName()) == 0 ? QVariant(i->text()) : QVariant();
+    }
+    void setProperty(const char *name, const QString &value) const
+    {
+        QTableWidgetItem *i = table->item(row, valueColumn());
+        if (!i || qstrcmp(name, propertyName()) != 0)
+            qFatal("no button property %s in column %d", name, column);
+        i->setText(value);
+    }
+    void click() const
+    {
+        if (row < 0 || row >= table->rowCount())
+            qFatal("no button in row %d", row);
+        const QModelIndex index = table->model()->index(row, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+    }
+    const CellButton *operator->() const { return this; }
+
+private:
+    int valueColumn() const { return column == 5 ? 8 : 7; }
+    const char *propertyName() const
+    {
+        return column == 5 ? CarchiveTaskForm::kPathProperty : CarchiveTaskForm::kTaskIdProperty;
+    }
+
+    QTableWidget *table;
+    int row, column;
+};
+
+inline CellButton button(const MainWindow &w, int row, int c)
+{
+    return CellButton(table(w), row, c);
 }
 
 // The row whose hidden task id column holds id; -1 for none.

@@ -59,9 +59,10 @@ struct Preview : NetworkProgram
     QPushButton *button(const char *name) const { return child<QPushButton>(preview(), name); }
     void press(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 
-    // The file's segments handed over as the old-archive window does.
+    // The file's segments handed over as the old-archive window does; the
+    // database tree expanded unless expand is false (as the window shows it).
     void hand(const QList<Seg> &segs, const QString &kind = QStringLiteral("AC"),
-              const QList<DcLine> &dc = {}) const
+              const QList<DcLine> &dc = {}, bool expand = true) const
     {
         QVector<TLine> lines;
         QVector<TULin> ulin;
@@ -117,7 +118,8 @@ struct Preview : NetworkProgram
         }
         preview()->SetData(lines, ulin, segs.size(), pg, kind, names, captions, blockCounts, lineBlocks);
         preview()->show();
-        dbTree()->expandAll();
+        if (expand)
+            dbTree()->expandAll();
     }
 
     // The first item of that name in a tree; null when there is none.

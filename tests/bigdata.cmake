@@ -1,0 +1,6 @@
+# Figures of the windows, exports and merges on the database of a large
+# utility (scripts/bigdb.sql): factor 1 in the suite, 1, 10 and 100 with
+# KALIMAR_BENCH set. Printed, never compared with a goal.
+kalimar_test(bench_bigdata DB GUI SOURCES bench_bigdata.cpp support/previewprogram.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 3600)
+target_compile_definitions(bench_bigdata PRIVATE KALIMAR_BIGDB_SQL="${PROJECT_SOURCE_DIR}/scripts/bigdb.sql")
