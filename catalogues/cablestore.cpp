@@ -1,7 +1,7 @@
 #include "catalogues/cablestore.h"
 
+#include "common/referencetypes.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
 
 namespace CableStore {
 

@@ -3,9 +3,9 @@
 
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/trostables.h"
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
-#include "shell/cui.h"
-#include "shell/textutil.h"
 
 CAddTypeTros_AddData::CAddTypeTros_AddData(QWidget *parent) : QDialog(parent), ui(new Ui::CAddTypeTros_AddData)
 {

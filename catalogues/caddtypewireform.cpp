@@ -3,9 +3,9 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/ctypewireform.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CaddTypeWireForm::CaddTypeWireForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addTypeWireForm")), ui(new Ui::CaddTypeWireForm)

@@ -1,8 +1,8 @@
 #include "catalogues/cataloguetable.h"
 
+#include "common/referencetypes.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
-#include "shell/textutil.h"
 
 namespace Catalogue {
 

@@ -5,11 +5,11 @@
 #include "catalogues/cablestore.h"
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/cchoicepathdelegate.h"
+#include "common/cui.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/cui.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QDomDocument>
 #include <QHeaderView>

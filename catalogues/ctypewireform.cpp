@@ -3,10 +3,10 @@
 
 #include "catalogues/caddtypewireform.h"
 #include "catalogues/cataloguewindow.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QDomDocument>
 #include <QHeaderView>

@@ -2,11 +2,11 @@
 #include "ui_cconfiguration.h"
 
 #include "catalogues/caddtypetros_adddata.h"
+#include "common/cui.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "database/cschemaupdate.h"
 #include "resources/columnsizes.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QEventLoop>

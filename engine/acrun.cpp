@@ -1,11 +1,11 @@
 // The alternating-current and ground-wire melting run and the current its
 // scheme drives through the line.
 
+#include "common/textutil.h"
 #include "engine/craspg.h"
 #include "engine/engineconst.h"
 #include "engine/enginemath.h"
 #include "engine/progresssink.h"
-#include "shell/textutil.h"
 
 #include <cmath>
 #include <vector>

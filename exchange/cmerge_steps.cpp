@@ -1,7 +1,7 @@
 // The table steps of the merge: the network (stations, substations, voltage
 // classes, lines, segments) and the wire catalogue (classes, marks,
 // temperature coefficients, wire types).
-#include "database/referencetypes.h"
+#include "common/referencetypes.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/mergevalues.h"

@@ -1,9 +1,9 @@
 #include "exchange/lineexport.h"
 
+#include "common/referencetypes.h"
+#include "common/wholefile.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
 #include "exchange/exchangefile.h"
-#include "shell/wholefile.h"
 #include "task/archiverow.h"
 
 #include <QSet>

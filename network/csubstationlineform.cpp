@@ -1,12 +1,12 @@
 #include "network/csubstationlineform.h"
 #include "ui_csubstationlineform.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/networktree.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/cnewtask.h"
 
 #include <QHeaderView>
