@@ -85,7 +85,7 @@ void CaddTypeWireForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Макс. допустимая температура провода:") + maxTemp);
 
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(row.t_w_id - kUserTypeIdOffset),
+        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)),
                         {name, mark, SAl, Sst, mAl, mst, dpr, r20, coefficient, dst, maxTemp});
     if (result == Catalogue::Write::Refused)
         return;

@@ -228,7 +228,7 @@ const Table &typeWiresUser()
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers;
         d.finiteFields = numbers;
         d.ownedRows = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")};
-        d.listOffset = kUserTypeIdOffset;
+        d.listOffset = WireTypeId::kUserOffset;
         return d;
     }();
     return t;

@@ -20,7 +20,7 @@ const int kInitialWidths[kColumns] = {0, 80, 80, 80, 115};
 
 bool userCable(const tTYPEWIRE &t)
 {
-    return t.t_w_id >= kUserTypeIdOffset;
+    return WireTypeId::isUser(t.t_w_id);
 }
 
 QTableWidgetItem *cell(const QString &text, bool editable)

@@ -17,7 +17,7 @@ const int kDefaultWidths[kColumns] = {30, 235, 135, 90, 70, 80, 80, 90, 70, 120,
 
 bool userType(const tTYPEWIRE &t)
 {
-    return t.t_w_id >= kUserTypeIdOffset;
+    return WireTypeId::isUser(t.t_w_id);
 }
 } // namespace
 

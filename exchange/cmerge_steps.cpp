@@ -24,7 +24,7 @@ QSet<QString> setOf(const QStringList &list)
 
 QString userTypeId(const QString &stored)
 {
-    return QString::number(stored.toInt() + kUserTypeIdOffset);
+    return QString::number(WireTypeId::ofUserKey(stored.toInt()));
 }
 
 // The insert and the read-back that counts it, mapping the new row (when
