@@ -224,7 +224,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
     // records keep their line voltage, so running them again gives the same.
     std::vector<TPG> tpg(tpgIn, tpgIn + n);
     for (TPG &pg : tpg)
-        if (pg.kind == cTZW_UF || pg.kind == c2TZW_UF)
+        if (isPhaseVoltageScheme(pg.kind))
             pg.U1 = pg.U1 / kSqrt3;
 
     std::vector<double> tempIce(n), front(n);
