@@ -35,7 +35,7 @@ def gui_sources(folder):
     out = set()
     for m in re.finditer(r'kalimar_gui_library\s*\(([^)]*)\)', text):
         for token in m.group(1).split()[1:]:
-            if token.endswith(('.cpp', '.h')):
+            if token.endswith(('.cpp', '.h', '.ui')):
                 out.add(folder + '/' + token)
     return out
 
@@ -65,7 +65,8 @@ def describe(path):
     return 'the program in ' + folder
 
 
-include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# A form's .ui names the headers of its promoted widgets: includes too.
+include = re.compile(r'^\s*#\s*include\s*"([^"]+)"|<header>([^<]+)</header>')
 problems = []
 
 top_dirs = sorted(d for d in os.listdir(root)
@@ -82,16 +83,16 @@ for folder in folders:
     for dirpath, dirnames, files in os.walk(os.path.join(root, folder)):
         dirnames.sort()
         for name in sorted(files):
-            if not name.endswith(('.cpp', '.h')):
+            if not name.endswith(('.cpp', '.h', '.ui')):
                 continue
             path = os.path.relpath(os.path.join(dirpath, name), root)
             mine = kind(path)
             with open(os.path.join(root, path), encoding='utf-8', errors='replace') as src:
                 for number, line in enumerate(src, 1):
-                    m = include.match(line)
-                    if not m or '/' not in m.group(1):
+                    m = include.search(line) if name.endswith('.ui') else include.match(line)
+                    target = m and (m.group(1) or m.group(2)).strip()
+                    if not target or '/' not in target:
                         continue
-                    target = m.group(1)
                     tfolder = target.split('/', 1)[0]
                     if tfolder not in folders and tfolder not in TOP:
                         if os.path.isdir(os.path.join(root, tfolder)):
