@@ -3,13 +3,13 @@
 
 #include "archive/buttondelegate.h"
 
+#include "common/cui.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/ceditcommentdbform.h"
-#include "shell/cui.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QBrush>
 #include <QCloseEvent>

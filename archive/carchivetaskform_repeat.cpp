@@ -5,9 +5,9 @@
 
 #include "archive/carchivetaskform.h"
 
-#include "shell/cui.h"
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"

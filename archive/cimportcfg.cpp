@@ -3,8 +3,8 @@
 
 #include "archive/cpreviewimport.h"
 #include "archive/oldarchivefile.h"
-#include "shell/cui.h"
-#include "shell/regularfile.h"
+#include "common/cui.h"
+#include "common/regularfile.h"
 
 #include <QDir>
 

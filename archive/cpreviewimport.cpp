@@ -1,12 +1,12 @@
 #include "archive/cpreviewimport.h"
 #include "ui_cpreviewimport.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "engine/craspg.h"
 #include "network/networktree.h"
-#include "shell/cui.h"
-#include "shell/textutil.h"
 #include "task/archiverow.h"
 
 #include <QDateTime>

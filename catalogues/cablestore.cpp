@@ -1,7 +1,7 @@
 #include "catalogues/cablestore.h"
 
+#include "common/referencetypes.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
 
 namespace CableStore {
 
@@ -45,7 +45,7 @@ Catalogue::Write save(const QString &mode, int listId, const QStringList &values
         err = tr.error();
         return Catalogue::Write::Refused;
     }
-    QString key = QString::number(listId - kUserTypeIdOffset);
+    QString key = QString::number(WireTypeId::userKey(listId));
     QString added;
     const Catalogue::Write result = Catalogue::write(Catalogue::typeWiresUser(), mode, key, values, err, &added);
     if (result == Catalogue::Write::Refused)
@@ -59,7 +59,7 @@ Catalogue::Write save(const QString &mode, int listId, const QStringList &values
         return Catalogue::Write::Refused;
     }
     if (addedListId && result == Catalogue::Write::Added)
-        *addedListId = key.toInt() + kUserTypeIdOffset;
+        *addedListId = WireTypeId::ofUserKey(key.toInt());
     return result;
 }
 
@@ -67,7 +67,7 @@ bool setColumn(int listId, Column column, const QString &list, QString &err)
 {
     const QString sql = column == Column::R ? QStringLiteral("UPDATE TROSWIRE_USER SET R = $1 WHERE t_w_id = $2")
                                             : QStringLiteral("UPDATE TROSWIRE_USER SET X = $1 WHERE t_w_id = $2");
-    return DataBase.SendSqlQuery(sql, {list, QString::number(listId - kUserTypeIdOffset)}, err) == PGRES_COMMAND_OK;
+    return DataBase.SendSqlQuery(sql, {list, QString::number(WireTypeId::userKey(listId))}, err) == PGRES_COMMAND_OK;
 }
 
 } // namespace CableStore

@@ -3,10 +3,10 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/ctypetransformator.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 namespace {
 

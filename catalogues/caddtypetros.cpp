@@ -5,11 +5,11 @@
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/ctypetrosform.h"
 #include "catalogues/trostables.h"
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "resources/columnsizes.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 namespace {
 const QString kWarning = QStringLiteral("Внимание");

@@ -3,9 +3,9 @@
 
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/trostables.h"
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
-#include "shell/cui.h"
-#include "shell/textutil.h"
 
 CAddTypeTros_AddData::CAddTypeTros_AddData(QWidget *parent) : QDialog(parent), ui(new Ui::CAddTypeTros_AddData)
 {
@@ -26,11 +26,11 @@ void CAddTypeTros_AddData::showEvent(QShowEvent *event)
 
 int CAddTypeTros_AddData::LoadContent(int id)
 {
-    const bool user = id >= kUserTypeIdOffset;
+    const bool user = WireTypeId::isUser(id);
     pg_result *res = nullptr;
     const int count = DataBase.Read(user ? QStringLiteral("SELECT name, Sst, r20 FROM TYPEWIRES_USER WHERE t_w_id = $1")
                                          : QStringLiteral("SELECT name, Sst, r20 FROM TYPEWIRES WHERE t_w_id = $1"),
-                                    {QString::number(user ? id - kUserTypeIdOffset : id)}, res);
+                                    {QString::number(WireTypeId::storedKey(id))}, res);
     for (int r = 0; r < count; ++r) {
         cable.t_w_id = id;
         cable.name = CDataBase::Cell(res, r, 0);
@@ -70,9 +70,9 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
     const QString i = TrosTables::listText(I, 10), x = TrosTables::listText(X, 10), r = TrosTables::listText(R, 10);
     QString err;
     int status;
-    if (cable.t_w_id >= kUserTypeIdOffset)
+    if (WireTypeId::isUser(cable.t_w_id))
         status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES ($1, $2, $3, $4)"),
-                                       {QString::number(cable.t_w_id - kUserTypeIdOffset), i, x, r}, err);
+                                       {QString::number(WireTypeId::userKey(cable.t_w_id)), i, x, r}, err);
     else
         status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) "
                                                       "VALUES ($1, $2, $3, $4, 0, 0)"),

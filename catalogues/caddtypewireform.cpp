@@ -3,9 +3,9 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/ctypewireform.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CaddTypeWireForm::CaddTypeWireForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addTypeWireForm")), ui(new Ui::CaddTypeWireForm)
@@ -85,7 +85,7 @@ void CaddTypeWireForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Макс. допустимая температура провода:") + maxTemp);
 
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(row.t_w_id - kUserTypeIdOffset),
+        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)),
                         {name, mark, SAl, Sst, mAl, mst, dpr, r20, coefficient, dst, maxTemp});
     if (result == Catalogue::Write::Refused)
         return;

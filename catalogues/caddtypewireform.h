@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogues/wirechoosers.h"
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
-#include "database/referencetypes.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "catalogues/cataloguetable.h"
 
+#include "common/referencetypes.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
-#include "shell/textutil.h"
 
 namespace Catalogue {
 
@@ -228,7 +228,7 @@ const Table &typeWiresUser()
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers;
         d.finiteFields = numbers;
         d.ownedRows = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")};
-        d.listOffset = kUserTypeIdOffset;
+        d.listOffset = WireTypeId::kUserOffset;
         return d;
     }();
     return t;

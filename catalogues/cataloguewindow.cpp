@@ -1,8 +1,8 @@
 #include "catalogues/cataloguewindow.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/clog4net.h"
-#include "shell/cui.h"
 
 #include <QBrush>
 #include <QColor>

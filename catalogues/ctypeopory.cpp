@@ -3,9 +3,9 @@
 
 #include "catalogues/caddtypeopory.h"
 #include "catalogues/cataloguewindow.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CTypeOpory::CTypeOpory(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.typeOpory")), ui(new Ui::CTypeOpory)

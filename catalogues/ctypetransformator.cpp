@@ -3,9 +3,9 @@
 
 #include "catalogues/caddtypetransformator.h"
 #include "catalogues/cataloguewindow.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CTypeTransformator::CTypeTransformator(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.TypeTransformator")), ui(new Ui::CTypeTransformator)

@@ -5,11 +5,11 @@
 #include "catalogues/cablestore.h"
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/cchoicepathdelegate.h"
+#include "common/cui.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/cui.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
@@ -20,7 +20,7 @@ const int kInitialWidths[kColumns] = {0, 80, 80, 80, 115};
 
 bool userCable(const tTYPEWIRE &t)
 {
-    return t.t_w_id >= kUserTypeIdOffset;
+    return WireTypeId::isUser(t.t_w_id);
 }
 
 QTableWidgetItem *cell(const QString &text, bool editable)

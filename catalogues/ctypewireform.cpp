@@ -3,10 +3,10 @@
 
 #include "catalogues/caddtypewireform.h"
 #include "catalogues/cataloguewindow.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
@@ -17,7 +17,7 @@ const int kDefaultWidths[kColumns] = {30, 235, 135, 90, 70, 80, 80, 90, 70, 120,
 
 bool userType(const tTYPEWIRE &t)
 {
-    return t.t_w_id >= kUserTypeIdOffset;
+    return WireTypeId::isUser(t.t_w_id);
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "catalogues/documentfolder.h"
 
 #include "catalogues/cataloguetable.h"
+#include "common/wholefile.h"
 #include "database/cdatabase.h"
-#include "shell/wholefile.h"
 
 #include <QDir>
 #include <QFile>

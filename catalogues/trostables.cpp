@@ -1,7 +1,7 @@
 #include "catalogues/trostables.h"
 
+#include "common/textutil.h"
 #include "engine/cspline.h"
-#include "shell/textutil.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/referencetypes.h"
-#include "shell/textutil.h"
+#include "common/referencetypes.h"
+#include "common/textutil.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 # to each other directly: programs and form tests link them all as one group.
 function(kalimar_gui_library name)
     add_library(${name} STATIC ${ARGN})
-    target_link_libraries(${name} PUBLIC kalimar_uiseam Qt5::Widgets)
+    target_link_libraries(${name} PUBLIC kalimar_uiseam kalimar_workfiles Qt5::Widgets)
     set_property(GLOBAL APPEND PROPERTY KALIMAR_GUI_LIBS ${name})
 endfunction()
 

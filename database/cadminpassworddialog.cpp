@@ -1,7 +1,7 @@
 #include "database/cadminpassworddialog.h"
 #include "ui_cadminpassworddialog.h"
 
-#include "shell/cui.h"
+#include "common/cui.h"
 
 #include <QPushButton>
 

@@ -2,11 +2,11 @@
 #include "ui_cconfiguration.h"
 
 #include "catalogues/caddtypetros_adddata.h"
+#include "common/cui.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "database/cschemaupdate.h"
 #include "resources/columnsizes.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QEventLoop>
@@ -462,7 +462,7 @@ void CConfiguration::loadTypeWires(QList<tTYPEWIRE> &list, const QString &shippe
     readRows(list, shippedSql, params, fillTypeWire);
     readRows(list, userSql, params, [](Cells &c, tTYPEWIRE &t) {
         fillTypeWire(c, t);
-        t.t_w_id += kUserTypeIdOffset;
+        t.t_w_id = WireTypeId::ofUserKey(t.t_w_id);
     });
 }
 
@@ -492,11 +492,11 @@ void CConfiguration::loadTROSWIRE()
 
 int CConfiguration::loadTROSWIRE_Info(int id)
 {
-    const bool user = id >= kUserTypeIdOffset;
+    const bool user = WireTypeId::isUser(id);
     const QString sql = user ? QStringLiteral("SELECT id, t_w_id, I, X, R FROM TROSWIRE_USER WHERE t_w_id = $1 ORDER BY id")
                              : QStringLiteral("SELECT id, t_w_id, I, X, R FROM TROSWIRE WHERE t_w_id = $1 ORDER BY id");
     troswireList.clear();
-    const int count = readRows(troswireList, sql, {QString::number(user ? id - kUserTypeIdOffset : id)},
+    const int count = readRows(troswireList, sql, {QString::number(WireTypeId::storedKey(id))},
                                [](Cells &c, tTROSWIRE &t) {
                                    t.id = c.i();
                                    t.t_w_id = c.i();

@@ -1,12 +1,12 @@
 #include "database/cconfigurationform.h"
 #include "ui_cconfigurationform.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "engine/engineconst.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "database/ceditrangesform.h"
 #include "ui_ceditrangesform.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/crangesform.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CeditRangesForm::CeditRangesForm(QWidget *parent)
     : QWidget(parent), ui(new Ui::CeditRangesForm), logger(QStringLiteral("Kalimar.editRangesForm"))

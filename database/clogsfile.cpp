@@ -1,9 +1,9 @@
 #include "database/clogsfile.h"
 #include "ui_clogsfile.h"
 
+#include "common/cui.h"
 #include "database/cdatabase.h"
 #include "reports/cworkbook.h"
-#include "shell/cui.h"
 
 #include <QCalendarWidget>
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "database/crangesform.h"
 #include "ui_crangesform.h"
 
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/ceditrangesform.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QHeaderView>
 #include <QStringList>

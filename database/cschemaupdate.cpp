@@ -1,9 +1,9 @@
 #include "database/cschemaupdate.h"
 
+#include "common/cui.h"
 #include "database/cadminpassworddialog.h"
 #include "database/cdatabase.h"
 #include "database/cmigration.h"
-#include "shell/cui.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The alternating-current and ground-wire melting run and the current its
 // scheme drives through the line.
 
+#include "common/textutil.h"
 #include "engine/craspg.h"
 #include "engine/engineconst.h"
 #include "engine/enginemath.h"
 #include "engine/progresssink.h"
-#include "shell/textutil.h"
 
 #include <cmath>
 #include <vector>
@@ -224,7 +224,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
     // records keep their line voltage, so running them again gives the same.
     std::vector<TPG> tpg(tpgIn, tpgIn + n);
     for (TPG &pg : tpg)
-        if (pg.kind == cTZW_UF || pg.kind == c2TZW_UF)
+        if (isPhaseVoltageScheme(pg.kind))
             pg.U1 = pg.U1 / kSqrt3;
 
     std::vector<double> tempIce(n), front(n);

@@ -79,6 +79,8 @@ public:
     static bool isPhaseScheme(int kind) { return kind >= c3FKz && kind <= cVstr; }
     static bool isRectifierScheme(int kind) { return kind >= cF_F10 && kind <= cF_Z10; }
     static bool isGroundWireScheme(int kind) { return kind >= cTZW && kind <= cTTD; }
+    // Ground-wire schemes melted at the phase voltage U1/√3.
+    static bool isPhaseVoltageScheme(int kind) { return kind == cTZW_UF || kind == c2TZW_UF; }
 
     // --- Progress ---------------------------------------------------------
     // The runs report to this sink; without one they report nothing. Not owned.

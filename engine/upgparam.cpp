@@ -1,9 +1,9 @@
 #include "engine/upgparam.h"
 
+#include "common/textutil.h"
 #include "engine/cmplx.h"
 #include "engine/dcconst.h"
 #include "engine/engineconst.h"
-#include "shell/textutil.h"
 
 #include <cmath>
 

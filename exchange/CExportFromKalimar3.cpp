@@ -1,10 +1,10 @@
 #include "exchange/CExportFromKalimar3.h"
 #include "ui_CExportFromKalimar3.h"
 
+#include "common/cui.h"
+#include "common/regularfile.h"
+#include "common/wholefile.h"
 #include "exchange/k3export.h"
-#include "shell/cui.h"
-#include "shell/regularfile.h"
-#include "shell/wholefile.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "exchange/cexportfromdb.h"
 #include "ui_cexportfromdb.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "exchange/checktree.h"
 #include "exchange/lineexport.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QDir>

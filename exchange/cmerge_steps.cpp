@@ -1,7 +1,7 @@
 // The table steps of the merge: the network (stations, substations, voltage
 // classes, lines, segments) and the wire catalogue (classes, marks,
 // temperature coefficients, wire types).
-#include "database/referencetypes.h"
+#include "common/referencetypes.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/mergevalues.h"
@@ -24,7 +24,7 @@ QSet<QString> setOf(const QStringList &list)
 
 QString userTypeId(const QString &stored)
 {
-    return QString::number(stored.toInt() + kUserTypeIdOffset);
+    return QString::number(WireTypeId::ofUserKey(stored.toInt()));
 }
 
 // The insert and the read-back that counts it, mapping the new row (when

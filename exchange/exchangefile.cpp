@@ -1,6 +1,6 @@
 #include "exchange/exchangefile.h"
 
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <QIODevice>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "exchange/k3export.h"
 
+#include "common/wholefile.h"
 #include "exchange/exchangefile.h"
-#include "shell/wholefile.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

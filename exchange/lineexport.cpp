@@ -1,9 +1,9 @@
 #include "exchange/lineexport.h"
 
+#include "common/referencetypes.h"
+#include "common/wholefile.h"
 #include "database/cdatabase.h"
-#include "database/referencetypes.h"
 #include "exchange/exchangefile.h"
-#include "shell/wholefile.h"
 #include "task/archiverow.h"
 
 #include <QSet>
@@ -213,8 +213,8 @@ bool Run::writeWireTypes()
     for (const QString &id : qAsConst(wireTypes)) {
         bool isInt = false;
         const int n = id.toInt(&isInt);
-        if (isInt && n >= kUserTypeIdOffset)
-            user << QString::number(n - kUserTypeIdOffset);
+        if (isInt && WireTypeId::isUser(n))
+            user << QString::number(WireTypeId::userKey(n));
         else
             shipped << id;
     }
@@ -228,8 +228,8 @@ bool Run::writeWireTypes()
         const int n = id.toInt(&isInt);
         // A user's own type travels under its common id, so the receiving
         // database never reads it as one of its own user types.
-        const bool user = isInt && n >= kUserTypeIdOffset;
-        if (!select(kind, QStringLiteral("t_w_id"), user ? QString::number(n - kUserTypeIdOffset) : id, rows,
+        const bool user = isInt && WireTypeId::isUser(n);
+        if (!select(kind, QStringLiteral("t_w_id"), user ? QString::number(WireTypeId::userKey(n)) : id, rows,
                     user ? QStringLiteral("TYPEWIRES_USER") : QString()))
             return false;
         for (Row r : rows) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/textutil.h"
 #include "exchange/exchangefile.h"
-#include "shell/textutil.h"
 
 #include <QString>
 #include <QStringList>

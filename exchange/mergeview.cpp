@@ -1,7 +1,7 @@
 #include "exchange/mergeview.h"
 
+#include "common/cui.h"
 #include "exchange/checktree.h"
-#include "shell/cui.h"
 
 #include <QFile>
 #include <QListWidget>

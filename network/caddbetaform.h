@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/referencetypes.h"
+#include "common/referencetypes.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "network/caddlineform.h"
 #include "ui_caddlineform.h"
 
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CaddLineForm::CaddLineForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addLineForm")), ui(new Ui::CaddLineForm)

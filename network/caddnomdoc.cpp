@@ -4,9 +4,9 @@
 #include "catalogues/cataloguetable.h"
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/documentfolder.h"
+#include "common/cui.h"
 #include "network/cnormdoc.h"
 #include "resources/columnsizes.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QDir>

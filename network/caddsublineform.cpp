@@ -1,15 +1,15 @@
 #include "network/caddsublineform.h"
 #include "ui_caddsublineform.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QFocusEvent>
 

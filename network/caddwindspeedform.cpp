@@ -2,10 +2,10 @@
 #include "ui_caddwindspeedform.h"
 
 #include "catalogues/cataloguewindow.h"
+#include "common/textutil.h"
 #include "network/cwindspeedform.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CaddWindSpeedForm::CaddWindSpeedForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addWindSpeedForm")), ui(new Ui::CaddWindSpeedForm)

@@ -2,10 +2,10 @@
 #include "ui_cclassuvlform.h"
 
 #include "catalogues/cataloguewindow.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "network/caddclassuvlform.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CclassUVlForm::CclassUVlForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.classUVlForm")), ui(new Ui::CclassUVlForm)

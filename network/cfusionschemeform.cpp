@@ -2,9 +2,9 @@
 #include "ui_cfusionschemeform.h"
 
 #include "catalogues/cataloguewindow.h"
+#include "common/workfolder.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/workfolder.h"
 
 #include <QPixmap>
 #include <QTreeWidgetItem>

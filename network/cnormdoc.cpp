@@ -4,9 +4,9 @@
 #include "catalogues/cataloguetable.h"
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/documentfolder.h"
+#include "common/cui.h"
 #include "database/cdatabase.h"
 #include "network/caddnomdoc.h"
-#include "shell/cui.h"
 
 #include <QHeaderView>
 

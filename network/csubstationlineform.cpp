@@ -1,12 +1,12 @@
 #include "network/csubstationlineform.h"
 #include "ui_csubstationlineform.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/networktree.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/cnewtask.h"
 
 #include <QHeaderView>
@@ -270,7 +270,7 @@ void CsubstationLineForm::GetDataAboutLine(int l_id)
                        "LEFT JOIN TYPEWIRES tw ON ls.t_w_id < $2 AND tw.t_w_id = ls.t_w_id "
                        "LEFT JOIN TYPEWIRES_USER tu ON ls.t_w_id >= $2 AND tu.t_w_id = ls.t_w_id - $2 "
                        "WHERE ls.l_id = $1 ORDER BY ls.l_s_id"),
-        {QString::number(l_id), QString::number(kUserTypeIdOffset)}, res);
+        {QString::number(l_id), QString::number(WireTypeId::kUserOffset)}, res);
     if (rows > 0) {
         table->setRowCount(rows);
         for (int r = 0; r < rows; ++r) {
@@ -306,12 +306,12 @@ void CsubstationLineForm::GetData(int t_w_id)
         table->setColumnWidth(column, column <= 6 ? 90 : 120);
     }
 
-    const bool user = t_w_id >= kUserTypeIdOffset;
+    const bool user = WireTypeId::isUser(t_w_id);
     const QString sql = QStringLiteral("SELECT t.name, m.name, t.SAl, t.Sst, t.dpr, t.mAl, t.mst, t.r20, t.b FROM %1 t "
                                        "JOIN MARKWIRES m ON m.mk_w_id = t.mk_w_id WHERE t.t_w_id = $1")
                             .arg(user ? QStringLiteral("TYPEWIRES_USER") : QStringLiteral("TYPEWIRES"));
     pg_result *res = nullptr;
-    const int rows = DataBase.Read(sql, {QString::number(user ? t_w_id - kUserTypeIdOffset : t_w_id)}, res);
+    const int rows = DataBase.Read(sql, {QString::number(WireTypeId::storedKey(t_w_id))}, res);
     table->setRowCount(std::max(rows, 0));
     for (int r = 0; r < rows; ++r) {
         table->setItem(r, 0, new QTableWidgetItem(CDataBase::Cell(res, r, 0)));

@@ -2,10 +2,10 @@
 #include "ui_cwindspeedform.h"
 
 #include "catalogues/cataloguewindow.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "network/caddwindspeedform.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 CwindSpeedForm::CwindSpeedForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.CwindSpeedForm")), ui(new Ui::CwindSpeedForm)

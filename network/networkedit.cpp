@@ -1,10 +1,10 @@
 #include "network/networkedit.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <cmath>
 #include <limits>

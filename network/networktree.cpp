@@ -1,5 +1,6 @@
 #include "network/networktree.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/caddlineform.h"
@@ -7,7 +8,6 @@
 #include "network/caddsublineform.h"
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 

@@ -23,14 +23,6 @@ bool earthReturn(int kind)
     }
 }
 
-// The run melts these schemes at the phase voltage: the report shows the
-// voltage the run used, while the run leaves the caller's records at the
-// line voltage.
-bool phaseVoltage(int kind)
-{
-    return kind == CRasPG::cTZW_UF || kind == CRasPG::c2TZW_UF;
-}
-
 const QStringList kHeaderRow1{
     "Температура воздуха",    "Скорость ветра, м/с",  "Угол ветра",
     "Длина гол. участка, км", "Толщина ст. гол., см", "Уд. Вес гол., г/cм3",
@@ -63,7 +55,9 @@ CReportOutcome CReport_TR::CreateOutXls_TR(const CReportContext &context, int n,
     book.mergeCells(4, 3, 4, 7);
     book.write(4, 3, context.schemeText);
     frame.label(5, 1, 2, QStringLiteral("U лин1, кВ: "));
-    const double u1 = phaseVoltage(scheme.kind) ? scheme.U1 / EngineConst::kSqrt3 : scheme.U1;
+    // The run melts at the phase voltage there and leaves the caller's
+    // records at the line voltage: the report shows the voltage it used.
+    const double u1 = CRasPG::isPhaseVoltageScheme(scheme.kind) ? scheme.U1 / EngineConst::kSqrt3 : scheme.U1;
     book.write(5, 3, u1, format(29));
     frame.label(6, 1, 2, QStringLiteral("X сис1,Ом: "));
     book.write(6, 3, scheme.Xsys1);

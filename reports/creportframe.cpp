@@ -1,7 +1,7 @@
 #include "reports/creportframe.h"
 
+#include "common/textutil.h"
 #include "reports/creport_mehparampage.h"
-#include "shell/textutil.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "reports/creportui.h"
 
-#include "shell/cui.h"
+#include "common/cui.h"
 
 namespace ReportUi {
 

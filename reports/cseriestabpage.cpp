@@ -1,14 +1,14 @@
 #include "reports/cseriestabpage.h"
 #include "ui_cseriestabpage.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "engine/ctemperaturewire.h"
 #include "reports/creportui.h"
 #include "reports/csourcedata.h"
 #include "reports/cworkbook.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "reports/cworkbook.h"
 
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <QDir>
 #include <QFile>

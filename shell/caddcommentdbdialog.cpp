@@ -1,7 +1,7 @@
 #include "shell/caddcommentdbdialog.h"
 #include "ui_caddcommentdbdialog.h"
 
-#include "shell/cui.h"
+#include "common/cui.h"
 #include "shell/mainwindow.h"
 
 CAddCommentDBDialog::CAddCommentDBDialog(QWidget *parent) : QDialog(parent), ui(new Ui::CAddCommentDBDialog)

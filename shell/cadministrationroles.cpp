@@ -1,9 +1,9 @@
 #include "shell/cadministrationroles.h"
 #include "ui_cadministrationroles.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "shell/cadministrationusers.h"
 #include "ui_cadministrationusers.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/cadministrationusersedit.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "shell/cadministrationusersedit.h"
 #include "ui_cadministrationusersedit.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "resources/columnsizes.h"
 #include "shell/cadministrationusers.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 CAdministrationUsersEdit::CAdministrationUsersEdit(QWidget *parent)

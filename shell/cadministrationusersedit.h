@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
-#include "database/referencetypes.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,9 +2,9 @@
 #include "ui_ceditcommentdbform.h"
 
 #include "archive/carchivetaskform.h"
+#include "common/cui.h"
 #include "database/cdatabase.h"
 #include "shell/caddcommentdbdialog.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 CEditCommentDBForm::CEditCommentDBForm(QWidget *parent) : QWidget(parent), ui(new Ui::CEditCommentDBForm)

@@ -1,7 +1,7 @@
 #include "shell/connectionlost.h"
 
+#include "common/cui.h"
 #include "database/cdatabase.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QObject>

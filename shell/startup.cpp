@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
+#include "common/cui.h"
 #include "database/cmigration.h"
 #include "shell/csingleinstance.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 
 #include "shell/mainwindow.h"
 
+#include "common/textutil.h"
+#include "common/workfile.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
-#include "shell/textutil.h"
-#include "shell/workfile.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"

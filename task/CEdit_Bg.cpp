@@ -1,12 +1,12 @@
 #include "task/CEdit_Bg.h"
 #include "ui_CEdit_Bg.h"
 
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/clog4net.h"
 #include "engine/craspg.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"

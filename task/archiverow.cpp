@@ -1,6 +1,6 @@
 #include "task/archiverow.h"
 
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <QStringList>
 

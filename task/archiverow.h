@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "task/archivetask.h"
 
+#include "common/textutil.h"
 #include "database/cdatabase.h"
-#include "shell/textutil.h"
 
 #include <QStringList>
 

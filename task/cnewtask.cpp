@@ -1,17 +1,16 @@
 #include "task/cnewtask.h"
 #include "ui_cnewtask.h"
 
+#include "common/cui.h"
+#include "common/guilayout.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "shell/caddcommentdbdialog.h"
-#include "shell/cui.h"
-#include "shell/guilayout.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
-#include "shell/workfile.h"
 #include "task/CEdit_Bg.h"
 #include "task/archiverow.h"
 #include "task/archivetask.h"
@@ -161,18 +160,13 @@ void CNewTask::SetHeader_sublineTableWidget()
     // this table's elements, or one that is no XML, changes none of them.
     for (int column = 0; column < kSavedColumns; ++column)
         table->setColumnWidth(column, kDefaultWidths[column]);
-    if (WorkFile::loadXml(GuiLayout::fileName(), guiDoc) != WorkFile::Loaded)
+    if (!GuiLayout::load(guiDoc))
         return;
+    GuiLayout::applyColumnWidths(guiDoc, QStringLiteral("sublineTableWidget"), table);
     const QDomNodeList nodes = guiDoc.elementsByTagName(QStringLiteral("sublineTableWidget"));
-    for (int k = 0; k < nodes.count(); ++k) {
-        const QDomElement e = nodes.at(k).toElement();
-        const int column = GuiLayout::childInt(e, QStringLiteral("pos"));
-        if (column >= 0 && column < table->columnCount())
-            table->setColumnWidth(column, GuiLayout::columnWidth(e, table));
-        // Only the table's own places take a column: a file of thousands of
-        // elements is read once per place, not once per element.
-        if (k >= header->count())
-            continue;
+    // Only the table's own places take a column: a file of thousands of
+    // elements is read once per place, not once per element.
+    for (int k = 0; k < nodes.count() && k < header->count(); ++k) {
         for (int j = 0; j < nodes.count(); ++j) {
             const QDomElement moved = nodes.at(j).toElement();
             if (GuiLayout::childInt(moved, QStringLiteral("pos_new")) != k)

@@ -2,3 +2,8 @@
 # of their own.
 add_test(NAME test_scripts COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/test_scripts.sh)
 set_tests_properties(test_scripts PROPERTIES TIMEOUT 120 ENVIRONMENT "LC_ALL=C.UTF-8")
+
+# Every include keeps to the layers of docs/DEVELOPING.md (scripts/check_layers.sh
+# prints nothing), and the check finds the includes that do not.
+add_test(NAME layers COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/test_layers.sh)
+set_tests_properties(layers PROPERTIES TIMEOUT 60 ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -1,4 +1,5 @@
 #include "archive/carchivetaskform.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/mainwindow.h"
@@ -6,7 +7,6 @@
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
-#include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "workspace/cxydform.h"
 

@@ -1,7 +1,7 @@
 #include "archive/carchivetaskform.h"
 #include "archive/cloadarchivetask_adddata.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/textutil.h"
 #include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"

@@ -4,6 +4,7 @@
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
 #include "tests/support/networkprogram.h"
+#include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
 
 #include <QComboBox>
@@ -51,18 +52,9 @@ struct Windows : NetworkProgram
         return out;
     }
 
-    // The messages this window's logger wrote since the last call.
-    QStringList newLogs(const QString &logger)
-    {
-        QStringList out;
-        const QStringList rows = logRows();
-        for (int i = seen; i < rows.size(); ++i)
-            if (rows[i].section(QLatin1Char('|'), 1, 1) == logger)
-                out << rows[i].section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + rows[i].section(QLatin1Char('|'), 2);
-        seen = rows.size();
-        return out;
-    }
-    int seen = 0;
+    // The messages this window's logger wrote since the last call, "LEVEL message".
+    QStringList newLogs(const QString &logger) { return logs.next(logger, QLatin1Char(' ')); }
+    NewLogs logs;
 
     QString rows(const QString &sql) const { return TestDb::column(sql).join(QLatin1Char(';')); }
 };

@@ -1,4 +1,4 @@
-#include "shell/cui.h"
+#include "common/cui.h"
 #include "shell/startup.h"
 #include "tests/support/tempsettings.h"
 

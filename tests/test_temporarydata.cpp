@@ -1,7 +1,7 @@
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/cnewtask.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"

@@ -1,5 +1,5 @@
 #include "catalogues/trostables.h"
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <QtTest>
 

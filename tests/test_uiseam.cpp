@@ -1,4 +1,4 @@
-#include "shell/cui.h"
+#include "common/cui.h"
 #include "tests/support/recordingui.h"
 
 #include <QDialog>

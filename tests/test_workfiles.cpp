@@ -1,7 +1,7 @@
 #include "catalogues/ctypewireform.h"
+#include "common/workfile.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
-#include "shell/workfile.h"
 #include "task/cnewtask.h"
 #include "tests/support/filemode.h"
 #include "tests/support/filesizelimit.h"

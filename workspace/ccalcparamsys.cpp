@@ -1,10 +1,10 @@
 #include "workspace/ccalcparamsys.h"
 #include "ui_ccalcparamsys.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"
 

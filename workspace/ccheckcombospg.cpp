@@ -1,7 +1,7 @@
 #include "workspace/ccheckcombospg.h"
 #include "ui_ccheckcombospg.h"
 
-#include "shell/cui.h"
+#include "common/cui.h"
 #include "shell/mainwindow.h"
 #include "workspace/cschemesliptabpage.h"
 

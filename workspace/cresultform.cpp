@@ -1,6 +1,7 @@
 #include "workspace/cresultform.h"
 #include "ui_cresultform.h"
 
+#include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "engine/ccalcupg.h"
 #include "reports/creport.h"
@@ -11,7 +12,6 @@
 #include "reports/creport_dc_combo.h"
 #include "reports/creport_tr.h"
 #include "reports/creportui.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 #include "workspace/cschemesliptabpage.h"

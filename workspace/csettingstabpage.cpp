@@ -1,15 +1,15 @@
 #include "workspace/csettingstabpage.h"
 #include "ui_csettingstabpage.h"
 
+#include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
 #include "engine/craspg.h"
 #include "task/cnewtask.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
-#include "shell/textutil.h"
 #include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "workspace/ccalcparamsys.h"
@@ -390,8 +390,8 @@ void CsettingsTabPage::updateChange()
     table->clearContents();
     table->setRowCount(0);
 
-    // The segments with their wire types (ids above 999 name the user's own
-    // types, by the id less 1000) and the types' marks, in one read.
+    // The segments with their wire types (a user type by the rule of
+    // WireTypeId, $2 its offset) and the types' marks, in one read.
     pg_result *segments = nullptr;
     const int count = DataBase.Read(
         QStringLiteral("SELECT s.l_s_id, s.name, s.l_id, s.length, s.p_count, s.t_w_id, "
@@ -401,11 +401,11 @@ void CsettingsTabPage::updateChange()
                        "coalesce(w.dpr, u.dpr), coalesce(w.r20, u.r20), coalesce(w.b, u.b), coalesce(w.dst, u.dst), "
                        "coalesce(w.maxTempInLongTime, u.maxTempInLongTime), m.mk_w_id IS NOT NULL, m.c_w_id "
                        "FROM LINESEGMENT s "
-                       "LEFT JOIN TYPEWIRES w ON s.t_w_id <= 999 AND w.t_w_id = s.t_w_id "
-                       "LEFT JOIN TYPEWIRES_USER u ON s.t_w_id > 999 AND u.t_w_id = s.t_w_id - 1000 "
+                       "LEFT JOIN TYPEWIRES w ON s.t_w_id < $2 AND w.t_w_id = s.t_w_id "
+                       "LEFT JOIN TYPEWIRES_USER u ON s.t_w_id >= $2 AND u.t_w_id = s.t_w_id - $2 "
                        "LEFT JOIN MARKWIRES m ON m.mk_w_id = coalesce(w.mk_w_id, u.mk_w_id, 0) "
                        "WHERE s.l_id = $1 ORDER BY s.l_s_id"),
-        {QString::number(chosenLineId())}, segments);
+        {QString::number(chosenLineId()), QString::number(WireTypeId::kUserOffset)}, segments);
     if (count > 0)
         table->setRowCount(count);
     for (int t = 0; t < count; ++t) {

@@ -1,8 +1,8 @@
 #include "workspace/cxydform.h"
 #include "ui_cxydform.h"
 
+#include "common/cui.h"
 #include "engine/craspg.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"

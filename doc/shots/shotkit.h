@@ -5,7 +5,7 @@
 // table cells, the windows a click opened, and the pictures with a plain
 // title bar (Xvfb runs no window manager, so the windows have no frame).
 
-#include "shell/cui.h"
+#include "common/cui.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

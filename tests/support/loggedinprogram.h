@@ -39,6 +39,16 @@ struct LoggedInProgram
     LoggedInProgram &operator=(const LoggedInProgram &) = delete;
 
     bool ok() const { return db.ok() && w; }
+
+    // A form's widget by object name; a missing one ends the test program.
+    template <class T>
+    static T *child(QWidget *form, const char *name)
+    {
+        T *c = form->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no widget %s", name);
+        return c;
+    }
     CConfiguration *conf() const { return w->configuration; }
 
     // Rights on the settings: reading, and editing too when edit is set.

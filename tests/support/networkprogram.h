@@ -27,15 +27,6 @@ struct NetworkProgram : LoggedInProgram
     CsubstationLineForm *tree() const { return w->substationLineForm; }
     QTreeWidget *treeWidget() const { return child<QTreeWidget>(tree(), "substationLineTreeWidget"); }
 
-    template <class T>
-    static T *child(QWidget *form, const char *name)
-    {
-        T *c = form->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qFatal("no widget %s", name);
-        return c;
-    }
-
     // The first item of that name, in tree order; null when there is none.
     QTreeWidgetItem *item(const QString &name) const
     {

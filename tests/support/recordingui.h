@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/cui.h"
+#include "common/cui.h"
 
 #include <QList>
 #include <QQueue>

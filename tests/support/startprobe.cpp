@@ -3,8 +3,8 @@
 // process ends by itself. KALIMAR_PROBE selects how:
 //   "stay:MS"    print "running" once the event loop runs, quit after MS ms;
 //   "closelogin" close the login window once the event loop runs.
+#include "common/cui.h"
 #include "database/cconfiguration.h"
-#include "shell/cui.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 

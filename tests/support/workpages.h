@@ -23,13 +23,6 @@ struct WorkPages : LoggedInProgram
     CschemeSlipTabPage *scheme() const { return w->schemeSlipTabPage; }
     CsettingsTabPage *settings() const { return w->settingsTabPage; }
 
-    template <class T> T *child(QWidget *parent, const char *name) const
-    {
-        T *widget = parent->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
     QComboBox *box(const char *name) const { return child<QComboBox>(scheme(), name); }
     QLineEdit *field(const char *name) const { return child<QLineEdit>(settings(), name); }
     QTableWidget *table() const { return child<QTableWidget>(settings(), "xUdDataTableWidget"); }

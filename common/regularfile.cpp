@@ -1,4 +1,4 @@
-#include "shell/regularfile.h"
+#include "common/regularfile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "shell/guilayout.h"
+#include "common/guilayout.h"
 
-#include "shell/workfile.h"
+#include "common/workfile.h"
 
 #include <QDomDocument>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/wholefile.h"
+#include "common/wholefile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

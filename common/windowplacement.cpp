@@ -1,4 +1,4 @@
-#include "shell/windowplacement.h"
+#include "common/windowplacement.h"
 
 #include <QApplication>
 #include <QEvent>

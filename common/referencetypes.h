@@ -7,9 +7,36 @@
 
 #include <QString>
 
-// Wire and cable types of the users share the identifier space of the shipped
-// ones: a stored id of a TYPEWIRES_USER / TROSWIRE_USER row plus this offset.
-constexpr int kUserTypeIdOffset = 1000;
+// The rule of the users' wire and cable types, written out only here. They
+// share one id space with the shipped types in the lists, the segments and
+// the calculations: a user type has an id of 1000 or more and is the row
+// id - 1000 of TYPEWIRES_USER (its current-dependent data the rows of
+// TROSWIRE_USER with that key); a smaller id is the key of a TYPEWIRES
+// (TROSWIRE) row.
+namespace WireTypeId {
+constexpr int kUserOffset = 1000;
+// A user type's id.
+constexpr bool isUser(int id)
+{
+    return id >= kUserOffset;
+}
+// The key of a user type's row in TYPEWIRES_USER and TROSWIRE_USER.
+constexpr int userKey(int id)
+{
+    return id - kUserOffset;
+}
+// The id of the user type whose TYPEWIRES_USER row has that key.
+constexpr int ofUserKey(int key)
+{
+    return key + kUserOffset;
+}
+// The key of the type's row in its own table (the user's or the shipped one).
+constexpr int storedKey(int id)
+{
+    return isUser(id) ? userKey(id) : id;
+}
+} // namespace WireTypeId
+
 // Wire class of the ground-wire cables.
 constexpr int kGroundWireClass = 4;
 

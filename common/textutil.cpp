@@ -1,4 +1,4 @@
-#include "shell/textutil.h"
+#include "common/textutil.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "shell/workfolder.h"
+#include "common/workfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "shell/workfile.h"
+#include "common/workfile.h"
 
-#include "shell/regularfile.h"
-#include "shell/wholefile.h"
+#include "common/regularfile.h"
+#include "common/wholefile.h"
 
 #include <QDomDocument>
 #include <QFile>
