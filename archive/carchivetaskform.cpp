@@ -56,6 +56,37 @@ enum Column {
 // Cells of the archive query, in its column order.
 enum QueryCell { CellDate, CellTaskId, CellPath, CellComment, CellLine, CellScheme, CellSubstation, CellOpory, CellCount };
 
+// A cell of the list that keeps its text itself: an archive of fifty
+// thousand calculations has four hundred thousand cells, and the base item
+// stores its text in a container of its own. Other values (the yellow of a
+// calculation without towers) are stored by the base item.
+class TextItem : public QTableWidgetItem
+{
+public:
+    explicit TextItem(const QString &text) : QTableWidgetItem(UserType), text(text) {}
+
+    QVariant data(int role) const override
+    {
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text) : QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        text = value.toString();
+        if (QTableWidget *table = tableWidget()) {
+            const QModelIndex index = table->model()->index(row(), column());
+            emit table->model()->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        }
+    }
+
+private:
+    QString text;
+};
+
 // The sort column of each grouping entry: date, line, substation, scheme.
 const int kGroupColumns[] = {ColDate, ColLine, ColSubstation, ColScheme};
 
@@ -225,19 +256,19 @@ void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
     tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     tick->setCheckState(Qt::Unchecked);
     table->setItem(row, ColTick, tick);
-    table->setItem(row, ColDate, new QTableWidgetItem(cells.at(CellDate)));
-    table->setItem(row, ColLine, new QTableWidgetItem(cells.at(CellLine)));
-    table->setItem(row, ColComment, new QTableWidgetItem(cells.at(CellComment)));
-    table->setItem(row, ColScheme, new QTableWidgetItem(cells.at(CellScheme)));
+    table->setItem(row, ColDate, new TextItem(cells.at(CellDate)));
+    table->setItem(row, ColLine, new TextItem(cells.at(CellLine)));
+    table->setItem(row, ColComment, new TextItem(cells.at(CellComment)));
+    table->setItem(row, ColScheme, new TextItem(cells.at(CellScheme)));
     // Calculations of the previous generation carry no tower.
     if (cells.at(CellOpory).isEmpty())
         for (int c = ColTick; c <= ColScheme; ++c)
             table->item(row, c)->setBackground(QBrush(Qt::yellow));
 
     // Columns 5 and 6 hold no item: their buttons are drawn.
-    table->setItem(row, ColTaskId, new QTableWidgetItem(cells.at(CellTaskId)));
-    table->setItem(row, ColPath, new QTableWidgetItem(cells.at(CellPath)));
-    table->setItem(row, ColSubstation, new QTableWidgetItem(cells.at(CellSubstation)));
+    table->setItem(row, ColTaskId, new TextItem(cells.at(CellTaskId)));
+    table->setItem(row, ColPath, new TextItem(cells.at(CellPath)));
+    table->setItem(row, ColSubstation, new TextItem(cells.at(CellSubstation)));
 }
 
 void CarchiveTaskForm::fitRowHeights()

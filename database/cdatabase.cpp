@@ -1,6 +1,7 @@
 #include "database/cdatabase.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 CDataBase DataBase;
@@ -191,8 +192,13 @@ QString CDataBase::Cell(const pg_result *res, int row, int column)
 
 int CDataBase::CellInt(const pg_result *res, int row, int column)
 {
+    if (!res || row < 0 || column < 0 || row >= PQntuples(res) || column >= PQnfields(res))
+        return 0;
+    // Read in place: a number's text is ASCII, and a large list has a
+    // hundred thousand of them.
+    const char *text = PQgetvalue(res, row, column);
     bool ok = false;
-    const int v = Cell(res, row, column).toInt(&ok);
+    const int v = QByteArray::fromRawData(text, int(std::strlen(text))).toInt(&ok);
     return ok ? v : 0;
 }
 

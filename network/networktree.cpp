@@ -12,6 +12,7 @@
 #include "task/cnewtask.h"
 
 #include <QHash>
+#include <QPair>
 #include <QIcon>
 #include <QPushButton>
 #include <QStringList>
@@ -43,13 +44,65 @@ int levelOfText(const char *const texts[], const QString &text)
     return -1;
 }
 
-QTreeWidgetItem *newItem(const QIcon &icon, const QString &name, int id)
+// An item that keeps its name, id and icon itself and gives them as its
+// texts and icon: the network of a large utility has tens of thousands of
+// items, and the base item stores each value in containers of its own. Any
+// other value (the preview's green background) is stored as usual.
+class NetworkItem : public QTreeWidgetItem
 {
-    auto *item = new QTreeWidgetItem;
-    item->setIcon(0, icon);
-    item->setText(0, name);
-    item->setText(1, QString::number(id));
-    return item;
+public:
+    NetworkItem(const QIcon &icon, const QString &name, int id, bool nameTip)
+        : QTreeWidgetItem(UserType), name(name), icon(icon), id(id), nameTip(nameTip)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+        if (column == 0 && text)
+            return name;
+        if (column == 1 && text && ownId)
+            return QString::number(id);
+        if (column == 0 && role == Qt::DecorationRole)
+            return icon;
+        if (column == 0 && role == Qt::ToolTipRole && nameTip)
+            return name;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+        bool number = false;
+        if (column == 0 && text) {
+            name = value.toString();
+        } else if (column == 1 && text && (id = value.toString().toInt(&number), number)) {
+            ownId = true;
+        } else if (column == 0 && role == Qt::DecorationRole) {
+            icon = qvariant_cast<QIcon>(value);
+        } else {
+            // Stored by the base item from now on.
+            if (column == 1 && text)
+                ownId = false;
+            if (column == 0 && role == Qt::ToolTipRole)
+                nameTip = false;
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        emitDataChanged();
+    }
+
+private:
+    QString name;
+    QIcon icon;
+    int id;
+    bool ownId = true;
+    bool nameTip;
+};
+
+QTreeWidgetItem *newItem(const QIcon &icon, const QString &name, int id, bool nameTip = false)
+{
+    return new NetworkItem(icon, name, id, nameTip);
 }
 
 // One icon per picture, shared by all the items that show it: an icon made
@@ -80,6 +133,50 @@ QHash<int, QVector<const typename Rows::value_type *>> byParent(const Rows &rows
         groups[parentOf(row)].append(&row);
     return groups;
 }
+
+// The segments of every line as the tree shows them: only the three columns
+// it needs, each line's rows together and in the order of the segment list
+// (by name, then key). Read for the tree alone: a large utility has tens of
+// thousands of segments, and their other columns and a list of them are of
+// no use here.
+class Segments
+{
+public:
+    Segments()
+    {
+        // By line first: the server sorts far fewer names against each other.
+        const int rows = DataBase.Read(
+            QStringLiteral("SELECT l_id, l_s_id, name FROM LINESEGMENT ORDER BY l_id, name, l_s_id"), res);
+        for (int r = 0; r < rows;) {
+            const int line = CDataBase::CellInt(res, r, 0);
+            int end = r + 1;
+            while (end < rows && CDataBase::CellInt(res, end, 0) == line)
+                ++end;
+            ranges.insert(line, {r, end});
+            r = end;
+        }
+    }
+    ~Segments() { CDataBase::Clear(res); }
+    Segments(const Segments &) = delete;
+    Segments &operator=(const Segments &) = delete;
+
+    // Adds the line's segments to its item.
+    void addTo(QTreeWidgetItem *line, int l_id, const QIcon &icon) const
+    {
+        const auto range = ranges.constFind(l_id);
+        if (range == ranges.constEnd())
+            return;
+        QList<QTreeWidgetItem *> items;
+        items.reserve(range->second - range->first);
+        for (int r = range->first; r < range->second; ++r)
+            items.append(newItem(icon, CDataBase::Cell(res, r, 2), CDataBase::CellInt(res, r, 1)));
+        line->addChildren(items);
+    }
+
+private:
+    pg_result *res = nullptr;
+    QHash<int, QPair<int, int>> ranges;
+};
 
 // What a delete of one level takes: the lines that go (an SQL list of l_id
 // with the level's id as $1; empty for a segment) and the statements, children
@@ -170,21 +267,20 @@ int levelOf(const QTreeWidgetItem *item)
 void build(QTreeWidget *tree)
 {
     CConfiguration *conf = mainForm->configuration;
+    // The old items go first: the new rows are read without them in memory.
+    tree->clear();
     const int losses = DataBase.connectionLosses();
     conf->loadSTATION();
     conf->loadSUBSTATION();
     conf->loadLINE();
-    conf->loadLINESEGMENT();
     conf->loadSCHEME();
     conf->loadVOLTAGE();
+    const Segments segments;
     // Lists read before the connection was lost would make half a network:
     // the user has been told, the tree shows nothing.
-    if (DataBase.connectionLosses() != losses) {
-        tree->clear();
+    if (DataBase.connectionLosses() != losses)
         return;
-    }
 
-    tree->clear();
     Icons icons;
     const QIcon substationIcon = icons.of(QStringLiteral(":/powersubstation.png"));
     const QIcon segmentIcon = icons.of(QStringLiteral(":/linedown.png"));
@@ -195,20 +291,17 @@ void build(QTreeWidget *tree)
             lineIcons.insert(v.vlt_id, CsubstationLineForm::lineIcon(v.value));
     const auto substationsOf = byParent(conf->substationList, [](const tSUBSTATION &s) { return s.bs_id; });
     const auto linesOf = byParent(conf->lineList, [](const tLINE &l) { return l.sbs_id; });
-    const auto segmentsOf = byParent(conf->lineSegmentList, [](const tLINESEGMENT &s) { return s.l_id; });
 
     // Every item is complete before it joins the tree, so building it changes
     // no item the tree would report.
     for (const tSTATION &station : conf->stationList) {
-        QTreeWidgetItem *network = newItem(substationIcon, station.name, station.id);
-        network->setToolTip(0, station.name);
+        QTreeWidgetItem *network = newItem(substationIcon, station.name, station.id, true);
         for (const tSUBSTATION *sub : substationsOf.value(station.id)) {
             QTreeWidgetItem *substation = newItem(substationIcon, sub->name, sub->sbs_id);
             for (const tLINE *l : linesOf.value(sub->sbs_id)) {
                 const QIcon icon = icons.of(lineIcons.value(l->vlt_id, QStringLiteral(":/powerlinepole.png")));
                 QTreeWidgetItem *line = newItem(icon, l->name, l->l_id);
-                for (const tLINESEGMENT *s : segmentsOf.value(l->l_id))
-                    line->addChild(newItem(segmentIcon, s->name, s->l_s_id));
+                segments.addTo(line, l->l_id, segmentIcon);
                 substation->addChild(line);
             }
             network->addChild(substation);

@@ -296,7 +296,6 @@ void CNewTask::reloadLine()
     CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadLINE();
-    conf->loadLINESEGMENT();
 
     {
         const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);

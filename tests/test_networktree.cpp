@@ -212,6 +212,36 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The tree's items keep their values themselves: a change made through
+    // the usual setters must show and reach the view like any item's.
+    void builtItemsTakeChanges()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.tree()->show();
+        QTreeWidget *tw = p.treeWidget();
+        QTreeWidgetItem *segment = p.item(QStringLiteral("Лесхоз-Северная"));
+        QTreeWidgetItem *network = tw->topLevelItem(0);
+        QSignalSpy changed(tw, &QTreeWidget::itemChanged);
+
+        segment->setText(0, QStringLiteral("Лесхоз-Северная 2"));
+        segment->setText(1, QStringLiteral("77"));
+        segment->setIcon(0, QIcon(":/powersubstation.png"));
+        segment->setBackground(0, QBrush(Qt::green));
+        network->setToolTip(0, QStringLiteral("Подсказка"));
+        QCOMPARE(changed.count(), 5);
+        QCOMPARE(segment->text(0), QStringLiteral("Лесхоз-Северная 2"));
+        QCOMPARE(segment->text(1), QStringLiteral("77"));
+        QVERIFY(iconImage(segment->icon(0)) == iconImage(QIcon(":/powersubstation.png")));
+        QCOMPARE(segment->background(0).color(), QColor(Qt::green));
+        QCOMPARE(network->toolTip(0), QStringLiteral("Подсказка"));
+        QCOMPARE(network->text(0), kNetwork);
+        QCOMPARE(tw->model()->data(tw->model()->index(0, 0)).toString(), kNetwork);
+        // An id that is not a number is kept as written.
+        segment->setText(1, QStringLiteral("x"));
+        QCOMPARE(segment->text(1), QStringLiteral("x"));
+    }
+
     void clicksFillThePanel()
     {
         Tree p;
