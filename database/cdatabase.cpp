@@ -1,7 +1,7 @@
 #include "database/cdatabase.h"
 
 #include <cmath>
-#include <cstring>
+#include <limits>
 #include <vector>
 
 CDataBase DataBase;
@@ -194,11 +194,23 @@ int CDataBase::CellInt(const pg_result *res, int row, int column)
 {
     if (!res || row < 0 || column < 0 || row >= PQntuples(res) || column >= PQnfields(res))
         return 0;
-    // Read in place: a number's text is ASCII, and a large list has a
-    // hundred thousand of them.
-    const char *text = PQgetvalue(res, row, column);
+    // A plain number is read in place: a large list has a hundred thousand
+    // of them. Anything else goes the general way.
+    const char *p = PQgetvalue(res, row, column);
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p >= '0' && *p <= '9') {
+        qint64 v = 0;
+        for (; *p >= '0' && *p <= '9' && v <= qint64(std::numeric_limits<int>::max()) + 1; ++p)
+            v = v * 10 + (*p - '0');
+        if (*p == '\0') {
+            v = negative ? -v : v;
+            return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : 0;
+        }
+    }
     bool ok = false;
-    const int v = QByteArray::fromRawData(text, int(std::strlen(text))).toInt(&ok);
+    const int v = Cell(res, row, column).toInt(&ok);
     return ok ? v : 0;
 }
 

@@ -292,19 +292,20 @@ void build(QTreeWidget *tree)
     const auto substationsOf = byParent(conf->substationList, [](const tSUBSTATION &s) { return s.bs_id; });
     const auto linesOf = byParent(conf->lineList, [](const tLINE &l) { return l.sbs_id; });
 
-    // Every item is complete before it joins the tree, so building it changes
-    // no item the tree would report.
+    // Every network is complete before it joins the tree, so building it
+    // changes no item the tree would report. Below it each item joins its
+    // parent while still empty: an item joining walks all the items under it.
     for (const tSTATION &station : conf->stationList) {
         QTreeWidgetItem *network = newItem(substationIcon, station.name, station.id, true);
         for (const tSUBSTATION *sub : substationsOf.value(station.id)) {
             QTreeWidgetItem *substation = newItem(substationIcon, sub->name, sub->sbs_id);
+            network->addChild(substation);
             for (const tLINE *l : linesOf.value(sub->sbs_id)) {
                 const QIcon icon = icons.of(lineIcons.value(l->vlt_id, QStringLiteral(":/powerlinepole.png")));
                 QTreeWidgetItem *line = newItem(icon, l->name, l->l_id);
-                segments.addTo(line, l->l_id, segmentIcon);
                 substation->addChild(line);
+                segments.addTo(line, l->l_id, segmentIcon);
             }
-            network->addChild(substation);
         }
         tree->addTopLevelItem(network);
     }

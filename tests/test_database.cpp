@@ -130,6 +130,34 @@ private slots:
         CDataBase::Clear(res);
     }
 
+    // Integer cells: numbers of the int range read as written, anything else
+    // (outside the range, not a number) as 0; a text cell with blanks
+    // around a number reads the number.
+    void integerCells()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QList<QPair<QString, int>> cases = {
+            {"0", 0},           {"7", 7},           {"-7", -7},         {"+7", 7},
+            {"007", 7},         {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
+            {"2147483648", 0},  {"-2147483649", 0}, {"99999999999999999999", 0},
+            {" 12", 12},        {"12 ", 12},        {"12a", 0},         {"-", 0},
+            {"+", 0},           {"", 0},            {"1.5", 0},         {"١٢", 0},
+        };
+        QStringList values, params;
+        for (const auto &c : cases) {
+            params << c.first;
+            values << QStringLiteral("($%1::text)").arg(params.size());
+        }
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM (VALUES %1) AS v").arg(values.join(QLatin1Char(','))),
+                               params, res),
+                 int(cases.size()));
+        for (int r = 0; r < cases.size(); ++r)
+            QVERIFY2(CDataBase::CellInt(res, r, 0) == cases[r].second, qPrintable(cases[r].first));
+        CDataBase::Clear(res);
+    }
+
     // A double precision column can hold NaN and infinities; none reaches the
     // program. The reasons of a failed query are told apart.
     void nonFiniteCellsReadZeroAndFailuresTellWhy()
