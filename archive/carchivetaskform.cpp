@@ -282,14 +282,19 @@ void CarchiveTaskForm::fitRowHeights()
     // of the same text in the same column need the same height, so each
     // text is measured once; the height most rows need becomes the rows'
     // default and only the few rows that need more are resized.
+    // The font of the form's style sheet reaches the list only when it is
+    // polished, which a first show does after this.
+    table->ensurePolished();
     QStyleOptionViewItem option;
     option.initFrom(table);
+    option.font = table->font();
     option.widget = table;
     option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
     option.textElideMode = table->textElideMode();
     const auto cellHeight = [&](int row, int column) {
         const QModelIndex index = table->model()->index(row, column);
-        option.rect = QRect(0, 0, table->columnWidth(column), 0);
+        // A rect with no height would ask for the text on one endless line.
+        option.rect = QRect(0, 0, table->columnWidth(column), table->verticalHeader()->defaultSectionSize());
         return table->itemDelegate(index)->sizeHint(option, index).height();
     };
     const QFontMetrics &metrics = option.fontMetrics;

@@ -238,6 +238,41 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Every row is at least as tall as its cells' texts need in their
+    // columns, whether it needs one line, two or more. The program's own
+    // font is far smaller than the list's (its style sheet sets 15 px), so
+    // a text measured in any other font than the list's comes out short.
+    void rowsShowTheirWholeTexts()
+    {
+        const QFont appFont = QApplication::font();
+        QApplication::setFont(QFont(appFont.family(), 6));
+        const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QStringList comments = {QStringLiteral("коротко"),
+                                      QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ"),
+                                      QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ, гололед на "
+                                                     "участках 1–3, ветер 5 м/с, температура −5 °C, повтор "
+                                                     "после замены трансформатора")};
+        for (int i = 0; i < comments.size(); ++i)
+            addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-01-0%1 08:00:00").arg(i + 1), QStringLiteral("1"),
+                    comments.at(i));
+        showArchive(p);
+        QTableWidget *t = table(*p.w);
+        QCOMPARE(t->rowCount(), 3);
+        const QAbstractItemView *view = t;
+        QList<int> heights;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            heights << t->rowHeight(r);
+            QVERIFY2(t->rowHeight(r) >= view->sizeHintForRow(r),
+                     qPrintable(QStringLiteral("row %1: %2 < %3").arg(r).arg(t->rowHeight(r)).arg(view->sizeHintForRow(r))));
+        }
+        // Newest first: the longest comment is the tallest row.
+        QVERIFY(heights.at(0) > heights.at(2));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void stationOfTheUser_data()
     {
         QTest::addColumn<QString>("station"); // "" for every station
