@@ -281,7 +281,7 @@ void CarchiveTaskForm::fitRowHeights()
     // resized moves all the rows below: minutes for a large archive. Cells
     // of the same text in the same column need the same height, so each
     // text is measured once; the height most rows need becomes the rows'
-    // default and only the few rows that need more are resized.
+    // default and only the rows that need another are resized.
     // The font of the form's style sheet reaches the list only when it is
     // polished, which a first show does after this.
     table->ensurePolished();
@@ -341,21 +341,21 @@ void CarchiveTaskForm::fitRowHeights()
         need[row] = height + (table->showGrid() ? 1 : 0);
         ++rowsOfHeight[need[row]];
     }
-    // The lowest height that leaves at most a few rows needing more.
-    const int kFewRows = 100;
-    auto it = std::prev(rowsOfHeight.end());
-    int common = it.key();
-    int above = 0;
-    while (it != rowsOfHeight.begin() && above + it.value() <= kFewRows) {
-        above += it.value();
-        --it;
-        common = it.key();
-    }
+    // The height most rows need is the rows' default; every other row gets
+    // its own. A resized row with the list drawing would find the places of
+    // all the rows anew, so the list draws nothing until all are set.
+    int common = rowsOfHeight.firstKey();
+    for (auto it = rowsOfHeight.cbegin(); it != rowsOfHeight.cend(); ++it)
+        if (it.value() > rowsOfHeight.value(common))
+            common = it.key();
     QHeaderView *header = table->verticalHeader();
     header->setDefaultSectionSize(common);
+    const bool drawing = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
     for (int row = 0; row < rows; ++row)
-        if (need[row] > common)
+        if (need[row] != common)
             header->resizeSection(row, need[row]);
+    table->setUpdatesEnabled(drawing);
 }
 
 void CarchiveTaskForm::on_closeButton_clicked()

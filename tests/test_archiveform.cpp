@@ -238,8 +238,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // Every row is at least as tall as its cells' texts need in their
-    // columns, whether it needs one line, two or more. The program's own
+    // Every row is as tall as its cells' texts need in their columns,
+    // whether it needs one line, two or more. The program's own
     // font is far smaller than the list's (its style sheet sets 15 px), so
     // a text measured in any other font than the list's comes out short.
     void rowsShowTheirWholeTexts()
@@ -265,8 +265,8 @@ private slots:
         QList<int> heights;
         for (int r = 0; r < t->rowCount(); ++r) {
             heights << t->rowHeight(r);
-            QVERIFY2(t->rowHeight(r) >= view->sizeHintForRow(r),
-                     qPrintable(QStringLiteral("row %1: %2 < %3").arg(r).arg(t->rowHeight(r)).arg(view->sizeHintForRow(r))));
+            QVERIFY2(t->rowHeight(r) == view->sizeHintForRow(r),
+                     qPrintable(QStringLiteral("row %1: %2, not %3").arg(r).arg(t->rowHeight(r)).arg(view->sizeHintForRow(r))));
         }
         // Newest first: the longest comment is the tallest row.
         QVERIFY(heights.at(0) > heights.at(2));
