@@ -70,17 +70,12 @@ public:
         return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text) : QTableWidgetItem::data(role);
     }
 
+    // The base item stores the text too and tells the list, as for any item.
     void setData(int role, const QVariant &value) override
     {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) {
-            QTableWidgetItem::setData(role, value);
-            return;
-        }
-        text = value.toString();
-        if (QTableWidget *table = tableWidget()) {
-            const QModelIndex index = table->model()->index(row(), column());
-            emit table->model()->dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-        }
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            text = value.toString();
+        QTableWidgetItem::setData(role, value);
     }
 
 private:
@@ -344,10 +339,11 @@ void CarchiveTaskForm::fitRowHeights()
     // The height most rows need is the rows' default; every other row gets
     // its own. A resized row with the list drawing would find the places of
     // all the rows anew, so the list draws nothing until all are set.
-    int common = rowsOfHeight.firstKey();
+    auto most = rowsOfHeight.cbegin();
     for (auto it = rowsOfHeight.cbegin(); it != rowsOfHeight.cend(); ++it)
-        if (it.value() > rowsOfHeight.value(common))
-            common = it.key();
+        if (it.value() > most.value())
+            most = it;
+    const int common = most.key();
     QHeaderView *header = table->verticalHeader();
     header->setDefaultSectionSize(common);
     const bool drawing = table->updatesEnabled();

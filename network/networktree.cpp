@@ -70,26 +70,20 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
+    // The base item stores the value too and tells the view, as for any
+    // item; an id that is not a number is left to it altogether.
     void setData(int column, int role, const QVariant &value) override
     {
         const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
-        bool number = false;
-        if (column == 0 && text) {
+        if (column == 0 && text)
             name = value.toString();
-        } else if (column == 1 && text && (id = value.toString().toInt(&number), number)) {
-            ownId = true;
-        } else if (column == 0 && role == Qt::DecorationRole) {
+        else if (column == 0 && role == Qt::DecorationRole)
             icon = qvariant_cast<QIcon>(value);
-        } else {
-            // Stored by the base item from now on.
-            if (column == 1 && text)
-                ownId = false;
-            if (column == 0 && role == Qt::ToolTipRole)
-                nameTip = false;
-            QTreeWidgetItem::setData(column, role, value);
-            return;
-        }
-        emitDataChanged();
+        else if (column == 0 && role == Qt::ToolTipRole)
+            nameTip = false;
+        else if (column == 1 && text)
+            id = value.toString().toInt(&ownId);
+        QTreeWidgetItem::setData(column, role, value);
     }
 
 private:
