@@ -28,9 +28,6 @@
 
 #include <iterator>
 
-const char *const CarchiveTaskForm::kPathProperty = "culc_rezalt";
-const char *const CarchiveTaskForm::kTaskIdProperty = "task_id";
-
 namespace {
 
 const QString kPrefix = QStringLiteral("Архив задач: ");

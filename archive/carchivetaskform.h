@@ -38,10 +38,7 @@ public:
     // The buttons of a row are drawn (a list of tens of thousands of rows
     // would hold as many widgets otherwise): "Открыть" in column 5 carries
     // the row's path, "Повторить" in column 6 its task id, both read from
-    // the row's hidden columns 8 and 7. The property names say which value
-    // a button carries.
-    static const char *const kPathProperty;
-    static const char *const kTaskIdProperty;
+    // the row's hidden columns 8 and 7.
 
     // "Повторить" of the row whose task id the button carries: the archived
     // calculation back into work pages 1 to 3, then the window hides.

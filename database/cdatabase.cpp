@@ -1,7 +1,7 @@
 #include "database/cdatabase.h"
 
+#include <charconv>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 CDataBase DataBase;
@@ -26,14 +26,21 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
     broken = false;
     const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
                      l = login.toLocal8Bit(), w = password.toLocal8Bit();
-    auto arg = [](const QString &s, const QByteArray &b) { return s.isEmpty() ? nullptr : b.constData(); };
+    // The database name first: a connection string in it is expanded as
+    // libpq always did here, and the fields given after it override it. An
+    // empty field leaves libpq its own default.
+    std::vector<const char *> keys = {"dbname", "host", "port", "user", "password"};
+    std::vector<const char *> values = {d.constData(), h.constData(), p.constData(), l.constData(), w.constData()};
     // A server that does not answer at all would hold the window for the
     // system's connect timeout (minutes) at the login and at every
-    // reconnect after a lost connection; libpq takes its own limit from here.
-    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
-        qputenv("PGCONNECT_TIMEOUT", "10");
-    connection = PQsetdbLogin(arg(host, h), arg(port, p), nullptr, nullptr, arg(dbName, d), arg(login, l),
-                              arg(password, w));
+    // reconnect after a lost connection; a limit the user set stays his.
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT")) {
+        keys.push_back("connect_timeout");
+        values.push_back("10");
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    connection = PQconnectdbParams(keys.data(), values.data(), 1);
     if (connection && PQstatus(connection) == CONNECTION_OK) {
         // Statements, parameters and cells are UTF-8 whatever the server's default.
         PQsetClientEncoding(connection, "UTF8");
@@ -196,19 +203,12 @@ int CDataBase::CellInt(const pg_result *res, int row, int column)
         return 0;
     // A plain number is read in place: a large list has a hundred thousand
     // of them. Anything else goes the general way.
-    const char *p = PQgetvalue(res, row, column);
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    if (*p >= '0' && *p <= '9') {
-        qint64 v = 0;
-        for (; *p >= '0' && *p <= '9' && v <= qint64(std::numeric_limits<int>::max()) + 1; ++p)
-            v = v * 10 + (*p - '0');
-        if (*p == '\0') {
-            v = negative ? -v : v;
-            return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : 0;
-        }
-    }
+    const char *text = PQgetvalue(res, row, column);
+    const char *const end = text + PQgetlength(res, row, column);
+    int plain = 0;
+    const auto read = std::from_chars(text, end, plain);
+    if (read.ec == std::errc() && read.ptr == end)
+        return plain;
     bool ok = false;
     const int v = Cell(res, row, column).toInt(&ok);
     return ok ? v : 0;

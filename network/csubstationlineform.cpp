@@ -127,15 +127,18 @@ void CsubstationLineForm::UpdateTreeView()
 
 void CsubstationLineForm::selectSaved(int level, int id)
 {
+    if (QTreeWidgetItem *saved = findItem(ui->substationLineTreeWidget, level, id))
+        selectAsClicked(saved, QAbstractItemView::EnsureVisible);
+}
+
+void CsubstationLineForm::selectAsClicked(QTreeWidgetItem *item, QAbstractItemView::ScrollHint hint)
+{
     QTreeWidget *tree = ui->substationLineTreeWidget;
-    QTreeWidgetItem *saved = findItem(tree, level, id);
-    if (!saved)
-        return;
-    for (QTreeWidgetItem *p = saved->parent(); p; p = p->parent())
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
         p->setExpanded(true);
-    tree->setCurrentItem(saved, 0);
-    tree->scrollToItem(saved);
-    on_substationLineTreeWidget_itemClicked(saved, 0);
+    tree->setCurrentItem(item, 0);
+    tree->scrollToItem(item, hint);
+    on_substationLineTreeWidget_itemClicked(item, 0);
 }
 
 QTreeWidgetItem *CsubstationLineForm::selectedItem() const
@@ -422,14 +425,8 @@ void CsubstationLineForm::on_pushButton_clicked()
         found = first;
         Findindex = 1;
     }
-    if (!found)
-        return;
-    for (QTreeWidgetItem *p = found->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    tree->setCurrentItem(found, 0);
-    found->setSelected(true);
-    on_substationLineTreeWidget_itemClicked(found, 0);
-    tree->scrollToItem(found, QAbstractItemView::PositionAtCenter);
+    if (found)
+        selectAsClicked(found, QAbstractItemView::PositionAtCenter);
 }
 
 void CsubstationLineForm::on_textBox1_textChanged(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "database/clog4net.h"
 
+#include <QAbstractItemView>
 #include <QString>
 #include <QWidget>
 
@@ -76,6 +77,9 @@ private:
     void showLineInfo(int l_id);
     void showSegmentInfo(int l_s_id);
     void applyRights(bool childLevel);
+    // The item selected as a click selects it, its branch opened and
+    // scrolled into view as hint says.
+    void selectAsClicked(QTreeWidgetItem *item, QAbstractItemView::ScrollHint hint);
     // The one item the user selected, or null.
     QTreeWidgetItem *selectedItem() const;
     // The current ids as a click on the item sets them.

@@ -48,7 +48,9 @@ bool insert(QWidget *parent, const QString &sql, const QStringList &params, int 
 {
     pg_result *res = nullptr;
     const bool done = DataBase.Read(sql, params, res) > 0;
-    const QString err = done ? QString() : DataBase.LastError();
+    // The reason of the result itself: after a lost connection the connection
+    // is a new one and carries no message of its own.
+    const QString err = done ? QString() : DataBase.ReadError(res);
     if (done)
         *id = CDataBase::CellInt(res, 0, 0);
     CDataBase::Clear(res);

@@ -9,6 +9,7 @@
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+#include "task/archivetask.h"
 #include "task/cnewtask.h"
 
 #include <QHash>
@@ -213,8 +214,7 @@ int countOf(const QString &sql, const QString &id)
 void clearPagesOfDeletedLine()
 {
     const int line = mainForm->newTask->chosenLineId;
-    if (line != 0
-        && countOf(QStringLiteral("SELECT count(*) FROM LINE WHERE l_id = $1"), QString::number(line)) == 0)
+    if (line != 0 && ArchiveTask::lineGone(line))
         mainForm->clearAllForm();
 }
 

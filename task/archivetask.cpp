@@ -56,6 +56,15 @@ bool read(int taskId, tTask *row)
     return true;
 }
 
+bool lineGone(int l_id)
+{
+    pg_result *res = nullptr;
+    const int rows = DataBase.Read(QStringLiteral("SELECT 1 FROM LINE WHERE l_id = $1"), {QString::number(l_id)}, res);
+    const bool gone = rows == 0 && DataBase.ReadError(res).isEmpty();
+    CDataBase::Clear(res);
+    return gone;
+}
+
 int newest(int l_id)
 {
     pg_result *res = nullptr;

@@ -42,6 +42,10 @@ bool read(int taskId, tTask *row);
 // task_id; 0 when the line has none.
 int newest(int l_id);
 
+// True when the line is known to be gone: the read answered and found no
+// such line (a failed read tells nothing of it).
+bool lineGone(int l_id);
+
 // Adds the row with columns 1 to 27 (task_id is the database's; data_calc is
 // stored to the second). The new task_id, or 0 with the server's message in
 // *error.

@@ -279,14 +279,6 @@ bool CNewTask::eventFilter(QObject *obj, QEvent *event)
 void CNewTask::updateChange()
 {
     chosenLineId = mainForm->substationLineForm->currentLineId;
-    // The line's own substation: the tree's substation id names whatever was
-    // clicked last, not necessarily this line's.
-    chosenSubstationId = 0;
-    pg_result *res = nullptr;
-    if (DataBase.Read(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {QString::number(chosenLineId)}, res)
-        > 0)
-        chosenSubstationId = CDataBase::CellInt(res, 0, 0);
-    CDataBase::Clear(res);
     reloadLine();
 }
 
@@ -296,6 +288,11 @@ void CNewTask::reloadLine()
     CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadLINE();
+    // The line's own substation: the tree's substation id names whatever was
+    // clicked last, not necessarily this line's.
+    const auto line = std::find_if(conf->lineList.cbegin(), conf->lineList.cend(),
+                                   [this](const tLINE &l) { return l.l_id == chosenLineId; });
+    chosenSubstationId = line != conf->lineList.cend() ? line->sbs_id : 0;
 
     {
         const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);
@@ -758,12 +755,9 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
 
     // Deleted since the run (by another user; a delete here clears the
     // pages): said in words, not as the server's key violation.
-    const QString lineId = QString::number(ui->lineComboBox->currentData().toInt());
-    const auto lineGone = [this, &lineId] {
-        pg_result *res = nullptr;
-        const int rows = DataBase.Read(QStringLiteral("SELECT 1 FROM LINE WHERE l_id = $1"), {lineId}, res);
-        const bool gone = rows == 0 && DataBase.ReadError(res).isEmpty();
-        CDataBase::Clear(res);
+    const int lineId = ui->lineComboBox->currentData().toInt();
+    const auto lineGone = [this, lineId] {
+        const bool gone = ArchiveTask::lineGone(lineId);
         if (gone)
             CUi::critical(this, QStringLiteral("Ошибка"),
                           QStringLiteral("Линия удалена из базы данных: расчет не записан в архив."));
@@ -825,7 +819,7 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
     row.Xpeak2 = field("xReak2TextBox");
     row.currentFusion = field("currentSetFusionTextBox");
     row.data_calc = QDateTime::currentDateTime();
-    row.l_id = lineId.toInt();
+    row.l_id = lineId;
     row.scheme_id = parameters->schemeId;
     row.vlt_id = raschet.lineVoltageId;
     row.culc_rezalt = path;

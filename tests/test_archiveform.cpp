@@ -216,8 +216,8 @@ private slots:
             QCOMPARE(t->item(r, 0)->checkState(), Qt::Unchecked);
             QCOMPARE(button(*p.w, r, 5)->text(), QStringLiteral("Открыть"));
             QCOMPARE(button(*p.w, r, 6)->text(), QStringLiteral("Повторить"));
-            QCOMPARE(button(*p.w, r, 5)->property(CarchiveTaskForm::kPathProperty).toString(), column(*p.w, 8).at(r));
-            QCOMPARE(button(*p.w, r, 6)->property(CarchiveTaskForm::kTaskIdProperty).toString(), column(*p.w, 7).at(r));
+            QCOMPARE(button(*p.w, r, 5)->property(kPathProperty).toString(), column(*p.w, 8).at(r));
+            QCOMPARE(button(*p.w, r, 6)->property(kTaskIdProperty).toString(), column(*p.w, 7).at(r));
         }
         // "" (March) and NULL (January) alike: columns 0 to 4 yellow, the rest not.
         for (int r : {0, 2}) {
@@ -828,7 +828,7 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("повторного")), qPrintable(line));
 
         const auto repeat = button(*p.w, 0, 6);
-        repeat->setProperty(CarchiveTaskForm::kTaskIdProperty, QStringLiteral("abc"));
+        repeat->setProperty(kTaskIdProperty, QStringLiteral("abc"));
         repeat->click();
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(p.w->raschet.task_id, 0);

@@ -1,4 +1,5 @@
 #include "database/cdatabase.h"
+#include "network/caddstationform.h"
 #include "network/cwindspeedform.h"
 #include "shell/startup.h"
 #include "tests/support/catalogueuser.h"
@@ -98,6 +99,28 @@ private slots:
         p.w->windSpeedForm->show();
         QCOMPARE(tableOf(p.w->windSpeedForm)->rowCount(), 13);
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A new network whose insert loses the session: the box names the lost
+    // connection and its reason, and nothing is added.
+    void addBrokenByALostSessionIsTold()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        run(QStringLiteral("CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+        run(QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT ON STATION FOR EACH ROW "
+                           "EXECUTE FUNCTION end_session()"));
+        CRecordingUi ui;
+        p.tree()->show();
+        ui.setLenient(QMessageBox::Ok);
+        p.w->addStationForm->mode = QStringLiteral("add");
+        p.w->addStationForm->show();
+        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Новая сеть"));
+        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        QVERIFY(p.w->addStationForm->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'")), QStringLiteral("0"));
     }
 
     // The delete of two ticked rows runs in one transaction; the session

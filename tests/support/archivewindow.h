@@ -50,6 +50,11 @@ inline QStringList column(const MainWindow &w, int c)
     return out;
 }
 
+// The names of the values the two buttons of a row carry: the path and the
+// task id.
+inline const char *const kPathProperty = "culc_rezalt";
+inline const char *const kTaskIdProperty = "task_id";
+
 // The button of a row as the list draws it: column 5 "Открыть", column 6
 // "Повторить". Its text is the one drawn, its property (kPathProperty in
 // column 5, kTaskIdProperty in column 6) the value it carries (the row's
@@ -91,7 +96,7 @@ private:
     int valueColumn() const { return column == 5 ? 8 : 7; }
     const char *propertyName() const
     {
-        return column == 5 ? CarchiveTaskForm::kPathProperty : CarchiveTaskForm::kTaskIdProperty;
+        return column == 5 ? kPathProperty : kTaskIdProperty;
     }
 
     QTableWidget *table;
