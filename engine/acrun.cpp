@@ -191,7 +191,7 @@ bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double
         return false;
     I = value;
 
-    if ((kind == c3FKz || kind == c2FKz) && P && Q && S) {
+    if (givesPowers(kind) && P && Q && S) {
         for (int m = 0; m < n; ++m) {
             const double rm = lineR + tpg[m].Rsys1;
             const double xm = lineX + tpg[m].Xsys1;

@@ -81,6 +81,9 @@ public:
     static bool isGroundWireScheme(int kind) { return kind >= cTZW && kind <= cTTD; }
     // Ground-wire schemes melted at the phase voltage U1/√3.
     static bool isPhaseVoltageScheme(int kind) { return kind == cTZW_UF || kind == c2TZW_UF; }
+    // Schemes whose run works out the powers drawn from the feeding network:
+    // only the two short circuits load it as a plain impedance.
+    static bool givesPowers(int kind) { return kind == c3FKz || kind == c2FKz; }
 
     // --- Progress ---------------------------------------------------------
     // The runs report to this sink; without one they report nothing. Not owned.

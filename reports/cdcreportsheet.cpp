@@ -53,11 +53,11 @@ double CDcReportSheet::perWire(double current) const
     return current / wires;
 }
 
-double CDcReportSheet::segmentWireCurrent(const TREZ_PG_POLN &poln, int i) const
+double CDcReportSheet::segmentWireCurrent(const TULin &segment, const TREZ_PG_POLN &poln)
 {
-    if (i < 0 || i >= n || !(lin[i].p_count > 0))
+    if (!(segment.p_count > 0))
         return 0;
-    return std::max({poln.legA[0], poln.legB[0], poln.legC[0]}) / lin[i].p_count;
+    return std::max({poln.legA[0], poln.legB[0], poln.legC[0]}) / segment.p_count;
 }
 
 void CDcReportSheet::header(double widthA)
@@ -365,7 +365,7 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
         // The permissible current of one wire against the initial current in
         // one of the segment's own wires: a segment with fewer wires than the
         // others carries more in each.
-        checks.current(i, segmentWireCurrent(poln, i), rez.maxCurrent[i]);
+        checks.current(i, segmentWireCurrent(lin[i], poln), rez.maxCurrent[i]);
         if (CReportFrame::nothingToMelt(lin[i]))
             continue;
         // Every cycle the run has room for, also one that the sheet does not show.

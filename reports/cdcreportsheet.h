@@ -91,8 +91,9 @@ public:
     // highest in the line; none without segments (a non-finite value leaves
     // its cell empty).
     double perWire(double current) const;
-    // The greatest initial leg current in one wire of segment i.
-    double segmentWireCurrent(const TREZ_PG_POLN &poln, int i) const;
+    // The greatest initial leg current in one wire of the segment; 0 for a
+    // segment without a positive wire count.
+    static double segmentWireCurrent(const TULin &segment, const TREZ_PG_POLN &poln);
 
 private:
     // Two merged columns of a segment with its value in the left one.

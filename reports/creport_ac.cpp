@@ -34,11 +34,6 @@ bool CReport_AC::earthReturn(int kind)
     }
 }
 
-bool CReport_AC::hasPowers(int kind)
-{
-    return kind == CRasPG::c3FKz || kind == CRasPG::c2FKz;
-}
-
 void CReport_AC::segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int row, int column, int i,
                               const TULin &seg, const SegmentResult &v, const BlockFormats &f, bool powers)
 {
@@ -126,7 +121,7 @@ CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, co
     for (int i = 0; i < n; ++i) {
         segmentBlock(frame, checks, 13 + k + 4 * i, 1, i, lin[i],
                      {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i]}, formats,
-                     hasPowers(scheme.kind));
+                     CRasPG::givesPowers(scheme.kind));
     }
 
     frame.messages(16 + k + 4 * n, 1, checks.lines());

@@ -32,9 +32,6 @@ public:
     // Schemes with a return through the earth: they show both earthing
     // resistances.
     static bool earthReturn(int kind);
-    // Schemes for which the run works out the powers drawn from the feeding
-    // network: the two short circuits. The others leave the power cells empty.
-    static bool hasPowers(int kind);
 
     // One segment's results, as the eight arrays hold them.
     struct SegmentResult

@@ -36,6 +36,7 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         lin.assign(records.begin(), records.begin() + n);
         const TREZ_PG_AC &rez = passResults.at(pass);
         const int c = 1 + kPassColumns * pass;
+        const int kind = CRasPG::schemeByKey(names.at(2 * pass));
 
         frame.header(c, c + 6, QStringLiteral("Расчет параметров плавки гололеда"));
 
@@ -52,7 +53,7 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         feedingRow(7, "X сис1,Ом: ", scheme.Xsys1);
         feedingRow(8, "R сис1,Ом: ", scheme.Rsys1);
         book.mergeCells(9, c, 9, c + 2);
-        if (CReport_AC::earthReturn(CRasPG::schemeByKey(names.at(2 * pass)))) {
+        if (CReport_AC::earthReturn(kind)) {
             book.write(9, c, "R заз1,Ом: ", format(6));
             book.write(9, c + 3, scheme.Rzaz1);
             book.write(9, c + 5, "R заз2,Ом: ", format(6));
@@ -64,7 +65,7 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         // Each pass lists its own messages; the interrupt flags are the run's.
         CSegmentChecks checks(context);
         const CReport_AC::BlockFormats formats{23, 22, 25, 16, 26, 27};
-        const bool powers = CReport_AC::hasPowers(CRasPG::schemeByKey(names.at(2 * pass)));
+        const bool powers = CRasPG::givesPowers(kind);
         for (int i = 0; i < n; ++i) {
             CReport_AC::segmentBlock(frame, checks, 13 + 4 * i, c, i, lin[i],
                                      {rez.time[i], rez.temp[i], rez.current[i], rez.iceCurrent[i],

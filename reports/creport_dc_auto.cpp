@@ -61,13 +61,13 @@ MeltingTime meltingTime(const TREZ_PG &rez, int n)
     return out;
 }
 
-// What the variant's own sheet warns of: a segment whose wires carry more
-// than their permissible current, or a bare wire above its maximal
-// temperature in a cycle the sheet shows.
-bool overloaded(const CDcReportSheet &sheet, const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TULin *lin, int n)
+// A variant that harms a wire: a segment whose wires carry more than their
+// permissible current (its sheet warns of that too), or whose bare wire ends
+// a shown cycle above its maximal temperature.
+bool overloaded(const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TULin *lin, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (sheet.segmentWireCurrent(poln, i) > rez.maxCurrent[i])
+        if (CDcReportSheet::segmentWireCurrent(lin[i], poln) > rez.maxCurrent[i])
             return true;
         for (int c = 0; c < CDcReportSheet::cycles(rez); ++c) {
             const double hottest = std::max({poln.tempA[c][i], poln.tempB[c][i], poln.tempC[c][i]});
@@ -138,8 +138,6 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
             const QList<TULin> &records = segmentLists.at(k);
             const int first = j < 2 ? 0 : n;
             lin.assign(records.begin() + first, records.begin() + first + n);
-            const int b = 1 + spacing * j;
-            CDcReportSheet sheet(frame, n, lin.data(), b);
 
             // The summary row.
             book.selectSheet(CReportFrame::kReportSheet);
@@ -151,7 +149,7 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
                 const MeltingTime time = meltingTime(rez, n);
                 // A variant that overloads a wire is never the one to choose,
                 // however fast it melts.
-                const bool unsafe = overloaded(sheet, rez, poln, lin.data(), n);
+                const bool unsafe = overloaded(rez, poln, lin.data(), n);
                 if (time.overRequired || unsafe)
                     book.write(row, 4, "Не соответствует требованиям", format(3));
                 if (time.beyondLimit) {
@@ -169,6 +167,8 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
             // The variant's block on the scheme's sheet: the direct-current
             // report one row lower, its caption in row 3.
             book.selectSheet(sheetName);
+            const int b = 1 + spacing * j;
+            CDcReportSheet sheet(frame, n, lin.data(), b);
             sheet.header(43);
             book.write(3, b, kBlockCaptions[j], format(0));
 
