@@ -62,8 +62,8 @@ MeltingTime meltingTime(const TREZ_PG &rez, int n)
 }
 
 // A variant that harms a wire: a segment whose wires carry more than their
-// permissible current (its sheet warns of that too), or whose bare wire ends
-// a shown cycle above its maximal temperature.
+// permissible current (its sheet warns of that too), or whose wire ends a
+// shown cycle above its maximal temperature.
 bool overloaded(const TREZ_PG &rez, const TREZ_PG_POLN &poln, const TULin *lin, int n)
 {
     for (int i = 0; i < n; ++i) {
