@@ -3,7 +3,7 @@
 
 #include "common/cui.h"
 #include "common/regularfile.h"
-#include "common/wholefile.h"
+#include "common/workfile.h"
 #include "exchange/k3export.h"
 
 #include <QCloseEvent>
@@ -63,9 +63,8 @@ public:
         if (!file.open(QIODevice::ReadOnly))
             return false;
         const QByteArray bytes = file.readAll();
-        return WholeFile::save(
-            settingsPath(), [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); }, nullptr,
-            WholeFile::OwnFile);
+        return WorkFile::save(settingsPath(),
+                              [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); });
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "database/cdatabase.h"
 #include "exchange/exchangefile.h"
+#include "exchange/intarray.h"
+#include "exchange/mergevalues.h"
 
 #include <QFile>
 
@@ -85,6 +87,19 @@ Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
       tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes}),
       trackedCaches({&stationIds, &substationIds, &substationKeys, &voltageIds, &lineIds, &lineKeys, &segmentKeys})
 {
+}
+
+QString Run::reachedLines(const Exchange::RowKind &rowKind) const
+{
+    const QSet<QString> ticked(chosen.lines.begin(), chosen.lines.end());
+    QStringList reached;
+    for (const Exchange::Row &r : doc.rows(rowKind)) {
+        const QString fileLine = Values::text(r, "l_id");
+        QString line;
+        if (!r.isEmpty() && (kind == Entry::K3 || ticked.contains(fileLine)) && lines.resolve(fileLine, &line))
+            reached << line;
+    }
+    return Exchange::intArray(reached);
 }
 
 void Run::load(KeyCache &cache, const QString &table, const QString &idColumn, const QString &where,

@@ -150,9 +150,14 @@ public:
     IdMap classes, marks, coefficients, wireTypes;
     // A map of a later step (towers, transformers) that its elements fill:
     // it is then kept in step with the database when elements are undone.
+    // A step's own caches are registered through TrackedCache.
     void track(IdMap *map) { tracked << map; }
-    void track(Undoable *cache) { trackedCaches << cache; }
-    void untrack(Undoable *cache) { trackedCaches.removeAll(cache); }
+
+    // The ids in this database of the lines that the file's rows of kind
+    // name by their l_id (only the ticked lines' rows in the exchange
+    // import), as an int[] parameter: a step reads the rows it may meet on
+    // those lines at once.
+    QString reachedLines(const Exchange::RowKind &rowKind) const;
 
     // The table's rows read once for a step (see KeyCache), in a savepoint
     // of its own: a refused read leaves every lookup to the server.
@@ -190,6 +195,10 @@ public:
     bool exec(const QString &sql, const QStringList &params);
 
 private:
+    friend class TrackedCache;
+    void track(Undoable *cache) { trackedCaches << cache; }
+    void untrack(Undoable *cache) { trackedCaches.removeAll(cache); }
+
     void step(int number, const std::function<int()> &body);
     bool failed(); // after a refused statement
     bool stop(const QString &why);
@@ -237,6 +246,22 @@ private:
     bool batched = false;
     bool broken = false;
     QString err;
+};
+
+// A step's cache registered with the run for as long as the guard lives: a
+// batch run again sets it back with the database, and the run never holds
+// a cache whose step has gone.
+class TrackedCache
+{
+public:
+    TrackedCache(Run &run, Undoable &cache) : run(run), cache(&cache) { run.track(this->cache); }
+    ~TrackedCache() { run.untrack(cache); }
+    TrackedCache(const TrackedCache &) = delete;
+    TrackedCache &operator=(const TrackedCache &) = delete;
+
+private:
+    Run &run;
+    Undoable *cache;
 };
 
 // The archived calculations, the tenth step, as both imports run it when no

@@ -14,6 +14,7 @@ namespace {
 
 using Exchange::Row;
 using Values::finite;
+using Values::namesById;
 using Values::nullable;
 using Values::text;
 
@@ -87,16 +88,11 @@ void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &fi
 class Repeats
 {
 public:
-    Repeats(Run &run, const Exchange::RowKind &kind, IdMap &map) : run(run), map(map)
+    Repeats(Run &run, const Exchange::RowKind &kind, IdMap &map)
+        : run(run), map(map), seen(textColumns(kind)), tracking(run, seen)
     {
-        QList<KeyColumn> columns;
-        for (const QString &c : kind.children)
-            columns << KeyColumn{c, KeyType::Text};
-        seen = KeyCache(columns);
         seen.start();
-        run.track(&seen);
     }
-    ~Repeats() { run.untrack(&seen); }
 
     // True when r repeats a mapped element: its id is mapped again.
     bool again(const Row &r)
@@ -117,34 +113,19 @@ public:
     }
 
 private:
+    static QList<KeyColumn> textColumns(const Exchange::RowKind &kind)
+    {
+        QList<KeyColumn> columns;
+        for (const QString &c : kind.children)
+            columns << KeyColumn{c, KeyType::Text};
+        return columns;
+    }
+
     Run &run;
     IdMap &map;
     KeyCache seen;
+    TrackedCache tracking;
 };
-
-QString intArray(const QSet<QString> &ids)
-{
-    QStringList out;
-    for (const QString &id : ids) {
-        bool ok = false;
-        const int n = id.toInt(&ok);
-        if (ok)
-            out << QString::number(n);
-    }
-    return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-// The first text of child `column` of each element of a kind, by the
-// element's id (its first child): what a result line names a row by.
-QHash<QString, QString> namesById(const Exchange::Document &doc, const Exchange::RowKind &kind,
-                                  const char *column = "name")
-{
-    QHash<QString, QString> out;
-    for (const Row &r : doc.rows(kind))
-        if (!r.isEmpty() && !out.contains(r.values().first()))
-            out.insert(r.values().first(), text(r, column));
-    return out;
-}
 
 } // namespace
 
@@ -273,15 +254,8 @@ int Run::stepSegment()
     const QHash<QString, QString> lineNames = namesById(doc, Exchange::line());
     const QHash<QString, QString> typeNames = namesById(doc, Exchange::typeWires());
     // The segments already on the lines this step reaches.
-    QSet<QString> reached;
-    for (const Row &r : doc.rows(Exchange::lineSegment())) {
-        QString line;
-        if (!r.isEmpty() && (kind == Entry::K3 || ticked.contains(text(r, "l_id")))
-            && lines.resolve(text(r, "l_id"), &line))
-            reached.insert(line);
-    }
     load(segmentKeys, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"),
-         QStringLiteral("l_id = ANY($1::int[])"), {intArray(reached)});
+         QStringLiteral("l_id = ANY($1::int[])"), {reachedLines(Exchange::lineSegment())});
     return each(Exchange::lineSegment(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
@@ -355,10 +329,10 @@ int Run::stepCoefficient()
     // another class list changes the row, and the file's order decides.
     KeyCache byValue{{{QStringLiteral("val"), KeyType::Text}}};
     load(byValue, QStringLiteral("beta_table"), QStringLiteral("id"));
-    track(&byValue);
+    const TrackedCache valueTracking(*this, byValue);
     RowTexts lists; // the class list each row found holds, as this run wrote it
-    track(&lists);
-    const int count = each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
+    const TrackedCache listTracking(*this, lists);
+    return each(Exchange::betaTable(), &coefficients, [&](const Row &r, int &count) {
         const QString id = text(r, "id"), val = text(r, "val");
         // The classes the coefficient applies to, each part translated;
         // empty parts stay where they are.
@@ -391,9 +365,6 @@ int Run::stepCoefficient()
                 byValue.add({val}, coefficients.dbIds().last());
         });
     });
-    untrack(&byValue);
-    untrack(&lists);
-    return count;
 }
 
 int Run::stepWireType()

@@ -7,12 +7,15 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace Merge {
 
 namespace {
 
 using Exchange::Row;
 using Values::finite;
+using Values::namesById;
 using Values::nullable;
 using Values::text;
 
@@ -265,8 +268,8 @@ public:
     {
         run.load(towerNames, QStringLiteral("opory"), QStringLiteral("id"));
         run.load(transformerKeys, QStringLiteral("transformator"), QStringLiteral("id"));
-        run.track(&towerNames);
-        run.track(&transformerKeys);
+        towerTracking.emplace(run, towerNames);
+        transformerTracking.emplace(run, transformerKeys);
     }
 
 private:
@@ -299,6 +302,8 @@ private:
         {QStringLiteral("ukz_sn"), KeyType::NullableFloat}, {QStringLiteral("ukz_nn"), KeyType::NullableFloat},
         {QStringLiteral("pkz"), KeyType::Float},        {QStringLiteral("pxx"), KeyType::Float},
         {QStringLiteral("ixx"), KeyType::Float}}};
+    // Declared after the caches, so the run lets go of them first.
+    std::optional<TrackedCache> towerTracking, transformerTracking;
     static void index(const QList<Row> &rows, QHash<QString, int> &first)
     {
         for (int i = 0; i < rows.size(); ++i) {
@@ -361,21 +366,9 @@ int Calculations::merge(Run &run)
     const QSet<QString> ticked(tickedList.begin(), tickedList.end());
     // The calculations already on the lines this step reaches.
     KeyCache held(statements.cacheColumns());
-    run.track(&held);
-    {
-        QStringList reached;
-        for (const Row &r : run.document().rows(k3 ? Exchange::k3Task() : Exchange::task())) {
-            QString line;
-            bool isInt = false;
-            if (!r.isEmpty() && (k3 || ticked.contains(text(r, "l_id"))) && run.lines.resolve(text(r, "l_id"), &line))
-                line.toInt(&isInt);
-            if (isInt)
-                reached << QString::number(line.toInt());
-        }
-        reached.removeDuplicates();
-        run.load(held, QStringLiteral("TASK"), QStringLiteral("task_id"), QStringLiteral("l_id = ANY($1::int[])"),
-                 {QLatin1Char('{') + reached.join(QLatin1Char(',')) + QLatin1Char('}')});
-    }
+    const TrackedCache heldTracking(run, held);
+    run.load(held, QStringLiteral("TASK"), QStringLiteral("task_id"), QStringLiteral("l_id = ANY($1::int[])"),
+             {run.reachedLines(k3 ? Exchange::k3Task() : Exchange::task())});
 
     // A wire type of this file that did not come over would name another
     // type here: a calculation with one stays out, and is told. An id the
@@ -387,10 +380,7 @@ int Calculations::merge(Run &run)
             foreignType = true;
         return run.wireTypes.contains(id) ? dbId : QString();
     };
-    QHash<QString, QString> lineNames;
-    for (const Row &l : run.document().rows(Exchange::line()))
-        if (!l.isEmpty() && !lineNames.contains(text(l, "l_id")))
-            lineNames.insert(text(l, "l_id"), text(l, "name"));
+    const QHash<QString, QString> lineNames = namesById(run.document(), Exchange::line());
 
     return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");

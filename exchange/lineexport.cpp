@@ -4,6 +4,7 @@
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
 #include "exchange/exchangefile.h"
+#include "exchange/intarray.h"
 #include "task/archiverow.h"
 
 #include <QSet>
@@ -146,7 +147,7 @@ bool Run::prefetch(const RowKind &kind, const QString &by, const QStringList &id
         return true;
     QList<Row> rows;
     if (!read(statement(kind, table, by + QStringLiteral(" = ANY($1::int[])"), orderBy),
-              QLatin1Char('{') + wanted.join(QLatin1Char(',')) + QLatin1Char('}'), kind, rows))
+              Exchange::intArray(wanted), kind, rows))
         return false;
     for (const QString &id : qAsConst(wanted))
         known.insert(cacheKey(kind, table, by, id.toInt()), {});

@@ -4,9 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QtEndian>
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace Merge {
 
@@ -164,10 +166,12 @@ QString canonicalSql(const KeyColumn &c)
         return QStringLiteral("coalesce('I' || (%1)::int::text, 'N')").arg(col);
     case KeyType::NullableInt:
         return QStringLiteral("coalesce('I' || (%1)::int::text, 'Z')").arg(col);
+    // The double's own bits: its text would follow the session's
+    // extra_float_digits, and below 1 it drops digits that tell values apart.
     case KeyType::Float:
-        return QStringLiteral("coalesce('F' || (%1)::float8::text, 'N')").arg(col);
+        return QStringLiteral("coalesce('F' || encode(float8send((%1)::float8), 'hex'), 'N')").arg(col);
     case KeyType::NullableFloat:
-        return QStringLiteral("coalesce('F' || (%1)::float8::text, 'Z')").arg(col);
+        return QStringLiteral("coalesce('F' || encode(float8send((%1)::float8), 'hex'), 'Z')").arg(col);
     case KeyType::Text:
         return QStringLiteral("coalesce('T' || (%1)::text, 'N')").arg(col);
     case KeyType::NullableText:
@@ -182,10 +186,14 @@ QString canonicalStored(KeyType type, const QString &cell)
 {
     if ((type != KeyType::Float && type != KeyType::NullableFloat) || !cell.startsWith(QLatin1Char('F')))
         return cell;
-    bool ok = false;
-    const double v = cell.mid(1).toDouble(&ok);
+    const QByteArray bits = QByteArray::fromHex(cell.mid(1).toLatin1());
+    if (bits.size() != int(sizeof(double)))
+        return QString(kNever);
+    const quint64 raw = qFromBigEndian<quint64>(bits.constData());
+    double v = 0;
+    std::memcpy(&v, &raw, sizeof v);
     // NaN and the infinities match no finite value of a file.
-    return ok && std::isfinite(v) ? canonicalDouble(v) : QString(kNever);
+    return std::isfinite(v) ? canonicalDouble(v) : QString(kNever);
 }
 
 bool KeyCache::load(const QString &table, const QString &idColumn, const QString &where, const QStringList &params)

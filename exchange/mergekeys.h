@@ -36,8 +36,8 @@ struct KeyColumn
 // it compares (a text it would refuse included).
 bool canonicalValue(KeyType type, const QString &value, QString *out);
 // The select expression that gives a column's canonical text; floats come
-// back as the server's text of the double and are made canonical by
-// canonicalStored.
+// back as the bits of the double in hexadecimal, whatever the session's
+// settings, and are made canonical by canonicalStored.
 QString canonicalSql(const KeyColumn &c);
 QString canonicalStored(KeyType type, const QString &cell);
 

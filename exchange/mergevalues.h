@@ -3,6 +3,7 @@
 #include "common/textutil.h"
 #include "exchange/exchangefile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,18 @@ inline QString nullable(const QString &v)
 inline QString finite(const QString &v)
 {
     return Text::nonFiniteNumber(v) ? QStringLiteral("not a finite number") : v;
+}
+
+// The first text of child `column` of each element of a kind, by the
+// element's id (its first child): what a result line names a row by.
+inline QHash<QString, QString> namesById(const Exchange::Document &doc, const Exchange::RowKind &kind,
+                                         const char *column = "name")
+{
+    QHash<QString, QString> out;
+    for (const Exchange::Row &r : doc.rows(kind))
+        if (!r.isEmpty() && !out.contains(r.values().first()))
+            out.insert(r.values().first(), text(r, column));
+    return out;
 }
 
 } // namespace Values

@@ -570,6 +570,35 @@ private slots:
         QCOMPARE(sink.lines.mid(0, 9), exchangeLines({0, 0, 0, 0, 0, 0, 0, 0, 0}));
     }
 
+    // At extra_float_digits 0 the server writes 0.1 + 0.2 as "0.3", another
+    // double: read that way, the run's copy of the segments would miss the
+    // one the file carries and insert it a second time.
+    void segmentsAreFoundWhateverTheSessionsFloatDigits()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString segment = TestDb::scalar(QStringLiteral("SELECT min(l_s_id) FROM LINESEGMENT"));
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET length = 0.1::float8 + 0.2::float8 WHERE l_s_id = $1::int"),
+                    {segment});
+        const QStringList ids = TestDb::column(
+            QStringLiteral("SELECT unnest(ARRAY[s.bs_id, s.sbs_id, l.l_id])::text FROM LINESEGMENT g "
+                           "JOIN LINE l ON l.l_id = g.l_id JOIN SUBSTATION s ON s.sbs_id = l.sbs_id "
+                           "WHERE g.l_s_id = $1::int"),
+            {segment});
+        QCOMPARE(ids.size(), 3);
+        Exchange::Document doc;
+        QVERIFY(doc.load(exported(LineExport::Choice{{ids.at(0)}, {ids.at(1)}, {ids.at(2)}, false})));
+        const QString before = network();
+
+        TestDb::run(QStringLiteral("SET extra_float_digits = 0"));
+        Merge::LinesSink sink;
+        QString err;
+        QVERIFY2(Merge::runExchange(doc, everything(doc), false, sink, nullptr, &err), qPrintable(err));
+        QCOMPARE(sink.lines, exchangeLines({0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        TestDb::run(QStringLiteral("SET extra_float_digits = 1"));
+        QCOMPARE(network(), before);
+    }
+
     void k3File()
     {
         TestDb::Scope db(TestDb::Built);
