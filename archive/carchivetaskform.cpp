@@ -19,11 +19,11 @@
 #include <QHash>
 #include <QHideEvent>
 #include <QMap>
-#include <QSet>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -39,7 +39,17 @@ const int kDefaultWidths[kSavedColumns] = {30, 0, 195, 212, 100, 100, 100};
 using M = ArchiveListModel;
 
 // Cells of the archive query, in its column order.
-enum QueryCell { CellDate, CellTaskId, CellPath, CellComment, CellLine, CellScheme, CellSubstation, CellOpory };
+enum QueryCell {
+    CellDate,
+    CellTaskId,
+    CellPath,
+    CellComment,
+    CellLine,
+    CellScheme,
+    CellSubstation,
+    CellNoTower,
+    CellTime,
+};
 
 // The sort column of each grouping entry: date, line, substation, scheme.
 const int kGroupColumns[] = {M::ColDate, M::ColLine, M::ColSubstation, M::ColScheme};
@@ -255,18 +265,27 @@ void CarchiveTaskForm::CleanUpdateDataBase()
     // memory together.
     list->setRows({});
 
+    // The rows come unsorted and are put newest first here: the server
+    // sorts rows this wide on disk once they pass its working memory (4 MB
+    // by default, a few thousand calculations), which took as long as the
+    // rest of the query. The time of a calculation in milliseconds (the
+    // column keeps no finer part) orders it as its timestamp does, the
+    // infinite times (an exchange file may carry them) at the ends.
     QString sql = QStringLiteral("SELECT t.data_calc, t.task_id, t.culc_rezalt, t.createComment, l.name, "
-                                 "s.description, ss.name, t.opory "
+                                 "s.description, ss.name, (coalesce(t.opory, '') = '')::int, "
+                                 "CASE WHEN isfinite(t.data_calc) "
+                                 "THEN (extract(epoch FROM t.data_calc) * 1000)::bigint "
+                                 "WHEN t.data_calc > 'epoch' THEN 9223372036854775807 "
+                                 "ELSE -9223372036854775807 END "
                                  "FROM TASK t "
                                  "JOIN LINE l ON l.l_id = t.l_id "
                                  "JOIN SCHEME s ON s.scheme_id = t.scheme_id "
                                  "JOIN SUBSTATION ss ON ss.sbs_id = l.sbs_id ");
     QStringList params;
     if (User.UserLan != 0) {
-        sql += QStringLiteral("WHERE ss.bs_id = $1 ");
+        sql += QStringLiteral("WHERE ss.bs_id = $1");
         params << QString::number(User.UserLan);
     }
-    sql += QStringLiteral("ORDER BY t.data_calc DESC, t.task_id DESC");
 
     pg_result *res = nullptr;
     const int n = DataBase.Read(sql, params, res);
@@ -277,22 +296,32 @@ void CarchiveTaskForm::CleanUpdateDataBase()
         CUi::critical(this, kError,
                       QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
     } else {
+        // Newest first; of one time, the highest task id first.
+        QVector<qint64> time(n);
+        QVector<int> id(n), order(n);
+        for (int row = 0; row < n; ++row) {
+            time[row] = CDataBase::CellInt64(res, row, CellTime);
+            id[row] = CDataBase::CellInt(res, row, CellTaskId);
+            order[row] = row;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return time[a] != time[b] ? time[a] > time[b] : id[a] > id[b]; });
         QVector<M::Row> rows(n);
         // The texts that repeat from row to row (lines, schemes,
         // substations, "notsave") share one string each.
-        QSet<QString> texts;
-        const auto shared = [&](int row, int cell) { return *texts.insert(CDataBase::Cell(res, row, cell)); };
-        for (int row = 0; row < n; ++row) {
-            M::Row &r = rows[row];
+        CDataBase::SharedCells shared;
+        for (int k = 0; k < n; ++k) {
+            const int row = order[k];
+            M::Row &r = rows[k];
             r.date = CDataBase::Cell(res, row, CellDate);
             r.taskId = CDataBase::Cell(res, row, CellTaskId);
-            r.path = shared(row, CellPath);
+            r.path = shared(res, row, CellPath);
             r.comment = CDataBase::Cell(res, row, CellComment);
-            r.line = shared(row, CellLine);
-            r.scheme = shared(row, CellScheme);
-            r.substation = shared(row, CellSubstation);
+            r.line = shared(res, row, CellLine);
+            r.scheme = shared(res, row, CellScheme);
+            r.substation = shared(res, row, CellSubstation);
             // Calculations of the previous generation carry no tower.
-            r.noTower = CDataBase::Cell(res, row, CellOpory).isEmpty();
+            r.noTower = CDataBase::CellInt(res, row, CellNoTower) != 0;
         }
         CDataBase::Clear(res);
         list->setRows(std::move(rows));

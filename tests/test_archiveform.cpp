@@ -236,6 +236,24 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Newest first to the millisecond, of one time the later saved first,
+    // whatever the time: before 1970 or infinite (an exchange file may carry
+    // any time the server takes).
+    void newestFirstWhateverTheTime()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        QStringList ids;
+        for (const char *date : {"2024-01-01 08:00:00", "-infinity", "2024-01-01 08:00:00.002", "infinity",
+                                 "1969-07-20 20:17:40", "2024-01-01 08:00:00", "2024-01-01 08:00:00.001"})
+            ids << addTask(kEastWest, kSchemeAc, QLatin1String(date), kDefaultTower);
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({ids[3], ids[2], ids[6], ids[5], ids[0], ids[4], ids[1]}));
+        QCOMPARE(column(*p.w, 1).first(), QStringLiteral("infinity"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Every row is as tall as its cells' texts need in their columns,
     // whether it needs one line, two or more, also once the list is sorted
     // and after a comment is changed. The program's own font is far smaller
