@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -848,6 +849,49 @@ private slots:
         QVERIFY(p.w->newTask->listSubline.isEmpty());
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
         QVERIFY(!p.w->archiveTaskForm->isVisible());
+    }
+
+    // The archive of a large utility: fifty thousand calculations. The
+    // oldest, the list's last row, is reached by scrolling to the end, shows
+    // its own texts and repeats its own calculation.
+    void lastOfFiftyThousandRowsRepeats()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString oldest = addTask(kEastWest, kSchemeDc, QStringLiteral("2019-12-31 23:59:00"), kDefaultTower,
+                                       QStringLiteral("самый старый"), QStringLiteral("notsave"),
+                                       QString(kSegments).replace(QStringLiteral("-4;"), QStringLiteral("-7;")));
+        TestDb::run(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, "
+                                   "user_who_calc, opory, createComment) "
+                                   "SELECT $1::int, $2, $3::int, (SELECT vlt_id FROM LINE WHERE l_id = $1::int), "
+                                   "'notsave', timestamp '2020-01-01' + k * interval '1 minute', 'user', $4, "
+                                   "'Расчет ' || k FROM generate_series(1, 49999) k"),
+                    {QString::number(kEastNorth), kSegments, QString::number(kSchemeAc), kDefaultTower});
+        showArchive(p);
+        QCOMPARE(rowCount(*p.w), 50000);
+
+        // The list laid out as shown, and its scroll bar pulled to the end.
+        QVERIFY(QTest::qWaitForWindowExposed(p.w->archiveTaskForm));
+        QCoreApplication::processEvents();
+        QTableView *t = table(*p.w);
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        const int last = 49999;
+        const QRect shown = t->visualRect(t->model()->index(last, 3));
+        QVERIFY2(t->viewport()->rect().contains(shown), qPrintable(QStringLiteral("row at %1, %2 high")
+                                                                        .arg(shown.top())
+                                                                        .arg(shown.height())));
+        QCOMPARE(QStringList({text(*p.w, last, 1), text(*p.w, last, 2), text(*p.w, last, 3), text(*p.w, last, 4),
+                              text(*p.w, last, 7)}),
+                 QStringList({"2019-12-31 23:59:00", "Восточная-Западная 220 кВ", "самый старый",
+                              "Фаза-фаза 1ВУ со стороны 1ПС", oldest}));
+
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        button(*p.w, last, 6)->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.task_id, oldest.toInt());
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        QCOMPARE(p.w->newTask->listSubline.at(0).ulin.T, -7.0);
     }
 
     // A calculation deleted since the list was loaded restores nothing and
