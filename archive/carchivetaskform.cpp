@@ -326,6 +326,8 @@ void CarchiveTaskForm::CleanUpdateDataBase()
         CDataBase::Clear(res);
         list->setRows(std::move(rows));
     }
+    // A new list starts at its top, wherever the last one was left.
+    table->scrollToTop();
 
     fitRowHeights();
     if (ui->checkBox->isChecked()) {

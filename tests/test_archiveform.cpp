@@ -892,6 +892,11 @@ private slots:
         QCOMPARE(p.w->raschet.task_id, oldest.toInt());
         QCOMPARE(p.w->newTask->listSubline.size(), 3);
         QCOMPARE(p.w->newTask->listSubline.at(0).ulin.T, -7.0);
+
+        // Shown again, the list starts at the newest.
+        showArchive(p);
+        QCOMPARE(t->verticalScrollBar()->value(), 0);
+        QCOMPARE(t->rowAt(0), 0);
     }
 
     // A calculation deleted since the list was loaded restores nothing and
