@@ -586,13 +586,13 @@ void archive()
     QSet<QWidget *> before = shown();
     click(w, QStringLiteral("Архив расчетов"));
     QWidget *archive = appeared(before);
-    auto *table = child<QTableWidget>(archive, "tableWidget1");
-    if (table->rowCount() == 0)
+    auto *table = child<QTableView>(archive, "tableWidget1");
+    if (table->model()->rowCount() == 0)
         fail(QStringLiteral("the archive lists no calculation"));
     save(archive, QStringLiteral("archive"));
     int comment = -1;
-    for (int c = 0; c < table->columnCount(); ++c)
-        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == QStringLiteral("Комментарий"))
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Комментарий"))
             comment = c;
     if (comment >= 0) {
         before = shown();
