@@ -637,6 +637,100 @@ private slots:
         KALIMAR_VERIFY_UI(p.ui);
     }
 
+    // The maximal time passes while segment 1 is still iced and after
+    // segment 2 has melted: the line names segment 1, in red.
+    void overTimeNamesTheSegmentStillIced()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        // Segment 1 under thicker ice in a stronger wind, at a given 290 A.
+        p.segments()->item(0, 10)->setText(QStringLiteral("3"));
+        p.segments()->item(0, 6)->setText(QStringLiteral("5"));
+        p.check("currentSetCheckBox")->setChecked(true);
+        p.field("currentSetFusionTextBox")->setText(QStringLiteral("290"));
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(p.conf()->config.maxTime, 120.0);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        const double *time = p.settings()->arrTime;
+        QVERIFY2(time[1] > 0 && time[1] < 120 && time[0] > 120, qPrintable(QStringLiteral("%1 %2").arg(time[0]).arg(time[1])));
+        CResultForm *f = p.result();
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 2) Время плавки, минут: %1; Ток  плавки, ампер: 290.00")
+                                            .arg(qRound(time[1])),
+                                        QStringLiteral("(Участок 1) Время плавки более 120 минут"),
+                                        QStringLiteral("(Участок 1) Время плавки, минут: %1; Ток  плавки, ампер: 290.00")
+                                            .arg(qRound(time[0])),
+                                        kEnd}));
+        QCOMPARE(list(f)->item(1)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(list(f)->item(0)->foreground().style(), Qt::NoBrush);
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+    }
+
+    // A direct-current run without controlled rectifiers on a line of three
+    // segments lists its two cycles as cycles; neither melts within the
+    // maximal time, so neither shows a melting time. An alternating-current
+    // run after it starts from empty fields under the captions of segments.
+    void directCurrentCyclesThenAlternatingCurrent()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(QStringLiteral("Восточная-Западная 220 кВ"));
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        p.ice({4, 3, 2});
+        p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
+        p.directCurrentFields();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.w->calcKind, QStringLiteral("DC"));
+        CResultForm *f = p.result();
+        QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
+        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 3);
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 120; Ток  плавки, ампер: \\d+\\.\\d\\d$")
+                                            .arg(c + 1))
+                         .match(l[c])
+                         .hasMatch(),
+                     qPrintable(l[c]));
+            QCOMPARE(list(f)->item(c)->foreground().color(), QColor(255, 0, 0));
+            // The report agrees: no segment melted in either cycle.
+            for (int s = 0; s < 3; ++s)
+                QCOMPARE(p.settings()->rezPG.time[c][s], -1.0);
+        }
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("Более 120"));
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+        // The next run, of alternating current: what the window shows at its
+        // first report, before any step.
+        p.pick("typeschemeComboBox", QStringLiteral("Переменный ток"));
+        p.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        p.field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        p.field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        p.field("uLin1TextBox")->setText(QStringLiteral("10.5"));
+        QStringList atStart;
+        PressWhen look([&] {
+            atStart << timeField(f)->text() << currentField(f)->text() << timeField(f)->styleSheet()
+                    << caption(f)->text() << button(f, 2)->text() << QString::number(list(f)->count());
+        }, [] { return true; });
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(look.pressed);
+        QCOMPARE(atStart, (QStringList{QString(), QString(), QStringLiteral("color: rgb(0, 0, 0);"),
+                                       QStringLiteral("По участкам:"), QStringLiteral("Прервать\nрасчет"),
+                                       QStringLiteral("0")}));
+        QCOMPARE(p.w->calcKind, QStringLiteral("AC"));
+        QCOMPARE(lines(f).filter(QStringLiteral("(Участок ")).size(), 3);
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+    }
+
     // Inputs the engine refuses: told, view and save off, no report.
     void engineRefuses()
     {

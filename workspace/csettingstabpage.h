@@ -157,9 +157,10 @@ private:
     // The scheme record every segment of a run gets from the page's fields.
     TPG schemeRecord() const;
     // What both runs of several variants do first: no powers yet, the given
-    // current, the result window cleared and shown, the lists of Report that
-    // both fill emptied, the calculation kind.
-    void beginVariants(const QString &kind);
+    // current, the result window cleared and shown listing cycles or
+    // segments, the lists of Report that both fill emptied, the calculation
+    // kind.
+    void beginVariants(const QString &kind, bool cycles);
     // Segment k of page 1 with its wire data from the segment table.
     TULin segmentRecord(int k) const;
     // False, after telling the user, for more segments than a run holds.

@@ -160,24 +160,26 @@ bool CsettingsTabPage::solved()
 
     bool finished = false;
     const bool upg = schemes->GetChecked(QStringLiteral("UPGCheckBox"));
-    auto showResult = [&](const QString &kind) {
+    auto showResult = [&](const QString &kind, CResultForm::Items items) {
         mainForm->calcKind = kind;
         result->Clear();
+        result->listItems(items);
         result->show();
     };
     if (type == QStringLiteral("Переменный ток") || type == QStringLiteral("Трос")) {
-        showResult(type == QStringLiteral("Трос") ? QStringLiteral("TR") : QStringLiteral("AC"));
+        showResult(type == QStringLiteral("Трос") ? QStringLiteral("TR") : QStringLiteral("AC"),
+                   CResultForm::Items::Segments);
         conf->config.stopAt240 = true;
         finished = result->Calculation(arrULin, n, arrPG, arrTime, arrTemp, arrCurrent, arrIcePrevent, arrMaxCurrent,
                                        arrP, arrQ, arrS, conf->config, tros);
     } else if (type == QStringLiteral("Постоянный ток") && upg) {
         upgRun = true;
-        showResult(QStringLiteral("UP"));
+        showResult(QStringLiteral("UP"), CResultForm::Items::Cycles);
         finished = result->CalculationUPG(arrULin, n, arrPG, &rezPG, &rezPGPoln, conf->config, &result->powerP,
                                           &result->powerQ, &result->powerS);
     } else if (type == QStringLiteral("Постоянный ток")) {
         upgRun = false;
-        showResult(QStringLiteral("DC"));
+        showResult(QStringLiteral("DC"), CResultForm::Items::Cycles);
         finished = result->CalculationDC(arrULin, n, arrPG, &rezPG, &rezPGPoln, conf->config);
     }
 
