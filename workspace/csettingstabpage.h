@@ -73,6 +73,12 @@ public:
     // The settings' range check of a typed value (a field without a range
     // takes any positive value); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
+    // Before a run, with the setting `ranges` on: every field the run reads
+    // is checked, touched or not (the feeding-network fields the scheme
+    // opened, the span while its load is asked). The first one outside its
+    // range is told with its name and range, turns red and takes the focus
+    // on this page; false then.
+    bool fieldsInRange();
 
     // Rebuilds the segment table and listXud for the line of page 1.
     void updateChange();
@@ -173,11 +179,17 @@ private:
     // The impedance table of the line's cables for a ground-wire run.
     Ttros groundWireTable();
     QLineEdit *textBox(const QString &name) const;
+    // The name a field's label gives it ("Uлин1,кВ").
+    QString fieldName(const QLineEdit *field) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
     void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();
+
+    // The focus is being put on a field a run refused: not a visit of the
+    // user's, which would discard the calculator's values.
+    bool focusingRefused = false;
 
     Ui::CsettingsTabPage *ui;
 };

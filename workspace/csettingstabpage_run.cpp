@@ -75,6 +75,13 @@ void CsettingsTabPage::on_SolvButton_clicked()
     CResultForm *result = mainForm->resultForm;
     // A calculation in progress lets the event loop run: a second one would
     // overwrite the records the engine is working on.
+    if (result->calculating())
+        return;
+    // A value outside its range makes the run meaningless: nothing runs, not
+    // even the span load. Without a scheme the run itself says what is
+    // missing.
+    if (!mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty() && !fieldsInRange())
+        return;
     if (!result->beginCalculation())
         return;
     ui->SolvButton->setEnabled(false);
