@@ -71,19 +71,7 @@ struct Runs : CalculationPages
     {
         line();
         pick("typeschemeComboBox", type);
-        pick("schemeComboBox", kCombined);
-        for (const char *name : {"ComboSchem1", "ComboSchem2"}) {
-            QTableWidget *t = child<QTableWidget>(w->checkComboSPG, name);
-            const QString code = name == QLatin1String("ComboSchem1") ? first : second;
-            for (int r = 0; r < t->rowCount(); ++r) {
-                if (t->item(r, 2)->text() != code)
-                    continue;
-                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                  t->visualRect(t->model()->index(r, 1)).center());
-            }
-        }
-        child<QPushButton>(w->checkComboSPG, "SaveButton")->click();
-        QVERIFY(!w->checkComboSPG->isVisible());
+        pickPair(first, second);
     }
     void transformers()
     {

@@ -382,7 +382,7 @@ void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
             mainForm->schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox")));
         ui->currentSetFusionTextBox->setText(QStringLiteral("0"));
     }
-    SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+    followScheme();
 }
 
 void CsettingsTabPage::on_CalcWightLoadCheckBox_stateChanged(int state)
@@ -554,9 +554,17 @@ void CsettingsTabPage::Set_xud(int row)
 void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2,
                                      int uLin2, int xReak2, int rZaz2, int rUd, int table)
 {
-    // The given melting current needs none of the feeding network.
-    if (ui->currentSetCheckBox->isChecked())
+    // The given melting current needs none of the feeding network: every
+    // field stays closed (what a combined pair opened before included), and
+    // the table follows the scheme.
+    if (ui->currentSetCheckBox->isChecked()) {
+        for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                                 ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                                 ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+            field->setEnabled(false);
+        showTable(table != 0);
         return;
+    }
     RefundTextBox(xSys1, ui->xSys1TextBox, QStringLiteral("xSys1"));
     RefundTextBox(xSys2, ui->xSys2TextBox, QStringLiteral("xSys2"));
     RefundTextBox(rSys1, ui->rSys1TextBox, QStringLiteral("rSys1"));
@@ -618,6 +626,33 @@ void CsettingsTabPage::SetSwitchTextBox(const QString &code, int pass)
 
     setSchemeLabel();
     recomputeXud(code, pass);
+    ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());
+}
+
+void CsettingsTabPage::followScheme()
+{
+    if (mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty())
+        noSchemeLayout();
+    else
+        SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+}
+
+void CsettingsTabPage::showNoScheme()
+{
+    schemeCaption.clear();
+    noSchemeLayout();
+}
+
+void CsettingsTabPage::noSchemeLayout()
+{
+    const bool given = ui->currentSetCheckBox->isChecked();
+    // As the page comes up: the texts stay, no default is put in.
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+        field->setEnabled(!given);
+    showTable(true);
+    setSchemeLabel();
     ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());
 }
 

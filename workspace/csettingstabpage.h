@@ -85,8 +85,19 @@ public:
     // Opens the fields the scheme code needs and recomputes X_уд; pass 0 or
     // 1 picks the scheme of a combined pair that X_уд is computed for.
     void SetSwitchTextBox(const QString &code, int pass);
+    // Opens (non-zero) or closes (0) the feeding-network fields and shows or
+    // hides the segment table; under a given melting current every field
+    // stays closed and only the table follows.
     void SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2, int uLin2,
                        int xReak2, int rZaz2, int rUd, int table);
+    // The fields and table of the scheme page 2 shows (SetSwitchTextBox with
+    // the calculation input's code), or with none shown those of no scheme.
+    void followScheme();
+    // Page 2 shows no scheme (another type, the rectifier box, a new line
+    // or calculation): no caption, and the page as before any scheme, every
+    // feeding-network field open (closed under a given current) and the
+    // table shown; X_уд is recomputed when a scheme is chosen.
+    void showNoScheme();
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);
@@ -183,6 +194,7 @@ private:
     QString fieldName(const QLineEdit *field) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
+    void noSchemeLayout();
     void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();
