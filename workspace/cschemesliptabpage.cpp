@@ -96,6 +96,7 @@ void CschemeSlipTabPage::clearAllForm()
     ui->schemeComboBox->setCurrentIndex(-1);
     showTowerRow(false);
     clearPicture();
+    mainForm->settingsTabPage->showNoScheme();
 }
 
 void CschemeSlipTabPage::updateChange()
@@ -141,6 +142,13 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
     clearPicture();
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Выбор типа схемы: ") + type);
 
+    // The scheme of the other type goes first: the tower reaction below
+    // hands page 3 the scheme this page shows.
+    QComboBox *box = ui->schemeComboBox;
+    const QSignalBlocker blocker(box);
+    listScheme.clear();
+    box->clear();
+
     if (type != kAlternating) {
         showTowerRow(false);
     } else {
@@ -155,10 +163,6 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
             ui->OporaComboBox->addItem(tower.name, tower.id);
     }
 
-    QComboBox *box = ui->schemeComboBox;
-    const QSignalBlocker blocker(box);
-    listScheme.clear();
-    box->clear();
     pg_result *res = nullptr;
     const int rows = DataBase.Read(QLatin1String(kSchemeColumns)
                                        + QStringLiteral("WHERE t_sc_id = $1 ORDER BY numPosition"),
@@ -179,6 +183,8 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
     }
     CDataBase::Clear(res);
     box->setCurrentIndex(-1);
+    // No scheme of the new type is chosen yet.
+    mainForm->settingsTabPage->showNoScheme();
 }
 
 void CschemeSlipTabPage::on_schemeComboBox_currentIndexChanged(int index)
@@ -242,6 +248,7 @@ void CschemeSlipTabPage::on_UPGCheckBox_stateChanged(int state)
     updateChange();
 
     CsettingsTabPage *settings = mainForm->settingsTabPage;
+    settings->showNoScheme();
     const bool rectifiers = state != Qt::Unchecked;
     settings->SetTextBoxEnabled(QStringLiteral("currentUPGTextBox"), rectifiers);
     if (rectifiers)
@@ -266,7 +273,7 @@ void CschemeSlipTabPage::on_OporaComboBox_currentIndexChanged(int index)
             tower = towers.at(index - 1);
     }
     // X_уд follows the phase distances.
-    mainForm->settingsTabPage->SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+    mainForm->settingsTabPage->followScheme();
 }
 
 void CschemeSlipTabPage::SetScheme(int schemeId)
