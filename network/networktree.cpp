@@ -415,9 +415,10 @@ bool confirmDelete(QWidget *parent, int level, int id, const QString &name)
                        .arg(substations, lines, segments, name);
         }
     }
+    // «Нет» is the default: Enter, pressed out of habit, deletes nothing.
     return CUi::question(parent, QStringLiteral("Вопрос"),
                          QStringLiteral("Вы действительно хотите удалить запись?\n") + what,
-                         QMessageBox::Yes | QMessageBox::No)
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -1110,6 +1110,14 @@ private slots:
         lin[1].p_count = 3;
         poln.legC[3] = 700;
         QCOMPARE(CRasPG::UpgCurrent(lin, 2, rez, poln), 560.0);
+        // Segment 1's two wires of 200 A take 400 A, segment 2's one wire of
+        // 300 A takes 300 A: the loop's limit is the lower product, although
+        // segment 1 has the lower one-wire current. 700 A is above both, so
+        // 0.8 × 300 = 240 A (2 × 0.8 × 200 = 320 A would overload segment 2).
+        rez.maxCurrent[0] = 200;
+        rez.maxCurrent[1] = 300;
+        lin[1].p_count = 1;
+        QCOMPARE(CRasPG::UpgCurrent(lin, 2, rez, poln), 240.0);
     }
 };
 
