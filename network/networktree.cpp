@@ -1,6 +1,7 @@
 #include "network/networktree.h"
 
 #include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/caddlineform.h"
@@ -67,7 +68,7 @@ public:
         if (column == 0 && role == Qt::DecorationRole)
             return icon;
         if (column == 0 && role == Qt::ToolTipRole && nameTip)
-            return name;
+            return Text::toolTip(name);
         return QTreeWidgetItem::data(column, role);
     }
 

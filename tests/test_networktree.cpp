@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "network/caddlineform.h"
 #include "network/caddstationform.h"
 #include "network/caddsublineform.h"
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(tw->isHeaderHidden());
         QVERIFY(tw->isColumnHidden(1));
         QCOMPARE(tw->iconSize(), QSize(24, 27));
-        QCOMPARE(tw->topLevelItem(0)->toolTip(0), kNetwork);
+        QCOMPARE(tw->topLevelItem(0)->toolTip(0), Text::toolTip(kNetwork));
         QCOMPARE(tw->topLevelItem(0)->text(1), QStringLiteral("1"));
         QCOMPARE(p.item(QStringLiteral("Восточная"))->text(1), QStringLiteral("3"));
         QCOMPARE(p.item(QStringLiteral("Песчанка-Западная"))->text(1), QStringLiteral("25"));

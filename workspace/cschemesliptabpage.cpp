@@ -39,12 +39,10 @@ const QStringList kGreySchemes = {QStringLiteral("cF_F22"),   QStringLiteral("cF
 // From the ninth direct-current entry on, the schemes of kGreySchemes.
 constexpr int kLastListedEntry = 7;
 
-QString greyToolTip()
-{
-    return QStringLiteral("СПГ, выделенные серым цветом не включены в перечень СПГ, содержащихся в приложениях "
-                          "№3-№5 к \"Требованиям по плавке гололеда на проводах и грозозащитных тросах линий "
-                          "электропередачи\", утв. Приказом Минэнерго России от 19 декабря 2018 г. N 1185.");
-}
+const QString kGreyToolTip =
+    QStringLiteral("СПГ, выделенные серым цветом не включены в перечень СПГ, содержащихся в приложениях "
+                   "№3-№5 к \"Требованиям по плавке гололеда на проводах и грозозащитных тросах линий "
+                   "электропередачи\", утв. Приказом Минэнерго России от 19 декабря 2018 г. N 1185.");
 
 const char kSchemeColumns[] = "SELECT scheme_id, name, description, img, t_sc_id, numPosition FROM SCHEME ";
 
@@ -233,7 +231,7 @@ void CschemeSlipTabPage::on_schemeComboBox_activated(int index)
 void CschemeSlipTabPage::on_schemeComboBox_highlighted(int index)
 {
     if (ui->typeschemeComboBox->currentText() == kDirect && index > kLastListedEntry)
-        QToolTip::showText(QCursor::pos(), greyToolTip(), ui->schemeComboBox);
+        QToolTip::showText(QCursor::pos(), kGreyToolTip, ui->schemeComboBox);
     else
         QToolTip::hideText();
 }
