@@ -136,9 +136,7 @@ void CsubstationLineForm::selectFirstNetwork()
 {
     QTreeWidget *tree = ui->substationLineTreeWidget;
     if (tree->topLevelItemCount() == 0) {
-        ui->aboutLineTableWidget->hide();
-        ui->aboutLineTableWidget->clear();
-        ui->aboutLineTableWidget->setRowCount(0);
+        clearPanel();
         offerOnlyANewNetwork();
     } else {
         // Selected as well: Edit and Delete act on what the tree shows selected.
@@ -165,8 +163,25 @@ void CsubstationLineForm::offerOnlyANewNetwork()
 
 void CsubstationLineForm::selectionChanged()
 {
-    if (!selectedItem())
+    QTreeWidgetItem *item = selectedItem();
+    if (!item) {
+        clearPanel();
         offerOnlyANewNetwork();
+    } else if (item != described) {
+        on_substationLineTreeWidget_itemClicked(item, 0);
+    }
+}
+
+void CsubstationLineForm::clearPanel()
+{
+    described = nullptr;
+    // Cleared headers would show as "1 2 3 4".
+    ui->aboutLineTableWidget->clear();
+    ui->aboutLineTableWidget->setRowCount(0);
+    ui->aboutLineTableWidget->setColumnCount(0);
+    ui->aboutLineTableWidget->hide();
+    for (QLabel *label : {ui->label1, ui->label2, ui->label3, ui->label4})
+        label->clear();
 }
 
 void CsubstationLineForm::applyRights(bool childLevel)
@@ -177,14 +192,8 @@ void CsubstationLineForm::applyRights(bool childLevel)
 void CsubstationLineForm::UpdateTreeView()
 {
     logger.InfoIfOn(QStringLiteral("Обновление TreeView"));
-    // The table describes no level until the next click: no cells and no
-    // headers (cleared headers would show as "1 2 3 4").
-    ui->aboutLineTableWidget->clear();
-    ui->aboutLineTableWidget->setRowCount(0);
-    ui->aboutLineTableWidget->setColumnCount(0);
-    ui->aboutLineTableWidget->hide();
-    for (QLabel *label : {ui->label1, ui->label2, ui->label3, ui->label4})
-        label->clear();
+    // The old items go with the build: the panel describes none of them.
+    clearPanel();
     NetworkTree::build(ui->substationLineTreeWidget);
     // Nothing is selected: the ids of the last click are no longer shown,
     // so nothing may act on them.
@@ -221,9 +230,11 @@ void CsubstationLineForm::takeIds(const QTreeWidgetItem *item)
 
 void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetItem *item, int column)
 {
-    // Ctrl and a click take the selection away: nothing to describe.
-    if (!item || !item->isSelected())
+    // Ctrl and a click take the selection away: nothing to describe. The
+    // press of this click has already described its item.
+    if (!item || !item->isSelected() || item == described)
         return;
+    described = item;
     const int level = std::min(levelOf(item), int(SegmentLevel));
     const QString name = item->text(level == NetworkLevel ? column : 0);
     const int id = item->text(1).toInt();
@@ -507,7 +518,7 @@ void CsubstationLineForm::on_pushButton_clicked()
     if (found)
         selectAsClicked(found, QAbstractItemView::PositionAtCenter);
     else
-        offerOnlyANewNetwork();
+        selectionChanged();
 }
 
 void CsubstationLineForm::on_textBox1_textChanged(const QString &text)

@@ -77,9 +77,12 @@ private:
     void selectFirstNetwork();
     // Nothing selected: Add offers a new network, nothing else is on.
     void offerOnlyANewNetwork();
-    // The selection gone without a click (Ctrl and a click, a search
-    // without a match): nothing is left to act on.
+    // The selection moved by any means (a click, the keys, a search): the
+    // panel and the buttons describe what is selected, nothing when
+    // nothing is.
     void selectionChanged();
+    // The panel describes no item: no texts, no cells, no headers.
+    void clearPanel();
     void showLineInfo(int l_id);
     void showSegmentInfo(int l_s_id);
     void applyRights(bool childLevel);
@@ -93,4 +96,7 @@ private:
 
     CLog4net logger;
     Ui::CsubstationLineForm *ui;
+    // The item the panel and the buttons describe (null: none), so that a
+    // click after its own selection change reads the database only once.
+    QTreeWidgetItem *described = nullptr;
 };

@@ -931,6 +931,9 @@ private slots:
         QCOMPARE(p.selected(), QStringLiteral("0 selected"));
         QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть (off)",
                                            "Добавить\n подстанцию (off)", "Изменить\n эл.сеть (off)"}));
+        // The panel describes nothing either: no line is left on show.
+        QCOMPARE(p.labels(), QStringList({"", "", "", ""}));
+        QVERIFY(!p.table()->isVisible());
         const QString before = p.counts();
         for (const char *slot : {"on_deleteButton_clicked", "on_editButton_clicked", "on_addSubButton_clicked",
                                  "on_button1_clicked"})
@@ -956,10 +959,17 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.tree()->show();
+        // The panel and the buttons follow the keys as they follow a click.
+        p.click(QStringLiteral("Лесхоз-Северная Трос"));
+        const QStringList labels = p.labels(), cells = p.cells(), buttons = p.buttons();
         p.click(QStringLiteral("Восточная-Лесхоз Трос"));
+        QVERIFY(p.cells() != cells);
         p.treeWidget()->setFocus();
         QTest::keyClick(p.treeWidget(), Qt::Key_Down);
         QCOMPARE(p.selected(), QStringLiteral("Лесхоз-Северная Трос"));
+        QCOMPARE(p.labels(), labels);
+        QCOMPARE(p.cells(), cells);
+        QCOMPARE(p.buttons(), buttons);
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
                      QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная Трос"),
                      QMessageBox::Yes);
