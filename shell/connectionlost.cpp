@@ -4,6 +4,7 @@
 #include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -13,7 +14,9 @@ namespace {
 
 // Lives until control returns to the event loop that ran the action which
 // found the connection lost: a deferred delete waits for that loop, not for
-// the box's own. Further failures of the same action are not told again.
+// the box's own. Further failures of the same action are not told again,
+// and they fail at once rather than wait for a server that did not answer
+// moments ago.
 QPointer<QObject> action;
 
 void tell(const QString &text)
@@ -21,8 +24,29 @@ void tell(const QString &text)
     if (action)
         return;
     action = new QObject;
+    QObject::connect(action, &QObject::destroyed, [] { DataBase.holdReconnects(false); });
+    DataBase.holdReconnects(true);
     action->deleteLater();
     CUi::critical(mainForm, QStringLiteral("Ошибка"), text);
+}
+
+// While a statement waits for the server the windows repaint (a merge's
+// lines, a window moved over them) under a busy cursor; what the user
+// clicks or types meanwhile waits for the answer, and no window closes.
+bool cursorShown = false;
+
+void waiting(bool on)
+{
+    if (on) {
+        if (!cursorShown) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            cursorShown = true;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else if (cursorShown) {
+        QApplication::restoreOverrideCursor();
+        cursorShown = false;
+    }
 }
 
 } // namespace
@@ -30,11 +54,13 @@ void tell(const QString &text)
 void install()
 {
     DataBase.setConnectionLostHandler(tell);
+    DataBase.setWaitHandler(waiting);
 }
 
 void uninstall()
 {
     DataBase.setConnectionLostHandler(nullptr);
+    DataBase.setWaitHandler(nullptr);
     delete action;
 }
 
