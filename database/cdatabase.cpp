@@ -260,11 +260,17 @@ void CDataBase::setConnectionLostHandler(std::function<void(const QString &)> ha
     onLost = std::move(handler);
 }
 
+void CDataBase::setUnreachableHandler(std::function<void()> handler)
+{
+    onUnreachable = std::move(handler);
+}
+
 bool CDataBase::reconnect(QString *why)
 {
     // Made step by step so that the wait has the same bound and lets the
     // windows repaint; libpq's own connect timeout holds only for a
     // connection made in one call.
+    ++reconnectCount;
     const int seconds = std::min(connectSeconds(), answerSeconds);
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
     QElapsedTimer waited;
@@ -276,6 +282,8 @@ bool CDataBase::reconnect(QString *why)
             // Left half made: the next statement finds no connection and
             // starts again.
             *why = timeoutText(seconds);
+            if (onUnreachable)
+                onUnreachable();
             return false;
         }
         state = PQresetPoll(connection);
@@ -284,6 +292,8 @@ bool CDataBase::reconnect(QString *why)
     if (state == PGRES_POLLING_OK && PQstatus(connection) == CONNECTION_OK)
         return true;
     *why = QString::fromUtf8(PQerrorMessage(connection));
+    if (onUnreachable)
+        onUnreachable();
     return false;
 }
 

@@ -94,13 +94,18 @@ public:
     // Nothing it does may use the database.
     void setWaitHandler(std::function<void(bool waiting)> handler);
     void setConnectionLostHandler(std::function<void(const QString &text)> handler);
-    // While held (for the rest of a user action that has been told that the
-    // database cannot be reached), a statement that finds the connection lost
-    // fails at once instead of waiting for a reconnect of its own.
+    // Called whenever a reconnect failed (for any statement, told or not).
+    void setUnreachableHandler(std::function<void()> handler);
+    // While held (for the rest of a user action that found the database out
+    // of reach), a statement that finds the connection lost fails at once
+    // instead of waiting for a reconnect of its own.
     void holdReconnects(bool held) { reconnectsHeld = held; }
     // How often a statement failed for a lost connection; a window compares
     // it around its load to tell an unread database from an empty one.
     int connectionLosses() const { return losses; }
+    // How many reconnects were tried: an action that finds the server out of
+    // reach tries one (tests count them).
+    int reconnects() const { return reconnectCount; }
 
     // Transactions for changes of several statements. Begin nests: the outer
     // call opens the transaction, inner calls set savepoints, and Commit and
@@ -162,7 +167,9 @@ private:
     bool reconnectsHeld = false;
     QString lost;
     int losses = 0;
+    int reconnectCount = 0;
     std::function<void(const QString &)> onLost;
+    std::function<void()> onUnreachable;
 
     PGconn *connection = nullptr;
     int depth = 0;

@@ -13,20 +13,30 @@ namespace ConnectionLost {
 namespace {
 
 // Lives until control returns to the event loop that ran the action which
-// found the connection lost: a deferred delete waits for that loop, not for
-// the box's own. Further failures of the same action are not told again,
-// and they fail at once rather than wait for a server that did not answer
-// moments ago.
+// found the database out of reach: a deferred delete waits for that loop,
+// not for a box's own. Meanwhile further statements fail at once rather
+// than wait again for a server that did not answer moments ago, and a
+// failed read is told once.
 QPointer<QObject> action;
+bool told = false;
 
-void tell(const QString &text)
+void unreachable()
 {
     if (action)
         return;
     action = new QObject;
+    told = false;
     QObject::connect(action, &QObject::destroyed, [] { DataBase.holdReconnects(false); });
     DataBase.holdReconnects(true);
     action->deleteLater();
+}
+
+void tell(const QString &text)
+{
+    unreachable();
+    if (told)
+        return;
+    told = true;
     CUi::critical(mainForm, QStringLiteral("Ошибка"), text);
 }
 
@@ -54,12 +64,14 @@ void waiting(bool on)
 void install()
 {
     DataBase.setConnectionLostHandler(tell);
+    DataBase.setUnreachableHandler(unreachable);
     DataBase.setWaitHandler(waiting);
 }
 
 void uninstall()
 {
     DataBase.setConnectionLostHandler(nullptr);
+    DataBase.setUnreachableHandler(nullptr);
     DataBase.setWaitHandler(nullptr);
     delete action;
 }

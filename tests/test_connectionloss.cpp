@@ -183,11 +183,16 @@ private slots:
             if (const QCursor *c = QApplication::overrideCursor())
                 cursor = c->shape();
         });
+        // The log's rows are the action's first statements: their failures
+        // are not told, but the action waits for the server once.
+        p.conf()->log = true;
+        const int reconnects = DataBase.reconnects();
         proxy.freeze();
         p.tree()->show();
         QVERIFY2(!proxy.thawedByWatch(), "the tree waited until the server answered again");
         QVERIFY2(toldLost(ui), qPrintable(ui.report()));
         QCOMPARE(ui.boxes()[0].text, QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с"));
+        QCOMPARE(DataBase.reconnects(), reconnects + 1);
         QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
         QVERIFY(ran);
         QCOMPARE(cursor, Qt::WaitCursor);
