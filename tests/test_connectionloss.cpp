@@ -1,5 +1,6 @@
 #include "archive/carchivetaskform.h"
 #include "database/cdatabase.h"
+#include "database/clogsfile.h"
 #include "network/caddstationform.h"
 #include "network/cwindspeedform.h"
 #include "shell/startup.h"
@@ -126,7 +127,7 @@ private slots:
     }
 
     // Each of these actions with the server out of reach tells it once:
-    // opening the archive, saving a new network.
+    // opening the archive, the log viewer, saving a new network.
     void actionsOfAnUnreachableServerTellOnce()
     {
         NetworkProgram p;
@@ -140,6 +141,13 @@ private slots:
         p.w->archiveTaskForm->show();
         QVERIFY2(toldLost(ui), qPrintable(ui.report()));
         p.w->archiveTaskForm->hide();
+        actionEnds();
+
+        ui.reset();
+        ui.setLenient(QMessageBox::Ok);
+        p.w->logsFile->show();
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        p.w->logsFile->hide();
         actionEnds();
 
         ui.reset();
