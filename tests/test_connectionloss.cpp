@@ -137,18 +137,14 @@ private slots:
         QVERIFY(TestDb::allowConnections(p.db.name(), false));
         QVERIFY(TestDb::endSession());
 
-        ui.setLenient(QMessageBox::Ok);
-        p.w->archiveTaskForm->show();
-        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
-        p.w->archiveTaskForm->hide();
-        actionEnds();
-
-        ui.reset();
-        ui.setLenient(QMessageBox::Ok);
-        p.w->logsFile->show();
-        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
-        p.w->logsFile->hide();
-        actionEnds();
+        for (QWidget *window : {static_cast<QWidget *>(p.w->archiveTaskForm), static_cast<QWidget *>(p.w->logsFile)}) {
+            ui.reset();
+            ui.setLenient(QMessageBox::Ok);
+            window->show();
+            QVERIFY2(toldLost(ui), qPrintable(window->metaObject()->className() + ui.report()));
+            window->hide();
+            actionEnds();
+        }
 
         ui.reset();
         ui.setLenient(QMessageBox::Ok);
