@@ -288,13 +288,15 @@ void CarchiveTaskForm::CleanUpdateDataBase()
     }
 
     pg_result *res = nullptr;
+    const int losses = DataBase.connectionLosses();
     const int n = DataBase.Read(sql, params, res);
-    // A refused query is no empty archive.
+    // A refused query is no empty archive; a lost connection has been told.
     if (n < 0 || (n == 0 && !DataBase.ReadError(res).isEmpty())) {
         CDataBase::Clear(res);
         logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка при загрузке БД."));
-        CUi::critical(this, kError,
-                      QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(this, kError,
+                          QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
     } else {
         // Newest first; of one time, the highest task id first.
         QVector<qint64> time(n);
@@ -553,12 +555,14 @@ void CarchiveTaskForm::Calc_Button_cellClicked(int row)
     const int id = Text::toInt(taskId);
     if (id != 0) {
         pg_result *res = nullptr;
+        const int losses = DataBase.connectionLosses();
         const int n = DataBase.Read(QStringLiteral("SELECT task_id FROM TASK WHERE task_id = $1"),
                                     {QString::number(id)}, res);
         const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
         CDataBase::Clear(res);
         if (!failure.isEmpty()) {
-            CUi::critical(this, kError, failure);
+            if (DataBase.connectionLosses() == losses)
+                CUi::critical(this, kError, failure);
             return;
         }
         if (n == 0) {

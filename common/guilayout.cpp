@@ -23,8 +23,20 @@ bool load(QDomDocument &doc)
     return WorkFile::loadXml(fileName(), doc) == WorkFile::Loaded;
 }
 
+namespace {
+
+quint64 reads = 0;
+
+} // namespace
+
+quint64 childReads()
+{
+    return reads;
+}
+
 int childInt(const QDomElement &element, const QString &child)
 {
+    ++reads;
     bool ok = false;
     const int value = element.firstChildElement(child).text().trimmed().toInt(&ok);
     return ok ? value : 0;

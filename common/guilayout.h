@@ -23,6 +23,9 @@ bool load(QDomDocument &doc);
 // The text of the first child of that name as a decimal integer; a missing
 // child or a text that is not a number reads 0.
 int childInt(const QDomElement &element, const QString &child);
+// How many children childInt has read since the program started: the work
+// of reading a layout file, which must grow with the file, not its square.
+quint64 childReads();
 
 // "size" of a column element, at most the width of the desktop (0 for a
 // missing or unreadable one).

@@ -10,6 +10,20 @@
 
 namespace WholeFile {
 
+namespace {
+
+// A write cut short (the disk filled in the middle of it) leaves "Unknown
+// error" as the file's reason: one more byte into the file, which is thrown
+// away anyway, gives the system's own.
+QString reasonOf(QSaveFile &file)
+{
+    if (file.error() != QFileDevice::NoError && file.handle() >= 0 && ::write(file.handle(), "", 1) < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return file.errorString();
+}
+
+} // namespace
+
 bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error, Kind kind)
 {
     // QSaveFile would write to the target of a link; the link itself goes
@@ -39,7 +53,7 @@ bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QS
     const bool given = write(&file);
     if (!given || !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
         if (error)
-            *error = given ? file.errorString() : QString();
+            *error = given || file.error() != QFileDevice::NoError ? reasonOf(file) : QString();
         file.cancelWriting();
         file.commit();
         return false;

@@ -62,9 +62,9 @@ LoadResult loadXml(const QString &path, QDomDocument &doc)
     return Loaded;
 }
 
-bool save(const QString &path, const std::function<bool(QIODevice *)> &write)
+bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error)
 {
-    return WholeFile::save(path, write, nullptr, WholeFile::OwnFile);
+    return WholeFile::save(path, write, error, WholeFile::OwnFile);
 }
 
 void remove(const QString &path)

@@ -34,8 +34,9 @@ LoadResult loadXml(const QString &path, QDomDocument &doc);
 // it once complete: write fills the device and returns false to give up. A
 // failed write or a full disk leaves the previous file as it was; a link at
 // path is replaced by the new file, and what it points at is not touched.
-// The file is the user's alone (mode 600).
-bool save(const QString &path, const std::function<bool(QIODevice *)> &write);
+// The file is the user's alone (mode 600). False, with the reason in *error
+// (empty when write gave up on its own), when it was not written.
+bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error = nullptr);
 
 // Removes the file (a link itself, not what it points at); a missing file is fine.
 void remove(const QString &path);

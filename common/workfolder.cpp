@@ -1,7 +1,14 @@
 #include "common/workfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace WorkFolder {
 
@@ -21,6 +28,30 @@ QString existingFile(const QString &stored)
     if (!target.startsWith(folder + QLatin1Char('/')))
         return QString();
     return target;
+}
+
+bool ownFolder(const QString &path, QString *reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT && ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), 0700) == 0)
+            return true;
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (S_ISLNK(st.st_mode))
+        *reason = QStringLiteral("это ссылка");
+    else if (!S_ISDIR(st.st_mode))
+        *reason = QStringLiteral("это не папка");
+    else if (st.st_uid != ::geteuid())
+        *reason = QStringLiteral("папка принадлежит другому пользователю");
+    else if ((st.st_mode & 077) != 0)
+        *reason = QStringLiteral("папка открыта другим пользователям (права %1)").arg(st.st_mode & 0777, 3, 8,
+                                                                                          QLatin1Char('0'));
+    else
+        return true;
+    return false;
 }
 
 } // namespace WorkFolder

@@ -14,4 +14,12 @@ namespace WorkFolder {
 // folder ("..", or a link that points elsewhere).
 QString existingFile(const QString &stored);
 
+// A folder the program writes its user's files into ("output" under the
+// working folder): made (mode 700) when nothing stands at path. One that
+// stands is taken only when it is a real folder of this user that no one
+// else may enter; otherwise false with the reason in *reason ("это ссылка",
+// "папка открыта другим пользователям (права 755)", ...), and nothing is
+// written through it.
+bool ownFolder(const QString &path, QString *reason);
+
 } // namespace WorkFolder

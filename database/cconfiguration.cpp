@@ -9,7 +9,10 @@
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
@@ -20,6 +23,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+
+#include <sys/stat.h>
 
 tUser User;
 
@@ -165,6 +170,32 @@ std::array<ConnectionField, 4> connectionFields(Ui::CConfiguration *ui)
     }};
 }
 
+// The settings name the server, the database and its login (never the
+// password): the file is its user's alone, and so is its folder when the
+// program makes it. Written through a file that replaces the old one, which
+// takes the old one's mode: an older file is closed first.
+void rememberConnection(Ui::CConfiguration *ui)
+{
+    QSettings saved = connectionSettings();
+    const QFileInfo file(saved.fileName());
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+    if (!file.dir().exists()) {
+        QDir().mkpath(QFileInfo(file.absolutePath()).absolutePath());
+        ::mkdir(QFile::encodeName(file.absolutePath()).constData(), 0700);
+    }
+    if (file.exists() && !file.isSymLink())
+        ::chmod(path.constData(), 0600);
+    saved.beginGroup(QStringLiteral("CONNECT"));
+    for (const ConnectionField &f : connectionFields(ui))
+        saved.setValue(QLatin1String(f.key), f.field->text());
+    saved.endGroup();
+    const mode_t umask = ::umask(077);
+    saved.sync();
+    ::umask(umask);
+    if (!QFileInfo(file.absoluteFilePath()).isSymLink())
+        ::chmod(path.constData(), 0600);
+}
+
 } // namespace
 
 CConfiguration::CConfiguration(QWidget *parent)
@@ -248,11 +279,7 @@ bool CConfiguration::connectDataBase()
                       QStringLiteral("Не удается установить соединение с базой данных: ") + err);
         return false;
     }
-    QSettings saved = connectionSettings();
-    saved.beginGroup(QStringLiteral("CONNECT"));
-    for (const ConnectionField &f : connectionFields(ui))
-        saved.setValue(QLatin1String(f.key), f.field->text());
-    saved.endGroup();
+    rememberConnection(ui);
     return true;
 }
 

@@ -1,10 +1,37 @@
 #include "database/cdatabase.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 CDataBase DataBase;
+
+namespace {
+
+// A wait shorter than this is not shown to the windows; a longer one is
+// shown every slice.
+constexpr int kQuietMs = 200;
+constexpr int kSliceMs = 50;
+
+// How long a connection attempt may take: the user's PGCONNECT_TIMEOUT
+// (libpq's rule: below 2 s counts as 2) or 10 s.
+int connectSeconds()
+{
+    bool ok = false;
+    const int env = qEnvironmentVariableIntValue("PGCONNECT_TIMEOUT", &ok);
+    return ok && env > 0 ? std::max(env, 2) : 10;
+}
+
+} // namespace
 
 CDataBase::CDataBase() = default;
 
@@ -26,14 +53,29 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
     broken = false;
     const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
                      l = login.toLocal8Bit(), w = password.toLocal8Bit();
-    // The database name first: a connection string in it is expanded as
+    // Over TCP a peer that died without a word (a host switched off, a
+    // network cut) is noticed by keep-alive probes and by unacknowledged
+    // data, not only when a statement waits for it. Before the database
+    // name, so that a connection string given there decides.
+    std::vector<const char *> keys = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                      "tcp_user_timeout"};
+    std::vector<const char *> values = {"1", "60", "10", "3", "30000"};
+    // The database name next: a connection string in it is expanded as
     // libpq always did here, and the fields given after it override it. An
     // empty field leaves libpq its own default.
-    std::vector<const char *> keys = {"dbname", "host", "port", "user", "password"};
-    std::vector<const char *> values = {d.constData(), h.constData(), p.constData(), l.constData(), w.constData()};
+    for (const auto &field : {std::make_pair("dbname", &d), std::make_pair("host", &h), std::make_pair("port", &p),
+                              std::make_pair("user", &l), std::make_pair("password", &w)}) {
+        keys.push_back(field.first);
+        values.push_back(field.second->constData());
+    }
+    // Statements, parameters and cells are UTF-8 whatever the server's
+    // default; asked for in the connection itself, so a reconnect keeps it
+    // without a statement of its own.
+    keys.push_back("client_encoding");
+    values.push_back("UTF8");
     // A server that does not answer at all would hold the window for the
-    // system's connect timeout (minutes) at the login and at every
-    // reconnect after a lost connection; a limit the user set stays his.
+    // system's connect timeout (minutes) at the login; a limit the user set
+    // stays his.
     if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT")) {
         keys.push_back("connect_timeout");
         values.push_back("10");
@@ -41,11 +83,8 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
     keys.push_back(nullptr);
     values.push_back(nullptr);
     connection = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (connection && PQstatus(connection) == CONNECTION_OK) {
-        // Statements, parameters and cells are UTF-8 whatever the server's default.
-        PQsetClientEncoding(connection, "UTF8");
+    if (connection && PQstatus(connection) == CONNECTION_OK)
         return 0;
-    }
     err = connection ? QString::fromLocal8Bit(PQerrorMessage(connection)) : QStringLiteral("out of memory");
     if (connection)
         PQfinish(connection);
@@ -67,12 +106,13 @@ void CDataBase::Close()
     broken = false;
 }
 
-PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
+PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *late)
 {
     ++statementCount;
+    *late = false;
+    if (!connection)
+        return nullptr;
     const QByteArray text = sql.toUtf8();
-    if (params.isEmpty())
-        return PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     std::vector<QByteArray> values;
     values.reserve(params.size());
     std::vector<const char *> pointers;
@@ -81,8 +121,133 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params)
         values.push_back(p.toUtf8());
         pointers.push_back(p.isNull() ? nullptr : values.back().constData());
     }
-    return PQexecParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
-                        nullptr, 0);
+    const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
+    QElapsedTimer waited;
+    waited.start();
+    // Sent without blocking, so that a server that stops reading cannot hold
+    // the send either. Left so: switching clears the connection's message.
+    if (!PQisnonblocking(connection))
+        PQsetnonblocking(connection, 1);
+    PGresult *res = nullptr;
+    if (PQsendQueryParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
+                          nullptr, 0)) {
+        *late = !flush(deadline, waited) || !collect(deadline, waited, &res);
+        if (*late)
+            abandon();
+    }
+    endWait();
+    return res;
+}
+
+bool CDataBase::waitSocket(int ready, const QDeadlineTimer &deadline, const QElapsedTimer &waited)
+{
+    const int fd = PQsocket(connection);
+    if (fd < 0)
+        return true; // libpq tells the failure itself
+    pollfd p{fd, short(((ready & Readable) ? POLLIN : 0) | ((ready & Writable) ? POLLOUT : 0)), 0};
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+        const int slice = int(std::min<qint64>(left < 0 ? kSliceMs : left, onWait ? kSliceMs : 1000));
+        const int r = ::poll(&p, 1, slice);
+        if (r > 0 || (r < 0 && errno != EINTR))
+            return true; // ready, or an error that libpq's next call finds
+        if (onWait && waited.elapsed() >= kQuietMs) {
+            waitShown = true;
+            onWait(true);
+        }
+    }
+}
+
+bool CDataBase::flush(const QDeadlineTimer &deadline, const QElapsedTimer &waited)
+{
+    for (;;) {
+        const int left = PQflush(connection);
+        if (left <= 0)
+            return true; // sent, or failed: the result says why
+        if (!waitSocket(Readable | Writable, deadline, waited))
+            return false;
+        // The server may answer (a refusal) before it reads all.
+        if (!PQconsumeInput(connection))
+            return true;
+    }
+}
+
+bool CDataBase::collect(const QDeadlineTimer &deadline, const QElapsedTimer &waited, PGresult **res)
+{
+    // As PQexec: the last result, but the first refusal wins over later ones.
+    PGresult *last = nullptr;
+    for (;;) {
+        while (PQisBusy(connection) && PQstatus(connection) != CONNECTION_BAD) {
+            if (!waitSocket(Readable, deadline, waited)) {
+                PQclear(last);
+                return false;
+            }
+            if (!PQconsumeInput(connection))
+                break; // broken: PQgetResult gives the reason at once
+        }
+        PGresult *next = PQgetResult(connection);
+        if (!next)
+            break;
+        if (last && PQresultStatus(last) == PGRES_FATAL_ERROR) {
+            PQclear(next);
+        } else {
+            PQclear(last);
+            last = next;
+        }
+        const ExecStatusType status = PQresultStatus(last);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH
+            || PQstatus(connection) == CONNECTION_BAD)
+            break;
+    }
+    *res = last;
+    return true;
+}
+
+void CDataBase::abandon()
+{
+    // The server is asked to cancel the statement, from a thread of its own:
+    // the request waits for the server's answer, and the server is the one
+    // that does not answer. The request owns what it uses.
+    if (PGcancel *cancel = PQgetCancel(connection)) {
+        std::thread([cancel] {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
+        }).detach();
+    }
+    // Nothing more is read from this connection: closed here, it reads as
+    // broken to libpq (and a server that comes back finds it closed, so an
+    // open transaction of it is rolled back).
+    const int fd = PQsocket(connection);
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+    PQconsumeInput(connection);
+}
+
+void CDataBase::endWait()
+{
+    if (!waitShown)
+        return;
+    waitShown = false;
+    if (onWait)
+        onWait(false);
+}
+
+void CDataBase::setAnswerTimeout(int seconds)
+{
+    answerSeconds = std::max(seconds, 1);
+}
+
+QString CDataBase::timeoutText(int seconds)
+{
+    return QStringLiteral("сервер не ответил за %1 с").arg(seconds);
+}
+
+void CDataBase::setWaitHandler(std::function<void(bool)> handler)
+{
+    onWait = std::move(handler);
 }
 
 QString CDataBase::lostText(const QString &serverMessage)
@@ -95,13 +260,41 @@ void CDataBase::setConnectionLostHandler(std::function<void(const QString &)> ha
     onLost = std::move(handler);
 }
 
-bool CDataBase::reconnect()
+void CDataBase::setUnreachableHandler(std::function<void()> handler)
 {
-    PQreset(connection);
-    if (PQstatus(connection) != CONNECTION_OK)
-        return false;
-    PQsetClientEncoding(connection, "UTF8");
-    return true;
+    onUnreachable = std::move(handler);
+}
+
+bool CDataBase::reconnect(QString *why)
+{
+    // Made step by step so that the wait has the same bound and lets the
+    // windows repaint; libpq's own connect timeout holds only for a
+    // connection made in one call.
+    ++reconnectCount;
+    const int seconds = std::min(connectSeconds(), answerSeconds);
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
+    QElapsedTimer waited;
+    waited.start();
+    PostgresPollingStatusType state = PQresetStart(connection) ? PGRES_POLLING_WRITING : PGRES_POLLING_FAILED;
+    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
+        if (!waitSocket(state == PGRES_POLLING_READING ? Readable : Writable, deadline, waited)) {
+            endWait();
+            // Left half made: the next statement finds no connection and
+            // starts again.
+            *why = timeoutText(seconds);
+            if (onUnreachable)
+                onUnreachable();
+            return false;
+        }
+        state = PQresetPoll(connection);
+    }
+    endWait();
+    if (state == PGRES_POLLING_OK && PQstatus(connection) == CONNECTION_OK)
+        return true;
+    *why = QString::fromUtf8(PQerrorMessage(connection));
+    if (onUnreachable)
+        onUnreachable();
+    return false;
 }
 
 PGresult *CDataBase::lostResult(const QString &serverMessage)
@@ -116,14 +309,16 @@ PGresult *CDataBase::lostResult(const QString &serverMessage)
 PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat repeat)
 {
     if (!connection || (!broken && PQstatus(connection) == CONNECTION_OK)) {
-        PGresult *res = exec(sql, params);
-        if (!connection || PQstatus(connection) != CONNECTION_BAD) {
-            if (PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK)
-                lost.clear();
+        bool late = false;
+        PGresult *res = exec(sql, params, &late);
+        if (!late && (!connection || PQstatus(connection) != CONNECTION_BAD)) {
+            // The server answered: an earlier loss is no longer the reason.
+            lost.clear();
             return res;
         }
-        // Lost while the statement ran: whether a change was done is unknown.
-        QString message = QString::fromUtf8(PQresultErrorMessage(res));
+        // Lost while the statement ran (or no answer in time): whether a
+        // change was done is unknown.
+        QString message = late ? timeoutText(answerSeconds) : QString::fromUtf8(PQresultErrorMessage(res));
         if (message.trimmed().isEmpty())
             message = QString::fromUtf8(PQerrorMessage(connection));
         PQclear(res);
@@ -131,14 +326,15 @@ PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat 
             broken = true;
             return lostResult(message);
         }
-        if (!reconnect())
-            return lostResult(QString::fromUtf8(PQerrorMessage(connection)));
+        QString why;
+        if (!reconnect(&why))
+            return lostResult(late ? message : why);
         if (repeat == Once)
             return lostResult(message);
-        res = exec(sql, params);
-        if (PQstatus(connection) != CONNECTION_BAD)
+        res = exec(sql, params, &late);
+        if (!late && PQstatus(connection) != CONNECTION_BAD)
             return res;
-        message = QString::fromUtf8(PQerrorMessage(connection));
+        message = late ? timeoutText(answerSeconds) : QString::fromUtf8(PQerrorMessage(connection));
         PQclear(res);
         return lostResult(message);
     }
@@ -148,8 +344,11 @@ PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat 
         broken = true;
         return lostResult(QString());
     }
-    if (!reconnect())
-        return lostResult(QString::fromUtf8(PQerrorMessage(connection)));
+    if (reconnectsHeld)
+        return lostResult(QString());
+    QString why;
+    if (!reconnect(&why))
+        return lostResult(why);
     return send(sql, params, repeat);
 }
 
@@ -262,6 +461,10 @@ QString CDataBase::IntToBool(int value)
 
 QString CDataBase::LastError() const
 {
+    // After a lost connection the connection's own message is the reconnect's
+    // (libpq's English text) or none: the loss is the reason.
+    if (!lost.isEmpty())
+        return lost;
     return QString::fromUtf8(PQerrorMessage(connection));
 }
 
@@ -272,8 +475,6 @@ QString CDataBase::ReadError(const pg_result *res) const
     if (!connection)
         return QStringLiteral("Нет соединения с базой данных");
     const QString own = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
-    if (own.isEmpty() && !lost.isEmpty())
-        return lost;
     return own.isEmpty() ? LastError().trimmed() : own;
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class QDeadlineTimer;
+class QElapsedTimer;
+
 #include <libpq-fe.h>
 
 #include <functional>
@@ -14,7 +17,8 @@ typedef PGresult pg_result;
 class QTextStream;
 
 // The program's one road to PostgreSQL: one libpq connection, statements run
-// synchronously in the GUI thread, values always as bound parameters.
+// in the GUI thread, values always as bound parameters. A statement waits
+// for its answer at most answerTimeout() seconds.
 class CDataBase
 {
 public:
@@ -88,10 +92,35 @@ public:
     // database was not read rather than see empty lists (a change, and
     // anything in a transaction, is told by its caller as a refused write).
     static QString lostText(const QString &serverMessage);
+    // A server that does not answer (a host that hangs, a network that
+    // drops packets) would hold the program without end: every statement
+    // waits for its answer at most this long, a reconnect at most the
+    // connect timeout (10 s) and never longer. A statement left unanswered
+    // is cancelled and its connection taken as lost (the rules above), with
+    // lostText(timeoutText()) as its reason. Tests lower the bound.
+    static constexpr int kAnswerSeconds = 30;
+    void setAnswerTimeout(int seconds);
+    int answerTimeout() const { return answerSeconds; }
+    // "сервер не ответил за 30 с"
+    static QString timeoutText(int seconds);
+    // Called while a statement or a reconnect waits longer than a moment:
+    // with true every few hundredths of a second for as long as it waits (the
+    // main window repaints and shows a busy cursor), then once with false.
+    // Nothing it does may use the database.
+    void setWaitHandler(std::function<void(bool waiting)> handler);
     void setConnectionLostHandler(std::function<void(const QString &text)> handler);
+    // Called whenever a reconnect failed (for any statement, told or not).
+    void setUnreachableHandler(std::function<void()> handler);
+    // While held (for the rest of a user action that found the database out
+    // of reach), a statement that finds the connection lost fails at once
+    // instead of waiting for a reconnect of its own.
+    void holdReconnects(bool held) { reconnectsHeld = held; }
     // How often a statement failed for a lost connection; a window compares
     // it around its load to tell an unread database from an empty one.
     int connectionLosses() const { return losses; }
+    // How many reconnects were tried: an action that finds the server out of
+    // reach tries one (tests count them).
+    int reconnects() const { return reconnectCount; }
 
     // Transactions for changes of several statements. Begin nests: the outer
     // call opens the transaction, inner calls set savepoints, and Commit and
@@ -125,19 +154,37 @@ public:
     void InsertDataFromFile(QTextStream *in, const QString &statement);
 
 private:
-    PGresult *exec(const QString &sql, const QStringList &params);
+    // Runs one statement within the answer bound; *late when the server did
+    // not answer in time (the connection is then closed and nothing of the
+    // statement's result is kept).
+    PGresult *exec(const QString &sql, const QStringList &params, bool *late);
     enum Repeat { Once, RepeatAfterReconnect };
     // exec with the lost-connection rules above; nullptr only without a
     // connection handle. A statement that failed for a lost connection gives
     // a failed result whose text ReadError and SendSqlQuery take from lost.
     PGresult *send(const QString &sql, const QStringList &params, Repeat repeat);
-    bool reconnect();
+    bool reconnect(QString *why);
     PGresult *lostResult(const QString &serverMessage);
+    // The socket waits of exec and reconnect: false once the deadline passed.
+    enum Ready { Readable = 1, Writable = 2 };
+    bool waitSocket(int ready, const QDeadlineTimer &deadline, const QElapsedTimer &waited);
+    bool flush(const QDeadlineTimer &deadline, const QElapsedTimer &waited);
+    bool collect(const QDeadlineTimer &deadline, const QElapsedTimer &waited, PGresult **res);
+    // Gives up the statement in flight: the server is asked to cancel it and
+    // the connection is closed, so that libpq finds it broken.
+    void abandon();
+    void endWait();
+    int answerSeconds = kAnswerSeconds;
+    std::function<void(bool)> onWait;
+    bool waitShown = false;
     // The transaction lost its connection: nothing more of it is sent.
     bool broken = false;
+    bool reconnectsHeld = false;
     QString lost;
     int losses = 0;
+    int reconnectCount = 0;
     std::function<void(const QString &)> onLost;
+    std::function<void()> onUnreachable;
 
     PGconn *connection = nullptr;
     int depth = 0;

@@ -3,6 +3,8 @@
 #include "database/cdatabase.h"
 #include "database/cseedsql.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -139,27 +141,54 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
         SeedSql::skipBlock(in);
         return;
     }
-    PGresult *res = PQexec(connection, statement.toUtf8().constData());
+    bool late = false;
+    PGresult *res = exec(statement, {}, &late);
     const bool copying = PQresultStatus(res) == PGRES_COPY_IN;
     PQclear(res);
     if (!copying) {
         SeedSql::skipBlock(in);
         return;
     }
+    // Each wait for the server has the statements' bound: a server that
+    // stops reading gives the block up (exec left the connection without
+    // blocking).
+    const auto within = [this](const std::function<int()> &step) {
+        for (;;) {
+            const int done = step();
+            if (done != 0)
+                return done > 0;
+            QElapsedTimer waited;
+            waited.start();
+            const bool ready = waitSocket(Readable | Writable, QDeadlineTimer(qint64(answerSeconds) * 1000), waited);
+            endWait();
+            if (!ready || !PQconsumeInput(connection))
+                return false;
+        }
+    };
     bool sending = true;
     while (!in->atEnd()) {
         const QString line = in->readLine();
         if (sending) {
             const QByteArray data = line.toUtf8() + '\n';
-            sending = PQputCopyData(connection, data.constData(), data.size()) == 1;
+            sending = within([&] { return PQputCopyData(connection, data.constData(), data.size()); });
         }
         if (SeedSql::isEndOfBlock(line))
             break;
     }
-    PQputCopyEnd(connection, sending ? nullptr : "data could not be sent");
+    bool answered = within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
     // The rows copied or the server's refusal: the builder reports neither.
-    while ((res = PQgetResult(connection)) != nullptr)
+    if (answered) {
+        QElapsedTimer waited;
+        waited.start();
+        const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
+        answered = flush(deadline, waited) && collect(deadline, waited, &res);
+        endWait();
         PQclear(res);
+        while (answered && (res = PQgetResult(connection)) != nullptr)
+            PQclear(res);
+    }
+    if (!answered)
+        abandon();
 }
 
 void CDataBase::InsertDataFromFile(QTextStream *in, const QString &statement)

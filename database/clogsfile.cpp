@@ -35,11 +35,13 @@ void CLogsFile::showEvent(QShowEvent *event)
 {
     ui->comboBox1->clear();
     pg_result *res = nullptr;
+    const int losses = DataBase.connectionLosses();
     const int n = DataBase.Read(QStringLiteral("SELECT DISTINCT UserName FROM Log WHERE UserName IS NOT NULL"), res);
     for (int i = 0; i < n; ++i)
         ui->comboBox1->addItem(CDataBase::Cell(res, i, 0));
-    // A refused query is no log without users.
-    const QString failure = n > 0 ? QString() : DataBase.ReadError(n < 0 ? nullptr : res);
+    // A refused query is no log without users; a lost connection has been told.
+    const QString failure = n > 0 || DataBase.connectionLosses() != losses ? QString()
+                                                                           : DataBase.ReadError(n < 0 ? nullptr : res);
     CDataBase::Clear(res);
     ui->dateEdit1->setDate(QDate::currentDate());
     ui->dateEdit2->setDate(QDate::currentDate());
@@ -73,14 +75,16 @@ void CLogsFile::on_pushButton_clicked()
     if (user.isNull())
         user = QLatin1String("");
     pg_result *res = nullptr;
+    const int losses = DataBase.connectionLosses();
     const int n = DataBase.Read(QStringLiteral("SELECT Date, Message, UserName FROM Log "
                                                "WHERE UserName = $1 AND Date >= $2 AND Date < $3 ORDER BY Date, Id"),
                                 {user, from, until}, res);
     if (n <= 0) {
-        // A query that failed is no empty period: the user is told why.
+        // A query that failed is no empty period: the user is told why (a
+        // lost connection has been told already).
         const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
         CDataBase::Clear(res);
-        if (!failure.isEmpty())
+        if (!failure.isEmpty() && DataBase.connectionLosses() == losses)
             CUi::critical(this, QStringLiteral("Ошибка"), failure);
         return;
     }

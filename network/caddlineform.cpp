@@ -70,8 +70,9 @@ void CaddLineForm::on_pushButton_clicked()
     const QString substation = QString::number(ui->oneSubstationComboBox->currentData().toInt());
     const QString voltage = QString::number(ui->comboBox1->currentData().toInt());
     if (mode == QLatin1String("add")) {
-        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINE WHERE name = $1 AND sbs_id = $2"), {name, substation})
-            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Линия с таким именем существует, создать?")))
+        if (!NetworkEdit::duplicateAllowed(
+                this, QStringLiteral("SELECT 1 FROM LINE WHERE name = $1 AND sbs_id = $2"), {name, substation},
+                QStringLiteral("Линия с таким именем существует, создать?")))
             return;
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3) "

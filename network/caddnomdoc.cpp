@@ -5,6 +5,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/documentfolder.h"
 #include "common/cui.h"
+#include "database/cdatabase.h"
 #include "network/cnormdoc.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
@@ -69,13 +70,16 @@ void CaddNomDoc::on_pushButton_clicked()
         // The folder holds one file per name: another document's file is
         // not replaced under it; a document may replace its own.
         QString unknown;
+        const int losses = DataBase.connectionLosses();
         if (DocumentFolder::usedByOther(file, mode == Catalogue::kEdit ? id : QString(), &unknown)) {
             CUi::warning(this, title, QStringLiteral("Файл с таким именем уже используется другим документом"));
             return;
         }
-        // Unchecked, the copy could replace the file of another document.
+        // Unchecked, the copy could replace the file of another document. A
+        // lost connection has been told.
         if (!unknown.isEmpty()) {
-            CUi::critical(this, QStringLiteral("Ошибка"), unknown);
+            if (DataBase.connectionLosses() == losses)
+                CUi::critical(this, QStringLiteral("Ошибка"), unknown);
             return;
         }
         if (!DocumentFolder::copyIn(path, file)) {

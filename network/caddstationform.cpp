@@ -47,8 +47,9 @@ void CaddStationForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
     int id = mainForm->substationLineForm->currentStationId;
     if (mode == QLatin1String("add")) {
-        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM STATION WHERE name = $1"), {name})
-            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Эл. сеть с таким именем существуе, создать?")))
+        if (!NetworkEdit::duplicateAllowed(
+                this, QStringLiteral("SELECT 1 FROM STATION WHERE name = $1"), {name},
+                QStringLiteral("Эл. сеть с таким именем существуе, создать?")))
             return;
         if (!NetworkEdit::insert(this, QStringLiteral("INSERT INTO STATION (name) VALUES ($1) RETURNING id"), {name},
                                  &id))

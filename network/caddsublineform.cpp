@@ -150,8 +150,9 @@ void CaddSublineForm::on_pushButton_clicked()
     const QStringList values = {name, line, length, QString::number(count), wire};
     int id = mainForm->substationLineForm->currentSegmentId;
     if (mode == QLatin1String("add")) {
-        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line})
-            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Участок с таким именем существует, создать?")))
+        if (!NetworkEdit::duplicateAllowed(
+                this, QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line},
+                QStringLiteral("Участок с таким именем существует, создать?")))
             return;
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "

@@ -59,8 +59,9 @@ void CaddSubstationForm::on_pushButton_clicked()
     int id = mainForm->substationLineForm->currentSubstationId;
     const QString network = QString::number(ui->comboBox1->currentData().toInt());
     if (mode == QLatin1String("add")) {
-        if (NetworkEdit::exists(QStringLiteral("SELECT 1 FROM SUBSTATION WHERE name = $1"), {name})
-            && !NetworkEdit::confirmDuplicate(this, QStringLiteral("Подстанция с таким именем существует, создать?")))
+        if (!NetworkEdit::duplicateAllowed(
+                this, QStringLiteral("SELECT 1 FROM SUBSTATION WHERE name = $1"), {name},
+                QStringLiteral("Подстанция с таким именем существует, создать?")))
             return;
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2) RETURNING sbs_id"),

@@ -11,18 +11,21 @@
 
 namespace NetworkEdit {
 
-bool exists(const QString &sql, const QStringList &params)
+bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &params, const QString &question)
 {
+    const int losses = DataBase.connectionLosses();
     pg_result *res = nullptr;
-    const bool found = DataBase.Read(sql, params, res) > 0;
+    const int rows = DataBase.Read(sql, params, res);
+    const QString failure = rows > 0 ? QString() : DataBase.ReadError(rows < 0 ? nullptr : res);
     CDataBase::Clear(res);
-    return found;
-}
-
-bool confirmDuplicate(QWidget *parent, const QString &question)
-{
-    return CUi::question(parent, QStringLiteral("Вопрос"), question, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    if (!failure.isEmpty()) {
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(parent, QStringLiteral("Ошибка"), failure);
+        return false;
+    }
+    return rows == 0
+           || CUi::question(parent, QStringLiteral("Вопрос"), question, QMessageBox::Yes | QMessageBox::No)
+                  == QMessageBox::Yes;
 }
 
 bool wholeNumber(const QString &text, int *value)

@@ -9,12 +9,11 @@ class QWidget;
 // question, a write whose refusal is told to the user, and the end of a save.
 namespace NetworkEdit {
 
-// True when the query returns a row. A failed query counts as no row: the
-// write that follows reports the server's message.
-bool exists(const QString &sql, const QStringList &params);
-
-// The name is taken: asks question ("Вопрос", Yes and No); true to go on.
-bool confirmDuplicate(QWidget *parent, const QString &question);
+// The duplicate check of an add: when the query (the name taken) returns a
+// row, asks question ("Вопрос", Yes and No). True to go on with the write. A
+// query that fails ends the save: a lost connection has been told once
+// already, another refusal is shown as critical "Ошибка" with its reason.
+bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &params, const QString &question);
 
 // Runs one change; a refusal is shown as critical "Ошибка" with the server's
 // message and gives false.

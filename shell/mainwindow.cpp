@@ -230,10 +230,10 @@ void MainWindow::clearAllForm()
     newTask->updateFirstSubstation();
 }
 
-void MainWindow::SaveGui()
+bool MainWindow::SaveGui(QString *error)
 {
-    // A file that cannot be written is skipped: the layouts of the last run stay.
-    WorkFile::save(GuiLayout::fileName(), [this](QIODevice *file) {
+    // A file that cannot be written keeps the layouts of the last run.
+    return WorkFile::save(GuiLayout::fileName(), [this](QIODevice *file) {
         QXmlStreamWriter writer(file);
         writer.setAutoFormatting(true);
         writer.writeStartDocument();
@@ -245,7 +245,7 @@ void MainWindow::SaveGui()
         writer.writeEndElement();
         writer.writeEndDocument();
         return !writer.hasError();
-    });
+    }, error);
 }
 
 bool MainWindow::eventFilter(QObject *obj, QEvent *event)
@@ -267,24 +267,41 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    const auto path = [](const QString &file) { return QDir::toNativeSeparators(QDir::current().absoluteFilePath(file)); };
     if (newTask->listSubline.isEmpty()) {
         clearTemporaryData();
-    } else if (configuration->saveOnExit == 0) {
-        saveTemporaryData();
-    } else if (configuration->saveOnExit == 2) {
-        const auto answer = CUi::question(
-            this, QStringLiteral("Сохранить данные?"),
-            QStringLiteral("Сохранить все данные на экране для продолжения расчетов с текущего места в следующем "
-                           "сеансе работы с программой?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer == QMessageBox::Yes)
-            saveTemporaryData();
-        else
-            clearTemporaryData();
     } else {
-        clearTemporaryData();
+        const int saveOnExit = exitSaveFailed ? 2 : configuration->saveOnExit;
+        bool save = saveOnExit == 0;
+        if (saveOnExit == 2) {
+            save = CUi::question(this, QStringLiteral("Сохранить данные?"),
+                                 QStringLiteral("Сохранить все данные на экране для продолжения расчетов с текущего "
+                                                "места в следующем сеансе работы с программой?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+                   == QMessageBox::Yes;
+        }
+        if (!save) {
+            clearTemporaryData();
+        } else {
+            // The input the user meant to keep would be lost without a word
+            // (and an older one come back at the next start): he is told,
+            // and the window stays open.
+            QString error;
+            if (!saveTemporaryData(&error)) {
+                exitSaveFailed = true;
+                CUi::critical(this, QStringLiteral("Ошибка"),
+                              QStringLiteral("Не удалось сохранить данные: %1: %2")
+                                  .arg(path(QStringLiteral("temporary.xml")), error));
+                event->ignore();
+                return;
+            }
+        }
     }
-    SaveGui();
+    QString error;
+    if (!SaveGui(&error))
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Не удалось сохранить расположение таблиц и окон: %1: %2")
+                         .arg(path(GuiLayout::fileName()), error));
     logger->DebugIfOn(QStringLiteral("Выход из приложения"));
     event->accept();
 }

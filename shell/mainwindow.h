@@ -84,11 +84,13 @@ public:
     void SetControl(int page);
     // "Новый расчет": empties every page and resets the calculation input.
     void clearAllForm();
-    // Writes the table layouts into "gui.ini".
-    void SaveGui();
-    // The unfinished input in "temporary.xml".
+    // Writes the table layouts into "gui.ini"; false, with the reason in
+    // *error, when the file could not be written (the old one stays).
+    bool SaveGui(QString *error = nullptr);
+    // The unfinished input in "temporary.xml"; a save that fails leaves the
+    // file as it was and gives false with the reason in *error.
     bool loadTemporaryData();
-    void saveTemporaryData();
+    bool saveTemporaryData(QString *error = nullptr);
     void clearTemporaryData();
     // Called by the login window after the restore; nothing to do.
     void LoadWiresForTemperatureTab() {}
@@ -232,6 +234,9 @@ private:
     void openManual();
     // The XML of "temporary.xml"; false when the device refused a write.
     bool writeTemporaryData(QIODevice *file);
+    // An exit save of the unfinished input failed: the next close asks
+    // whether to save, whatever the setting, so the user can close without.
+    bool exitSaveFailed = false;
 
     // 9. The generated layout.
     Ui::MainWindow *ui;

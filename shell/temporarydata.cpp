@@ -106,11 +106,11 @@ QList<QDomElement> rootChildren(const QDomDocument &doc, const QString &name)
 
 } // namespace
 
-void MainWindow::saveTemporaryData()
+bool MainWindow::saveTemporaryData(QString *error)
 {
-    // A file that cannot be written is not reported; the input saved by an
-    // earlier close stays as it was.
-    WorkFile::save(kFileName, [this](QIODevice *file) { return writeTemporaryData(file); });
+    // A file that cannot be written leaves the input saved by an earlier
+    // close as it was; the close tells the user.
+    return WorkFile::save(kFileName, [this](QIODevice *file) { return writeTemporaryData(file); }, error);
 }
 
 bool MainWindow::writeTemporaryData(QIODevice *file)

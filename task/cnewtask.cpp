@@ -763,7 +763,12 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
                           QStringLiteral("Линия удалена из базы данных: расчет не записан в архив."));
         return gone;
     };
+    const int losses = DataBase.connectionLosses();
     if (lineGone())
+        return;
+    // The database could not be read: the user has been told, and no
+    // comment is asked for a row that cannot be written.
+    if (DataBase.connectionLosses() != losses)
         return;
 
     tTask row;
@@ -828,8 +833,12 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
 
     // Logged once the row is in: a refused row leaves no line that says it was added.
     QString error;
+    const int beforeInsert = DataBase.connectionLosses();
     if (ArchiveTask::insert(row, &error) == 0) {
-        if (!lineGone())
+        // A refusal may mean the line went meanwhile; a lost connection
+        // says nothing of the line, and is told by the read too if asked.
+        const bool lost = DataBase.connectionLosses() != beforeInsert;
+        if (lost || (!lineGone() && DataBase.connectionLosses() == beforeInsert))
             CUi::critical(this, QStringLiteral("Ошибка"), error);
         return;
     }

@@ -895,6 +895,39 @@ private slots:
         QVERIFY(p.ui.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("второй.xlsx")));
     }
+
+    // With the server out of reach the workbook is saved all the same; its
+    // archive row is not, and the user reads why once, with no comment
+    // asked for a row that cannot be written.
+    void saveWithTheServerUnreachableTellsOnce()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = false;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        p.ui.reset();
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("расчет.xlsx"));
+        p.ui.answerFile(path);
+        p.ui.setLenient(QMessageBox::Ok);
+        button(p.result(), 5)->click();
+        const QList<CRecordingUi::Call> boxes = p.ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, QStringLiteral("critical"));
+        QCOMPARE(boxes[0].title, QStringLiteral("Ошибка"));
+        const QString lost = QStringLiteral("Нет соединения с базой данных: ");
+        QVERIFY2(boxes[0].text.startsWith(lost) && boxes[0].text.size() > lost.size(), qPrintable(boxes[0].text));
+        for (const CRecordingUi::Call &call : p.ui.calls)
+            QVERIFY2(call.kind != QLatin1String("exec"), qPrintable(call.title));
+        QVERIFY(ReportBook(path).loaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+    }
 };
 
 QTEST_MAIN(TestCalculationStart)

@@ -1,6 +1,7 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
+#include "tests/support/filemode.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/testdb.h"
@@ -387,12 +388,16 @@ private slots:
         QVERIFY(ui.boxes()[0].text.startsWith(QStringLiteral("Не удается установить соединение с базой данных: ")));
     }
 
-    // The connection that worked is offered next time; its password is not kept.
+    // The connection that worked is offered next time; its password is not
+    // kept, and the file (with the folder the program makes for it) is the
+    // user's alone.
     void connectionSettingsPersistWithoutPassword()
     {
         auto db = built();
         QVERIFY2(db->ok(), qPrintable(db->error()));
         DataBase.Close();
+        const QString folder = settingsDir.path() + QStringLiteral("/Kalimar");
+        QVERIFY(QDir(folder).removeRecursively());
         {
             CRecordingUi ui;
             CConfiguration w;
@@ -415,6 +420,24 @@ private slots:
         QVERIFY(text.contains(db->name().toUtf8()));
         QVERIFY(!text.contains("Geheim"));
         QVERIFY(!text.contains(adminPassword.toUtf8()));
+        QCOMPARE(QFileInfo(saved.fileName()).absolutePath(), folder);
+        QCOMPARE(fileMode(folder), 0700);
+        QCOMPARE(fileMode(saved.fileName()), 0600);
+
+        // A file an earlier version left open to all is closed too; the
+        // user's own folder keeps its mode.
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(saved.fileName(), QFileDevice::Permissions(0x6644)));
+        DataBase.Close();
+        {
+            CRecordingUi ui;
+            CConfiguration w;
+            fillConnection(w, db->name());
+            press(w, QStringLiteral("admin"), adminPassword);
+            KALIMAR_VERIFY_UI(ui);
+        }
+        QCOMPARE(fileMode(saved.fileName()), 0600);
+        QCOMPARE(fileMode(folder), 0755);
         saved.clear();
     }
 

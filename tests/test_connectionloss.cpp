@@ -1,11 +1,15 @@
+#include "archive/carchivetaskform.h"
 #include "database/cdatabase.h"
+#include "database/clogsfile.h"
 #include "network/caddstationform.h"
 #include "network/cwindspeedform.h"
 #include "shell/startup.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/silentproxy.h"
 
+#include <QTimer>
 #include <QtTest>
 
 using namespace CatalogueUser;
@@ -98,6 +102,112 @@ private slots:
         ui.reset();
         p.w->windSpeedForm->show();
         QCOMPARE(tableOf(p.w->windSpeedForm)->rowCount(), 13);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Lists read before the connection was lost would show part of a
+    // network: the session ends while the substations are read (and no
+    // reconnect is possible); the tree shows nothing.
+    void treeOfAConnectionLostMidwayShowsNothing()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        run(QStringLiteral("CREATE FUNCTION end_session() RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                           "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$"));
+        run(QStringLiteral("ALTER TABLE SUBSTATION RENAME TO substation_rows"));
+        run(QStringLiteral("CREATE VIEW SUBSTATION AS SELECT * FROM substation_rows WHERE end_session()"));
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        ui.setLenient(QMessageBox::Ok);
+        p.tree()->show();
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
+        actionEnds();
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+    }
+
+    // Each of these actions with the server out of reach tells it once:
+    // opening the archive, the log viewer, saving a new network.
+    void actionsOfAnUnreachableServerTellOnce()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+
+        for (QWidget *window : {static_cast<QWidget *>(p.w->archiveTaskForm), static_cast<QWidget *>(p.w->logsFile)}) {
+            ui.reset();
+            ui.setLenient(QMessageBox::Ok);
+            window->show();
+            QVERIFY2(toldLost(ui), qPrintable(window->metaObject()->className() + ui.report()));
+            window->hide();
+            actionEnds();
+        }
+
+        ui.reset();
+        ui.setLenient(QMessageBox::Ok);
+        p.w->addStationForm->mode = QStringLiteral("add");
+        p.w->addStationForm->show();
+        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Новая сеть"));
+        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        QVERIFY(p.w->addStationForm->isVisible());
+        actionEnds();
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'")), QStringLiteral("0"));
+    }
+
+    // A server that stops answering (its host hangs): the tree is not held
+    // without end; after the bound the user reads why, once, the windows
+    // having repainted under a busy cursor meanwhile. Once the server
+    // answers again the next show works.
+    void silentServerIsToldAfterTheBound()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        DataBase.Close();
+        QString err;
+        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), p.db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
+        DataBase.setAnswerTimeout(1);
+        struct Restore
+        {
+            ~Restore() { DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds); }
+        } restore;
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        // Run by the event loop while the statement waits.
+        bool ran = false;
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            if (const QCursor *c = QApplication::overrideCursor())
+                cursor = c->shape();
+        });
+        // The log's rows are the action's first statements: their failures
+        // are not told, but the action waits for the server once.
+        p.conf()->log = true;
+        const int reconnects = DataBase.reconnects();
+        proxy.freeze();
+        p.tree()->show();
+        QVERIFY2(!proxy.thawedByWatch(), "the tree waited until the server answered again");
+        QVERIFY2(toldLost(ui), qPrintable(ui.report()));
+        QCOMPARE(ui.boxes()[0].text, QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с"));
+        QCOMPARE(DataBase.reconnects(), reconnects + 1);
+        QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
+        QVERIFY(ran);
+        QCOMPARE(cursor, Qt::WaitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+        p.tree()->hide();
+        actionEnds();
+
+        proxy.thaw();
+        ui.reset();
+        p.tree()->show();
+        QVERIFY(p.item(QStringLiteral("Восточная")));
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -1,4 +1,5 @@
 #include "database/cdatabase.h"
+#include "tests/support/silentproxy.h"
 #include "tests/support/testdb.h"
 
 #include <QtTest>
@@ -383,6 +384,107 @@ private slots:
         QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("next")}, err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("next"));
         DataBase.setConnectionLostHandler(nullptr);
+    }
+
+    // The same without an inner level: the later write is not made on the
+    // new connection and the commit fails.
+    void oneLevelTransactionBrokenByALostConnection()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        QString err;
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("before")}, err), 1);
+            endSession();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("lost")}, err) != 1);
+            QVERIFY2(err.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(err));
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("after")}, err) != 1);
+            QVERIFY2(err.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(err));
+            QVERIFY(!t.commit());
+            QVERIFY2(t.error().startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(t.error()));
+        }
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+    }
+
+    // A server that stops answering (its host hangs, the network drops
+    // packets): a read and a write of a transaction each give up after the
+    // bound with the reason, and so does the reconnect; nothing of the
+    // transactions is written, the windows could repaint meanwhile, and once
+    // the server answers again the next statement works.
+    void silentServerIsGivenUpAfterTheBound()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        DataBase.Close();
+        QString err;
+        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
+        QStringList told, waits;
+        DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
+        DataBase.setWaitHandler([&waits](bool on) {
+            if (waits.isEmpty() || waits.last() != QLatin1String(on ? "waiting" : "done"))
+                waits << QLatin1String(on ? "waiting" : "done");
+        });
+        DataBase.setAnswerTimeout(1);
+        struct Restore
+        {
+            ~Restore()
+            {
+                DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
+                DataBase.setWaitHandler(nullptr);
+                DataBase.setConnectionLostHandler(nullptr);
+            }
+        } restore;
+        const QString silent = QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с");
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        const auto unanswered = [&proxy] { return proxy.frozen() && !proxy.thawedByWatch(); };
+        pg_result *res = nullptr;
+
+        {
+            CTransaction t;
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("before")}, err), 1);
+            proxy.freeze();
+            QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+            QVERIFY2(unanswered(), "the read waited until the server answered again");
+            QCOMPARE(DataBase.ReadError(res), silent);
+            CDataBase::Clear(res);
+            QCOMPARE(waits, QStringList({"waiting", "done"}));
+            // Nothing more of it is sent, and it is not committed.
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("after")}, err) != 1);
+            QCOMPARE(err, silent);
+            QVERIFY(!t.commit());
+            QCOMPARE(t.error(), silent);
+        }
+        // A read outside a transaction tries one reconnect, which the
+        // silent server does not answer either.
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+        QVERIFY2(unanswered(), "the reconnect waited until the server answered again");
+        QCOMPARE(DataBase.ReadError(res), silent);
+        CDataBase::Clear(res);
+        QCOMPARE(told, QStringList{silent});
+
+        proxy.thaw();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+        {
+            CTransaction t;
+            QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("before")}, err), 1);
+            proxy.freeze();
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("lost")}, err) != 1);
+            QVERIFY2(unanswered(), "the write waited until the server answered again");
+            QCOMPARE(err, silent);
+            QVERIFY(!t.commit());
+        }
+        proxy.thaw();
+        QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("next")}, err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("next"));
+        QCOMPARE(told.size(), 1);
     }
 
     void boolConversions_data()

@@ -10,6 +10,8 @@
 #include "shell/startup.h"
 #include "task/cnewtask.h"
 #include "tests/support/archivewindow.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
@@ -33,6 +35,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -754,18 +758,101 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void unwritableLayoutFileIsSkipped()
+    // The layouts cannot be written: told once with the reason, and the
+    // program closes all the same.
+    void unwritableLayoutFileIsTold()
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gui.ini")));
         MainWindow w;
         logIn(w, 1, 1, 1);
         QVERIFY(w.close());
         QVERIFY(QFileInfo(dir.file(QStringLiteral("gui.ini"))).isDir());
-        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes()[0].kind, QStringLiteral("warning"));
+        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Внимание"));
+        const QString told = QStringLiteral("Не удалось сохранить расположение таблиц и окон: %1: ")
+                                 .arg(dir.file(QStringLiteral("gui.ini")));
+        QVERIFY2(ui.boxes()[0].text.startsWith(told) && ui.boxes()[0].text.size() > told.size(),
+                 qPrintable(ui.boxes()[0].text));
+    }
+
+    // The unfinished input the user keeps cannot be saved (the working
+    // folder full or read-only): he is told why, the window stays open and
+    // the file of an earlier close stays as it was. The next close asks
+    // whatever the setting; without saving the window closes (the layouts'
+    // failure told once), and only a folder that nothing can be removed
+    // from keeps the older file.
+    void exitSaveThatFailsKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("saveOnExit");
+        QTest::newRow("full, saved without asking") << true << 0;
+        QTest::newRow("full, asked") << true << 2;
+        QTest::newRow("read-only, saved without asking") << false << 0;
+        QTest::newRow("read-only, asked") << false << 2;
+    }
+    void exitSaveThatFailsKeepsTheWindowOpen()
+    {
+        QFETCH(bool, full);
+        QFETCH(int, saveOnExit);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        w.configuration->saveOnExit = saveOnExit;
+        w.newTask->listSubline << oneSegment();
+        const QString temporary = dir.file(QStringLiteral("temporary.xml"));
+        const QByteArray older = "<NewDataSet><Data><SelectedLineId>4</SelectedLineId></Data></NewDataSet>";
+        QFile earlier(temporary);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(older);
+        earlier.close();
+        const auto toldWith = [](const CRecordingUi::Call &box, const QString &kind, const QString &title,
+                                 const QString &prefix) {
+            return box.kind == kind && box.title == title && box.text.startsWith(prefix)
+                   && box.text.size() > prefix.size();
+        };
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (full)
+                limit = std::make_unique<FileSizeLimit>(64);
+            else
+                readOnly = std::make_unique<ReadOnlyFolder>(dir.path());
+            if (saveOnExit == 2)
+                ui.expectBox(QStringLiteral("question"), QStringLiteral("Сохранить данные?"), kSaveQuestion,
+                             QMessageBox::Yes);
+            ui.setLenient(QMessageBox::Ok);
+            QVERIFY(!w.close());
+            QVERIFY(w.isVisible());
+            QVERIFY2(ui.clean(), qPrintable(ui.report()));
+            QCOMPARE(ui.boxes().size(), saveOnExit == 2 ? 2 : 1);
+            QVERIFY2(toldWith(ui.boxes().last(), QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                              QStringLiteral("Не удалось сохранить данные: %1: ").arg(temporary)),
+                     qPrintable(ui.boxes().last().text));
+            QFile kept(temporary);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), older);
+
+            ui.reset();
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Сохранить данные?"), kSaveQuestion,
+                         QMessageBox::No);
+            QVERIFY(w.close());
+            QVERIFY2(ui.clean(), qPrintable(ui.report()));
+            QCOMPARE(ui.boxes().size(), 2);
+            QVERIFY2(toldWith(ui.boxes().last(), QStringLiteral("warning"), QStringLiteral("Внимание"),
+                              QStringLiteral("Не удалось сохранить расположение таблиц и окон: %1: ")
+                                  .arg(dir.file(QStringLiteral("gui.ini")))),
+                     qPrintable(ui.boxes().last().text));
+        }
+        QCOMPARE(QFile::exists(temporary), !full);
     }
 
     void layoutsSurviveARestart()

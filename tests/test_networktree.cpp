@@ -1041,6 +1041,42 @@ private slots:
             QCOMPARE(line->currentText(), QStringLiteral("Восточная-Северная 110 кВ"));
         }
     }
+
+    // The delete is done, but the pages' line cannot be read after it (the
+    // session ends and the server is out of reach): the pages are kept, and
+    // the user is told of the connection, not of a deleted line.
+    void deleteWithThePagesLineUnreadableKeepsThem()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->selectionMode = 1;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        p.press("button1");
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+        p.tree()->show();
+        p.click(QStringLiteral("Лесхоз-Северная"));
+        TestDb::run(QStringLiteral("CREATE FUNCTION end_session() RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                                   "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN true; END $$"));
+        TestDb::run(QStringLiteral("ALTER TABLE LINE RENAME TO line_rows"));
+        TestDb::run(QStringLiteral("CREATE VIEW LINE AS SELECT * FROM line_rows WHERE end_session()"));
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        ui.setLenient(QMessageBox::Yes);
+        p.press("deleteButton");
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].kind, QStringLiteral("question"));
+        QVERIFY2(boxes[1].text.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(boxes[1].text));
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+        QCOMPARE(p.child<QComboBox>(p.w->newTask, "lineComboBox")->currentText(),
+                 QStringLiteral("Восточная-Северная 110 кВ"));
+        QVERIFY(!p.w->newTask->listSubline.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'")),
+                 QStringLiteral("0"));
+    }
 };
 
 QTEST_MAIN(TestNetworkTree)

@@ -795,6 +795,30 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A line that cannot be read is no deleted line: with the server out of
+    // reach the lost connection is told, once, and no comment is asked.
+    void archiveRowWithTheServerUnreachable()
+    {
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->createComment = false;
+        p.choose(kEastWest);
+        p.w->settingsTabPage->schemeId = 39;
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+        ui.setLenient(QMessageBox::Ok);
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        QCOMPARE(ui.boxes().size(), 1);
+        const QString lost = QStringLiteral("Нет соединения с базой данных: ");
+        QVERIFY2(ui.boxes()[0].text.startsWith(lost), qPrintable(ui.boxes()[0].text));
+        for (const CRecordingUi::Call &call : ui.calls)
+            QVERIFY2(call.kind != QLatin1String("exec"), qPrintable(call.title));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+    }
+
     void refusedArchiveRowIsReported()
     {
         TaskPage p;

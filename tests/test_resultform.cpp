@@ -9,6 +9,7 @@
 #include "workspace/csettingstabpage.h"
 #include "tests/support/calculationpages.h"
 #include "tests/support/enginetest.h"
+#include "tests/support/filemode.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingsink.h"
 #include "tests/support/recordingui.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -845,6 +847,7 @@ private slots:
         f->on_button1_clicked();
         QCOMPARE(p.w->reportAction, QStringLiteral("open"));
         QVERIFY(QFileInfo(output).isDir());
+        QCOMPARE(fileMode(output), 0700);
         const QString first = f->tempPath;
         QVERIFY2(QRegularExpression(QStringLiteral("^tmp\\d+\\.xlsx$")).match(QFileInfo(first).fileName()).hasMatch(),
                  qPrintable(first));
@@ -866,9 +869,21 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // "output" that cannot be made: the reason is told and nothing opens.
-    void viewWithoutOutputFolder()
+    // "output" that cannot be used (something else stands there, a link, a
+    // folder others may enter): the reason is told and nothing is written
+    // through it; a save starts its dialog in the working folder instead.
+    void refusedOutputFolder_data()
     {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file") << "file" << "это не папка";
+        QTest::newRow("a link to a folder") << "link" << "это ссылка";
+        QTest::newRow("a folder open to others") << "open" << "папка открыта другим пользователям (права 755)";
+    }
+    void refusedOutputFolder()
+    {
+        QFETCH(QString, standing);
+        QFETCH(QString, reason);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
@@ -876,18 +891,31 @@ private slots:
         AcLine line;
         p.prepare(QStringLiteral("AC"));
         QVERIFY(line.run(f));
-        QFile blocker(QStringLiteral("output"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        ui.setLenient(QMessageBox::Ok);
+        const QString output = QDir::current().absoluteFilePath(QStringLiteral("output"));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        if (standing == QLatin1String("file")) {
+            QFile blocker(output);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (standing == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere.path(), output));
+        } else {
+            QVERIFY(QDir().mkdir(output));
+            QVERIFY(QFile::setPermissions(output, QFileDevice::Permissions(0x7755)));
+        }
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
+                     QStringLiteral("Папка отчетов %1 недоступна: %2").arg(output, reason));
         f->on_button1_clicked();
-        QCOMPARE(ui.boxes().size(), 1);
-        QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
-        QVERIFY2(ui.boxes()[0].text.startsWith(QStringLiteral("Не удалось создать папку ")
-                                               + QDir::current().absoluteFilePath(QStringLiteral("output")) + ":\n"),
-                 qPrintable(ui.boxes()[0].text));
         QVERIFY(ui.urls.isEmpty());
         QVERIFY(f->tempPath.isEmpty());
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+
+        p.w->reportAction = QStringLiteral("save");
+        ui.answerFile(QString());
+        QCOMPARE(f->CreateFile(), CReportContext::kNotSave);
+        const QString dialog = ui.calls.last().text;
+        QVERIFY2(dialog.startsWith(QDir::currentPath() + QStringLiteral("/2")), qPrintable(dialog));
+        KALIMAR_VERIFY_UI(ui);
     }
 
     // A writer that wrote nothing, or failed, opens nothing.

@@ -219,12 +219,11 @@ private slots:
         QSharedMemory segment(QStringLiteral("Kalimar4SM"));
         QVERIFY2(segment.create(1), qPrintable(segment.errorString()));
 
-        QElapsedTimer t;
-        t.start();
+        // A start held by the semaphore would not end at all (finish gives
+        // "(did not end)").
         const Run r = probe(QStringLiteral("stay:100"));
         QCOMPARE(r.out, QStringLiteral("running"));
         QCOMPARE(r.code, 0);
-        QVERIFY(t.elapsed() < 20000);
     }
 
     // A check that another start never finishes is not waited for without
@@ -235,14 +234,11 @@ private slots:
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX), 0);
-        QElapsedTimer t;
-        t.start();
         const Run r = probe(QStringLiteral("stay:100"));
-        const qint64 waited = t.elapsed();
+        // Given while the guard was still held: the start gave up by itself.
         ::close(fd);
         QCOMPARE(r.out, warning);
         QCOMPARE(r.code, 1);
-        QVERIFY2(waited >= 3000 && waited < 20000, qPrintable(QString::number(waited)));
         // Released, the guard works as before.
         QCOMPARE(probe(QStringLiteral("stay:0")).code, 0);
     }

@@ -1,4 +1,5 @@
 #include "catalogues/ctypewireform.h"
+#include "common/guilayout.h"
 #include "common/workfile.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
@@ -11,7 +12,6 @@
 #include "tests/support/testdb.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -167,17 +167,19 @@ private slots:
     }
 
     // A file of the largest size read, full of segment-table elements: read
-    // in moments, not in the minute an element-by-element pairing took.
+    // a few times over (once per column place), not once per element for
+    // every element, which took a minute.
     void layoutOfThousandsOfElements()
     {
         TempWorkDir dir;
         const QByteArray element = "<sublineTableWidget><pos>3</pos><pos_new>3</pos_new><size>133</size></sublineTableWidget>";
-        write(dir.file(QStringLiteral("gui.ini")), document(element.repeated(1000 * 1000 / element.size())));
-        QElapsedTimer took;
-        took.start();
+        const int elements = 1000 * 1000 / element.size();
+        write(dir.file(QStringLiteral("gui.ini")), document(element.repeated(elements)));
+        const quint64 before = GuiLayout::childReads();
         CRecordingUi ui;
         MainWindow w;
-        QVERIFY2(took.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
+        const quint64 reads = GuiLayout::childReads() - before;
+        QVERIFY2(reads < quint64(100) * elements, qPrintable(QStringLiteral("%1 reads of %2 elements").arg(reads).arg(elements)));
         QCOMPARE(w.newTask->findChild<QTableWidget *>(QStringLiteral("sublineTableWidget"))->columnWidth(3), 133);
         KALIMAR_VERIFY_UI(ui);
     }

@@ -2,6 +2,7 @@
 #include "ui_cresultform.h"
 
 #include "common/cui.h"
+#include "common/workfolder.h"
 #include "database/cconfiguration.h"
 #include "engine/ccalcupg.h"
 #include "reports/creport.h"
@@ -29,9 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <system_error>
 #include <vector>
-#include <filesystem>
 
 namespace {
 
@@ -55,24 +54,6 @@ QMap<QString, CResultForm::ReportWriter> &writerOverrides()
 {
     static QMap<QString, CResultForm::ReportWriter> writers;
     return writers;
-}
-
-// "output" under the working folder, made when missing (its user's alone,
-// like the folder). False with the system's reason when it cannot be (a file
-// of that name, no rights).
-bool ensureFolder(const QString &path, QString *reason)
-{
-    std::error_code ec;
-    const std::filesystem::path folder(path.toStdString());
-    if (std::filesystem::is_directory(folder, ec))
-        return true;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec)
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
-    if (!ec && std::filesystem::is_directory(folder, ec))
-        return true;
-    *reason = ec ? QString::fromLocal8Bit(ec.message().c_str()) : QStringLiteral("это не папка");
-    return false;
 }
 
 // A name in the folder that nothing (not even a dangling link) holds yet.
@@ -628,21 +609,23 @@ void CResultForm::on_button5_clicked()
 
 QString CResultForm::CreateFile()
 {
+    // "output" is the user's alone (made so where none stands); a link or a
+    // folder others may write to is not written through.
     const QString output = QDir::currentPath() + QStringLiteral("/output");
     const bool view = mainForm && mainForm->reportAction == kOpen;
     QString reason;
     if (view) {
-        if (!ensureFolder(output, &reason)) {
+        if (!WorkFolder::ownFolder(output, &reason)) {
             CUi::critical(this, CReportOutcome::kFailureTitle,
-                          QStringLiteral("Не удалось создать папку %1:\n%2").arg(QDir::toNativeSeparators(output), reason));
+                          QStringLiteral("Папка отчетов %1 недоступна: %2").arg(QDir::toNativeSeparators(output), reason));
             return QString();
         }
         tempPath = unusedTemporaryName(output);
         return tempPath;
     }
-    // The dialog starts in "output"; where it cannot be made, the user picks
+    // The dialog starts in "output"; where it cannot be used, the user picks
     // a folder anyway.
-    const QString folder = ensureFolder(output, &reason) ? output : QDir::currentPath();
+    const QString folder = WorkFolder::ownFolder(output, &reason) ? output : QDir::currentPath();
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd HH_mm_ss")) + QStringLiteral(".xlsx");
     const QString path = CUi::getSaveFileName(nullptr, QStringLiteral("Сохранить расчеты"), folder + QLatin1Char('/') + name,
                                               QStringLiteral("*.xlsx"));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+// A server host that stops answering, for one test: a TCP port on 127.0.0.1
+// that passes everything on to the test cluster until it is frozen. Frozen,
+// it neither reads nor writes nor accepts (a host that hangs, a network that
+// drops packets); thawed, it goes on where it stopped. Only the test's own
+// connections go through it: the cluster itself is never stopped.
+class SilentProxy
+{
+public:
+    // To the cluster of TestDb (its socket folder, or host, and port).
+    SilentProxy();
+    ~SilentProxy();
+    SilentProxy(const SilentProxy &) = delete;
+    SilentProxy &operator=(const SilentProxy &) = delete;
+
+    bool ok() const { return listening >= 0; }
+    QString port() const { return QString::number(portNumber); }
+
+    void freeze();
+    void thaw();
+    bool frozen() const { return isFrozen; }
+    // A frozen proxy thaws itself after this long, so that a wait without
+    // end fails its test instead of holding it; thawedByWatch() then says so.
+    static constexpr int kWatchSeconds = 60;
+    bool thawedByWatch() const { return watchThawed; }
+
+private:
+    void run();
+    void wake();
+
+    int listening = -1;
+    int wakeRead = -1, wakeWrite = -1;
+    quint16 portNumber = 0;
+    std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false};
+    std::thread worker;
+};
