@@ -103,6 +103,8 @@ private:
             QDir(dir.path()).mkpath(QStringLiteral("k3"));
             const QString path = dir.file(QStringLiteral("k3/Kalimar.db"));
             const QString error = OdbcStandIn::run(path, OdbcStandIn::fixture() + extra);
+            // The reason is printed here; every caller compares the
+            // returned error with an empty text, which is the verdict.
             if (!error.isEmpty())
                 qWarning("source not built: %s", qPrintable(error));
             field("databaseNameText")->setText(path);

@@ -182,8 +182,10 @@ private:
     static T *child(QWidget &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
+        // A missing widget fails the test that asked for it, with its name,
+        // before the caller meets the null pointer.
         if (!c)
-            qWarning("no child %s", name);
+            QTest::qFail(qPrintable(QStringLiteral("no child %1").arg(QLatin1String(name))), __FILE__, __LINE__);
         return c;
     }
 

@@ -38,6 +38,7 @@ int count(const QString &table)
     return c;
 }
 
+// The server's reason is printed; the verdict is the caller's QVERIFY.
 bool exec(const QString &sql)
 {
     QString err;
