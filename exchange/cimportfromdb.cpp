@@ -38,49 +38,90 @@ void CImportFromDb::on_pushButton_3_clicked()
     Merge::ParseError parse;
     {
         const QSignalBlocker block(ui->substationLineTreeWidget);
+        // The old tree goes first: the two never sit in memory together.
         ui->substationLineTreeWidget->clear();
-        parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column);
-        if (!parse.failed)
-            buildTree();
-        else
-            document.clear(); // nothing of it is kept: an import then merges nothing
+        parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column)
+                       || !buildTree(&parse.message);
+        if (parse.failed) {
+            ui->substationLineTreeWidget->clear();
+            document.clear(); // nothing of it is kept, and nothing can be imported
+        }
     }
     file.close();
-    ui->pushButton->setEnabled(true);
+    // Only a file that was read can be imported.
+    ui->pushButton->setEnabled(!parse.failed);
     if (parse.failed)
         MergeView::notParsed(this, parse);
 }
 
-void CImportFromDb::buildTree()
+bool CImportFromDb::buildTree(QString *why)
 {
-    using Exchange::Row;
-    QTreeWidget *tree = ui->substationLineTreeWidget;
-    const QList<Row> substations = document.rows(Exchange::substation());
-    const QList<Row> lines = document.rows(Exchange::line());
-    // An empty row element is the export's mark for a row it did not find.
-    for (const Row &station : document.rows(Exchange::station())) {
-        if (station.isEmpty())
+    using Exchange::Document;
+    const Document &d = document;
+    const QString idOf = QStringLiteral("id"), nameOf = QStringLiteral("name"), bsId = QStringLiteral("bs_id"),
+                  sbsId = QStringLiteral("sbs_id"), lId = QStringLiteral("l_id");
+    // Each level grouped by its parent once, in file order; an empty row
+    // element is the export's mark for a row it did not find.
+    const auto groups = [&d](const Exchange::RowKind &kind, const QString &parent) {
+        QHash<QString, QVector<int>> out;
+        for (int i = 0; i < d.count(kind); ++i)
+            if (!d.isEmptyRow(kind, i))
+                out[d.value(kind, i, parent)] << i;
+        return out;
+    };
+    const QHash<QString, QVector<int>> substationsOf = groups(Exchange::substation(), bsId);
+    const QHash<QString, QVector<int>> linesOf = groups(Exchange::line(), sbsId);
+
+    // A station the file repeats is listed again with all it holds: the
+    // items are counted before any is made.
+    QHash<QString, qint64> below; // items under a station of this id
+    qint64 items = 0;
+    for (int s = 0; s < d.count(Exchange::station()); ++s) {
+        if (d.isEmptyRow(Exchange::station(), s))
             continue;
-        const QString stationId = station.value(QStringLiteral("id"));
-        QTreeWidgetItem *stationItem = CheckTree::newItem(station.value(QStringLiteral("name")), stationId);
-        tree->addTopLevelItem(stationItem);
-        for (const Row &substation : substations) {
-            if (substation.isEmpty() || substation.value(QStringLiteral("bs_id")) != stationId)
-                continue;
-            const QString substationId = substation.value(QStringLiteral("sbs_id"));
-            QTreeWidgetItem *substationItem =
-                CheckTree::newItem(substation.value(QStringLiteral("name")), substationId);
-            stationItem->addChild(substationItem);
-            for (const Row &line : lines)
-                if (!line.isEmpty() && line.value(QStringLiteral("sbs_id")) == substationId)
-                    substationItem->addChild(
-                        CheckTree::newItem(line.value(QStringLiteral("name")), line.value(QStringLiteral("l_id"))));
+        const QString id = d.value(Exchange::station(), s, idOf);
+        auto it = below.find(id);
+        if (it == below.end()) {
+            qint64 n = 0;
+            for (int sub : substationsOf.value(id))
+                n += 1 + linesOf.value(d.value(Exchange::substation(), sub, sbsId)).size();
+            it = below.insert(id, n);
+        }
+        items += 1 + *it;
+        if (items > Exchange::kMaxNetworkRows) {
+            *why = QStringLiteral("в файле больше %1 сетей, подстанций и линий").arg(Exchange::kMaxNetworkRows);
+            return false;
         }
     }
+
+    QTreeWidget *tree = ui->substationLineTreeWidget;
+    for (int s = 0; s < d.count(Exchange::station()); ++s) {
+        if (d.isEmptyRow(Exchange::station(), s))
+            continue;
+        const QString stationId = d.value(Exchange::station(), s, idOf);
+        QTreeWidgetItem *stationItem = CheckTree::newItem(d.value(Exchange::station(), s, nameOf), stationId);
+        tree->addTopLevelItem(stationItem);
+        QList<QTreeWidgetItem *> substationItems;
+        for (int sub : substationsOf.value(stationId)) {
+            const QString substationId = d.value(Exchange::substation(), sub, sbsId);
+            QTreeWidgetItem *substationItem =
+                CheckTree::newItem(d.value(Exchange::substation(), sub, nameOf), substationId);
+            QList<QTreeWidgetItem *> lineItems;
+            for (int l : linesOf.value(substationId))
+                lineItems << CheckTree::newItem(d.value(Exchange::line(), l, nameOf), d.value(Exchange::line(), l, lId));
+            substationItem->addChildren(lineItems);
+            substationItems << substationItem;
+        }
+        stationItem->addChildren(substationItems);
+    }
+    return true;
 }
 
 void CImportFromDb::on_pushButton_clicked()
 {
+    // Forced while no file stands read (the button is off then): nothing.
+    if (document.isNull())
+        return;
     MergeView::importExchange(this, ui->listWidget, document, ui->substationLineTreeWidget,
                               ui->checkBox->isChecked());
 }

@@ -16,6 +16,7 @@
 #include "archive/carchivetaskform.h"
 #include "archive/cimportcfg.h"
 #include "database/cdatabase.h"
+#include "exchange/cimportfromdb.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/lineexport.h"
@@ -103,6 +104,7 @@ const QList<Row> kRows = {
     {"close", "closing the main window with both open"},
     {"export-one", "export of one network with its calculations"},
     {"export-all", "export of the whole utility"},
+    {"open-all", "import window: the whole utility's export loaded"},
     {"merge-one", "merge of one network into the full database"},
     {"merge-all", "merge of the whole utility into an empty database"},
 };
@@ -307,6 +309,23 @@ void run(Bench &b)
                                      ids(QStringLiteral("SELECT l_id FROM LINE ORDER BY 1")), true};
         b.measure(QStringLiteral("export-one"), [&] { oneNetwork = exported(one); });
         b.measure(QStringLiteral("export-all"), [&] { wholeUtility = exported(all); });
+        if (!wholeUtility.isEmpty() && b.wanted(QStringLiteral("open-all"))) {
+            const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wholeUtility) == wholeUtility.size());
+            file.close();
+            CImportFromDb *window = p.w->importFromDb;
+            window->show();
+            QApplication::processEvents();
+            b.measure(QStringLiteral("open-all"), [&] {
+                ui.answerFile(path);
+                child<QPushButton>(window, "pushButton_3")->click();
+                QApplication::processEvents();
+            });
+            QVERIFY(child<QTreeWidget>(window, "substationLineTreeWidget")->topLevelItemCount() > 0);
+            window->hide();
+            QFile::remove(path);
+        }
         if (!oneNetwork.isEmpty())
             b.measure(QStringLiteral("merge-one"), [&] { merged(oneNetwork); });
 

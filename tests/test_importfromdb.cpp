@@ -4,6 +4,7 @@
 #include "exchange/lineexport.h"
 #include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/nofiles.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -120,6 +121,20 @@ private:
     {
         const QStringList stationA = {"Сети А/1", "  ПС 1/10", "    Л 1/100", "    Л 3/102", "  ПС 3/12"};
         return stationA + QStringList({"Сети Б/2", "  ПС 2/11", "    Л 2/101"}) + stationA;
+    }
+
+    // The press of "Импорт" with the button off, as a stray signal would
+    // make it: no line, no box, nothing in the database.
+    static void pressForced(LoggedInProgram &p, CRecordingUi &ui)
+    {
+        const QString before = database();
+        archiveBox(p)->setChecked(true);
+        list(p)->clear();
+        ui.reset();
+        QVERIFY(QMetaObject::invokeMethod(window(p), "on_pushButton_clicked"));
+        QCOMPARE(list(p)->count(), 0);
+        QVERIFY(ui.calls.isEmpty());
+        QCOMPARE(database(), before);
     }
 
 private slots:
@@ -240,7 +255,7 @@ private slots:
     }
 
     // A file that is not XML: the warning with the parser's words, an empty
-    // tree, the button on, and an import that changes nothing.
+    // tree, the button off, and a press forced all the same changes nothing.
     void fileThatDoesNotParse()
     {
         CRecordingUi ui;
@@ -249,28 +264,45 @@ private slots:
         window(p)->show();
         load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
         QCOMPARE(tree(p)->topLevelItemCount(), 3);
+        QVERIFY(importButton(p)->isEnabled());
 
         load(p, ui, writeFile(p, QStringLiteral("bad.xml"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
         const QList<CRecordingUi::Call> boxes = ui.boxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: .+ \\(строка 3, столбец \\d+\\)$"))
-                     .match(boxes.first().text)
-                     .hasMatch(),
-                 qPrintable(boxes.first().text));
+        QCOMPARE(boxes.first().text,
+                 QStringLiteral("Файл не является файлом экспорта: открывающий и закрывающий теги не совпадают "
+                                "(строка 3, столбец 13)"));
         QCOMPARE(tree(p)->topLevelItemCount(), 0);
-        QVERIFY(importButton(p)->isEnabled());
+        QVERIFY(!importButton(p)->isEnabled());
+        pressForced(p, ui);
+        KALIMAR_VERIFY_UI(ui);
+    }
 
-        const QString before = database();
-        archiveBox(p)->setChecked(true);
-        ui.reset();
-        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
-        importButton(p)->click();
-        QCOMPARE(list(p)->count(), 10);
-        for (const QString &l : listLines(p))
-            QVERIFY2(l.endsWith(QStringLiteral(": 0")), qPrintable(l));
-        QCOMPARE(database(), before);
+    // What is no regular file is refused at once, never opened in a way
+    // that waits or read to its end; the file read before stays, as after
+    // a file that cannot be opened.
+    void noRegularFileIsRefusedAtOnce()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QList<QPair<QString, QString>> paths = noFiles(p.dir.path(), QStringLiteral("xml"));
+        QVERIFY(!paths.isEmpty());
+        for (const auto &path : paths) {
+            load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
+            QVERIFY(importButton(p)->isEnabled());
+            ui.reset();
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"),
+                         QStringLiteral("Файл не является файлом экспорта: это не обычный файл (канал, устройство "
+                                        "или папка)"));
+            load(p, ui, path.second);
+            QVERIFY2(ui.clean(), qPrintable(path.first + QLatin1Char(' ') + ui.report()));
+            QCOMPARE(shown(p), networkTree());
+            QVERIFY(importButton(p)->isEnabled());
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -320,11 +352,8 @@ private slots:
                          .hasMatch(),
                      qPrintable(boxes.first().text));
             QCOMPARE(tree(p)->topLevelItemCount(), 0);
-            archiveBox(p)->setChecked(true);
-            ui.reset();
-            ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"),
-                         QStringLiteral("Импорт успешно завершен"));
-            importButton(p)->click();
+            QVERIFY(!importButton(p)->isEnabled());
+            pressForced(p, ui);
             KALIMAR_VERIFY_UI(ui);
             QCOMPARE(database(), before);
         }

@@ -444,18 +444,44 @@ private slots:
         run.setCalculations(Entry(entry) == Entry::K3);
         QVERIFY2(run.run(), qPrintable(run.error()));
         // Below the steps' lines, what could not come over.
+        // Every element that did not arrive is named with its reason.
+        const QString long256 = QString(60, QChar(0x416)) + QChar(0x2026);
         const QHash<QString, QStringList> notCarried = {
             {"empty numbers: not counted, and what hangs on them skipped",
-             {"Не перенесено: тип провода «Пустой»",
+             {"Не перенесено: тип провода «Пустой» (поле sal «» не является конечным числом)",
+              "Не перенесено: участок «С пустой длиной» линии «Восточная-Западная 220 кВ» (поле length «» не "
+              "является конечным числом)",
               "Не перенесено: участок «На пустом типе» линии «Восточная-Западная 220 кВ» (тип провода «Пустой»)",
-              "Не перенесено записей: 2"}},
+              "Не перенесено записей: 3"}},
             {"a mark whose class is missing, and the wire types of that mark",
-             {"Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
-              "Не перенесено записей: 1"}},
+             {"Не перенесено: марка провода «Z» (не найден ее класс провода)",
+              "Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
+              "Не перенесено записей: 2"}},
+            {"a refused insert among new rows",
+             {"Не перенесено: класс провода «" + long256
+                  + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(250))",
+              "Не перенесено: марка провода «N» (не перенесен ее класс провода)", "Не перенесено записей: 2"}},
             {"not a finite number",
-             {"Не перенесено: тип провода «Бесконечный»", "Не перенесено: тип провода «Не число»",
-              "Не перенесено: тип провода «Минус не число»", "Не перенесено: тип провода «Не число 1»",
+             {"Не перенесено: тип провода «Бесконечный» (поле sal «Infinity» не является конечным числом)",
+              "Не перенесено: тип провода «Не число» (поле maxtempinlongtime «NaN» не является конечным числом)",
+              "Не перенесено: тип провода «Минус не число» (поле sal «-nan» не является конечным числом)",
+              "Не перенесено: тип провода «Не число 1» (поле maxtempinlongtime « nan(1)» не является конечным "
+              "числом)",
               "Не перенесено записей: 4"}},
+            {"a station that fails takes what hangs on it",
+             {"Не перенесено: сеть «" + long256
+                  + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(256))",
+              "Не перенесено: подстанция «Новая ПС» (не перенесена ее сеть)",
+              "Не перенесено: линия «Новая линия» (не перенесена ее подстанция)",
+              "Не перенесено: участок «Новый участок» линии «Новая линия» (не перенесена его линия)",
+              "Не перенесено записей: 4"}},
+            {"K3 substations without a station, and no station 1",
+             {"Не перенесено: подстанция «К3 ПС» (не найдена ее сеть)",
+              "Не перенесено: линия «К3 линия» (не перенесена ее подстанция)",
+              "Не перенесено: участок «К3 участок» линии «К3 линия» (не перенесена его линия)",
+              "Не перенесено записей: 3"}},
+            {"parents the file does not carry",
+             {"Не перенесено: подстанция «На станции 999» (не найдена ее сеть)", "Не перенесено записей: 1"}},
         };
         const int steps = Entry(entry) == Entry::K3 ? 10 : 9;
         QCOMPARE(sink.lines.mid(steps), notCarried.value(QString::fromUtf8(QTest::currentDataTag())));
@@ -819,7 +845,8 @@ private slots:
         // The K3 import shows no box.
         TempWorkDir dir;
         QListWidget k3List;
-        QVERIFY(MergeView::importK3(nullptr, &k3List, dir.file("none.xmlk3"), doc, nullptr));
+        QCOMPARE(MergeView::importK3(nullptr, &k3List, dir.file("none.xmlk3"), doc, nullptr),
+                 MergeView::K3Outcome::Refused);
         QCOMPARE(k3List.count(), 1);
         KALIMAR_VERIFY_UI(ui);
     }
