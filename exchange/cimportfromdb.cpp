@@ -8,6 +8,56 @@
 #include <QFile>
 #include <QSignalBlocker>
 
+namespace {
+
+// An item of the file's tree that keeps no texts of its own: a file may
+// hold a million networks, substations and lines, so its name and id are
+// read from the document when the view asks for them, and its check state
+// is a member. The window empties the tree before its document changes.
+class DocumentItem : public QTreeWidgetItem
+{
+public:
+    DocumentItem(const Exchange::Document &document, const Exchange::RowKind &kind, int row)
+        : QTreeWidgetItem(UserType), document(&document), kind(&kind), row(row)
+    {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+        if (text && column == 0)
+            return document->value(*kind, row, QStringLiteral("name"));
+        // The row's id in the writing database: the first child of its kind.
+        if (text && column == 1)
+            return document->value(*kind, row, kind->children.first());
+        if (role == Qt::CheckStateRole && column == 0)
+            return int(state);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (role == Qt::CheckStateRole && column == 0) {
+            const auto changed = Qt::CheckState(value.toInt());
+            if (changed != state) {
+                state = changed;
+                emitDataChanged(); // itemChanged(this, 0), as the base item tells it
+            }
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    const Exchange::Document *document;
+    const Exchange::RowKind *kind;
+    int row;
+    Qt::CheckState state = Qt::Unchecked;
+};
+
+} // namespace
+
 CImportFromDb::CImportFromDb(QWidget *parent) : QWidget(parent), ui(new Ui::CImportFromDb)
 {
     ui->setupUi(this);
@@ -19,6 +69,8 @@ CImportFromDb::CImportFromDb(QWidget *parent) : QWidget(parent), ui(new Ui::CImp
 
 CImportFromDb::~CImportFromDb()
 {
+    // Its items read the document, which goes before the widgets do.
+    ui->substationLineTreeWidget->clear();
     delete ui;
 }
 
@@ -58,8 +110,7 @@ bool CImportFromDb::buildTree(QString *why)
 {
     using Exchange::Document;
     const Document &d = document;
-    const QString idOf = QStringLiteral("id"), nameOf = QStringLiteral("name"), bsId = QStringLiteral("bs_id"),
-                  sbsId = QStringLiteral("sbs_id"), lId = QStringLiteral("l_id");
+    const QString idOf = QStringLiteral("id"), bsId = QStringLiteral("bs_id"), sbsId = QStringLiteral("sbs_id");
     // Each level grouped by its parent once, in file order; an empty row
     // element is the export's mark for a row it did not find.
     const auto groups = [&d](const Exchange::RowKind &kind, const QString &parent) {
@@ -95,25 +146,24 @@ bool CImportFromDb::buildTree(QString *why)
     }
 
     QTreeWidget *tree = ui->substationLineTreeWidget;
+    QList<QTreeWidgetItem *> stationItems;
     for (int s = 0; s < d.count(Exchange::station()); ++s) {
         if (d.isEmptyRow(Exchange::station(), s))
             continue;
-        const QString stationId = d.value(Exchange::station(), s, idOf);
-        QTreeWidgetItem *stationItem = CheckTree::newItem(d.value(Exchange::station(), s, nameOf), stationId);
-        tree->addTopLevelItem(stationItem);
+        auto *stationItem = new DocumentItem(d, Exchange::station(), s);
         QList<QTreeWidgetItem *> substationItems;
-        for (int sub : substationsOf.value(stationId)) {
-            const QString substationId = d.value(Exchange::substation(), sub, sbsId);
-            QTreeWidgetItem *substationItem =
-                CheckTree::newItem(d.value(Exchange::substation(), sub, nameOf), substationId);
+        for (int sub : substationsOf.value(d.value(Exchange::station(), s, idOf))) {
+            auto *substationItem = new DocumentItem(d, Exchange::substation(), sub);
             QList<QTreeWidgetItem *> lineItems;
-            for (int l : linesOf.value(substationId))
-                lineItems << CheckTree::newItem(d.value(Exchange::line(), l, nameOf), d.value(Exchange::line(), l, lId));
+            for (int l : linesOf.value(d.value(Exchange::substation(), sub, sbsId)))
+                lineItems << new DocumentItem(d, Exchange::line(), l);
             substationItem->addChildren(lineItems);
             substationItems << substationItem;
         }
         stationItem->addChildren(substationItems);
+        stationItems << stationItem;
     }
+    tree->addTopLevelItems(stationItems);
     return true;
 }
 

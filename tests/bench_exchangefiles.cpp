@@ -154,6 +154,21 @@ bool smallSegments(const QString &path, qint64 rows)
     return w.ok;
 }
 
+// One substation with n lines, under a network the file names again and
+// again: every copy of the network is listed with all it holds.
+bool repeatedNetwork(const QString &path, int copies, int lines)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    for (int c = 0; c < copies; ++c)
+        w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n");
+    w.add("<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n");
+    for (int i = 1; i <= lines; ++i)
+        w.add("<LINE><l_id>" + number(i) + "</l_id><sbs_id>1</sbs_id></LINE>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
 // One network with n substations, each with one line.
 bool substations(const QString &path, int n)
 {
@@ -183,6 +198,8 @@ const QList<Shape> &shapes()
          [](const QString &p) { return smallRows(p, kFull ? 5000000 : 20000); }},
         {"rows-limit", kFull ? "1 000 000 small network rows" : "10 000 small network rows",
          [](const QString &p) { return smallRows(p, kFull ? 1000000 : 10000); }},
+        {"repeats", kFull ? "one network 1 000 times over 997 lines (999 000 items)" : "one network 100 times over 97 lines",
+         [](const QString &p) { return kFull ? repeatedNetwork(p, 1000, 997) : repeatedNetwork(p, 100, 97); }},
         {"segments", kFull ? "5 000 000 small segment rows" : "20 000 small segment rows",
          [](const QString &p) { return smallSegments(p, kFull ? 5000000 : 20000); }},
         {"substations", kFull ? "one network, 20 000 substations and lines" : "one network, 2 000 substations",
