@@ -203,25 +203,25 @@ QStringList ids(const QString &sql)
     return TestDb::column(sql);
 }
 
-QByteArray exported(const LineExport::Choice &choice)
+// The export into *file; a failed one fails the benchmark (its figures
+// would measure nothing).
+void exported(const LineExport::Choice &choice, QByteArray *file)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString err;
-    if (!LineExport::write(&buffer, choice, &err))
-        qWarning("export: %s", qPrintable(err));
-    return buffer.data();
+    const bool written = LineExport::write(&buffer, choice, &err);
+    QVERIFY2(written, qPrintable(err));
+    *file = buffer.data();
 }
 
 void merged(const QByteArray &file)
 {
     Exchange::Document doc;
-    if (!doc.load(file))
-        qFatal("the exported file does not parse");
+    QVERIFY2(doc.load(file), "the exported file does not parse");
     Merge::LinesSink sink;
     QString err;
-    if (!Merge::runExchange(doc, ExchangeDocs::everything(doc), true, sink, nullptr, &err))
-        qWarning("merge: %s", qPrintable(err));
+    QVERIFY2(Merge::runExchange(doc, ExchangeDocs::everything(doc), true, sink, nullptr, &err), qPrintable(err));
 }
 
 template <class T> T *child(QWidget *form, const char *name)
@@ -307,8 +307,8 @@ void run(Bench &b)
         const LineExport::Choice all{ids(QStringLiteral("SELECT id FROM STATION ORDER BY 1")),
                                      ids(QStringLiteral("SELECT sbs_id FROM SUBSTATION ORDER BY 1")),
                                      ids(QStringLiteral("SELECT l_id FROM LINE ORDER BY 1")), true};
-        b.measure(QStringLiteral("export-one"), [&] { oneNetwork = exported(one); });
-        b.measure(QStringLiteral("export-all"), [&] { wholeUtility = exported(all); });
+        b.measure(QStringLiteral("export-one"), [&] { exported(one, &oneNetwork); });
+        b.measure(QStringLiteral("export-all"), [&] { exported(all, &wholeUtility); });
         if (!wholeUtility.isEmpty() && b.wanted(QStringLiteral("open-all"))) {
             const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
             QFile file(path);

@@ -44,6 +44,7 @@ bool use(const QString &dbName)
     QString err;
     if (DataBase.Open(TestDb::host(), dbName, TestDb::user(), QString(), TestDb::port(), err) == 0)
         return true;
+    // Only why: every caller fails on the false.
     qWarning("cannot open %s: %s", qPrintable(dbName), qPrintable(err));
     return false;
 }
@@ -189,6 +190,7 @@ bool exportStation(const QString &path)
     QString err;
     if (LineExport::writeFile(path, choice, &err))
         return true;
+    // Only why: every caller fails on the false.
     qWarning("export failed: %s", qPrintable(err));
     return false;
 }

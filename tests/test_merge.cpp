@@ -51,14 +51,17 @@ QStringList exchangeLines(const QList<int> &c)
     return out;
 }
 
-// The export of chosen lines into memory.
+// The export of chosen lines into memory; nothing when it failed, so the
+// caller's load of it fails (the message only says why).
 QByteArray exported(const LineExport::Choice &choice)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString err;
-    if (!LineExport::write(&buffer, choice, &err))
+    if (!LineExport::write(&buffer, choice, &err)) {
         qWarning("export: %s", qPrintable(err));
+        return QByteArray();
+    }
     return buffer.data();
 }
 
