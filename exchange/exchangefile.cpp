@@ -226,6 +226,7 @@ qint64 limit = kMaxFileSize;
 // place among the document's tables.
 struct Shape
 {
+    QString element;
     int index = -1;
     QStringList children;
     bool network = false; // a network, substation or line: counted
@@ -239,8 +240,10 @@ const QHash<QString, Shape> &shapes()
                                  &betaTable(), &markWires(), &classWires(), &task(), &k3Task(), &transformator(),
                                  &opory()}) {
             Shape &shape = out[k->element];
-            if (shape.index < 0)
+            if (shape.index < 0) {
                 shape.index = out.size() - 1;
+                shape.element = k->element;
+            }
             shape.network = k == &station() || k == &substation() || k == &line();
             for (const QString &c : k->children)
                 if (!shape.children.contains(c))
@@ -364,7 +367,12 @@ const QVector<const Shape *> &shapesByIndex()
 class Document::Reader
 {
 public:
-    Reader(Document &doc, QIODevice *device) : doc(doc), device(device) {}
+    Reader(Document &doc, QIODevice *device) : doc(doc), device(device)
+    {
+        // Room reserved stays when a text is emptied for the next element.
+        for (Open &o : open)
+            o.text.reserve(kShortText);
+    }
 
     // False with the reason and, where it has one, the place in the file.
     bool run(QString *message, int *line, int *column);
@@ -393,7 +401,10 @@ private:
     Document &doc;
     QIODevice *device;
     QXmlStreamReader xml;
-    QVector<Open> open;
+    // The open elements, the innermost last: slots kept from element to
+    // element, so their buffers are not made anew for each.
+    Open open[kMaxDepth + 1];
+    int depth = 0;
     qint64 checked = 0;    // bytes the file may hold
     qint64 fed = 0;        // bytes handed to the XML reader
     bool finished = false; // nothing more to hand
@@ -500,26 +511,40 @@ bool Document::Reader::feed(bool parse)
 
 void Document::Reader::start()
 {
-    if (open.size() >= kMaxDepth) {
+    if (depth >= kMaxDepth) {
         why = QStringLiteral("вложенность элементов больше %1").arg(kMaxDepth);
         return;
     }
-    Open element;
-    const QString name = xml.name().toString();
-    if (!open.isEmpty() && open.last().table >= 0) {
-        Open &row = open.last();
+    Open &element = open[depth];
+    element.table = element.slot = element.owner = element.child = -1;
+    element.cells.clear();
+    element.taken = 0;
+    element.hasChild = false;
+    element.text.resize(0);
+    // Compared in place: a file has millions of elements, and a copy of
+    // each name would cost more than the reading.
+    const QStringRef name = xml.name();
+    if (depth > 0 && open[depth - 1].table >= 0) {
+        Open &row = open[depth - 1];
         row.hasChild = true;
-        const int cell = shapesByIndex().at(row.table)->children.indexOf(name);
+        const QStringList &children = shapesByIndex().at(row.table)->children;
+        int cell = -1;
+        for (int c = 0; c < children.size() && cell < 0; ++c)
+            if (name == children.at(c))
+                cell = c;
         // The first child of a name counts; later ones are ignored.
         if (cell >= 0 && !(row.taken & (quint64(1) << cell))) {
             row.taken |= quint64(1) << cell;
-            element.owner = open.size() - 1;
+            element.owner = depth - 1;
             element.child = cell;
         }
     }
-    if (!open.isEmpty()) {
-        const auto shape = shapes().constFind(name);
-        if (shape != shapes().constEnd()) {
+    if (depth > 0 && element.owner < 0) {
+        const Shape *shape = nullptr;
+        for (const Shape *s : shapesByIndex())
+            if (name == s->element)
+                shape = s;
+        if (shape) {
             if (shape->network && ++networkRows > kMaxNetworkRows) {
                 why = QStringLiteral("в файле больше %1 сетей, подстанций и линий").arg(kMaxNetworkRows);
                 return;
@@ -530,14 +555,14 @@ void Document::Reader::start()
             rows.append(Stored());
         }
     }
-    open.append(element);
+    ++depth;
 }
 
 void Document::Reader::end()
 {
-    if (open.isEmpty())
+    if (depth == 0)
         return;
-    Open closed = open.takeLast();
+    Open &closed = open[--depth];
     if (closed.owner >= 0) {
         // A finished value: a short one into the blocks, a long one kept as
         // it is.
@@ -545,10 +570,9 @@ void Document::Reader::end()
         cell.child = quint16(closed.child);
         cell.length = quint32(closed.text.size());
         if (closed.text.size() > kShortText) {
-            closed.text.squeeze();
             cell.own = true;
             cell.at = quint64(doc.own.size());
-            doc.own.append(closed.text);
+            doc.own.append(QString(closed.text.constData(), closed.text.size()));
         } else if (!closed.text.isEmpty()) {
             if (doc.blocks.isEmpty() || doc.blocks.last().size() + closed.text.size() > kBlock) {
                 doc.blocks.append(QString());
@@ -569,21 +593,29 @@ void Document::Reader::end()
         row.empty = !closed.hasChild;
         table.cells += closed.cells;
     }
+    // A long text's room is not kept for the next element.
+    if (closed.text.capacity() > 4 * kShortText) {
+        closed.text = QString();
+        closed.text.reserve(kShortText);
+    }
 }
 
 void Document::Reader::characters()
 {
-    const QStringRef text = xml.text();
-    // libpq takes C strings: a NUL would cut the value short.
-    if (text.contains(QChar(0))) {
-        why = QStringLiteral("недопустимый символ U+0000");
-        return;
-    }
     // The text of every child being read, nested elements included; blanks
-    // and line breaks are values too.
-    for (Open &o : open) {
+    // and line breaks are values too. Text between rows goes nowhere.
+    const QStringRef text = xml.text();
+    bool checked = false;
+    for (int i = 0; i < depth; ++i) {
+        Open &o = open[i];
         if (o.owner < 0)
             continue;
+        // libpq takes C strings: a NUL would cut the value short.
+        if (!checked && text.contains(QChar(0))) {
+            why = QStringLiteral("недопустимый символ U+0000");
+            return;
+        }
+        checked = true;
         if (o.text.size() + text.size() > kMaxValueLength) {
             why = QStringLiteral("значение длиннее %1 символов").arg(kMaxValueLength);
             return;

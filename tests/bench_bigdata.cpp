@@ -104,6 +104,7 @@ const QList<Row> kRows = {
     {"close", "closing the main window with both open"},
     {"export-one", "export of one network with its calculations"},
     {"export-all", "export of the whole utility"},
+    {"read-all", "the whole utility's export read (no window)"},
     {"open-all", "import window: the whole utility's export loaded"},
     {"merge-one", "merge of one network into the full database"},
     {"merge-all", "merge of the whole utility into an empty database"},
@@ -314,6 +315,11 @@ void run(Bench &b)
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wholeUtility) == wholeUtility.size());
             file.close();
+            b.measure(QStringLiteral("read-all"), [&] {
+                QFile in(path);
+                Exchange::Document doc;
+                QVERIFY(in.open(QIODevice::ReadOnly) && doc.load(&in));
+            });
             CImportFromDb *window = p.w->importFromDb;
             window->show();
             QApplication::processEvents();
