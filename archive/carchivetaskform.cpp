@@ -1,6 +1,7 @@
 #include "archive/carchivetaskform.h"
 #include "ui_carchivetaskform.h"
 
+#include "archive/archivelistmodel.h"
 #include "archive/buttondelegate.h"
 
 #include "common/cui.h"
@@ -11,7 +12,6 @@
 #include "shell/ceditcommentdbform.h"
 #include "shell/mainwindow.h"
 
-#include <QBrush>
 #include <QCloseEvent>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -19,14 +19,13 @@
 #include <QHash>
 #include <QHideEvent>
 #include <QMap>
-#include <QSet>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTableWidgetItem>
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -36,55 +35,28 @@ const QString kError = QStringLiteral("Ошибка");
 const int kSavedColumns = 7;
 const int kDefaultWidths[kSavedColumns] = {30, 0, 195, 212, 100, 100, 100};
 
-// Columns of the list.
-enum Column {
-    ColTick = 0,
-    ColDate = 1,
-    ColLine = 2,
-    ColComment = 3,
-    ColScheme = 4,
-    ColOpen = 5,
-    ColRepeat = 6,
-    ColTaskId = 7,
-    ColPath = 8,
-    ColSubstation = 9,
-};
+// The list's columns are the model's.
+using M = ArchiveListModel;
 
 // Cells of the archive query, in its column order.
-enum QueryCell { CellDate, CellTaskId, CellPath, CellComment, CellLine, CellScheme, CellSubstation, CellOpory, CellCount };
-
-// A cell of the list that keeps its text itself: an archive of fifty
-// thousand calculations has four hundred thousand cells, and the base item
-// stores its text in a container of its own. Other values (the yellow of a
-// calculation without towers) are stored by the base item.
-class TextItem : public QTableWidgetItem
-{
-public:
-    explicit TextItem(const QString &text) : QTableWidgetItem(UserType), text(text) {}
-
-    QVariant data(int role) const override
-    {
-        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text) : QTableWidgetItem::data(role);
-    }
-
-    // The base item stores the text too and tells the list, as for any item.
-    void setData(int role, const QVariant &value) override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            text = value.toString();
-        QTableWidgetItem::setData(role, value);
-    }
-
-private:
-    QString text;
+enum QueryCell {
+    CellDate,
+    CellTaskId,
+    CellPath,
+    CellComment,
+    CellLine,
+    CellScheme,
+    CellSubstation,
+    CellNoTower,
+    CellTime,
 };
 
 // The sort column of each grouping entry: date, line, substation, scheme.
-const int kGroupColumns[] = {ColDate, ColLine, ColSubstation, ColScheme};
+const int kGroupColumns[] = {M::ColDate, M::ColLine, M::ColSubstation, M::ColScheme};
 
 int groupColumn(int index)
 {
-    return index >= 0 && index < int(std::size(kGroupColumns)) ? kGroupColumns[index] : ColDate;
+    return index >= 0 && index < int(std::size(kGroupColumns)) ? kGroupColumns[index] : M::ColDate;
 }
 
 bool hasWorkbookSuffix(const QString &name)
@@ -109,12 +81,114 @@ QString workbookToOpen(const QString &stored)
     return info.absoluteFilePath();
 }
 
+// The height each row of the list needs for its texts, as the view's
+// sizeHintForRow gives it, without asking every cell: cells of the same text
+// in the same column need the same height, so each text is measured once,
+// and a text that plainly fits one line is not measured at all.
+class RowHeights
+{
+public:
+    RowHeights(QTableView *table, const ArchiveListModel *list) : table(table), list(list)
+    {
+        // The font of the form's style sheet reaches the list only when it
+        // is polished, which a first show does after the list is loaded.
+        table->ensurePolished();
+        option.initFrom(table);
+        option.font = table->font();
+        option.widget = table;
+        option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+        option.textElideMode = table->textElideMode();
+        margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        // What every row needs: the check box, the date (one line of one
+        // form) and the buttons. A text on one line needs no more than the date.
+        for (int column : {M::ColTick, M::ColDate, M::ColOpen, M::ColRepeat})
+            base = qMax(base, cellHeight(0, column));
+    }
+
+    int need(int row)
+    {
+        int height = base;
+        for (int k = 0; k < int(std::size(kTexts)); ++k)
+            height = qMax(height, textHeight(row, k));
+        return height + (table->showGrid() ? 1 : 0);
+    }
+
+private:
+    static constexpr int kTexts[] = {M::ColLine, M::ColComment, M::ColScheme};
+
+    int cellHeight(int row, int column)
+    {
+        const QModelIndex index = list->index(row, column);
+        // A rect with no height would ask for the text on one endless line.
+        option.rect = QRect(0, 0, table->columnWidth(column), table->verticalHeader()->defaultSectionSize());
+        return table->itemDelegate(index)->sizeHint(option, index).height();
+    }
+
+    // The height the text of that row and text column needs; 0 for one line.
+    int textHeight(int row, int k)
+    {
+        const QString &text = list->text(row, kTexts[k]);
+        // A text the rows share (a line, a scheme) is one string: it is
+        // found by where it lies before its characters are read. Each
+        // comment is a text of its own.
+        const bool shared = kTexts[k] != M::ColComment;
+        if (shared) {
+            const auto seen = byPlace[k].constFind(text.constData());
+            if (seen != byPlace[k].constEnd())
+                return *seen;
+        }
+        int height = 0;
+        if (!fitsOneLine(text, table->columnWidth(kTexts[k]))) {
+            auto known = measured[k].constFind(text);
+            if (known == measured[k].constEnd())
+                known = measured[k].insert(text, cellHeight(row, kTexts[k]));
+            height = *known;
+        }
+        if (shared)
+            byPlace[k].insert(text.constData(), height);
+        return height;
+    }
+
+    // Whether a text fits on one line of its column, from the widths of its
+    // characters (shaping every text of the list would take seconds); a
+    // text with a line break never does.
+    bool fitsOneLine(const QString &text, int width)
+    {
+        int sum = margin;
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\n'))
+                return false;
+            int &known = charWidths[ch.unicode()];
+            if (known < 0)
+                known = option.fontMetrics.horizontalAdvance(ch);
+            sum += known;
+            if (sum > width)
+                return false;
+        }
+        return true;
+    }
+
+    QTableView *table;
+    const ArchiveListModel *list;
+    QStyleOptionViewItem option;
+    int margin = 0;
+    int base = 0;
+    // The width of each character met, by its code (-1 not yet met).
+    std::vector<int> charWidths = std::vector<int>(0x10000, -1);
+    QHash<QString, int> measured[std::size(kTexts)];
+    QHash<const QChar *, int> byPlace[std::size(kTexts)];
+};
+
 } // namespace
 
 CarchiveTaskForm::CarchiveTaskForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.archiveTaskForm")), ui(new Ui::CarchiveTaskForm)
 {
     ui->setupUi(this);
+    list = new ArchiveListModel(this);
+    ui->tableWidget1->setModel(list);
+    connect(ui->tableWidget1, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { on_tableWidget1_cellClicked(index.row(), index.column()); });
     SetGui();
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
@@ -134,14 +208,15 @@ void CarchiveTaskForm::SetGui()
     // The 15-pixel header type would raise the minimum above the tick column's 30.
     header->setMinimumSectionSize(20);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionResizeMode(ColDate, QHeaderView::Stretch);
+    header->setSectionResizeMode(M::ColDate, QHeaderView::Stretch);
     for (int column = 0; column < kSavedColumns; ++column)
-        if (column != ColDate)
+        if (column != M::ColDate)
             ui->tableWidget1->setColumnWidth(column, kDefaultWidths[column]);
-    for (int column = kSavedColumns; column < ui->tableWidget1->columnCount(); ++column)
+    for (int column = kSavedColumns; column < M::ColumnCount; ++column)
         ui->tableWidget1->setColumnHidden(column, true);
-    ui->tableWidget1->setItemDelegateForColumn(ColOpen, new CButtonDelegate(QStringLiteral("Открыть"), ui->tableWidget1));
-    ui->tableWidget1->setItemDelegateForColumn(ColRepeat,
+    ui->tableWidget1->setItemDelegateForColumn(M::ColOpen,
+                                               new CButtonDelegate(QStringLiteral("Открыть"), ui->tableWidget1));
+    ui->tableWidget1->setItemDelegateForColumn(M::ColRepeat,
                                                new CButtonDelegate(QStringLiteral("Повторить"), ui->tableWidget1));
     connect(header, &QHeaderView::sectionClicked, this, &CarchiveTaskForm::sectionClicked);
     // A click would move the hidden sort indicator, and with it the search column.
@@ -184,22 +259,33 @@ void CarchiveTaskForm::showEvent(QShowEvent *event)
 
 void CarchiveTaskForm::CleanUpdateDataBase()
 {
-    QTableWidget *table = ui->tableWidget1;
+    QTableView *table = ui->tableWidget1;
     table->setSortingEnabled(false);
-    table->setRowCount(0);
+    // The old rows go before the new ones are read: the two never sit in
+    // memory together.
+    list->setRows({});
 
+    // The rows come unsorted and are put newest first here: the server
+    // sorts rows this wide on disk once they pass its working memory (4 MB
+    // by default, a few thousand calculations), which took as long as the
+    // rest of the query. The time of a calculation in milliseconds (the
+    // column keeps no finer part) orders it as its timestamp does, the
+    // infinite times (an exchange file may carry them) at the ends.
     QString sql = QStringLiteral("SELECT t.data_calc, t.task_id, t.culc_rezalt, t.createComment, l.name, "
-                                 "s.description, ss.name, t.opory "
+                                 "s.description, ss.name, (coalesce(t.opory, '') = '')::int, "
+                                 "CASE WHEN isfinite(t.data_calc) "
+                                 "THEN (extract(epoch FROM t.data_calc) * 1000)::bigint "
+                                 "WHEN t.data_calc > 'epoch' THEN 9223372036854775807 "
+                                 "ELSE -9223372036854775807 END "
                                  "FROM TASK t "
                                  "JOIN LINE l ON l.l_id = t.l_id "
                                  "JOIN SCHEME s ON s.scheme_id = t.scheme_id "
                                  "JOIN SUBSTATION ss ON ss.sbs_id = l.sbs_id ");
     QStringList params;
     if (User.UserLan != 0) {
-        sql += QStringLiteral("WHERE ss.bs_id = $1 ");
+        sql += QStringLiteral("WHERE ss.bs_id = $1");
         params << QString::number(User.UserLan);
     }
-    sql += QStringLiteral("ORDER BY t.data_calc DESC, t.task_id DESC");
 
     pg_result *res = nullptr;
     const int n = DataBase.Read(sql, params, res);
@@ -210,145 +296,79 @@ void CarchiveTaskForm::CleanUpdateDataBase()
         CUi::critical(this, kError,
                       QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
     } else {
-        table->setRowCount(n);
+        // Newest first; of one time, the highest task id first.
+        QVector<qint64> time(n);
+        QVector<int> id(n), order(n);
+        for (int row = 0; row < n; ++row) {
+            time[row] = CDataBase::CellInt64(res, row, CellTime);
+            id[row] = CDataBase::CellInt(res, row, CellTaskId);
+            order[row] = row;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return time[a] != time[b] ? time[a] > time[b] : id[a] > id[b]; });
+        QVector<M::Row> rows(n);
         // The texts that repeat from row to row (lines, schemes,
         // substations, "notsave") share one string each.
-        QSet<QString> texts;
-        {
-            // Each cell would report its change to the list otherwise; the
-            // list is drawn anew below.
-            const QSignalBlocker quiet(table->model());
-            for (int row = 0; row < n; ++row) {
-                QStringList cells;
-                for (int c = 0; c < CellCount; ++c) {
-                    const QString cell = CDataBase::Cell(res, row, c);
-                    const bool repeats = c == CellPath || c == CellLine || c == CellScheme || c == CellSubstation;
-                    cells << (repeats ? *texts.insert(cell) : cell);
-                }
-                fillRow(row, cells);
-            }
+        CDataBase::SharedCells shared;
+        for (int k = 0; k < n; ++k) {
+            const int row = order[k];
+            M::Row &r = rows[k];
+            r.date = CDataBase::Cell(res, row, CellDate);
+            r.taskId = CDataBase::Cell(res, row, CellTaskId);
+            r.path = shared(res, row, CellPath);
+            r.comment = CDataBase::Cell(res, row, CellComment);
+            r.line = shared(res, row, CellLine);
+            r.scheme = shared(res, row, CellScheme);
+            r.substation = shared(res, row, CellSubstation);
+            // Calculations of the previous generation carry no tower.
+            r.noTower = CDataBase::CellInt(res, row, CellNoTower) != 0;
         }
         CDataBase::Clear(res);
-        table->viewport()->update();
+        list->setRows(std::move(rows));
     }
+    // A new list starts at its top, wherever the last one was left.
+    table->scrollToTop();
 
     fitRowHeights();
     if (ui->checkBox->isChecked()) {
         table->setSortingEnabled(true);
         table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
     } else {
-        table->horizontalHeader()->setSortIndicator(ColDate, Qt::AscendingOrder);
+        table->horizontalHeader()->setSortIndicator(M::ColDate, Qt::AscendingOrder);
     }
-}
-
-void CarchiveTaskForm::fillRow(int row, const QStringList &cells)
-{
-    QTableWidget *table = ui->tableWidget1;
-    auto *tick = new QTableWidgetItem();
-    tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    tick->setCheckState(Qt::Unchecked);
-    table->setItem(row, ColTick, tick);
-    table->setItem(row, ColDate, new TextItem(cells.at(CellDate)));
-    table->setItem(row, ColLine, new TextItem(cells.at(CellLine)));
-    table->setItem(row, ColComment, new TextItem(cells.at(CellComment)));
-    table->setItem(row, ColScheme, new TextItem(cells.at(CellScheme)));
-    // Calculations of the previous generation carry no tower.
-    if (cells.at(CellOpory).isEmpty())
-        for (int c = ColTick; c <= ColScheme; ++c)
-            table->item(row, c)->setBackground(QBrush(Qt::yellow));
-
-    // Columns 5 and 6 hold no item: their buttons are drawn.
-    table->setItem(row, ColTaskId, new TextItem(cells.at(CellTaskId)));
-    table->setItem(row, ColPath, new TextItem(cells.at(CellPath)));
-    table->setItem(row, ColSubstation, new TextItem(cells.at(CellSubstation)));
 }
 
 void CarchiveTaskForm::fitRowHeights()
 {
-    QTableWidget *table = ui->tableWidget1;
-    const int rows = table->rowCount();
+    const int rows = list->rowCount();
     if (rows == 0)
         return;
     // Fitting each row asks every cell of it for its size, and every row
-    // resized moves all the rows below: minutes for a large archive. Cells
-    // of the same text in the same column need the same height, so each
-    // text is measured once; the height most rows need becomes the rows'
-    // default and only the rows that need another are resized.
-    // The font of the form's style sheet reaches the list only when it is
-    // polished, which a first show does after this.
-    table->ensurePolished();
-    QStyleOptionViewItem option;
-    option.initFrom(table);
-    option.font = table->font();
-    option.widget = table;
-    option.features = table->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
-    option.textElideMode = table->textElideMode();
-    const auto cellHeight = [&](int row, int column) {
-        const QModelIndex index = table->model()->index(row, column);
-        // A rect with no height would ask for the text on one endless line.
-        option.rect = QRect(0, 0, table->columnWidth(column), table->verticalHeader()->defaultSectionSize());
-        return table->itemDelegate(index)->sizeHint(option, index).height();
-    };
-    const QFontMetrics &metrics = option.fontMetrics;
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-    // Whether a text fits on one line of its column, from the widths of its
-    // characters (shaping every text of the list would take seconds); a
-    // text with a line break never does.
-    QHash<QChar, int> charWidths;
-    const auto fitsOneLine = [&](const QString &text, int width) {
-        int sum = margin;
-        for (const QChar ch : text) {
-            if (ch == QLatin1Char('\n'))
-                return false;
-            auto known = charWidths.constFind(ch);
-            if (known == charWidths.constEnd())
-                known = charWidths.insert(ch, metrics.horizontalAdvance(ch));
-            sum += *known;
-            if (sum > width)
-                return false;
-        }
-        return true;
-    };
-    // What every row needs: the check box, the date (one line of one form)
-    // and the buttons. A text that fits on one line needs no more than the date.
-    int base = 0;
-    for (int column : {ColTick, ColDate, ColOpen, ColRepeat})
-        base = qMax(base, cellHeight(0, column));
-    const int texts[] = {ColLine, ColComment, ColScheme};
-    QHash<QString, int> measured[std::size(texts)];
+    // resized moves all the rows below: minutes for a large archive. So
+    // the height most rows need becomes the rows' default and only the
+    // rows that need another are resized.
+    RowHeights heights(ui->tableWidget1, list);
     QVector<int> need(rows);
     QMap<int, int> rowsOfHeight;
     for (int row = 0; row < rows; ++row) {
-        int height = base;
-        for (int k = 0; k < int(std::size(texts)); ++k) {
-            const QTableWidgetItem *item = table->item(row, texts[k]);
-            const QString text = item ? item->text() : QString();
-            if (fitsOneLine(text, table->columnWidth(texts[k])))
-                continue;
-            auto known = measured[k].constFind(text);
-            if (known == measured[k].constEnd())
-                known = measured[k].insert(text, cellHeight(row, texts[k]));
-            height = qMax(height, *known);
-        }
-        need[row] = height + (table->showGrid() ? 1 : 0);
+        need[row] = heights.need(row);
         ++rowsOfHeight[need[row]];
     }
-    // The height most rows need is the rows' default; every other row gets
-    // its own. A resized row with the list drawing would find the places of
-    // all the rows anew, so the list draws nothing until all are set.
     auto most = rowsOfHeight.cbegin();
     for (auto it = rowsOfHeight.cbegin(); it != rowsOfHeight.cend(); ++it)
         if (it.value() > most.value())
             most = it;
     const int common = most.key();
-    QHeaderView *header = table->verticalHeader();
+    QHeaderView *header = ui->tableWidget1->verticalHeader();
     header->setDefaultSectionSize(common);
-    const bool drawing = table->updatesEnabled();
-    table->setUpdatesEnabled(false);
+    // A resized row with the list drawing would find the places of all the
+    // rows anew, so the list draws nothing until all are set.
+    const bool drawing = ui->tableWidget1->updatesEnabled();
+    ui->tableWidget1->setUpdatesEnabled(false);
     for (int row = 0; row < rows; ++row)
         if (need[row] != common)
             header->resizeSection(row, need[row]);
-    table->setUpdatesEnabled(drawing);
+    ui->tableWidget1->setUpdatesEnabled(drawing);
 }
 
 void CarchiveTaskForm::on_closeButton_clicked()
@@ -362,14 +382,14 @@ void CarchiveTaskForm::on_closeButton_clicked()
 
 void CarchiveTaskForm::on_checkBox_stateChanged(int state)
 {
-    QTableWidget *table = ui->tableWidget1;
+    QTableView *table = ui->tableWidget1;
     table->horizontalHeader()->setSectionsClickable(state != Qt::Unchecked);
     if (state != Qt::Unchecked) {
         table->setSortingEnabled(true);
         table->sortByColumn(groupColumn(ui->comboBox->currentIndex()), Qt::AscendingOrder);
     } else {
         // Sorting is still on: the list goes into date order, oldest first.
-        table->horizontalHeader()->setSortIndicator(ColDate, Qt::AscendingOrder);
+        table->horizontalHeader()->setSortIndicator(M::ColDate, Qt::AscendingOrder);
         table->setSortingEnabled(false);
     }
 }
@@ -386,13 +406,13 @@ void CarchiveTaskForm::sectionClicked(int idx)
         return;
     int index = -1;
     switch (idx) {
-    case ColDate:
+    case M::ColDate:
         index = 0;
         break;
-    case ColLine:
+    case M::ColLine:
         index = 1;
         break;
-    case ColScheme:
+    case M::ColScheme:
         index = 3;
         break;
     default:
@@ -405,7 +425,7 @@ void CarchiveTaskForm::sectionClicked(int idx)
 
 void CarchiveTaskForm::on_FindButton_clicked()
 {
-    QTableWidget *table = ui->tableWidget1;
+    QTableView *table = ui->tableWidget1;
     const int column = table->horizontalHeader()->sortIndicatorSection();
     const QString text = ui->Find_lineEdit->text();
     if (text != previousSearch)
@@ -414,17 +434,16 @@ void CarchiveTaskForm::on_FindButton_clicked()
     const QString wanted = text.toLower();
 
     int hit = -1;
-    for (int row = qMax(0, searchStartRow); row < table->rowCount() && hit < 0; ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        if ((item ? item->text() : QString()).toLower().contains(wanted))
+    const int rows = list->rowCount();
+    for (int row = qMax(0, searchStartRow); row < rows && hit < 0; ++row)
+        if (list->text(row, column).toLower().contains(wanted))
             hit = row;
-    }
     if (hit < 0) {
         searchStartRow = 0;
         return;
     }
-    table->setCurrentCell(hit, column);
-    searchStartRow = hit == table->rowCount() - 1 ? 0 : hit + 1;
+    table->setCurrentIndex(list->index(hit, column));
+    searchStartRow = hit == rows - 1 ? 0 : hit + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -432,40 +451,42 @@ void CarchiveTaskForm::on_FindButton_clicked()
 
 void CarchiveTaskForm::UpdateComment(int row, const QString &text)
 {
-    ui->tableWidget1->setItem(row, ColComment, new QTableWidgetItem(text));
+    if (!list->setData(list->index(row, M::ColComment), text))
+        return;
+    RowHeights heights(ui->tableWidget1, list);
+    ui->tableWidget1->verticalHeader()->resizeSection(row, heights.need(row));
 }
 
 void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
 {
-    if (column == ColOpen) {
+    if (column == M::ColOpen) {
         Open_Button_cellClicked(row);
         return;
     }
-    if (column == ColRepeat) {
+    if (column == M::ColRepeat) {
         Calc_Button_cellClicked(row);
         return;
     }
-    if (column != ColComment)
+    if (column != M::ColComment)
         return;
-    const auto cell = [this, row](int c) {
-        const QTableWidgetItem *item = ui->tableWidget1->item(row, c);
-        return item ? item->text() : QString();
-    };
+    if (row < 0 || row >= list->rowCount())
+        return;
     commentRow = row;
-    mainForm->editCommentDBForm->taskId = cell(ColTaskId);
-    mainForm->editCommentDBForm->commentText = cell(ColComment);
+    mainForm->editCommentDBForm->taskId = list->text(row, M::ColTaskId);
+    mainForm->editCommentDBForm->commentText = list->text(row, M::ColComment);
     mainForm->editCommentDBForm->show();
 }
 
 QString CarchiveTaskForm::buttonValue(int row, int column) const
 {
-    const QTableWidgetItem *item = ui->tableWidget1->item(row, column == ColOpen ? ColPath : ColTaskId);
-    return item ? item->text() : QString();
+    if (row < 0 || row >= list->rowCount())
+        return QString();
+    return list->text(row, column == M::ColOpen ? M::ColPath : M::ColTaskId);
 }
 
 void CarchiveTaskForm::Open_Button_cellClicked(int row)
 {
-    const QString stored = buttonValue(row, ColOpen);
+    const QString stored = buttonValue(row, M::ColOpen);
     const QString path = workbookToOpen(stored);
     if (path.isEmpty() || CUi::openLocalFile(path, this) == CUi::Opened::Refused) {
         CUi::critical(this, kError, QStringLiteral("Файл отсутствует"));
@@ -481,13 +502,9 @@ void CarchiveTaskForm::on_deleteButton_clicked()
                       QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes) {
         QStringList ids;
-        const QTableWidget *table = ui->tableWidget1;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QTableWidgetItem *tick = table->item(row, ColTick);
-            const QTableWidgetItem *id = table->item(row, ColTaskId);
-            if (tick && id && tick->checkState() == Qt::Checked)
-                ids << id->text();
-        }
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->ticked(row))
+                ids << list->text(row, M::ColTaskId);
         QString error;
         if (deleteTasks(ids, &error)) {
             for (const QString &id : ids)
@@ -530,7 +547,7 @@ bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
 
 void CarchiveTaskForm::Calc_Button_cellClicked(int row)
 {
-    const QString taskId = buttonValue(row, ColRepeat);
+    const QString taskId = buttonValue(row, M::ColRepeat);
     // The list is as old as its last load: a calculation deleted since then
     // restores nothing.
     const int id = Text::toInt(taskId);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class ArchiveListModel;
 class QCloseEvent;
 class QHideEvent;
 class QShowEvent;
@@ -29,8 +30,14 @@ public:
     void CleanUpdateDataBase();
     // Column widths and the window size in "gui.ini".
     void SaveGui(QXmlStreamWriter *writer);
-    // Puts text into the comment column of that row; touches nothing else.
+    // Puts text into the comment column of that row and makes the row as
+    // tall as its texts; touches nothing else.
     void UpdateComment(int row, const QString &text);
+
+    // Column 3 remembers the row and opens the comment editor with the row's
+    // task id (column 7) and comment; columns 5 and 6 are the row's buttons;
+    // other columns do nothing. A click on a cell of the list.
+    void on_tableWidget1_cellClicked(int row, int column);
 
     // The row whose comment is being edited.
     int commentRow = -1;
@@ -45,10 +52,6 @@ public:
     void RepeatTask(const QString &taskId);
 
 public slots:
-    // Column 3 remembers the row and opens the comment editor with the row's
-    // task id (column 7) and comment; columns 5 and 6 are the row's buttons;
-    // other columns do nothing.
-    void on_tableWidget1_cellClicked(int row, int column);
     void on_FindButton_clicked();
     void on_checkBox_stateChanged(int state);
     void on_comboBox_currentIndexChanged(int index);
@@ -68,10 +71,8 @@ protected:
 
 private:
     void SetGui();
-    // One list row from the archive query's cells.
-    void fillRow(int row, const QStringList &cells);
-    // Rows one text line high; a row whose texts do not fit their columns
-    // is fitted to its contents.
+    // Every row as tall as its texts need in their columns (what the
+    // view's sizeHintForRow gives).
     void fitRowHeights();
     // The value the button of that row and column carries.
     QString buttonValue(int row, int column) const;
@@ -80,6 +81,8 @@ private:
     static bool deleteTasks(const QStringList &ids, QString *error);
 
     CLog4net logger;
+    // The list's rows.
+    ArchiveListModel *list = nullptr;
     // Where the next search starts, and the text it looked for last.
     int searchStartRow = 0;
     QString previousSearch;

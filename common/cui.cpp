@@ -1,5 +1,7 @@
 #include "common/cui.h"
 
+#include "common/textutil.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -9,8 +11,11 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -52,18 +57,10 @@ public:
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override
     {
-        parent = CUi::owner(parent);
-        switch (kind) {
-        case Box::Critical:
-            return QMessageBox::critical(parent, title, text, buttons, defaultButton);
-        case Box::Warning:
-            return QMessageBox::warning(parent, title, text, buttons, defaultButton);
-        case Box::Information:
-            return QMessageBox::information(parent, title, text, buttons, defaultButton);
-        case Box::Question:
-            return QMessageBox::question(parent, title, text, buttons, defaultButton);
-        }
-        return QMessageBox::NoButton;
+        std::unique_ptr<QMessageBox> box(CUi::messageBox(kind, CUi::owner(parent), title, text, buttons, defaultButton));
+        if (box->exec() == -1)
+            return QMessageBox::Cancel;
+        return box->standardButton(box->clickedButton());
     }
     QString openFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
@@ -149,6 +146,42 @@ QMessageBox::StandardButton CUi::question(QWidget *parent, const QString &title,
                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def)
 {
     return current->message(CUiBackend::Box::Question, parent, title, text, buttons, def);
+}
+
+QMessageBox *CUi::messageBox(CUiBackend::Box kind, QWidget *parent, const QString &title, const QString &text,
+                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case CUiBackend::Box::Critical:
+        icon = QMessageBox::Critical;
+        break;
+    case CUiBackend::Box::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case CUiBackend::Box::Information:
+        icon = QMessageBox::Information;
+        break;
+    case CUiBackend::Box::Question:
+        icon = QMessageBox::Question;
+        break;
+    }
+    auto *box = new QMessageBox(icon, title, Text::breakableWords(text), QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    // As QMessageBox's own static functions: the buttons in their order, the
+    // given default or else the first that accepts.
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        const auto standard = QMessageBox::StandardButton(uint(buttons) & mask);
+        if (!standard)
+            continue;
+        QPushButton *button = box->addButton(standard);
+        if (box->defaultButton())
+            continue;
+        if (defaultButton == QMessageBox::NoButton ? box->buttonRole(button) == QMessageBox::AcceptRole
+                                                   : standard == defaultButton)
+            box->setDefaultButton(button);
+    }
+    return box;
 }
 
 QString CUi::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)

@@ -39,6 +39,8 @@ public:
 class CUi
 {
 public:
+    // Box texts are shown as plain text (see messageBox): a name goes in as
+    // it stands, never escaped.
     static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
@@ -51,6 +53,15 @@ public:
     static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // The box the program shows for these: its text is plain text, always.
+    // Names from the database, a file or the user go into box texts, and Qt
+    // would take a text that looks like markup for rich text (and draw
+    // <img src="..."> by reading that file). A word too long for a line
+    // breaks (Text::breakableWords). The caller owns the box.
+    static QMessageBox *messageBox(CUiBackend::Box kind, QWidget *parent, const QString &title, const QString &text,
+                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Filters come as the forms write them, "Excel files (*.xlsx)|*.xlsx"
     // (name, bar, patterns; several pairs one after another), or in Qt's form.

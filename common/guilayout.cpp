@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -48,13 +48,13 @@ int columnWidth(const QDomElement &element, const QWidget *table)
     return screen ? std::min(width, screen->availableVirtualGeometry().width()) : width;
 }
 
-void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table)
+void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableView *table)
 {
     const QDomNodeList nodes = doc.elementsByTagName(element);
     for (int i = 0; i < nodes.count(); ++i) {
         const QDomElement e = nodes.at(i).toElement();
         const int column = childInt(e, QStringLiteral("pos"));
-        if (column >= 0 && column < table->columnCount())
+        if (column >= 0 && column < table->horizontalHeader()->count())
             table->setColumnWidth(column, columnWidth(e, table));
     }
 }
@@ -75,7 +75,7 @@ bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *w
     return true;
 }
 
-void writeColumns(QXmlStreamWriter *writer, const QString &element, const QTableWidget *table, int count,
+void writeColumns(QXmlStreamWriter *writer, const QString &element, const QTableView *table, int count,
                   bool visualIndex)
 {
     for (int column = 0; column < count; ++column) {

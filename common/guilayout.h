@@ -4,7 +4,7 @@
 
 class QDomDocument;
 class QDomElement;
-class QTableWidget;
+class QTableView;
 class QWidget;
 class QXmlStreamWriter;
 
@@ -30,7 +30,7 @@ int columnWidth(const QDomElement &element, const QWidget *table);
 
 // Every element of that name, in document order, sets the width of column
 // "pos" to "size" (see columnWidth); a column the table lacks is ignored.
-void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableWidget *table);
+void applyColumnWidths(const QDomDocument &doc, const QString &element, QTableView *table);
 
 // The first element of that name resizes the window to "width" × "height",
 // at most the size of the desktop (it opens centred over the window that
@@ -40,7 +40,7 @@ bool applyWindowSize(const QDomDocument &doc, const QString &element, QWidget *w
 // One element per column 0 to count - 1 with "pos" (the column) and "size"
 // (its width); with visualIndex also "pos_new", the column's place on screen,
 // between the two.
-void writeColumns(QXmlStreamWriter *writer, const QString &element, const QTableWidget *table, int count,
+void writeColumns(QXmlStreamWriter *writer, const QString &element, const QTableView *table, int count,
                   bool visualIndex = false);
 
 // One element with "width" and "height" of the window.

@@ -72,4 +72,32 @@ int toInt(const QString &text, bool *ok)
     return v;
 }
 
+QString breakableWords(const QString &plain)
+{
+    constexpr int kWordPart = 32;
+    QString out;
+    out.reserve(plain.size() + plain.size() / kWordPart);
+    int run = 0;
+    for (const QChar c : plain) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= kWordPart && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 1;
+        } else {
+            ++run;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString toolTip(const QString &plain)
+{
+    if (plain.isEmpty())
+        return plain;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + breakableWords(plain).toHtmlEscaped()
+           + QStringLiteral("</p>");
+}
+
 } // namespace Text

@@ -4,6 +4,7 @@
 
 // Number texts as the program writes and reads them everywhere: stored,
 // shown and exported numbers use a point; users may type a decimal comma.
+// And how a text from the database, a file or the user is shown.
 namespace Text {
 
 // Shortest form with up to 6 significant digits ('g'), always with a point,
@@ -32,5 +33,17 @@ QString normalized(const QString &text);
 // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF)
 // replaced by U+FFFD, so a file written from it always parses.
 QString xmlSafe(const QString &text);
+
+// The text with a zero-width space after every 32 characters of a longer
+// word: Qt breaks the lines of a tooltip or a message box only between
+// words, and a long name without blanks would run beyond the screen.
+QString breakableWords(const QString &plain);
+
+// A tooltip that shows the plain text as it stands. Qt takes a tooltip for
+// rich text as soon as it looks like markup, and would then draw a name
+// such as <img src="/dev/zero"> by reading that file: the text goes
+// escaped into a paragraph of its own (blanks and line breaks kept, long
+// words breakable).
+QString toolTip(const QString &plain);
 
 } // namespace Text

@@ -178,6 +178,8 @@ CConfiguration::CConfiguration(QWidget *parent)
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     };
     ui->UserLogin->setMaxLength(ColumnSize::Users::UserName);
+    // The window is no dialog: Enter after the password starts as a click does.
+    connect(ui->UserPassword, &QLineEdit::returnPressed, ui->pushButton, &QPushButton::click);
 
     openAnimation = new QPropertyAnimation(this, "size", this);
     openAnimation->setDuration(100);

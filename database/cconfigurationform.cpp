@@ -86,12 +86,26 @@ namespace {
 
 void warnOutOfRange(QWidget *over, const tRange &r)
 {
-    CUi::warning(over, QStringLiteral("Внимание"),
-                 QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(r.minZnach)
-                     + QStringLiteral(" до ") + Text::num(r.maxZnach));
+    CUi::warning(over, QStringLiteral("Внимание"), CconfigurationForm::outOfRangeText(r.minZnach, r.maxZnach));
 }
 
 } // namespace
+
+QString CconfigurationForm::outOfRangeText(double min, double max)
+{
+    return QStringLiteral("Число не входит в диапазон допустимых значений: от ") + Text::num(min)
+           + QStringLiteral(" до ") + Text::num(max);
+}
+
+bool CconfigurationForm::rangeOf(const QString &key, double *min, double *max) const
+{
+    const tRange *r = findRange(key);
+    if (!r)
+        return false;
+    *min = r->minZnach;
+    *max = r->maxZnach;
+    return true;
+}
 
 bool CconfigurationForm::refusedByRange(const QString &key, double value, QWidget *over)
 {

@@ -30,6 +30,11 @@ public:
     // `over` whatever the setting `ranges` says, and true (the save is
     // refused). False inside the range or for a key without a row.
     bool refusedByRange(const QString &key, double value, QWidget *over);
+    // The range of key, whether checking is on or off; false when no range
+    // carries the key.
+    bool rangeOf(const QString &key, double *min, double *max) const;
+    // The warning of a value outside the range min to max.
+    static QString outOfRangeText(double min, double max);
     // The default ("def"), minimum ("min") or maximum ("max") of the range of
     // key; 0 when no range carries the key. Works whether checking is on or off.
     double GetValueInRanges(QString key, QString which);

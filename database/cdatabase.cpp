@@ -197,21 +197,48 @@ QString CDataBase::Cell(const pg_result *res, int row, int column)
     return QString::fromUtf8(PQgetvalue(res, row, column));
 }
 
-int CDataBase::CellInt(const pg_result *res, int row, int column)
+QString CDataBase::SharedCells::operator()(const pg_result *res, int row, int column)
+{
+    if (!res || row < 0 || column < 0 || row >= PQntuples(res) || column >= PQnfields(res))
+        return QString();
+    // The cell's bytes are looked up where they lie; only a new text is copied.
+    const QByteArray bytes = QByteArray::fromRawData(PQgetvalue(res, row, column), PQgetlength(res, row, column));
+    auto found = known.constFind(bytes);
+    if (found == known.constEnd())
+        found = known.insert(QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes));
+    return *found;
+}
+
+namespace {
+
+// A cell of a whole number: a plain one is read in place (a large list has
+// a hundred thousand of them), anything else as Qt reads the text; 0 when
+// neither reads it.
+template <class T> T wholeNumber(const pg_result *res, int row, int column, T (QString::*read)(bool *, int) const)
 {
     if (!res || row < 0 || column < 0 || row >= PQntuples(res) || column >= PQnfields(res))
         return 0;
-    // A plain number is read in place: a large list has a hundred thousand
-    // of them. Anything else goes the general way.
     const char *text = PQgetvalue(res, row, column);
     const char *const end = text + PQgetlength(res, row, column);
-    int plain = 0;
-    const auto read = std::from_chars(text, end, plain);
-    if (read.ec == std::errc() && read.ptr == end)
+    T plain = 0;
+    const auto parsed = std::from_chars(text, end, plain);
+    if (parsed.ec == std::errc() && parsed.ptr == end)
         return plain;
     bool ok = false;
-    const int v = Cell(res, row, column).toInt(&ok);
+    const T v = (CDataBase::Cell(res, row, column).*read)(&ok, 10);
     return ok ? v : 0;
+}
+
+} // namespace
+
+int CDataBase::CellInt(const pg_result *res, int row, int column)
+{
+    return wholeNumber<int>(res, row, column, &QString::toInt);
+}
+
+qint64 CDataBase::CellInt64(const pg_result *res, int row, int column)
+{
+    return wholeNumber<qint64>(res, row, column, &QString::toLongLong);
 }
 
 double CDataBase::CellDouble(const pg_result *res, int row, int column)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +47,20 @@ public:
     // unparsable or non-finite cell reads 0).
     static QString Cell(const pg_result *res, int row, int column);
     static int CellInt(const pg_result *res, int row, int column);
+    static qint64 CellInt64(const pg_result *res, int row, int column);
     static double CellDouble(const pg_result *res, int row, int column);
+
+    // Cells of a column whose texts repeat from row to row (the names in a
+    // list of tens of thousands of rows): equal cells give one shared
+    // string, made once.
+    class SharedCells
+    {
+    public:
+        QString operator()(const pg_result *res, int row, int column);
+
+    private:
+        QHash<QByteArray, QString> known;
+    };
 
     static int BoolToInt(const QString &text);
     static QString IntToBool(int value);

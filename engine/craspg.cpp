@@ -54,6 +54,12 @@ void CRasPG::Result(const QString &text, int item)
     progress->afterReport();
 }
 
+void CRasPG::CycleEnd(int item, bool melted)
+{
+    if (progress)
+        progress->onCycleEnd(item, melted);
+}
+
 void CRasPG::Update(double time, double current, int item)
 {
     if (!progress)

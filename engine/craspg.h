@@ -92,6 +92,8 @@ public:
     // Hand a report to the sink, then let its event-loop pass run.
     void Result(const QString &text, int item = -1);
     void Update(double time, double current, int item = -1);
+    // Tells the sink how a direct-current cycle ended; not a report.
+    void CycleEnd(int item, bool melted);
     // The result window's buttons: end the line or cycle in progress, or stop
     // the run at the end of its time step without any further report.
     void ResetToLine() { stopLine = true; }

@@ -383,6 +383,13 @@ DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
 DcMelting::Outcome DcMelting::run(QString *error)
 {
     prepare();
+    // The end of cycle k, told with whether its ice is gone; the time limit
+    // and the interrupt report SUCCESS too.
+    const auto endCycle = [this](int k, bool success) {
+        e.CycleEnd(k, melted >= n);
+        if (success)
+            e.Result(CProgressSink::kSuccess, k);
+    };
     for (int k = 0; k < std::min(e.cycleCount, kMaxCycles); ++k) {
         startCycle(k);
         ++cyclesRun;
@@ -397,7 +404,7 @@ DcMelting::Outcome DcMelting::run(QString *error)
             // pressed then ends the cycle before its first step.
             e.Result(CProgressSink::kStart, k);
             if (e.stopLine) {
-                e.Result(CProgressSink::kSuccess, k);
+                endCycle(k, true);
                 continue;
             }
             if (n < 1)
@@ -415,8 +422,7 @@ DcMelting::Outcome DcMelting::run(QString *error)
                 return Failed;
             }
             if (end == CycleEnds) {
-                if (e.stopLine)
-                    e.Result(CProgressSink::kSuccess, k);
+                endCycle(k, e.stopLine);
                 break;
             }
             t += cfg.presision;
@@ -426,11 +432,13 @@ DcMelting::Outcome DcMelting::run(QString *error)
             if (t > cfg.maxTime || ++steps >= kMaxTimeSteps)
                 e.stopLine = true;
             if (e.stopLine) {
-                e.Result(CProgressSink::kSuccess, k);
+                endCycle(k, true);
                 break;
             }
-            if (melted >= n)
+            if (melted >= n) {
+                endCycle(k, false);
                 break;
+            }
             if (e.exitFlag)
                 return Exited;
         }

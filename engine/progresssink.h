@@ -26,6 +26,15 @@ public:
     // time in minutes; current in A (per wire in the alternating-current and
     // ground-wire run, the loop current in the direct-current runs).
     virtual void onUpdate(double time, double current, int item) = 0;
+    // The end of a direct-current cycle, before its SUCCESS when it has one:
+    // whether every iced segment of the line has melted in it (not when the
+    // time limit, the interrupt or the run's own limits ended it first). No
+    // event-loop pass follows.
+    virtual void onCycleEnd(int item, bool melted)
+    {
+        (void)item;
+        (void)melted;
+    }
 
     // Follows every report. By default the event loop runs once, processing
     // all pending events.

@@ -13,6 +13,13 @@
 
 #include <QFocusEvent>
 
+namespace {
+
+const QString kNoLength = QStringLiteral("В поле \"Протяжённость, км\" должно быть число");
+const QString kNoWireCount = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
+
+} // namespace
+
 CaddSublineForm::CaddSublineForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addSublineForm")), ui(new Ui::CaddSublineForm)
 {
@@ -36,13 +43,26 @@ bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
         // window losing the focus (to the warning box of the other field,
         // say) leaves nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            auto *field = static_cast<QLineEdit *>(obj);
-            const QString key = field == ui->lengthTextBox ? QStringLiteral("lenghtLine") : QStringLiteral("nWires");
-            mainForm->configurationForm->checkValueInRanges(key, Text::toDouble(field->text()), field);
-        }
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkLeftField(static_cast<QLineEdit *>(obj));
     }
     return QWidget::eventFilter(obj, event);
+}
+
+void CaddSublineForm::checkLeftField(QLineEdit *field)
+{
+    const bool length = field == ui->lengthTextBox;
+    bool numeric = false;
+    const double value = Text::toDouble(field->text(), &numeric);
+    // Letters are no number of any range: said as the save says it. An empty
+    // field is checked against the range, as the window always did.
+    if (!numeric && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
+        CUi::warning(this, QStringLiteral("Внимание"), length ? kNoLength : kNoWireCount);
+        field->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        return;
+    }
+    mainForm->configurationForm->checkValueInRanges(length ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"),
+                                                    value, field, this);
 }
 
 void CaddSublineForm::showEvent(QShowEvent *event)
@@ -91,10 +111,15 @@ void CaddSublineForm::on_pushButton_clicked()
     // Only numbers reach the database, and no length outside its range: the
     // warning when the field is left can be dismissed, the save cannot.
     CconfigurationForm *ranges = mainForm->configurationForm;
+    // A blank name would be a blank entry of the tree.
+    if (!NetworkEdit::named(this, ui->nameTextBox->text())) {
+        ui->nameTextBox->setFocus();
+        return;
+    }
     bool numeric = false;
     const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
     if (!numeric) {
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        CUi::warning(this, QStringLiteral("Внимание"), kNoLength);
         ui->lengthTextBox->setFocus();
         return;
     }
@@ -104,8 +129,7 @@ void CaddSublineForm::on_pushButton_clicked()
     }
     int count = 0;
     if (!NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число"));
+        CUi::warning(this, QStringLiteral("Внимание"), kNoWireCount);
         ui->numberWiresTextBox->setFocus();
         return;
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace Ui {
 class CaddSublineForm;
 }
@@ -23,7 +25,8 @@ public:
 
     QString mode;
 
-    // Leaving the length or the wire count checks it against its range.
+    // Leaving the length or the wire count checks it against its range (a
+    // text that is no number is told so).
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 protected:
@@ -34,6 +37,8 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
+    void checkLeftField(QLineEdit *field);
+
     CLog4net logger;
     Ui::CaddSublineForm *ui;
 };

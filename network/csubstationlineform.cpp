@@ -10,6 +10,8 @@
 #include "task/cnewtask.h"
 
 #include <QHeaderView>
+#include <QPair>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 #include <cmath>
@@ -22,6 +24,60 @@ using namespace NetworkTree;
 
 const char *const kGroupTitle[] = {"Информация о электрической сети:", "Информация о подстанции",
                                    "Информация о линии", "Информация об участке"};
+
+// An item by its level and id: what survives a rebuild of the tree.
+using ItemKey = QPair<int, int>;
+
+ItemKey keyOf(const QTreeWidgetItem *item, int level)
+{
+    return {level, item->text(1).toInt()};
+}
+
+// What the user sees of the tree, kept across the rebuild after a delete:
+// the open branches and the item at the top of the view.
+struct TreeView
+{
+    QSet<ItemKey> open;
+    ItemKey top{-1, 0};
+};
+
+// Only open branches are walked: a large network is mostly closed.
+void collectOpen(const QTreeWidgetItem *item, int level, QSet<ItemKey> *open)
+{
+    if (!item->isExpanded())
+        return;
+    open->insert(keyOf(item, level));
+    for (int i = 0; i < item->childCount(); ++i)
+        collectOpen(item->child(i), level + 1, open);
+}
+
+void reopen(QTreeWidgetItem *item, int level, const QSet<ItemKey> &open)
+{
+    if (!open.contains(keyOf(item, level)))
+        return;
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        reopen(item->child(i), level + 1, open);
+}
+
+TreeView viewOf(const QTreeWidget *tree)
+{
+    TreeView view;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        collectOpen(tree->topLevelItem(i), NetworkLevel, &view.open);
+    if (const QTreeWidgetItem *top = tree->itemAt(0, 0))
+        view.top = keyOf(top, levelOf(top));
+    return view;
+}
+
+void restoreView(QTreeWidget *tree, const TreeView &view)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        reopen(tree->topLevelItem(i), NetworkLevel, view.open);
+    if (view.top.first >= 0)
+        if (QTreeWidgetItem *top = findItem(tree, view.top.first, view.top.second))
+            tree->scrollToItem(top, QAbstractItemView::PositionAtTop);
+}
 
 } // namespace
 
@@ -40,6 +96,8 @@ CsubstationLineForm::CsubstationLineForm(QWidget *parent)
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
     ui->addSubButton->setEnabled(false);
+    connect(ui->substationLineTreeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &CsubstationLineForm::selectionChanged);
 }
 
 CsubstationLineForm::~CsubstationLineForm()
@@ -79,25 +137,36 @@ void CsubstationLineForm::selectFirstNetwork()
     QTreeWidget *tree = ui->substationLineTreeWidget;
     if (tree->topLevelItemCount() == 0) {
         ui->aboutLineTableWidget->hide();
-        ui->button1->setEnabled(false);
-        ui->button1->hide();
         ui->aboutLineTableWidget->clear();
         ui->aboutLineTableWidget->setRowCount(0);
-        ui->addButton->setText(addText(NetworkLevel));
-        ui->editButton->setText(editText(NetworkLevel));
-        ui->deleteButton->setText(deleteText(NetworkLevel));
-        ui->addSubButton->setText(addText(SubstationLevel));
-        ui->addButton->setEnabled(true);
-        ui->editButton->setEnabled(false);
-        ui->deleteButton->setEnabled(false);
-        ui->addSubButton->setEnabled(false);
-        applyRights(true);
+        offerOnlyANewNetwork();
     } else {
         // Selected as well: Edit and Delete act on what the tree shows selected.
         tree->setCurrentItem(tree->topLevelItem(0), 0);
         on_substationLineTreeWidget_itemClicked(tree->topLevelItem(0), 0);
     }
     Findindex = -1;
+}
+
+void CsubstationLineForm::offerOnlyANewNetwork()
+{
+    ui->addButton->setText(addText(NetworkLevel));
+    ui->editButton->setText(editText(NetworkLevel));
+    ui->deleteButton->setText(deleteText(NetworkLevel));
+    ui->addSubButton->setText(addText(SubstationLevel));
+    ui->addButton->setEnabled(true);
+    ui->editButton->setEnabled(false);
+    ui->deleteButton->setEnabled(false);
+    ui->addSubButton->setEnabled(false);
+    ui->button1->setEnabled(false);
+    ui->button1->hide();
+    applyRights(true);
+}
+
+void CsubstationLineForm::selectionChanged()
+{
+    if (!selectedItem())
+        offerOnlyANewNetwork();
 }
 
 void CsubstationLineForm::applyRights(bool childLevel)
@@ -119,10 +188,7 @@ void CsubstationLineForm::UpdateTreeView()
     NetworkTree::build(ui->substationLineTreeWidget);
     // Nothing is selected: the ids of the last click are no longer shown,
     // so nothing may act on them.
-    ui->editButton->setEnabled(false);
-    ui->deleteButton->setEnabled(false);
-    ui->addSubButton->setEnabled(false);
-    ui->button1->setEnabled(false);
+    offerOnlyANewNetwork();
 }
 
 void CsubstationLineForm::selectSaved(int level, int id)
@@ -155,7 +221,8 @@ void CsubstationLineForm::takeIds(const QTreeWidgetItem *item)
 
 void CsubstationLineForm::on_substationLineTreeWidget_itemClicked(QTreeWidgetItem *item, int column)
 {
-    if (!item)
+    // Ctrl and a click take the selection away: nothing to describe.
+    if (!item || !item->isSelected())
         return;
     const int level = std::min(levelOf(item), int(SegmentLevel));
     const QString name = item->text(level == NetworkLevel ? column : 0);
@@ -338,12 +405,12 @@ void CsubstationLineForm::on_addButton_clicked()
     if (!User.IsCalcCreate)
         return;
     // The window proposes the parent of the selected item; with nothing
-    // selected (after a delete) that of the last click.
+    // selected only a network, which has none, can be added.
     if (const QTreeWidgetItem *item = selectedItem()) {
         takeIds(item);
         NetworkTree::openByText(addText(std::min(levelOf(item), int(SegmentLevel))));
     } else {
-        NetworkTree::openByText(ui->addButton->text());
+        NetworkTree::openByText(addText(NetworkLevel));
     }
 }
 
@@ -372,12 +439,24 @@ void CsubstationLineForm::on_deleteButton_clicked()
     if (!User.IsCalcDelete || !item)
         return;
     const int level = std::min(levelOf(item), int(SegmentLevel));
+    const int parentId = item->parent() ? item->parent()->text(1).toInt() : 0;
     takeIds(item);
-    if (NetworkTree::confirmDelete(this, level, item->text(1).toInt(), item->text(0)))
-        NetworkTree::deleteCurrent(this, level);
-    // Rebuilt whatever the answer, with nothing selected: after a delete
-    // nothing is left to act on until the next click.
+    // «Нет», and a delete that did not happen, leave the view as it is.
+    if (!NetworkTree::confirmDelete(this, level, item->text(1).toInt(), item->text(0))
+        || !NetworkTree::deleteCurrent(this, level))
+        return;
+    // The user goes on where the item was: the branches stay open and its
+    // parent is selected as if clicked (a network has none: then nothing
+    // is selected).
+    QTreeWidget *tree = ui->substationLineTreeWidget;
+    const TreeView view = viewOf(tree);
     UpdateTreeView();
+    restoreView(tree, view);
+    if (level > NetworkLevel)
+        if (QTreeWidgetItem *parent = findItem(tree, level - 1, parentId)) {
+            parent->setExpanded(true);
+            selectAsClicked(parent, QAbstractItemView::EnsureVisible);
+        }
 }
 
 void CsubstationLineForm::on_button1_clicked()
@@ -427,6 +506,8 @@ void CsubstationLineForm::on_pushButton_clicked()
     }
     if (found)
         selectAsClicked(found, QAbstractItemView::PositionAtCenter);
+    else
+        offerOnlyANewNetwork();
 }
 
 void CsubstationLineForm::on_textBox1_textChanged(const QString &text)

@@ -43,7 +43,8 @@ public:
     // Reloads the network lists and rebuilds the tree, collapsed and without
     // selection. The ids keep the last click, but Edit, Delete, Add-child and
     // "Выбрать\nлинию" act only on a selected item: they are off until the
-    // next click (or selectSaved).
+    // next click (or selectSaved), and Add offers a new network, the one
+    // item that needs no parent.
     void UpdateTreeView();
     // After a save: the row of that level and id selected (its branch
     // opened) as if the user had clicked it; nothing selected when the tree
@@ -74,6 +75,11 @@ private:
     // What the show does after the rebuild: the first network clicked, or
     // the state of an empty tree.
     void selectFirstNetwork();
+    // Nothing selected: Add offers a new network, nothing else is on.
+    void offerOnlyANewNetwork();
+    // The selection gone without a click (Ctrl and a click, a search
+    // without a match): nothing is left to act on.
+    void selectionChanged();
     void showLineInfo(int l_id);
     void showSegmentInfo(int l_s_id);
     void applyRights(bool childLevel);

@@ -1,6 +1,7 @@
 #include "network/networktree.h"
 
 #include "common/cui.h"
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/caddlineform.h"
@@ -67,7 +68,7 @@ public:
         if (column == 0 && role == Qt::DecorationRole)
             return icon;
         if (column == 0 && role == Qt::ToolTipRole && nameTip)
-            return name;
+            return Text::toolTip(name);
         return QTreeWidgetItem::data(column, role);
     }
 
@@ -414,9 +415,10 @@ bool confirmDelete(QWidget *parent, int level, int id, const QString &name)
                        .arg(substations, lines, segments, name);
         }
     }
+    // «Нет» is the default: Enter, pressed out of habit, deletes nothing.
     return CUi::question(parent, QStringLiteral("Вопрос"),
                          QStringLiteral("Вы действительно хотите удалить запись?\n") + what,
-                         QMessageBox::Yes | QMessageBox::No)
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

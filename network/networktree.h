@@ -58,7 +58,8 @@ void applyRights(QPushButton *add, QPushButton *addChild, QPushButton *edit, QPu
 
 // The question before a delete names what goes: "Вы действительно хотите
 // удалить запись?", then the level and the name with the rows under it
-// ("Линия: Восточная-Западная 220 кВ (участков: 3)"). True on Yes.
+// ("Линия: Восточная-Западная 220 кВ (участков: 3)"). True on Yes; "Нет" is
+// the default button.
 bool confirmDelete(QWidget *parent, int level, int id, const QString &name);
 
 // Deletes the current row of that level with everything under it, in one

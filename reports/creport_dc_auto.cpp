@@ -147,17 +147,18 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
                 book.write(row, 4, message, format(3));
             } else {
                 const MeltingTime time = meltingTime(rez, n);
-                // A variant that overloads a wire is never the one to choose,
-                // however fast it melts.
-                const bool unsafe = overloaded(rez, poln, lin.data(), n);
-                if (time.overRequired || unsafe)
+                // A variant that fails the requirements (too slow, or
+                // overloading a wire) is never the one to choose, however
+                // fast it melts: the mark would replace the words that say so.
+                const bool fails = time.overRequired || overloaded(rez, poln, lin.data(), n);
+                if (fails)
                     book.write(row, 4, "Не соответствует требованиям", format(3));
                 if (time.beyondLimit) {
                     book.write(row, 2, QStringLiteral("Более %1 минут").arg(wholeMinutes(context.maxTime)));
                 } else {
                     book.write(row, 2, time.minutes);
                     // Equal times keep the earlier variant.
-                    if (!unsafe && time.minutes > 0 && time.minutes < minimum) {
+                    if (!fails && time.minutes > 0 && time.minutes < minimum) {
                         minimum = time.minutes;
                         minimumRow = row;
                     }

@@ -28,6 +28,8 @@
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,6 +100,10 @@ const QList<Row> kRows = {
     {"edit", "after an edit in the network windows"},
     {"archive-first", "archive window, open"},
     {"archive-again", "archive window, again"},
+    {"archive-group", "archive grouped by line"},
+    {"archive-search", "archive search of the last line"},
+    {"archive-regroup", "archive regrouped by scheme"},
+    {"archive-ungroup", "archive grouping off"},
     {"both", "tree + archive open (resident now)"},
     {"preview", "old-archive preview shown"},
     {"import", "import of one dropped segment"},
@@ -272,6 +278,32 @@ void run(Bench &b)
         p.w->archiveTaskForm->hide();
         b.measure(QStringLiteral("archive-again"), [&] {
             p.w->archiveTaskForm->show();
+            QApplication::processEvents();
+        });
+        // The grouping and search a user of a large archive leans on: by
+        // line, then the line that sorts last (the search walks the whole
+        // list), by scheme, and back to the dates.
+        QWidget *archive = p.w->archiveTaskForm;
+        auto *group = child<QCheckBox>(archive, "checkBox");
+        auto *groupBy = child<QComboBox>(archive, "comboBox");
+        groupBy->setCurrentIndex(1);
+        b.measure(QStringLiteral("archive-group"), [&] {
+            group->setChecked(true);
+            QApplication::processEvents();
+        });
+        const QString lastLine =
+            TestDb::scalar(QStringLiteral("SELECT max(l.name COLLATE \"C\") FROM LINE l JOIN TASK t ON t.l_id = l.l_id"));
+        child<QLineEdit>(archive, "Find_lineEdit")->setText(lastLine.toLower());
+        b.measure(QStringLiteral("archive-search"), [&] {
+            child<QPushButton>(archive, "FindButton")->click();
+            QApplication::processEvents();
+        });
+        b.measure(QStringLiteral("archive-regroup"), [&] {
+            groupBy->setCurrentIndex(3);
+            QApplication::processEvents();
+        });
+        b.measure(QStringLiteral("archive-ungroup"), [&] {
+            group->setChecked(false);
             QApplication::processEvents();
         });
         b.resident(QStringLiteral("both"));

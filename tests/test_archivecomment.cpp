@@ -2,13 +2,13 @@
 #include "shell/caddcommentdbdialog.h"
 #include "shell/ceditcommentdbform.h"
 #include "shell/mainwindow.h"
+#include "tests/support/archivewindow.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -26,11 +26,6 @@ private:
     {
         return w->findChild<QPushButton *>(QLatin1String(name));
     }
-    static QTableWidget *archiveTable(MainWindow &w)
-    {
-        return w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
-    }
-
     // An archived calculation of a seeded line with this comment; its id.
     static QString addTask(const QString &comment)
     {
@@ -44,18 +39,12 @@ private:
     // comment in column 3, the task id in column 7.
     static void listInArchive(MainWindow &w, const QList<QPair<QString, QString>> &rows)
     {
-        QTableWidget *t = archiveTable(w);
-        t->setRowCount(rows.size());
-        for (int r = 0; r < rows.size(); ++r) {
-            t->setItem(r, 3, new QTableWidgetItem(rows.at(r).second));
-            t->setItem(r, 7, new QTableWidgetItem(rows.at(r).first));
-        }
+        ArchiveWindow::list(w, rows);
     }
 
     static QString cell(MainWindow &w, int row)
     {
-        const QTableWidgetItem *item = archiveTable(w)->item(row, 3);
-        return item ? item->text() : QStringLiteral("<none>");
+        return ArchiveWindow::text(w, row, 3);
     }
 
     static QString stored(const QString &taskId)

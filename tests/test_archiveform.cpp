@@ -18,7 +18,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 using namespace ArchiveWindow;
@@ -55,10 +56,9 @@ QStringList archiveLog()
                           {kArchiveLogger});
 }
 
-bool painted(const QTableWidget *t, int row, int column)
+bool painted(const MainWindow &w, int row, int column)
 {
-    const QTableWidgetItem *item = t->item(row, column);
-    return item && item->background().style() != Qt::NoBrush;
+    return background(w, row, column).style() != Qt::NoBrush;
 }
 
 } // namespace
@@ -82,12 +82,12 @@ private:
     }
     static int currentRow(LoggedInProgram &p)
     {
-        const QTableWidget *t = table(*p.w);
-        return t->selectionModel()->selectedRows().isEmpty() ? -1 : t->currentRow();
+        const QTableView *t = table(*p.w);
+        return t->selectionModel()->selectedRows().isEmpty() ? -1 : t->currentIndex().row();
     }
     static void tick(LoggedInProgram &p, const QString &id)
     {
-        table(*p.w)->item(rowOf(*p.w, id), 0)->setCheckState(Qt::Checked);
+        setTick(*p.w, rowOf(*p.w, id), Qt::Checked);
     }
     static QStringList remaining()
     {
@@ -142,11 +142,11 @@ private slots:
             QVERIFY(child<QPushButton>(*p.w, name)->minimumWidth() >= 100);
             QVERIFY(child<QPushButton>(*p.w, name)->minimumHeight() >= 45);
         }
-        QTableWidget *t = table(*p.w);
-        QCOMPARE(t->columnCount(), 11);
+        QTableView *t = table(*p.w);
+        QCOMPARE(t->model()->columnCount(), 11);
         QStringList headers;
-        for (int c = 0; c < t->columnCount(); ++c)
-            headers << t->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            headers << t->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, QStringList({"ID", "Дата расчета", "Линия", "Комментарий", "Схема",
                                        "Открыть\nрезультат \nрасчета .xls", "Повторить\nрасчет", "task_id",
                                        "culc_rezalt", "substation", "onlyDate"}));
@@ -200,8 +200,7 @@ private slots:
         TestDb::run(QStringLiteral("UPDATE TASK SET scheme_id = 999 WHERE task_id = $1"), {orphan});
         showArchive(p);
 
-        QTableWidget *t = table(*p.w);
-        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(rowCount(*p.w), 3);
         QCOMPARE(column(*p.w, 7), QStringList({march, february, january}));
         QCOMPARE(column(*p.w, 1),
                  QStringList({"2024-03-01 09:30:00", "2024-02-01 10:00:00", "2024-01-01 08:00:00"}));
@@ -213,7 +212,7 @@ private slots:
         QCOMPARE(column(*p.w, 9), QStringList({"Восточная", "Западная", "Восточная"}));
         QCOMPARE(column(*p.w, 10), QStringList({"<none>", "<none>", "<none>"}));
         for (int r = 0; r < 3; ++r) {
-            QCOMPARE(t->item(r, 0)->checkState(), Qt::Unchecked);
+            QCOMPARE(tickOf(*p.w, r), Qt::Unchecked);
             QCOMPARE(button(*p.w, r, 5)->text(), QStringLiteral("Открыть"));
             QCOMPARE(button(*p.w, r, 6)->text(), QStringLiteral("Повторить"));
             QCOMPARE(button(*p.w, r, 5)->property(kPathProperty).toString(), column(*p.w, 8).at(r));
@@ -222,54 +221,102 @@ private slots:
         // "" (March) and NULL (January) alike: columns 0 to 4 yellow, the rest not.
         for (int r : {0, 2}) {
             for (int c = 0; c <= 4; ++c) {
-                QVERIFY2(painted(t, r, c), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
-                QCOMPARE(t->item(r, c)->background().color(), QColor(Qt::yellow));
+                QVERIFY2(painted(*p.w, r, c), qPrintable(QStringLiteral("row %1 column %2").arg(r).arg(c)));
+                QCOMPARE(background(*p.w, r, c).color(), QColor(Qt::yellow));
             }
             for (int c = 7; c <= 9; ++c)
-                QVERIFY(!painted(t, r, c));
+                QVERIFY(!painted(*p.w, r, c));
         }
         for (int c = 0; c <= 9; ++c)
-            QVERIFY(!painted(t, 1, c));
+            QVERIFY(!painted(*p.w, 1, c));
 
         // Ticks are gone at the next show.
-        t->item(1, 0)->setCheckState(Qt::Checked);
+        setTick(*p.w, 1, Qt::Checked);
         showArchive(p);
-        QCOMPARE(t->item(1, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(tickOf(*p.w, 1), Qt::Unchecked);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Newest first to the millisecond, of one time the later saved first,
+    // whatever the time: before 1970 or infinite (an exchange file may carry
+    // any time the server takes).
+    void newestFirstWhateverTheTime()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        QStringList ids;
+        for (const char *date : {"2024-01-01 08:00:00", "-infinity", "2024-01-01 08:00:00.002", "infinity",
+                                 "1969-07-20 20:17:40", "2024-01-01 08:00:00", "2024-01-01 08:00:00.001"})
+            ids << addTask(kEastWest, kSchemeAc, QLatin1String(date), kDefaultTower);
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), QStringList({ids[3], ids[2], ids[6], ids[5], ids[0], ids[4], ids[1]}));
+        QCOMPARE(column(*p.w, 1).first(), QStringLiteral("infinity"));
         KALIMAR_VERIFY_UI(ui);
     }
 
     // Every row is as tall as its cells' texts need in their columns,
-    // whether it needs one line, two or more. The program's own
-    // font is far smaller than the list's (its style sheet sets 15 px), so
-    // a text measured in any other font than the list's comes out short.
+    // whether it needs one line, two or more, also once the list is sorted
+    // and after a comment is changed. The program's own font is far smaller
+    // than the list's (its style sheet sets 15 px), so a text measured in
+    // any other font than the list's comes out short.
+    void rowsShowTheirWholeTexts_data()
+    {
+        const QString shortOne = QStringLiteral("коротко");
+        const QString two = QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ");
+        const QString several = QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ, гололед на участках "
+                                               "1–3, ветер 5 м/с, температура −5 °C, повтор после замены "
+                                               "трансформатора");
+        QTest::addColumn<QStringList>("comments"); // oldest first
+        // Rows of the list (newest first) of which the first is the shorter.
+        QTest::addColumn<int>("shorter");
+        QTest::addColumn<int>("taller");
+        QTest::newRow("one, two and several lines") << QStringList({shortOne, two, several}) << 2 << 0;
+        // Short, but on three lines (the line and the scheme take two).
+        QTest::newRow("a short comment with line breaks")
+            << QStringList({shortOne, QStringLiteral("КЗ\nна\nземлю")}) << 1 << 0;
+        // The height most rows need is the default; the short row keeps its own.
+        QTest::newRow("most rows tall") << QStringList({several, several, shortOne, several}) << 1 << 0;
+    }
+
     void rowsShowTheirWholeTexts()
     {
+        QFETCH(QStringList, comments);
+        QFETCH(int, shorter);
+        QFETCH(int, taller);
         const QFont appFont = QApplication::font();
         QApplication::setFont(QFont(appFont.family(), 6));
         const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
         LoggedInProgram p(rights());
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const QStringList comments = {QStringLiteral("коротко"),
-                                      QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ"),
-                                      QStringLiteral("Плавка по схеме трёхфазного КЗ, Uпл = 12 кВ, гололед на "
-                                                     "участках 1–3, ветер 5 м/с, температура −5 °C, повтор "
-                                                     "после замены трансформатора")};
         for (int i = 0; i < comments.size(); ++i)
             addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-01-0%1 08:00:00").arg(i + 1), QStringLiteral("1"),
                     comments.at(i));
         showArchive(p);
-        QTableWidget *t = table(*p.w);
-        QCOMPARE(t->rowCount(), 3);
+        QTableView *t = table(*p.w);
+        QCOMPARE(rowCount(*p.w), comments.size());
         const QAbstractItemView *view = t;
-        QList<int> heights;
-        for (int r = 0; r < t->rowCount(); ++r) {
-            heights << t->rowHeight(r);
-            QVERIFY2(t->rowHeight(r) == view->sizeHintForRow(r),
-                     qPrintable(QStringLiteral("row %1: %2, not %3").arg(r).arg(t->rowHeight(r)).arg(view->sizeHintForRow(r))));
-        }
-        // Newest first: the longest comment is the tallest row.
-        QVERIFY(heights.at(0) > heights.at(2));
+        // The first row whose height is not what the view asks for it.
+        const auto misfit = [&] {
+            for (int r = 0; r < rowCount(*p.w); ++r)
+                if (t->rowHeight(r) != view->sizeHintForRow(r))
+                    return QStringLiteral("row %1: %2, not %3").arg(r).arg(t->rowHeight(r)).arg(view->sizeHintForRow(r));
+            return QString();
+        };
+        QVERIFY2(misfit().isEmpty(), qPrintable(misfit()));
+        QVERIFY2(t->rowHeight(shorter) < t->rowHeight(taller),
+                 qPrintable(QStringLiteral("%1 and %2").arg(t->rowHeight(shorter)).arg(t->rowHeight(taller))));
+
+        // Grouped by date: oldest first, each row keeps its height.
+        child<QCheckBox>(*p.w, "checkBox")->setChecked(true);
+        QCOMPARE(text(*p.w, 0, 3), comments.first());
+        QVERIFY2(misfit().isEmpty(), qPrintable(QStringLiteral("grouped, ") + misfit()));
+        child<QCheckBox>(*p.w, "checkBox")->setChecked(false);
+
+        // A comment changed in the editor: its row grows with it.
+        p.w->archiveTaskForm->UpdateComment(0, comments.join(QLatin1Char('\n')));
+        QVERIFY2(misfit().isEmpty(), qPrintable(QStringLiteral("comment changed, ") + misfit()));
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -315,7 +362,7 @@ private slots:
         CRecordingUi ui;
         p.conf()->log = true;
         showArchive(p);
-        QCOMPARE(table(*p.w)->rowCount(), 0);
+        QCOMPARE(rowCount(*p.w), 0);
         QCOMPARE(archiveLog(), QStringList({"INFO Архив задач: Инициализация компонентов"}));
         KALIMAR_VERIFY_UI(ui);
     }
@@ -337,14 +384,14 @@ private slots:
         p.conf()->log = true;
         addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
         showArchive(p);
-        QCOMPARE(table(*p.w)->rowCount(), 1);
+        QCOMPARE(rowCount(*p.w), 1);
         QVERIFY(p.db.exec(QStringLiteral("ALTER TABLE SCHEME RENAME COLUMN description TO descr")));
         if (lostConnection)
             DataBase.Close();
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                      QStringLiteral("Возникла ошибка при загрузки из БД, обратитесь в службу технической поддержки"));
         showArchive(p);
-        QCOMPARE(table(*p.w)->rowCount(), 0);
+        QCOMPARE(rowCount(*p.w), 0);
         KALIMAR_VERIFY_UI(ui);
         if (lostConnection)
             return; // the log goes to the database too
@@ -362,7 +409,7 @@ private slots:
         const QString eastWest = addTask(kEastWest, kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("x"));
         const QString eastNorth = addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("x"));
         const QString westSouth = addTask(kWestSouth, kSchemeAc, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("x"));
-        QTableWidget *t = table(*p.w);
+        QTableView *t = table(*p.w);
         QCheckBox *group = child<QCheckBox>(*p.w, "checkBox");
         QComboBox *combo = child<QComboBox>(*p.w, "comboBox");
         showArchive(p);
@@ -380,7 +427,7 @@ private slots:
         // The same text again searches on from the row after the miss: the top.
         search(p, QStringLiteral("западная"));
         QCOMPARE(currentRow(p), 0);
-        QCOMPARE(t->currentColumn(), 2);
+        QCOMPARE(t->currentIndex().column(), 2);
         search(p, QStringLiteral("западная"));
         QCOMPARE(currentRow(p), 2); // the last row: the next click starts at the top
         search(p, QStringLiteral("западная"));
@@ -404,7 +451,7 @@ private slots:
         search(p, QStringLiteral("запад"));
         QCOMPARE(currentRow(p), 2);
         QCOMPARE(column(*p.w, 7).at(2), westSouth);
-        QCOMPARE(t->currentColumn(), 9);
+        QCOMPARE(t->currentIndex().column(), 9);
 
         // Header clicks sort and bring the combo in line; columns without a
         // grouping entry leave it.
@@ -439,7 +486,7 @@ private slots:
         QCOMPARE(column(*p.w, 7), QStringList({eastWest, eastNorth, westSouth}));
         search(p, QStringLiteral("2024-02"));
         QCOMPARE(currentRow(p), 1);
-        QCOMPARE(t->currentColumn(), 1);
+        QCOMPARE(t->currentIndex().column(), 1);
 
         // Shown again with grouping off: newest first.
         showArchive(p);
@@ -478,7 +525,7 @@ private slots:
         remove->click();
         QCOMPARE(remaining(), QStringList({a, b, c}));
         QCOMPARE(p.w->raschet.task_id, 0);
-        QCOMPARE(table(*p.w)->item(rowOf(*p.w, a), 0)->checkState(), Qt::Checked);
+        QCOMPARE(tickOf(*p.w, rowOf(*p.w, a)), Qt::Checked);
 
         // Yes: exactly the ticked rows, one log line each.
         p.w->raschet.task_id = b.toInt();
@@ -502,11 +549,11 @@ private slots:
         QCOMPARE(column(*p.w, 7).size(), 2);
         QCOMPARE(remaining().size(), 2);
         for (int r = 0; r < 2; ++r)
-            table(*p.w)->item(r, 0)->setCheckState(Qt::Checked);
+            setTick(*p.w, r, Qt::Checked);
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
                      QMessageBox::Yes);
         remove->click();
-        QCOMPARE(table(*p.w)->rowCount(), 0);
+        QCOMPARE(rowCount(*p.w), 0);
         QVERIFY(remaining().isEmpty());
         KALIMAR_VERIFY_UI(ui);
     }
@@ -544,7 +591,7 @@ private slots:
         for (const QString &line : archiveLog())
             QVERIFY2(!line.contains(QStringLiteral("Удалена")), qPrintable(line));
         // The reload unticked them.
-        QCOMPARE(table(*p.w)->item(0, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(tickOf(*p.w, 0), Qt::Unchecked);
     }
 
     void deleteNeedsTheRight()
@@ -696,7 +743,7 @@ private slots:
         const QString direct = addRepeatable(kSchemeDc, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral(""));
         const QString alternating = addRepeatable(kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
         showArchive(p);
-        QVERIFY(painted(table(*p.w), rowOf(*p.w, direct), 0));
+        QVERIFY(painted(*p.w, rowOf(*p.w, direct), 0));
 
         int repeatFlag = -1;
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
@@ -732,7 +779,7 @@ private slots:
         showArchive(p);
         for (const QString &id : {direct, alternating})
             for (int c = 0; c <= 4; ++c)
-                QVERIFY(!painted(table(*p.w), rowOf(*p.w, id), c));
+                QVERIFY(!painted(*p.w, rowOf(*p.w, id), c));
     }
 
     // Two rows without a tower in one run: the second dialog lists the
@@ -802,6 +849,54 @@ private slots:
         QVERIFY(p.w->newTask->listSubline.isEmpty());
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
         QVERIFY(!p.w->archiveTaskForm->isVisible());
+    }
+
+    // The archive of a large utility: fifty thousand calculations. The
+    // oldest, the list's last row, is reached by scrolling to the end, shows
+    // its own texts and repeats its own calculation.
+    void lastOfFiftyThousandRowsRepeats()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const QString oldest = addTask(kEastWest, kSchemeDc, QStringLiteral("2019-12-31 23:59:00"), kDefaultTower,
+                                       QStringLiteral("самый старый"), QStringLiteral("notsave"),
+                                       QString(kSegments).replace(QStringLiteral("-4;"), QStringLiteral("-7;")));
+        TestDb::run(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, "
+                                   "user_who_calc, opory, createComment) "
+                                   "SELECT $1::int, $2, $3::int, (SELECT vlt_id FROM LINE WHERE l_id = $1::int), "
+                                   "'notsave', timestamp '2020-01-01' + k * interval '1 minute', 'user', $4, "
+                                   "'Расчет ' || k FROM generate_series(1, 49999) k"),
+                    {QString::number(kEastNorth), kSegments, QString::number(kSchemeAc), kDefaultTower});
+        showArchive(p);
+        QCOMPARE(rowCount(*p.w), 50000);
+
+        // The list laid out as shown, and its scroll bar pulled to the end.
+        QVERIFY(QTest::qWaitForWindowExposed(p.w->archiveTaskForm));
+        QCoreApplication::processEvents();
+        QTableView *t = table(*p.w);
+        t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+        const int last = 49999;
+        const QRect shown = t->visualRect(t->model()->index(last, 3));
+        QVERIFY2(t->viewport()->rect().contains(shown), qPrintable(QStringLiteral("row at %1, %2 high")
+                                                                        .arg(shown.top())
+                                                                        .arg(shown.height())));
+        QCOMPARE(QStringList({text(*p.w, last, 1), text(*p.w, last, 2), text(*p.w, last, 3), text(*p.w, last, 4),
+                              text(*p.w, last, 7)}),
+                 QStringList({"2019-12-31 23:59:00", "Восточная-Западная 220 кВ", "самый старый",
+                              "Фаза-фаза 1ВУ со стороны 1ПС", oldest}));
+
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        button(*p.w, last, 6)->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.task_id, oldest.toInt());
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        QCOMPARE(p.w->newTask->listSubline.at(0).ulin.T, -7.0);
+
+        // Shown again, the list starts at the newest.
+        showArchive(p);
+        QCOMPARE(t->verticalScrollBar()->value(), 0);
+        QCOMPARE(t->rowAt(0), 0);
     }
 
     // A calculation deleted since the list was loaded restores nothing and

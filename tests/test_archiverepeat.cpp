@@ -450,6 +450,46 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A repeat of an alternating-current row made after direct-current
+    // runs (a combined pair under a given current among them) lays page 3
+    // out as a fresh choice of the row's scheme does.
+    void repeatLaysPageThreeOutForItsScheme_data()
+    {
+        QTest::addColumn<double>("given");  // the row's given current, A
+        QTest::newRow("given current") << 700.0;
+        QTest::newRow("feeding network") << 0.0;
+    }
+    void repeatLaysPageThreeOutForItsScheme()
+    {
+        QFETCH(double, given);
+        QString expected;
+        {
+            Repeat fresh;
+            QVERIFY(fresh.ok());
+            fresh.chooseLine(kEastWest);
+            if (given > 0)
+                fresh.giveCurrent(QStringLiteral("700"));
+            fresh.pick("typeschemeComboBox", kAlternating);
+            fresh.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+            expected = fresh.pageThree();
+        }
+
+        CRecordingUi ui;
+        Repeat p;
+        QVERIFY(p.ok());
+        p.chooseLine(kEastWest);
+        p.giveCurrent(QStringLiteral("450"));
+        p.pick("typeschemeComboBox", kDirect);
+        p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        p.pickPair(QStringLiteral("cF_F10"), QStringLiteral("cF_2F11"));
+        tTask t = archivedRow();
+        t.currentFusion = given;
+        p.repeat(ui, store(t));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("c3FKz"));
+        QCOMPARE(p.pageThree(), expected);
+    }
+
     // The chain: one warning, once the three pages are restored and while
     // the repeat flag is up; then the flag is down and the window hidden.
     void chainWarnsOnceAtTheEnd()

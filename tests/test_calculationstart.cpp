@@ -35,6 +35,8 @@ namespace {
 const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
 const QString kCableLine = QStringLiteral("Восточная-Северная Трос");
 const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
+const QString kDirect = QStringLiteral("Постоянный ток");
+const QString kAlternating = QStringLiteral("Переменный ток");
 const QString kNoTransformer1 = CalculationPages::kNoTransformer1;
 const QString kNoTransformer2 = CalculationPages::kNoTransformer2;
 const QString kSupplyTitle = CalculationPages::kSupplyTitle;
@@ -635,6 +637,186 @@ private slots:
         QVERIFY(p.ui.urls.isEmpty());
         QCOMPARE(p.w->raschet.wightLoadOut.size(), 2);
         KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // The maximal time passes while segment 1 is still iced and after
+    // segment 2 has melted: the line names segment 1, in red.
+    void overTimeNamesTheSegmentStillIced()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        // Segment 1 under thicker ice in a stronger wind, at a given 290 A.
+        p.segments()->item(0, 10)->setText(QStringLiteral("3"));
+        p.segments()->item(0, 6)->setText(QStringLiteral("5"));
+        p.check("currentSetCheckBox")->setChecked(true);
+        p.field("currentSetFusionTextBox")->setText(QStringLiteral("290"));
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(p.conf()->config.maxTime, 120.0);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        const double *time = p.settings()->arrTime;
+        QVERIFY2(time[1] > 0 && time[1] < 120 && time[0] > 120, qPrintable(QStringLiteral("%1 %2").arg(time[0]).arg(time[1])));
+        CResultForm *f = p.result();
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 2) Время плавки, минут: %1; Ток  плавки, ампер: 290.00")
+                                            .arg(qRound(time[1])),
+                                        QStringLiteral("(Участок 1) Время плавки более 120 минут"),
+                                        QStringLiteral("(Участок 1) Время плавки, минут: %1; Ток  плавки, ампер: 290.00")
+                                            .arg(qRound(time[0])),
+                                        kEnd}));
+        QCOMPARE(list(f)->item(1)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(list(f)->item(0)->foreground().style(), Qt::NoBrush);
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+    }
+
+    // A direct-current run without controlled rectifiers on a line of three
+    // segments lists its two cycles as cycles; neither melts within the
+    // maximal time, so neither shows a melting time. An alternating-current
+    // run after it starts from empty fields under the captions of segments.
+    void directCurrentCyclesThenAlternatingCurrent()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(QStringLiteral("Восточная-Западная 220 кВ"));
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        p.ice({4, 3, 2});
+        p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
+        p.directCurrentFields();
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.w->calcKind, QStringLiteral("DC"));
+        CResultForm *f = p.result();
+        QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
+        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 3);
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 120; Ток  плавки, ампер: \\d+\\.\\d\\d$")
+                                            .arg(c + 1))
+                         .match(l[c])
+                         .hasMatch(),
+                     qPrintable(l[c]));
+            QCOMPARE(list(f)->item(c)->foreground().color(), QColor(255, 0, 0));
+            // The report agrees: no segment melted in either cycle.
+            for (int s = 0; s < 3; ++s)
+                QCOMPARE(p.settings()->rezPG.time[c][s], -1.0);
+        }
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("Более 120"));
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+        // The next run, of alternating current: what the window shows at its
+        // first report, before any step.
+        p.pick("typeschemeComboBox", QStringLiteral("Переменный ток"));
+        p.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        p.field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        p.field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        p.field("uLin1TextBox")->setText(QStringLiteral("10.5"));
+        QStringList atStart;
+        PressWhen look([&] {
+            atStart << timeField(f)->text() << currentField(f)->text() << timeField(f)->styleSheet()
+                    << caption(f)->text() << button(f, 2)->text() << QString::number(list(f)->count());
+        }, [] { return true; });
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(look.pressed);
+        QCOMPARE(atStart, (QStringList{QString(), QString(), QStringLiteral("color: rgb(0, 0, 0);"),
+                                       QStringLiteral("По участкам:"), QStringLiteral("Прервать\nрасчет"),
+                                       QStringLiteral("0")}));
+        QCOMPARE(p.w->calcKind, QStringLiteral("AC"));
+        QCOMPARE(lines(f).filter(QStringLiteral("(Участок ")).size(), 3);
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+    }
+
+    // With the setting `ranges` on, every field the run reads is checked,
+    // touched or not: the first one outside its range refuses the run with
+    // its name and range, turns red and takes the focus; nothing runs, not
+    // even the span load. Inside the ranges, or with the setting off, the
+    // run goes.
+    void rangesCheckedBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("ranges");
+        QTest::addColumn<QString>("xSys1");     // empty: as the scheme opened it
+        QTest::addColumn<QString>("uLin1");
+        QTest::addColumn<QString>("span");      // empty: no span load
+        QTest::addColumn<QString>("refused");   // the field, or empty
+        QTest::addColumn<QString>("warning");
+        const QString range = QStringLiteral("Число не входит в диапазон допустимых значений: от %1 до %2");
+        QTest::newRow("Uлин1 never touched") << kAlternating << true << QString() << QString() << QString()
+                                             << "uLin1TextBox" << "Поле \"Uлин1,кВ\": " + range.arg(7).arg(14);
+        QTest::newRow("Хреак1 never touched") << kDirect << true << QString() << "10" << QString() << "xReak1TextBox"
+                                              << "Поле \"Хреак1,Ом\": " + range.arg(0.1).arg(1);
+        QTest::newRow("Хсис1 beside computed values") << kAlternating << true << "5" << "10.5" << QString()
+                                                      << "xSys1TextBox" << "Поле \"Хсис1,Ом\": " + range.arg(0).arg(2);
+        QTest::newRow("span of the load") << kAlternating << true << QString() << "10.5" << "0" << "L_TextBox"
+                                          << "Поле \"L, м. (расстояние между опорами)\": Число должно быть больше 0";
+        QTest::newRow("inside the ranges") << kAlternating << true << QString() << "10.5" << "250" << QString()
+                                           << QString();
+        QTest::newRow("ranges off") << kAlternating << false << QString() << QString() << "0" << QString() << QString();
+    }
+    void rangesCheckedBeforeTheRun()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, ranges);
+        QFETCH(QString, xSys1);
+        QFETCH(QString, uLin1);
+        QFETCH(QString, span);
+        QFETCH(QString, refused);
+        QFETCH(QString, warning);
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->ranges = ranges;
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.chooseLine(kEastNorth);
+        p.ice({10, 8});
+        p.pick("typeschemeComboBox", type);
+        p.pick("schemeComboBox", type == kDirect ? QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС")
+                                                 : QStringLiteral("3-х фазное КЗ"));
+        QCOMPARE(p.field("uLin1TextBox")->text(), QStringLiteral("0"));
+        QCOMPARE(p.field("xReak1TextBox")->text(), QStringLiteral("0"));
+        if (!xSys1.isEmpty())
+            p.field("xSys1TextBox")->setText(xSys1);
+        if (!uLin1.isEmpty())
+            p.field("uLin1TextBox")->setText(uLin1);
+        // What the feeding-system calculator left.
+        p.field("Xras1TextBox")->setText(QStringLiteral("0.7"));
+        if (!span.isEmpty()) {
+            p.settings()->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+            p.field("L_TextBox")->setText(span);
+            p.field("S_TextBox")->setText(QStringLiteral("3"));
+        }
+        p.w->SetControl(1);
+        if (!refused.isEmpty())
+            p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+
+        const bool ran = refused.isEmpty();
+        QCOMPARE(p.result()->isVisible(), ran);
+        QCOMPARE(p.w->calcKind, ran ? (type == kDirect ? QStringLiteral("DC") : QStringLiteral("AC")) : QString());
+        QCOMPARE(p.w->raschet.wightLoadOut.size(), ran && !span.isEmpty() ? 2 : 0);
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+        QVERIFY(p.w->findChild<QToolButton *>(QStringLiteral("toolButton_3"))->isEnabled());
+        if (ran) {
+            QCOMPARE(lines(p.result()).last(), kEnd);
+            return;
+        }
+        // Page 3 shows the field, in red and with the focus.
+        QLineEdit *field = p.field(qPrintable(refused));
+        QVERIFY(p.settings()->isVisibleTo(p.w.get()));
+        QCOMPARE(field->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        QCOMPARE(p.w->focusWidget(), field);
+        // Not a visit of the user's: the calculator's values stay.
+        QCOMPARE(p.w->raschet.Trans1.id, 3);
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.7"));
+        QVERIFY(lines(p.result()).isEmpty());
     }
 
     // Inputs the engine refuses: told, view and save off, no report.

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using TestDb::scalar;
 
 class TestDatabase : public QObject
@@ -137,24 +139,72 @@ private slots:
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        const QList<QPair<QString, int>> cases = {
-            {"0", 0},           {"7", 7},           {"-7", -7},         {"+7", 7},
-            {"007", 7},         {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
-            {"2147483648", 0},  {"-2147483649", 0}, {"99999999999999999999", 0},
-            {" 12", 12},        {"12 ", 12},        {"12a", 0},         {"-", 0},
-            {"+", 0},           {"", 0},            {"1.5", 0},         {"١٢", 0},
+        struct Case
+        {
+            QString text;
+            int asInt;
+            qint64 asInt64;
+        };
+        const QList<Case> cases = {
+            {"0", 0, 0},
+            {"7", 7, 7},
+            {"-7", -7, -7},
+            {"+7", 7, 7},
+            {"007", 7, 7},
+            {"2147483647", 2147483647, 2147483647},
+            {"-2147483648", -2147483647 - 1, -2147483648LL},
+            {"2147483648", 0, 2147483648LL},
+            {"-2147483649", 0, -2147483649LL},
+            {"9223372036854775807", 0, std::numeric_limits<qint64>::max()},
+            {"-9223372036854775808", 0, std::numeric_limits<qint64>::min()},
+            {"9223372036854775808", 0, 0},
+            {"99999999999999999999", 0, 0},
+            {" 12", 12, 12},
+            {"12 ", 12, 12},
+            {"12a", 0, 0},
+            {"-", 0, 0},
+            {"+", 0, 0},
+            {"", 0, 0},
+            {"1.5", 0, 0},
+            {"١٢", 0, 0},
         };
         QStringList values, params;
-        for (const auto &c : cases) {
-            params << c.first;
+        for (const Case &c : cases) {
+            params << c.text;
             values << QStringLiteral("($%1::text)").arg(params.size());
         }
         pg_result *res = nullptr;
         QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM (VALUES %1) AS v").arg(values.join(QLatin1Char(','))),
                                params, res),
                  int(cases.size()));
-        for (int r = 0; r < cases.size(); ++r)
-            QVERIFY2(CDataBase::CellInt(res, r, 0) == cases[r].second, qPrintable(cases[r].first));
+        for (int r = 0; r < cases.size(); ++r) {
+            QVERIFY2(CDataBase::CellInt(res, r, 0) == cases[r].asInt, qPrintable(cases[r].text));
+            QVERIFY2(CDataBase::CellInt64(res, r, 0) == cases[r].asInt64, qPrintable(cases[r].text));
+        }
+        CDataBase::Clear(res);
+    }
+
+    // Cells read as shared texts read as each cell does; equal cells give
+    // one string, NULL the empty text.
+    void sharedCells()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM (VALUES ('ВЛ 1-1'), ('ВЛ 1-2'), ('ВЛ 1-1'), (''), "
+                                              "(NULL), ('ВЛ 1-1 ')) AS v"),
+                               res),
+                 6);
+        CDataBase::SharedCells shared;
+        QStringList read;
+        for (int r = 0; r < 6; ++r) {
+            read << shared(res, r, 0);
+            QCOMPARE(read.last(), CDataBase::Cell(res, r, 0));
+        }
+        QCOMPARE(read.at(2).constData(), read.at(0).constData());
+        QVERIFY(read.at(1).constData() != read.at(0).constData());
+        QCOMPARE(read.at(4), QString());
+        QCOMPARE(shared(res, 6, 0), QString());
         CDataBase::Clear(res);
     }
 

@@ -514,6 +514,12 @@ private slots:
         TREZ_PG_POLN poln;
         QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg));
         QCOMPARE(sink.results(), QStringList({"START", "START", "END"}));
+        // No SUCCESS, yet the sink hears of each end: both melted.
+        QCOMPARE(sink.cycleEnds.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(sink.cycleEnds[k].item, k);
+            QVERIFY(sink.cycleEnds[k].melted);
+        }
         int steps[2] = {0, 0};
         for (const CRecordingSink::Report &r : sink.updates())
             ++steps[r.item];
@@ -542,6 +548,10 @@ private slots:
         TREZ_PG_POLN poln;
         QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg));
         QCOMPARE(sink.results(), QStringList({"START", "SUCCESS", "END"}));
+        // The limit ended the cycle with its ice: told before the SUCCESS.
+        QCOMPARE(sink.cycleEnds.size(), 1);
+        QVERIFY(!sink.cycleEnds[0].melted);
+        QCOMPARE(sink.reports.value(sink.cycleEnds[0].reportsBefore).text, QStringLiteral("SUCCESS"));
         const QList<CRecordingSink::Report> updates = sink.updates();
         QCOMPARE(updates.size(), 91);
         QCOMPARE(updates.first().time, 0.0);
@@ -774,6 +784,9 @@ private slots:
         TREZ_PG_POLN poln;
         QVERIFY(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg));
         QCOMPARE(sink.results(), QStringList({"START", "SUCCESS", "START", "END"}));
+        QCOMPARE(sink.cycleEnds.size(), 2);
+        QVERIFY(!sink.cycleEnds[0].melted);
+        QVERIFY(sink.cycleEnds[1].melted);
         QCOMPARE(rez.cycles, 2);
         QCOMPARE(rez.time[0][0], -1.0);
         QCOMPARE(rez.time[0][1], -1.0);
@@ -1110,6 +1123,14 @@ private slots:
         lin[1].p_count = 3;
         poln.legC[3] = 700;
         QCOMPARE(CRasPG::UpgCurrent(lin, 2, rez, poln), 560.0);
+        // Segment 1's two wires of 200 A take 400 A, segment 2's one wire of
+        // 300 A takes 300 A: the loop's limit is the lower product, although
+        // segment 1 has the lower one-wire current. 700 A is above both, so
+        // 0.8 × 300 = 240 A (2 × 0.8 × 200 = 320 A would overload segment 2).
+        rez.maxCurrent[0] = 200;
+        rez.maxCurrent[1] = 300;
+        lin[1].p_count = 1;
+        QCOMPARE(CRasPG::UpgCurrent(lin, 2, rez, poln), 240.0);
     }
 };
 

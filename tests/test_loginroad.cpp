@@ -25,8 +25,8 @@ private:
 
     static QLineEdit *field(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
 
-    static void press(CConfiguration *w, const QString &dbName, const QString &login, const QString &password,
-                      const QString &dbLogin = TestDb::user())
+    static void fill(CConfiguration *w, const QString &dbName, const QString &login, const QString &password,
+                     const QString &dbLogin = TestDb::user())
     {
         field(w, "serverNameText")->setText(TestDb::host());
         field(w, "databaseNameText")->setText(dbName);
@@ -34,6 +34,12 @@ private:
         field(w, "loginText")->setText(dbLogin);
         field(w, "UserLogin")->setText(login);
         field(w, "UserPassword")->setText(password);
+    }
+
+    static void press(CConfiguration *w, const QString &dbName, const QString &login, const QString &password,
+                      const QString &dbLogin = TestDb::user())
+    {
+        fill(w, dbName, login, password, dbLogin);
         w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     }
 
@@ -130,6 +136,28 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
         QVERIFY(main.configuration->isVisible());
         QVERIFY(!main.isVisible());
+    }
+
+    // Enter after the password does what «Запуск» does, refusal included.
+    void enterAfterThePasswordStarts()
+    {
+        TempWorkDir dir;
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        CRecordingUi ui;
+        MainWindow main;
+        CConfiguration *login = main.configuration;
+        fill(login, db.name(), QStringLiteral("admin"), QStringLiteral("wrong"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Логин/пароль не найдены"));
+        QTest::keyClick(field(login, "UserPassword"), Qt::Key_Return);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(!main.isVisible());
+
+        fill(login, db.name(), QStringLiteral("admin"), TestDb::adminPassword());
+        QTest::keyClick(field(login, "UserPassword"), Qt::Key_Enter);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(login->isHidden());
+        QVERIFY(main.isVisible());
     }
 
     // An empty database is built at the first login; the administrator then

@@ -9,6 +9,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "task/cnewtask.h"
+#include "tests/support/archivewindow.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
@@ -784,7 +785,7 @@ private slots:
             w.typeWireForm->resize(780, 400); // within the test screen of 800 × 600
             w.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->setColumnWidth(3, 99);
             w.typeTrosForm->resize(650, 500);
-            w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->setColumnWidth(3, 150);
+            w.archiveTaskForm->findChild<QTableView *>(QStringLiteral("tableWidget1"))->setColumnWidth(3, 150);
             w.archiveTaskForm->resize(800, 450);
             QVERIFY(w.close());
         }
@@ -804,7 +805,7 @@ private slots:
         QCOMPARE(again.typeWireForm->size(), QSize(780, 400));
         QCOMPARE(again.typeTrosForm->findChild<QTableWidget *>(QStringLiteral("tableWidget"))->columnWidth(3), 99);
         QCOMPARE(again.typeTrosForm->size(), QSize(650, 500));
-        QCOMPARE(again.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"))->columnWidth(3), 150);
+        QCOMPARE(again.archiveTaskForm->findChild<QTableView *>(QStringLiteral("tableWidget1"))->columnWidth(3), 150);
         QCOMPARE(again.archiveTaskForm->size(), QSize(800, 450));
         KALIMAR_VERIFY_UI(ui);
     }
@@ -814,10 +815,8 @@ private slots:
         TempWorkDir dir;
         CRecordingUi ui;
         MainWindow w;
-        auto *table = w.archiveTaskForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
-        table->setRowCount(2);
-        table->setItem(1, 3, new QTableWidgetItem(QStringLiteral("после \"ремонта\"; 2-я очередь")));
-        table->setItem(1, 7, new QTableWidgetItem(QStringLiteral("42")));
+        ArchiveWindow::list(w, {{QString(), QString()},
+                                {QStringLiteral("42"), QStringLiteral("после \"ремонта\"; 2-я очередь")}});
 
         w.archiveTaskForm->on_tableWidget1_cellClicked(1, 2);
         QVERIFY(!w.editCommentDBForm->isVisible());
@@ -830,8 +829,8 @@ private slots:
         QCOMPARE(w.editCommentDBForm->commentText, QStringLiteral("после \"ремонта\"; 2-я очередь"));
 
         w.archiveTaskForm->UpdateComment(1, QStringLiteral("новый"));
-        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("новый"));
-        QCOMPARE(table->item(1, 7)->text(), QStringLiteral("42"));
+        QCOMPARE(ArchiveWindow::text(w, 1, 3), QStringLiteral("новый"));
+        QCOMPARE(ArchiveWindow::text(w, 1, 7), QStringLiteral("42"));
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "network/caddlineform.h"
 #include "network/caddstationform.h"
 #include "network/caddsublineform.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -116,6 +118,20 @@ struct Tree : NetworkProgram
     }
 };
 
+// The key pressed on the next message box once it is up (the program's own
+// boxes wait modally), its text kept in *text.
+void pressWhenShown(Qt::Key key, QString *text, int attempts = 200)
+{
+    QTimer::singleShot(20, [key, text, attempts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            QTest::keyClick(box, key);
+        } else if (attempts > 0) {
+            pressWhenShown(key, text, attempts - 1);
+        }
+    });
+}
+
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(24, 27).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -186,7 +202,7 @@ private slots:
         QVERIFY(tw->isHeaderHidden());
         QVERIFY(tw->isColumnHidden(1));
         QCOMPARE(tw->iconSize(), QSize(24, 27));
-        QCOMPARE(tw->topLevelItem(0)->toolTip(0), kNetwork);
+        QCOMPARE(tw->topLevelItem(0)->toolTip(0), Text::toolTip(kNetwork));
         QCOMPARE(tw->topLevelItem(0)->text(1), QStringLiteral("1"));
         QCOMPARE(p.item(QStringLiteral("Восточная"))->text(1), QStringLiteral("3"));
         QCOMPARE(p.item(QStringLiteral("Песчанка-Западная"))->text(1), QStringLiteral("25"));
@@ -447,24 +463,48 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("what");       // the question's second line
         QTest::addColumn<QStringList>("counts"); // STATION, SUBSTATION, LINE, LINESEGMENT
+        QTest::addColumn<QString>("parent");     // selected after it, as if clicked
+        QTest::addColumn<QString>("title");      // of the panel
+        QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QList<int>>("ids");      // station, substation, line, segment after it
+        const QStringList onNetwork = {"Добавить\n эл.сеть", "Удалить\n эл.сеть", "Добавить\n подстанцию",
+                                       "Изменить\n эл.сеть"};
         QTest::newRow("substation") << "Западная" << "Подстанция: Западная (линий: 1, участков: 1)"
-                                    << QStringList({"1", "1", "3", "7"}) << QList<int>{1, 0, 0, 0};
+                                    << QStringList({"1", "1", "3", "7"}) << kNetwork
+                                    << "Информация о электрической сети:" << onNetwork << QList<int>{1, 0, 0, 0};
+        // Lines and segments counted apart.
+        QTest::newRow("substation of three lines") << "Восточная" << "Подстанция: Восточная (линий: 3, участков: 7)"
+                                                   << QStringList({"1", "1", "1", "1"}) << kNetwork
+                                                   << "Информация о электрической сети:" << onNetwork
+                                                   << QList<int>{1, 0, 0, 0};
         QTest::newRow("line") << "Восточная-Северная Трос" << "Линия: Восточная-Северная Трос (участков: 2)"
-                              << QStringList({"1", "2", "3", "6"}) << QList<int>{1, 3, 0, 0};
+                              << QStringList({"1", "2", "3", "6"}) << "Восточная" << "Информация о подстанции"
+                              << QStringList({"Добавить\n подстанцию", "Удалить\n подстанцию", "Добавить\n линию",
+                                              "Изменить\n подстанцию"})
+                              << QList<int>{1, 3, 0, 0};
         QTest::newRow("segment") << "Лесхоз-Северная" << "Участок: Лесхоз-Северная"
-                                 << QStringList({"1", "2", "4", "7"}) << QList<int>{1, 0, 5, 0};
+                                 << QStringList({"1", "2", "4", "7"}) << "Восточная-Северная 110 кВ"
+                                 << "Информация о линии"
+                                 << QStringList({"Добавить\n линию", "Удалить\n линию", "Добавить\n участок",
+                                                 "Изменить\n линию"})
+                                 << QList<int>{1, 3, 5, 0};
     }
     void deletesOfEachLevel()
     {
         QFETCH(QString, name);
         QFETCH(QString, what);
         QFETCH(QStringList, counts);
+        QFETCH(QString, parent);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
         QFETCH(QList<int>, ids);
         Tree p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.tree()->show();
+        // A branch open before the delete stays open.
+        for (QTreeWidgetItem *up = p.item(QStringLiteral("Западная-Южная 330 кВ")); up; up = up->parent())
+            up->setExpanded(true);
         p.click(name);
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
                      QStringLiteral("Вы действительно хотите удалить запись?\n") + what, QMessageBox::Yes);
@@ -473,14 +513,18 @@ private slots:
         QCOMPARE(QStringList({p.count("STATION"), p.count("SUBSTATION"), p.count("LINE"), p.count("LINESEGMENT")}),
                  counts);
         QVERIFY(!p.item(name));
+        // The user goes on at the parent: selected, its branch open, the
+        // panel and the buttons on it.
+        QCOMPARE(p.selected(), parent);
+        for (QTreeWidgetItem *up = p.item(parent); up; up = up->parent())
+            QVERIFY2(up->isExpanded(), qPrintable(up->text(0)));
+        if (QTreeWidgetItem *other = p.item(QStringLiteral("Западная-Южная 330 кВ")))
+            QVERIFY(other->isExpanded());
+        QCOMPARE(p.title(), title);
+        QVERIFY2(p.labels().first().endsWith(QStringLiteral(": ") + parent), qPrintable(p.labels().first()));
+        QCOMPARE(p.buttons(), buttons);
         const CsubstationLineForm *t = p.tree();
         QCOMPARE(QList<int>({t->currentStationId, t->currentSubstationId, t->currentLineId, t->currentSegmentId}), ids);
-        // Nothing selected, nothing described: no "1 2 3 4" headers either.
-        QCOMPARE(p.selected(), QStringLiteral("0 selected"));
-        QVERIFY(!p.table()->isVisible());
-        QCOMPARE(p.table()->columnCount(), 0);
-        QVERIFY(!p.button("editButton")->isEnabled());
-        QVERIFY(!p.button("deleteButton")->isEnabled());
     }
 
     void deletesThatMustNotGo_data()
@@ -504,6 +548,7 @@ private slots:
         QTest::newRow("refused by the server") << "Восточная" << refuse << "critical"
                                                << "ERROR:  линии не удаляются";
         QTest::newRow("answered No") << kNetwork << "" << "question" << "";
+        QTest::newRow("answered No on a segment") << "Лесхоз-Северная" << "" << "question" << "";
     }
     void deletesThatMustNotGo()
     {
@@ -522,10 +567,12 @@ private slots:
         CRecordingUi ui;
         ui.setLenient(kind == QLatin1String("question") ? QMessageBox::No : QMessageBox::Yes);
         p.tree()->show();
+        p.item(QStringLiteral("Западная-Южная 330 кВ"))->setExpanded(true);
         p.click(name);
-        p.item(kNetwork)->setExpanded(true);
         const QList<int> ids = {p.tree()->currentStationId, p.tree()->currentSubstationId, p.tree()->currentLineId,
                                 p.tree()->currentSegmentId};
+        const QStringList open = p.outline(true), labels = p.labels(), buttons = p.buttons(), cells = p.cells();
+        const QString title = p.title();
         p.press("deleteButton");
 
         const QList<CRecordingUi::Call> boxes = ui.boxes();
@@ -538,8 +585,14 @@ private slots:
                      "(SELECT count(*) FROM TASK)")),
                  before);
         QCOMPARE(DataBase.TransactionDepth(), 0);
-        // The tree is rebuilt collapsed; the ids still name the rows that stayed.
-        QVERIFY(p.outline(true).isEmpty());
+        // Nothing went, nothing changes in the view: the open branches, the
+        // selection, the panel and the buttons; the ids name the rows that stayed.
+        QCOMPARE(p.outline(true), open);
+        QCOMPARE(p.selected(), name);
+        QCOMPARE(p.title(), title);
+        QCOMPARE(p.labels(), labels);
+        QCOMPARE(p.cells(), cells);
+        QCOMPARE(p.buttons(), buttons);
         QCOMPARE(QList<int>({p.tree()->currentStationId, p.tree()->currentSubstationId, p.tree()->currentLineId,
                              p.tree()->currentSegmentId}),
                  ids);
@@ -591,6 +644,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("mode");
+        // The show selects the first network: Edit acts on it at once.
+        QTest::newRow("edit, nothing clicked") << "" << "editButton" << "CaddStationForm" << "edit";
         QTest::newRow("add network") << kNetwork << "addButton" << "CaddStationForm" << "add";
         QTest::newRow("edit network") << kNetwork << "editButton" << "CaddStationForm" << "edit";
         QTest::newRow("child of network") << kNetwork << "addSubButton" << "CaddSubstationForm" << "add";
@@ -613,7 +668,8 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.tree()->show();
-        p.click(item);
+        if (!item.isEmpty())
+            p.click(item);
         p.press(button.toLatin1().constData());
         QStringList shown;
         for (QWidget *f : p.w->forms())
@@ -625,6 +681,8 @@ private slots:
                                               {"CaddLineForm", p.w->addLineForm->mode},
                                               {"CaddSublineForm", p.w->addSublineForm->mode}};
         QCOMPARE(modes.value(window), mode);
+        if (window == QLatin1String("CaddStationForm") && mode == QLatin1String("edit"))
+            QCOMPARE(p.child<QLineEdit>(p.w->addStationForm, "substationTextBox")->text(), kNetwork);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -839,33 +897,100 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // After a delete or a rebuild nothing is selected: Edit and Delete do
-    // nothing, even when their slots run.
+    // After a rebuild, or a search that found nothing, nothing is selected:
+    // Edit, Delete and Add-child do nothing, even when their slots run, and
+    // Add offers only a new network (it needs no parent), never an item
+    // under the last click.
+    void nothingSelectedNothingHappens_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("rebuilt") << "rebuild";
+        QTest::newRow("search without a match") << "search";
+    }
     void nothingSelectedNothingHappens()
     {
+        QFETCH(QString, how);
         Tree p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
+        p.tree()->selectionMode = 1;
         p.tree()->show();
         p.click(QStringLiteral("Восточная-Западная 220 кВ"));
         p.press("editButton");
         Tree::pushIn(p.w->addLineForm, "pushButton");
-        p.tree()->UpdateTreeView();
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n линию", "Удалить\n линию", "Добавить\n участок",
+                                           "Изменить\n линию", "Выбрать\nлинию"}));
+        if (how == QLatin1String("rebuild")) {
+            p.tree()->UpdateTreeView();
+            QVERIFY(!p.table()->isVisible());
+            QCOMPARE(p.table()->columnCount(), 0);
+        } else {
+            p.search(QStringLiteral("нет такой"));
+            p.press("pushButton");
+        }
         QCOMPARE(p.selected(), QStringLiteral("0 selected"));
-        QVERIFY(!p.table()->isVisible());
-        QCOMPARE(p.table()->columnCount(), 0);
+        QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть (off)",
+                                           "Добавить\n подстанцию (off)", "Изменить\n эл.сеть (off)"}));
         const QString before = p.counts();
         for (const char *slot : {"on_deleteButton_clicked", "on_editButton_clicked", "on_addSubButton_clicked",
                                  "on_button1_clicked"})
             QVERIFY(QMetaObject::invokeMethod(p.tree(), slot));
-        for (const char *name : {"deleteButton", "editButton", "addSubButton"})
-            QVERIFY2(!p.button(name)->isEnabled(), name);
         QVERIFY(ui.boxes().isEmpty());
         for (QWidget *f : p.w->forms())
             QVERIFY2(!f->isVisible() || f == p.tree(), f->metaObject()->className());
         QCOMPARE(p.counts(), before);
         QCOMPARE(p.w->newTask->chosenLineId, 0);
+
+        p.press("addButton");
+        QVERIFY(p.w->addStationForm->isVisible());
+        QCOMPARE(p.w->addStationForm->mode, QStringLiteral("add"));
+        QVERIFY(!p.w->addLineForm->isVisible());
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Delete acts on what is selected, whatever moved the selection there:
+    // the keys move it without a click.
+    void deleteActsOnTheSelectionTheKeysMoved()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Лесхоз Трос"));
+        p.treeWidget()->setFocus();
+        QTest::keyClick(p.treeWidget(), Qt::Key_Down);
+        QCOMPARE(p.selected(), QStringLiteral("Лесхоз-Северная Трос"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная Трос"),
+                     QMessageBox::Yes);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(name, ';' ORDER BY l_s_id) FROM LINESEGMENT "
+                                               "WHERE l_id = 6")),
+                 QStringLiteral("Восточная-Лесхоз Трос"));
+        QVERIFY(p.item(QStringLiteral("Восточная-Лесхоз Трос")));
+        QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная Трос"));
+    }
+
+    // Enter on the delete question, as the user meets it (the program's own
+    // boxes), answers its default button: «Нет». Nothing goes, nothing moves.
+    void enterOnTheQuestionDeletesNothing()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
+        const QString before = p.counts();
+        const QStringList open = p.outline(true);
+        CUi::setBackend(nullptr);
+        QString asked;
+        pressWhenShown(Qt::Key_Return, &asked);
+        p.press("deleteButton");
+        QCOMPARE(asked, QStringLiteral("Вы действительно хотите удалить запись?\n"
+                                       "Линия: Восточная-Северная 110 кВ (участков: 2)"));
+        QCOMPARE(p.counts(), before);
+        QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная 110 кВ"));
+        QCOMPARE(p.outline(true), open);
     }
 
     // A delete that takes the line of the work pages clears the pages.

@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "network/caddlineform.h"
 #include "network/caddstationform.h"
 #include "network/caddsublineform.h"
@@ -396,6 +397,15 @@ private slots:
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
         Windows::leave(length);
         QCOMPARE(length->styleSheet(), kRed);
+        // Letters are told as such, not as a number out of range.
+        length->setText(QStringLiteral("12,5"));
+        Windows::leave(length);
+        QCOMPARE(length->styleSheet(), kBlack);
+        length->setText(QStringLiteral("12abc"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        Windows::leave(length);
+        QCOMPARE(length->styleSheet(), kRed);
         length->setText(QStringLiteral("12,5"));
         Windows::leave(length);
         QCOMPARE(length->styleSheet(), kBlack);
@@ -418,7 +428,7 @@ private slots:
         length->setText(QString());
         Windows::leave(length);
         QCOMPARE(length->styleSheet(), kBlack);
-        QCOMPARE(ui.boxes().size(), 2);
+        QCOMPARE(ui.boxes().size(), 3);
 
         // No range is enforced on saving: 9 wires are stored as typed.
         wires->setText(QStringLiteral("9"));
@@ -432,7 +442,7 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void segmentNumbersRefusedBeforeSending_data()
+    void segmentNumbersCheckedBeforeSending_data()
     {
         QTest::addColumn<QString>("length");
         QTest::addColumn<QString>("wires");
@@ -450,8 +460,11 @@ private slots:
         QTest::newRow("negative length") << "-5" << "1" << kRangeLength;
         QTest::newRow("zero length") << "0" << "1" << kRangeLength;
         QTest::newRow("too long") << "300,5" << "1" << kRangeLength;
+        // The limits themselves are lengths (no warning: saved).
+        QTest::newRow("shortest") << "0,001" << "1" << "";
+        QTest::newRow("longest") << "300" << "1" << "";
     }
-    void segmentNumbersRefusedBeforeSending()
+    void segmentNumbersCheckedBeforeSending()
     {
         QFETCH(QString, length);
         QFETCH(QString, wires);
@@ -468,6 +481,14 @@ private slots:
         Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
         Windows::edit(f, "lengthTextBox")->setText(length);
         Windows::edit(f, "numberWiresTextBox")->setText(wires);
+        if (warning.isEmpty()) {
+            Windows::save(f);
+            QVERIFY(!f->isVisible());
+            QCOMPARE(TestDb::scalar(QStringLiteral("SELECT length FROM LINESEGMENT WHERE name = 'Новый'")),
+                     Text::normalized(length));
+            KALIMAR_VERIFY_UI(ui);
+            return;
+        }
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
         Windows::save(f);
         QVERIFY(f->isVisible());
@@ -523,7 +544,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("name");
-        for (const char *w : {"station", "substation", "line"})
+        for (const char *w : {"station", "substation", "line", "segment"})
             for (const char *m : {"add", "edit"}) {
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 empty").arg(w, m))) << w << m << "";
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 blanks").arg(w, m))) << w << m << " \t  ";
@@ -551,16 +572,26 @@ private slots:
             p.w->addSubstationForm->mode = mode;
             f = p.w->addSubstationForm;
             field = Windows::edit(f, "substationTextBox");
-        } else {
+        } else if (window == QLatin1String("line")) {
             p.w->addLineForm->mode = mode;
             f = p.w->addLineForm;
+            field = Windows::edit(f, "nameTextBox");
+        } else {
+            t->currentSegmentId = 7;
+            p.w->addSublineForm->mode = mode;
+            f = p.w->addSublineForm;
             field = Windows::edit(f, "nameTextBox");
         }
         const QString sql = QStringLiteral("SELECT (SELECT string_agg(name, ';' ORDER BY id) FROM STATION) || '|' || "
                                            "(SELECT string_agg(name, ';' ORDER BY sbs_id) FROM SUBSTATION) || '|' || "
-                                           "(SELECT string_agg(name, ';' ORDER BY l_id) FROM LINE)");
+                                           "(SELECT string_agg(name, ';' ORDER BY l_id) FROM LINE) || '|' || "
+                                           "(SELECT string_agg(name, ';' ORDER BY l_s_id) FROM LINESEGMENT)");
         const QString before = TestDb::scalar(sql);
         f->show();
+        if (f == p.w->addSublineForm) {
+            Windows::edit(f, "lengthTextBox")->setText(QStringLiteral("5"));
+            Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("1"));
+        }
         field->setText(name);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
         Windows::save(f);

@@ -282,13 +282,20 @@ private slots:
         QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
         QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
         // So is a length outside its range: nothing is written, the iced length stays.
-        for (const char *impossible : {"-3", "0", "301"}) {
+        for (const char *impossible : {"-3", "0", "301", "300,0001"}) {
             ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0.001 до 300"));
             p.type(2, 2, QLatin1String(impossible));
             QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
             QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
             QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
         }
+        // The limits themselves are lengths, with the iced share kept.
+        p.type(2, 2, QStringLiteral("300"));
+        QCOMPARE(stored(lengthOf, 25), QStringLiteral("300"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("150|50"));
+        p.type(2, 2, QStringLiteral("0,001"));
+        QCOMPARE(stored(lengthOf, 25), QStringLiteral("0.001"));
+        QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.0005|50"));
 
         // Wires per phase: whole numbers only.
         const QString countOf = QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = $1");
@@ -381,9 +388,18 @@ private slots:
         QCOMPARE(p.wireBox(0)->currentIndex(), shown);
         QCOMPARE(TestDb::scalar(typeOf), before);
 
-        // The entry it had, picked again, writes nothing; another is written.
+        // The entry it had, picked again through the list, does nothing at
+        // all: no statement, no log row, page 3's X_уд as the user left them.
+        MainWindow *w = p.w.get();
+        w->raschet.Xud = 0.4321;
+        w->settingsTabPage->Set_xud(0);
+        const int logRows = NetworkProgram::logRows().size();
+        const quint64 statements = DataBase.StatementCount();
         p.pickWire(0, before.toInt());
+        QCOMPARE(DataBase.StatementCount(), statements);
+        QCOMPARE(NetworkProgram::logRows().size(), logRows);
         QCOMPARE(TestDb::scalar(typeOf), before);
+        QCOMPARE(w->settingsTabPage->listXud.at(0).xud, 0.4321);
         const int other = p.wireBox(0)->itemData(shown + 1).toInt();
         p.pickWire(0, other);
         QCOMPARE(TestDb::scalar(typeOf), QString::number(other));
@@ -719,6 +735,8 @@ private slots:
         ui.setLenient(QMessageBox::Ok);
         p.conf()->createComment = true;
         p.choose(kEastWest);
+        // The iced length is carried through the rebuilds of the later edits.
+        p.type(0, 8, QStringLiteral("1,234567"));
         p.type(0, 5, QStringLiteral("-0,1234567"));
         p.type(1, 6, QStringLiteral("1234567"));
         p.type(2, 11, QStringLiteral("0.1234567"));
@@ -748,6 +766,7 @@ private slots:
         const QList<ArchiveRow::ArchivedSegment> parts = ArchiveRow::segments(row.l_segment);
         QCOMPARE(parts.size(), 3);
         QCOMPARE(*parts.at(0).T, -0.1234567);
+        QCOMPARE(*parts.at(0).Lgu, 1.234567);
         QCOMPARE(*parts.at(1).Vv, 1234567.0);
         QCOMPARE(*parts.at(2).gamma, 0.1234567);
         QVERIFY2(row.l_segment.contains(QStringLiteral(";-0.1234567;")), qPrintable(row.l_segment));

@@ -18,10 +18,6 @@ const QString kEastNorthCable = QStringLiteral("Восточная-Северн�
 const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
 const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
 
-// The eleven feeding-network fields in the order of the table's columns.
-const char *const kSwitched[] = {"xSys1TextBox", "rSys1TextBox", "uLin1TextBox", "xReak1TextBox", "rZaz1TextBox",
-                                 "xSys2TextBox", "rSys2TextBox", "uLin2TextBox", "xReak2TextBox", "rZaz2TextBox",
-                                 "rUdTextBox"};
 
 // The fields the given melting current closes.
 const char *const kGivenCurrentCloses[] = {"xSys1TextBox", "xSys2TextBox", "rSys1TextBox", "rSys2TextBox",
@@ -33,17 +29,6 @@ struct Page : WorkPages
     QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
     QPushButton *button(const char *name) const { return child<QPushButton>(settings(), name); }
 
-    // "1" for an open field, "0" for a closed one, in kSwitched order, then
-    // "|" and the table shown, "|" and "CalcTransButton2".
-    QString state() const
-    {
-        QString out;
-        for (const char *name : kSwitched)
-            out += field(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-        out += QLatin1Char('|') + QString::number(int(table()->isVisibleTo(settings())));
-        out += QLatin1Char('|') + QString::number(int(button("CalcTransButton2")->isEnabled()));
-        return out;
-    }
 
     void focusIn(QLineEdit *f) const
     {
@@ -131,7 +116,7 @@ private slots:
         p.settings()->schemeCaption = QStringLiteral("Встречное включение фаз");
         p.w->raschet.NameScheme = code;
         p.settings()->SetSwitchTextBox(code, 0);
-        QCOMPARE(p.state(), state);
+        QCOMPARE(p.layout(), state);
         // The label and X_уд are refreshed for every code: no reactance
         // without an alternating-current scheme of the phase wires.
         QCOMPARE(p.settings()->findChild<QLabel *>(QStringLiteral("label28"))->text(),
@@ -184,7 +169,7 @@ private slots:
         p.pair(QStringLiteral("cCombo_AC"), QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"));
         p.settings()->SetSwitchTextBox(QStringLiteral("cCombo_AC"), 0);
         // xSys1 rSys1 uLin1 rZaz1 | rZaz2 | rUd, the table shown.
-        QCOMPARE(p.state(), QStringLiteral("11101000011|1|0"));
+        QCOMPARE(p.layout(), QStringLiteral("11101000011|1|0"));
         // 0.144·lg(900 cm / r) + 0.016 for the phase-to-phase loop (A-B 9 m).
         QCOMPARE(p.xud(), QStringList({"0.42975", "0.42872", "0.43001"}));
         // 0.144·lg(1000 m / r) + 0.016 for the phase-to-earth loop.
@@ -194,19 +179,25 @@ private slots:
         p.pair(QStringLiteral("cCombo_DC"), QStringLiteral("cF_F10"), QStringLiteral("cF_2F11"));
         p.settings()->SetSwitchTextBox(QStringLiteral("cCombo_DC"), 0);
         // xSys1 uLin1 xReak1 | xSys2 uLin2 xReak2, the table hidden.
-        QCOMPARE(p.state(), QStringLiteral("10110101100|0|1"));
+        QCOMPARE(p.layout(), QStringLiteral("10110101100|0|1"));
         QCOMPARE(p.xud(), QStringList({"0.00000", "0.00000", "0.00000"}));
 
-        // Under the given current the table of a scheme changes nothing; a
-        // combined pair still opens the fields of its schemes.
+        // Under the given current every field of a scheme stays closed and
+        // the table follows the scheme; a combined pair still opens the
+        // fields of its schemes, and the next scheme closes them again.
         p.pair(QStringLiteral("cCombo_AC"), QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"));
         p.w->raschet.NameScheme = QStringLiteral("cF_ZY");
         p.check("currentSetCheckBox")->setChecked(true);
-        QCOMPARE(p.state(), QStringLiteral("00000000000|0|0"));
+        // Page 2 shows no scheme: the table as before any scheme.
+        QCOMPARE(p.layout(), QStringLiteral("00000000000|1|0"));
+        p.settings()->SetSwitchTextBox(QStringLiteral("cF_F10"), 0);
+        QCOMPARE(p.layout(), QStringLiteral("00000000000|0|0"));
         p.settings()->SetSwitchTextBox(QStringLiteral("cF_ZY"), 0);
-        QCOMPARE(p.state(), QStringLiteral("00000000000|0|0"));
+        QCOMPARE(p.layout(), QStringLiteral("00000000000|1|0"));
         p.settings()->SetSwitchTextBox(QStringLiteral("cCombo_AC"), 0);
-        QCOMPARE(p.state(), QStringLiteral("01001000011|1|0"));
+        QCOMPARE(p.layout(), QStringLiteral("01001000011|1|0"));
+        p.settings()->SetSwitchTextBox(QStringLiteral("cF_F10"), 0);
+        QCOMPARE(p.layout(), QStringLiteral("00000000000|0|0"));
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -215,10 +206,11 @@ private slots:
         CRecordingUi ui;
         Page p;
         QVERIFY(p.ok());
-        p.chooseLine(kEastWest);
         p.w->clearAllForm();
-        p.w->raschet.NameScheme = QStringLiteral("cF_F10");
-        p.settings()->SetSwitchTextBox(QStringLiteral("cF_F10"), 0);
+        p.chooseLine(kEastWest);
+        p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
+        QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cF_F10"));
         QLineEdit *current = p.field("currentSetFusionTextBox");
         QVERIFY(!current->isEnabled());
 
@@ -235,7 +227,7 @@ private slots:
         QCOMPARE(current->text(), QStringLiteral("0"));
         // The scheme's table closes again what "cF_F10" does not use, and
         // the effective current stays closed without rectifiers.
-        QCOMPARE(p.state(), QStringLiteral("10110000000|0|0"));
+        QCOMPARE(p.layout(), QStringLiteral("10110000000|0|0"));
         QVERIFY(!p.field("currentUPGTextBox")->isEnabled());
         p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), true);
         p.check("currentSetCheckBox")->setChecked(true);
@@ -661,14 +653,14 @@ private slots:
         QVERIFY(p.ok());
         p.chooseLine(kEastWest);
         p.settings()->schemeCaption = QStringLiteral("3-х фазное КЗ");
-        for (const char *name : kSwitched)
+        for (const char *name : WorkPages::kFeedingFields)
             p.field(name)->setText(QStringLiteral("1,5"));
         p.field("Xras1TextBox")->setEnabled(true);
         p.field("Xras1TextBox")->setText(QStringLiteral("2"));
         p.check("CalcWightLoadCheckBox")->setChecked(true);
         p.check("currentSetCheckBox")->setChecked(true);
         p.settings()->clearAllForm();
-        for (const char *name : kSwitched)
+        for (const char *name : WorkPages::kFeedingFields)
             QCOMPARE(p.field(name)->text(), QStringLiteral("0"));
         for (const char *name : {"Xras1TextBox", "Rras2TextBox", "currentUPGTextBox", "currentSetFusionTextBox",
                                  "L_TextBox", "S_TextBox"})

@@ -260,6 +260,20 @@ private slots:
                                              << QStringList{kFails, kShortest, "", ""};
         QTest::newRow("every variant overloads") << "all overload" << QStringList{"41", "42", "43", "44"}
                                                  << QStringList{kFails, kFails, kFails, kFails};
+        // Two segments, the second with one wire against the first's two:
+        // 1700 A is 850 A in each of segment 1's wires (limit 900 A) but all
+        // in segment 2's one wire, above its 1650 A in variant 0 only (1800 A
+        // in the others).
+        QTest::newRow("only the one-wire segment overloads")
+            << "one wire" << QStringList{"42", "43", "44", "45"} << QStringList{kFails, kShortest, "", ""};
+        // A variant too slow for the requirements is never the choice either:
+        // the fastest that meets them is, and with none there is no mark.
+        QTest::newRow("75 minutes beside 50, the others above 60")
+            << "75 and 50" << QStringList{"75", "61", "50", "62"} << QStringList{kFails, kFails, kShortest, kFails};
+        QTest::newRow("every variant above 60 minutes")
+            << "all slow" << QStringList{"71", "72", "73", "74"} << QStringList{kFails, kFails, kFails, kFails};
+        QTest::newRow("60.0 minutes, the others above")
+            << "60.0 alone" << QStringList{"61", "62", "60", "63"} << QStringList{kFails, kFails, kShortest, kFails};
     }
     void automaticMarks()
     {
@@ -267,9 +281,15 @@ private slots:
         QFETCH(QStringList, columnB);
         QFETCH(QStringList, columnD);
         TempWorkDir dir;
-        AutoRun run(1, dir.file(QStringLiteral("auto.xlsx")));
+        AutoRun run(change == "one wire" ? 2 : 1, dir.file(QStringLiteral("auto.xlsx")));
         run.ctx.maxTime = 120.5;
         run.addScheme(QStringLiteral("cF_F10"));
+        // Variant j's longest cycle, in minutes, where a row sets them all.
+        const auto times = [&run](std::initializer_list<double> minutes) {
+            int j = 0;
+            for (double t : minutes)
+                run.variant(0, j++).time[1][0] = t;
+        };
         if (change == "75") {
             run.variant(0, 1).time[0][0] = 75;
         } else if (change == "beyond") {
@@ -303,6 +323,16 @@ private slots:
         } else if (change == "all overload") {
             for (TREZ_PG_POLN &p : run.full)
                 p.legC[0] = 1802;
+        } else if (change == "one wire") {
+            run.lists[0][1].p_count = run.lists[0][3].p_count = 1;
+            for (int j = 0; j < 4; ++j)
+                run.variant(0, j).maxCurrent[1] = j == 0 ? 1650 : 1800;
+        } else if (change == "75 and 50") {
+            times({75, 61, 50, 62});
+        } else if (change == "all slow") {
+            times({71, 72, 73, 74});
+        } else if (change == "60.0 alone") {
+            times({61, 62, 60, 63});
         }
         QVERIFY(run.write().written());
         ReportBook book(run.ctx.path);
@@ -321,11 +351,14 @@ private slots:
                 CHECK_TEXT(book, d, columnD[j], columnD[j] == kShortest ? 4 : 3);
         }
         // The variant's own sheet says why it fails.
-        if (change == "overload" || change == "hot") {
+        if (change == "overload" || change == "hot" || change == "one wire") {
             const QStringList errors = book.textsDown(59, QStringLiteral("A"), QStringLiteral("cF_F10"));
             QCOMPARE(errors.isEmpty(), change == "hot");
-            if (change == "overload")
+            if (change != "hot")
                 QCOMPARE(errors.value(1), kOverCurrent);
+            // Segment 2 alone: segment 1's wires share the current.
+            if (change == "one wire")
+                QCOMPARE(errors.value(0), QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:"));
             QVERIFY(book.textsDown(59, QStringLiteral("J"), QStringLiteral("cF_F10")).isEmpty());
         }
         // A message stands plain in row 11 of its block, and nothing more.

@@ -21,6 +21,8 @@
 #include <QGridLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ResultWindow;
 
 namespace {
@@ -158,7 +160,7 @@ private slots:
         QVERIFY(p.ok());
         CResultForm *f = p.form();
         DcLine line;
-        // Cycles ended by the time limit report SUCCESS.
+        // Cycles ended by the time limit: their ice is not gone.
         line.cfg.presision = 0.01;
         line.cfg.maxTime = 10;
 
@@ -171,21 +173,20 @@ private slots:
         QVERIFY(engine.RasTRp(copy.lin, DcLine::n, copy.pg, &copy.rez, &copy.poln, copy.cfg));
         QStringList expected;
         CRecordingSink::Report last;
-        int number = 0;
-        for (const CRecordingSink::Report &r : sink.reports) {
-            if (r.text == QLatin1String("UPDATE"))
-                last = r;
-            else if (r.text == QLatin1String("SUCCESS"))
-                expected << QStringLiteral("(%1 %2) Время плавки, минут: %3; Ток  плавки, ампер: %4")
-                                .arg(f->linePrefix)
-                                .arg(++number)
-                                .arg(QString::number(std::floor(last.time + 0.5), 'f', 0),
-                                     QString::number(last.current, 'f', 2));
+        for (const CRecordingSink::CycleEnd &end : sink.cycleEnds) {
+            QVERIFY(!end.melted);
+            for (int r = 0; r < end.reportsBefore; ++r)
+                if (sink.reports[r].text == QLatin1String("UPDATE"))
+                    last = sink.reports[r];
+            expected << QStringLiteral("(Цикл %1) Время плавки, минут: Более 10; Ток  плавки, ампер: %2")
+                            .arg(end.item + 1)
+                            .arg(QString::number(last.current, 'f', 2));
         }
         expected << QStringLiteral("---------- Расчет линии окончен ----------");
         const int updates = sink.updates().size();
         QVERIFY2(updates > 2000, qPrintable(QString::number(updates)));
-        QVERIFY(number >= 1);
+        QCOMPARE(sink.cycleEnds.size(), copy.rez.cycles);
+        QVERIFY(copy.rez.cycles >= 2);
 
         PaintCount count;
         for (const char *name : {"textBox1", "textBox2"})
@@ -193,7 +194,7 @@ private slots:
         p.prepare(QStringLiteral("DC"));
         QVERIFY(line.runDC(f));
         QCOMPARE(ResultWindow::lines(f), expected);
-        QCOMPARE(ResultWindow::timeField(f)->text(), QString::number(std::floor(last.time + 0.5), 'f', 0));
+        QCOMPARE(ResultWindow::timeField(f)->text(), QStringLiteral("Более 10"));
         QCOMPARE(ResultWindow::currentField(f)->text(), QString::number(last.current, 'f', 2));
         QVERIFY2(count.paints.value(QStringLiteral("textBox2")) < updates / 20,
                  qPrintable(QString::number(count.paints.value(QStringLiteral("textBox2")))));
@@ -281,11 +282,16 @@ private slots:
         QCOMPARE(list(f)->count(), 2);
         QCOMPARE(buttons(f), QStringLiteral("1101"));
 
-        // Clear starts a new list and count and leaves the rest.
+        // Clear starts a new list, count and fields and leaves the buttons.
+        f->Update(250, 10);
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         f->Clear();
         QCOMPARE(list(f)->count(), 0);
         QCOMPARE(f->resultCount, 0);
-        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QVERIFY(timeField(f)->text().isEmpty());
+        QVERIFY(currentField(f)->text().isEmpty());
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(0, 0, 0);"));
+        QVERIFY(!f->overTime);
         QCOMPARE(buttons(f), QStringLiteral("1101"));
     }
 
@@ -334,6 +340,51 @@ private slots:
         QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         QCOMPARE(lines(f), QStringList{QStringLiteral("(Участок 1) Время плавки более 60 минут")});
+    }
+
+    // The time limit passes for every segment still iced: each is named by
+    // its number in the line, in red, once; a segment that melts later is
+    // listed as melted.
+    void overTimeNamesTheIcedSegments_data()
+    {
+        QTest::addColumn<bool>("afterFirstMelted");
+        QTest::addColumn<QList<int>>("named");
+        QTest::newRow("after segment 2 melted") << true << QList<int>{1};
+        QTest::newRow("before any melted") << false << QList<int>{1, 2};
+    }
+    void overTimeNamesTheIcedSegments()
+    {
+        QFETCH(bool, afterFirstMelted);
+        QFETCH(QList<int>, named);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine probe;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(probe.run(f));
+        const double first = probe.rez.time[1], last = probe.rez.time[0];
+        QVERIFY2(first >= 2 && last > first + 2, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
+
+        AcLine line;
+        line.cfg.maxTime = std::floor(afterFirstMelted ? (first + last) / 2 : first / 2);
+        const QString limit = QString::number(line.cfg.maxTime);
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        const QStringList l = lines(f);
+        QStringList over;
+        for (int segment : named)
+            over << QStringLiteral("(Участок %1) Время плавки более %2 минут").arg(segment).arg(limit);
+        const int at = afterFirstMelted ? 1 : 0;
+        QCOMPARE(l.mid(at, over.size()), over);
+        for (int k = at; k < at + over.size(); ++k)
+            QCOMPARE(list(f)->item(k)->foreground().color(), QColor(255, 0, 0));
+        // Both still melt within the run: each listed once as melted.
+        QCOMPARE(l.size(), over.size() + 3);
+        QVERIFY(l[afterFirstMelted ? 0 : over.size()].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")));
+        QVERIFY2(l[l.size() - 2].startsWith(QStringLiteral("(Участок 1) Время плавки, минут: %1;").arg(qRound(last))),
+                 qPrintable(l[l.size() - 2]));
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
     }
 
     // Segments that melt in the order 3, 1, 2 are listed in that order, each
@@ -395,25 +446,30 @@ private slots:
         QVERIFY(l[1].contains(QStringLiteral("минут: %1;").arg(qRound(line.rez.time[0]))));
     }
 
-    // The interrupt flags the segments the engine left unmelted at their own
-    // positions, whatever order the segments melted in.
+    // The interrupt ends the line: each segment it left iced is listed under
+    // its own number with the current in its own wires, and flagged at its
+    // own position, whatever order the segments melted in.
     void interruptFlagsUnmelted_data()
     {
         QTest::addColumn<int>("successes");  // listed before the press
         QTest::addColumn<QList<int>>("flags");
-        QTest::addColumn<QString>("pressLine");
-        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QStringLiteral("(Участок 1)");
-        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QStringLiteral("(Участок 2)");
+        QTest::addColumn<QList<int>>("listed"); // segments, in the list's order
+        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QList<int>{1, 2};
+        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QList<int>{2, 1};
     }
     void interruptFlagsUnmelted()
     {
         QFETCH(int, successes);
         QFETCH(QList<int>, flags);
-        QFETCH(QString, pressLine);
+        QFETCH(QList<int>, listed);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
         AcLine line;
+        // Segment 2 has two wires a phase before anything melts: half the
+        // current in each.
+        if (successes == 0)
+            line.lin[1].p_count = 2;
         p.w->interruptFlags[5] = 1;
         QVERIFY(f->beginCalculation());
         QVERIFY(p.flagged().isEmpty());
@@ -425,10 +481,23 @@ private slots:
         QVERIFY(press.pressed);
         QCOMPARE(p.flagged(), flags);
         const QStringList l = lines(f);
-        QCOMPARE(l.size(), successes + 2);
-        QVERIFY2(l[successes].startsWith(pressLine + QStringLiteral(" Время плавки, минут: ")), qPrintable(l[successes]));
+        QCOMPARE(l.size(), listed.size() + 1);
+        for (int k = 0; k < listed.size(); ++k) {
+            const int segment = listed[k] - 1;
+            const QString head = QStringLiteral("(Участок %1) Время плавки, минут: ").arg(listed[k]);
+            if (k < successes) {
+                QVERIFY2(l[k].startsWith(head + QString::number(qRound(line.rez.time[segment])) + ';'), qPrintable(l[k]));
+                continue;
+            }
+            // Interrupted at the time shown, with its own last current.
+            QCOMPARE(l[k], head + QStringLiteral("%1; Ток  плавки, ампер: %2")
+                                      .arg(timeField(f)->text())
+                                      .arg(line.rez.current[segment], 0, 'f', 2));
+        }
+        if (successes == 0)
+            QCOMPARE(line.rez.current[1], line.rez.current[0] / 2);
         QCOMPARE(l.last(), kEnd);
-        QCOMPARE(f->resultCount, successes + 1);
+        QCOMPARE(f->resultCount, listed.size());
         if (successes == 1)
             QVERIFY(line.rez.time[1] > 0);
         QCOMPARE(line.rez.time[0], 0.0);
@@ -453,6 +522,13 @@ private slots:
         QCOMPARE(line.rez.time[0][0], -1.0);
         QCOMPARE(line.rez.time[0][1], -1.0);
         QCOMPARE(p.flagged(), (QList<int>{1, 2}));
+        // The interrupted cycle is listed once, at the time it was ended and
+        // not as beyond the limit; the next cycle goes on as cycle 2.
+        const QStringList l = lines(f);
+        QCOMPARE(l.filter(QStringLiteral("(Цикл 1)")).size(), 1);
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; Ток  плавки, ампер: ")), qPrintable(l[0]));
+        QCOMPARE(list(f)->item(0)->foreground().style(), Qt::NoBrush);
+        QVERIFY2(l[1].startsWith(QStringLiteral("(Цикл 2) Время плавки, минут: ")), qPrintable(l[1]));
         // Two zero regimes per list, and nothing else in Report.
         QCOMPARE(Report.listRegim1.size(), 2);
         QCOMPARE(Report.listRegim2.size(), 2);
@@ -506,11 +582,32 @@ private slots:
         // The feeding systems' resistances are not part of the loop.
         QCOMPARE(line.pg[0].Rsys1, 0.0);
         QCOMPARE(line.pg[2].Rsys2, 0.0);
+        // Each pass under its own heading lists its cycles from 1: the
+        // uncontrolled ones ended by the limit of this run, in red; the
+        // controlled ones, run to the settings' maximal time, melted.
         const QStringList l = lines(f);
         QCOMPARE(l.last(), Report.listErrors[1]);
-        QVERIFY2(l.filter(QRegularExpression(QStringLiteral("^\\(Цикл 1\\) Время плавки, минут: \\d+; Ток  плавки, ампер: \\d+\\.\\d\\d$"))).size() == 1,
-                 qPrintable(l.join('|')));
         QCOMPARE(l.count(kEnd), 2);
+        const int cycles = line.rez.cycles;
+        QCOMPARE(Report.listRezPG[1].cycles, cycles);
+        QVERIFY(p.w->configuration->config.maxTime > 3);
+        QCOMPARE(l.size(), 2 * cycles + 5);
+        QCOMPARE(l[0], QStringLiteral("Неуправляемая ВУ:"));
+        QCOMPARE(l[cycles + 1], kEnd);
+        QCOMPARE(l[cycles + 2], QStringLiteral("Управляемая ВУ:"));
+        for (int c = 0; c < cycles; ++c) {
+            const QRegularExpression beyond(QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 3; Ток  плавки, ампер: \\d+\\.\\d\\d$").arg(c + 1));
+            QVERIFY2(beyond.match(l[1 + c]).hasMatch(), qPrintable(l[1 + c]));
+            QCOMPARE(list(f)->item(1 + c)->foreground().color(), QColor(255, 0, 0));
+            // The cycle ends with the step its last ice melted in.
+            const double last = *std::max_element(line.rez.time[c], line.rez.time[c] + line.n);
+            const QString melted = QStringLiteral("(Цикл %1) Время плавки, минут: %2; Ток  плавки, ампер: ")
+                                       .arg(c + 1)
+                                       .arg(qRound(last));
+            QVERIFY2(l[cycles + 3 + c].startsWith(melted), qPrintable(l[cycles + 3 + c] + " / " + melted));
+            QCOMPARE(list(f)->item(cycles + 3 + c)->foreground().style(), Qt::NoBrush);
+        }
+        QCOMPARE(l[2 * cycles + 3], kEnd);
         QVERIFY(!line.p.isEmpty());
         QCOMPARE(line.p.size(), line.q.size());
         // The controlled current: 80 % of the smaller of the steady leg
@@ -519,13 +616,13 @@ private slots:
         QVERIFY(I > 0);
         QVERIFY(EngineTest::near(line.rez.iLoop[0], I, 1e-6));
 
-        // An alternating-current run after it keeps the captions and lists
-        // its segments as such.
+        // An alternating-current run after it lists segments under the
+        // captions of segments.
         AcLine ac;
         p.prepare(QStringLiteral("AC"));
         QVERIFY(ac.run(f));
-        QCOMPARE(caption(f)->text(), QStringLiteral("По циклам:"));
-        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет цикла"));
+        QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
+        QCOMPARE(button(f, 2)->text(), QStringLiteral("Прервать\nрасчет"));
         // Its segment 2 melts first.
         QVERIFY(lines(f).first().startsWith(QStringLiteral("(Участок 2) ")));
     }

@@ -68,6 +68,88 @@ class TestSchemePage : public QObject
 private slots:
     void cleanup() { LoggedInProgram::hideAll(); }
 
+    // Page 3 lays its fields out for the scheme page 2 shows after every
+    // switch between alternating and direct current (a combined pair
+    // among them), with and without a given current, as a fresh choice of
+    // that scheme does; while page 2 shows no scheme (a type just switched,
+    // a new calculation) as before any scheme.
+    void pageThreeFollowsEachSwitch_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("feeding network") << false;
+        QTest::newRow("given current") << true;
+    }
+    void pageThreeFollowsEachSwitch()
+    {
+        QFETCH(bool, given);
+        struct Choice
+        {
+            QString type, scheme, pair;
+        };
+        const QList<Choice> choices = {{kAlternating, QStringLiteral("3-х фазное КЗ"), QString()},
+                                       {kDirect, QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"), QString()},
+                                       {kDirect, kCombined, QStringLiteral("cF_F10+cF_2F11")},
+                                       {kAlternating, QStringLiteral("Однофазное КЗ (фаза-земля) на фазном напряжении"),
+                                        QString()},
+                                       {kDirect, QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"), QString()}};
+        const auto choose = [](WorkPages &p, const Choice &c) {
+            p.pick("typeschemeComboBox", c.type);
+            if (c.pair.isEmpty())
+                p.pick("schemeComboBox", c.scheme);
+            else
+                p.pickPair(c.pair.section(QLatin1Char('+'), 0, 0), c.pair.section(QLatin1Char('+'), 1, 1));
+        };
+        // What a fresh program shows: as it comes up, with the line and no
+        // scheme, and after a fresh choice of each scheme. One program at a
+        // time: the main window is the one mainForm.
+        QString start;
+        {
+            WorkPages p;
+            QVERIFY(p.ok());
+            start = p.pageThree();
+        }
+        const auto fresh = [&](const Choice *c) {
+            WorkPages p;
+            if (!p.ok())
+                return QString();
+            p.chooseLine(kEastWest);
+            if (given)
+                p.giveCurrent(QStringLiteral("700"));
+            if (c)
+                choose(p, *c);
+            return p.pageThree();
+        };
+        const QString none = fresh(nullptr);
+        QVERIFY(none.endsWith(QStringLiteral("Схема: не выбрана")));
+        QStringList chosen;
+        for (const Choice &c : choices)
+            chosen << fresh(&c);
+
+        WorkPages p;
+        QVERIFY(p.ok());
+        p.chooseLine(kEastWest);
+        if (given)
+            p.giveCurrent(QStringLiteral("700"));
+        QCOMPARE(p.pageThree(), none);
+        for (int k = 0; k < choices.size(); ++k) {
+            // Another type: no scheme of it chosen yet.
+            if (k == 0 || choices[k].type != choices[k - 1].type) {
+                p.pick("typeschemeComboBox", choices[k].type);
+                QCOMPARE(p.pageThree(), none);
+            }
+            choose(p, choices[k]);
+            QCOMPARE(p.pageThree(), chosen[k]);
+        }
+        // The short circuit shows the segment table, the rectifier schemes
+        // do not.
+        QCOMPARE(chosen[0].section(QLatin1Char('|'), 1, 1), QStringLiteral("1"));
+        QCOMPARE(chosen[1].section(QLatin1Char('|'), 1, 1), QStringLiteral("0"));
+
+        // "Новый расчет": as the program comes up.
+        p.w->clearAllForm();
+        QCOMPARE(p.pageThree(), start);
+    }
+
     void typesFollowTheLineAndTheRectifierBox()
     {
         CRecordingUi ui;

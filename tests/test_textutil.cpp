@@ -109,6 +109,32 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(Text::normalized(QStringLiteral(" 0,5 ")), QStringLiteral("0.5"));
     }
+
+    // A word longer than 32 characters can be broken every 32 (never
+    // within a surrogate pair); blanks start a new count.
+    void breakableWords()
+    {
+        const QString w32(32, QLatin1Char('w'));
+        const QChar zwsp(0x200B);
+        QCOMPARE(Text::breakableWords(w32 + w32 + QStringLiteral("w ") + w32),
+                 w32 + zwsp + w32 + zwsp + QStringLiteral("w ") + w32);
+        const QString g = QString::fromUcs4(U"\U0001D11E");
+        QCOMPARE(Text::breakableWords(QString(31, QLatin1Char('w')) + g + g),
+                 QString(31, QLatin1Char('w')) + g + zwsp + g);
+        QCOMPARE(Text::breakableWords(QString()), QString());
+    }
+
+    // A tooltip of a name: markup in it escaped, in a paragraph that keeps
+    // its blanks and line breaks; its long words breakable.
+    void toolTips()
+    {
+        QCOMPARE(Text::toolTip(QStringLiteral("<img src=\"/dev/zero\"> & %1\n  Ж")),
+                 QStringLiteral("<p style=\"white-space:pre-wrap\">&lt;img src=&quot;/dev/zero&quot;&gt; &amp; %1\n  Ж</p>"));
+        QCOMPARE(Text::toolTip(QString(33, QLatin1Char('<'))),
+                 QStringLiteral("<p style=\"white-space:pre-wrap\">") + QString(32, QLatin1Char('<')).replace(QLatin1String("<"), QLatin1String("&lt;"))
+                     + QChar(0x200B) + QStringLiteral("&lt;</p>"));
+        QCOMPARE(Text::toolTip(QString()), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextUtil)

@@ -1,14 +1,25 @@
 #include "common/cui.h"
+#include "common/plainlabel.h"
+#include "common/textutil.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/recordingui.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
+
+#include <memory>
 
 // A small form wired the way the program's forms are: it asks, opens files and
 // runs a dialog through the seam only.
@@ -244,6 +255,125 @@ private slots:
 
         result->hide();
         QCOMPARE(CUi::owner(page), page);
+    }
+
+    // The program's own boxes show their text as it stands: a name that
+    // looks like markup is neither drawn as such nor makes Qt read the file
+    // of a picture it names; a long one is wrapped within the screen.
+    void boxTextsArePlainText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture") << QStringLiteral("<img src=\"FIFO\">");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>&amp; %1");
+        QTest::newRow("long") << QString(256, QChar(0x0428));
+    }
+    void boxTextsArePlainText()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        FifoProbe fifo(dir.filePath(QStringLiteral("picture")));
+        QVERIFY(fifo.ok());
+        name.replace(QStringLiteral("FIFO"), dir.filePath(QStringLiteral("picture")));
+        // Qt looks for markup on the first line only.
+        const QString text = QStringLiteral("Линия: ") + name + QStringLiteral("\nУдалить запись?");
+
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        int width = 0;
+        bool fits = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            format = box->textFormat();
+            width = box->width();
+            // Every line within the label: a long word broken too.
+            const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            fits = label->fontMetrics()
+                       .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text())
+                       .width()
+                   <= label->width();
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(CUi::question(nullptr, QStringLiteral("Вопрос"), text), QMessageBox::No);
+        QVERIFY(!fifo.opened());
+        // As read: the zero-width spaces a long word may break at are not seen.
+        QCOMPARE(shown.remove(QChar(0x200B)), text);
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(width <= QGuiApplication::primaryScreen()->availableGeometry().width(),
+                 qPrintable(QStringLiteral("%1 wide").arg(width)));
+        QVERIFY(fits);
+        QVERIFY(!fifo.opened());
+
+        // The buttons and the default as QMessageBox's own functions give them.
+        std::unique_ptr<QMessageBox> box(CUi::messageBox(CUiBackend::Box::Critical, nullptr, QStringLiteral("Ошибка"),
+                                                         name, QMessageBox::Yes | QMessageBox::Cancel));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::Cancel);
+        QCOMPARE(box->defaultButton(), static_cast<QPushButton *>(nullptr));
+        box.reset(CUi::messageBox(CUiBackend::Box::Warning, nullptr, QStringLiteral("Внимание"), name));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        box.reset(CUi::messageBox(CUiBackend::Box::Question, nullptr, QStringLiteral("Вопрос"), name,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QVERIFY(!fifo.opened());
+    }
+
+    // A label of a name: plain text, never wider than its layout gives it;
+    // what does not fit ends in "…" with the whole name as its tooltip, or
+    // with word wrap, breaks within a word too long for it.
+    void plainLabelsShowNamesWithinTheirWindow()
+    {
+        QTemporaryDir dir;
+        FifoProbe fifo(dir.filePath(QStringLiteral("picture")));
+        QVERIFY(fifo.ok());
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *label = new PlainLabel(&window);
+        layout->addWidget(label);
+        window.resize(300, 50);
+        const QString name = QStringLiteral("Линия: <img src=\"%1\"><b>x</b>&amp;").arg(dir.filePath(QStringLiteral("picture")))
+                             + QString(256, QChar(0x0428));
+        label->setText(name);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), name);
+        QVERIFY(label->minimumSizeHint().width() < 50);
+        QCOMPARE(window.width(), 300);
+        QVERIFY(label->elided());
+        const QString shown = label->shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        // As read: the zero-width spaces a long word may break at are not seen.
+        QCOMPARE(QTextDocumentFragment::fromHtml(label->elidedToolTip()).toPlainText().remove(QChar(0x200B)), name);
+
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Text::toolTip(name));
+        QToolTip::hideText();
+        QVERIFY(!fifo.opened());
+
+        // A name that fits is shown whole, without a tooltip.
+        label->setText(QStringLiteral("<b>x</b>"));
+        QVERIFY(!label->elided());
+        QCOMPARE(label->shownText(), QStringLiteral("<b>x</b>"));
+        QVERIFY(label->elidedToolTip().isEmpty());
+
+        label->setWordWrap(true);
+        label->setText(name);
+        QVERIFY(label->hasHeightForWidth());
+        QVERIFY(label->minimumSizeHint().width() < 50);
+        QCOMPARE(label->shownText(), name);
+        QVERIFY(label->elidedToolTip().isEmpty());
+        // The long word takes several lines of the label's width.
+        const int line = label->fontMetrics().height();
+        const int lines = label->heightForWidth(280) / line;
+        const int needed = label->fontMetrics().horizontalAdvance(name) / 280;
+        QVERIFY2(lines >= needed && lines <= needed + 3, qPrintable(QStringLiteral("%1 lines").arg(lines)));
+        QVERIFY(label->sizeHint().width() <= label->fontMetrics().averageCharWidth() * 80 + 10);
+        QVERIFY(!fifo.opened());
     }
 };
 

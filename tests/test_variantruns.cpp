@@ -37,6 +37,7 @@ const QString kAutomatic = QStringLiteral("Автоматический выбо
 const QString kCombined = QStringLiteral("Комбинированная плавка");
 const QString kNormal = QStringLiteral("Нормальные условия охлаждения");
 const QString kWorst = QStringLiteral("Наихудшие условия охлаждения");
+const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
 const QString kNoTransformer1 = CalculationPages::kNoTransformer1;
 const QString kNoTransformer2 = CalculationPages::kNoTransformer2;
 const QString kSupplyTitle = CalculationPages::kSupplyTitle;
@@ -70,19 +71,7 @@ struct Runs : CalculationPages
     {
         line();
         pick("typeschemeComboBox", type);
-        pick("schemeComboBox", kCombined);
-        for (const char *name : {"ComboSchem1", "ComboSchem2"}) {
-            QTableWidget *t = child<QTableWidget>(w->checkComboSPG, name);
-            const QString code = name == QLatin1String("ComboSchem1") ? first : second;
-            for (int r = 0; r < t->rowCount(); ++r) {
-                if (t->item(r, 2)->text() != code)
-                    continue;
-                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
-                                  t->visualRect(t->model()->index(r, 1)).center());
-            }
-        }
-        child<QPushButton>(w->checkComboSPG, "SaveButton")->click();
-        QVERIFY(!w->checkComboSPG->isVisible());
+        pickPair(first, second);
     }
     void transformers()
     {
@@ -201,6 +190,26 @@ private slots:
         QCOMPARE(shown.count(kWorst), 2);
         QVERIFY(shown.indexOf(kNormal) < shown.indexOf(kWorst));
         QCOMPARE(caption(p.result())->text(), QStringLiteral("По циклам:"));
+        // Every pass under its scheme, cooling regime and rectifiers, with
+        // its two cycles numbered from 1; the supply messages in between.
+        QStringList headings, expectedHeadings;
+        int cycle = 0;
+        for (const QString &line : shown) {
+            if (line.startsWith(QStringLiteral("(Цикл "))) {
+                QVERIFY2(line.startsWith(QStringLiteral("(Цикл %1) Время плавки, минут: ").arg(++cycle)), qPrintable(line));
+            } else if (line == kEnd) {
+                QCOMPARE(cycle, 2);
+                cycle = 0;
+            } else if (!Report.listErrors.contains(line)) {
+                headings << line;
+            }
+        }
+        for (const QString &scheme : {f10, f11}) {
+            expectedHeadings << QStringLiteral("Схема плавки: ") + scheme;
+            for (const QString &regime : {kNormal, kWorst})
+                expectedHeadings << regime << QStringLiteral("Неуправляемая ВУ:") << QStringLiteral("Управляемая ВУ:");
+        }
+        QCOMPARE(headings, expectedHeadings);
 
         // The given current is off after the choice, whatever the box says.
         QVERIFY(p.check("currentSetCheckBox")->isChecked());
@@ -419,9 +428,29 @@ private slots:
         QVERIFY(Report.listRezPGAC[0].current[0] != Report.listRezPGAC[1].current[0]);
         // Beyond n the pass's arrays stay zero.
         QCOMPARE(Report.listRezPGAC[0].time[2], 0.0);
-        // The list shows only the second pass.
-        QCOMPARE(lines(p.result()).filter(QStringLiteral("(Участок 1)")).size(), 1);
-        QVERIFY(lines(p.result()).filter(QStringLiteral("Схема плавки")).isEmpty());
+        // Both passes stay in the list, each under its own scheme and with
+        // its segments by their numbers in the line.
+        const QStringList shown = lines(p.result());
+        const int secondPass = shown.indexOf(QStringLiteral("Схема плавки: ") + d2);
+        QCOMPARE(shown.first(), QStringLiteral("Схема плавки: ") + d1);
+        QVERIFY(secondPass > 0);
+        const QStringList passes[2] = {shown.mid(1, secondPass - 1), shown.mid(secondPass + 1)};
+        for (int pass = 0; pass < 2; ++pass) {
+            // Here every segment is still iced at the maximal time; what
+            // melts before the end of the run is listed with its time.
+            for (int k = 0; k < 2; ++k) {
+                const double time = Report.listRezPGAC[pass].time[k];
+                QCOMPARE(passes[pass].count(QStringLiteral("(Участок %1) Время плавки более 120 минут").arg(k + 1)), 1);
+                QCOMPARE(passes[pass].filter(QStringLiteral("(Участок %1) Время плавки, минут: %2;")
+                                                 .arg(k + 1)
+                                                 .arg(qRound(time)))
+                             .size(),
+                         time > 0 ? 1 : 0);
+            }
+            QCOMPARE(passes[pass].last(), kEnd);
+        }
+        QVERIFY(Report.listRezPGAC[0].time[0] > 0);
+        QCOMPARE(caption(p.result())->text(), QStringLiteral("По участкам:"));
 
         // The report: both passes side by side.
         const ReportBook book = p.view();

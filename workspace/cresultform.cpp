@@ -39,6 +39,8 @@ const QString kOpen = QStringLiteral("open");
 const QString kSave = QStringLiteral("save");
 const QString kSegmentPrefix = QStringLiteral("Участок");
 const QString kCyclePrefix = QStringLiteral("Цикл");
+const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
+const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
 const QString kRegimeImpossible = QStringLiteral("Режим невозможен: ");
 
 QString progressLine(const QString &prefix, int number, const QString &time, const QString &current)
@@ -103,15 +105,40 @@ void CResultForm::Clear()
 {
     resultCount = 0;
     ui->listWidget->clear();
+    unmelted.clear();
+    clearFields();
+}
+
+void CResultForm::clearFields()
+{
+    setFieldText(ui->textBox1, QString());
+    setFieldText(ui->textBox2, QString());
+    setTimeColour(kBlack);
+    overTime = false;
+}
+
+void CResultForm::listItems(Items items)
+{
+    segmentItems = items == Items::Segments;
+    linePrefix = segmentItems ? kSegmentPrefix : kCyclePrefix;
+    ui->label3->setText(segmentItems ? QStringLiteral("По участкам:") : QStringLiteral("По циклам:"));
+    ui->button2->setText(segmentItems ? QStringLiteral("Прервать\nрасчет") : QStringLiteral("Прервать\nрасчет цикла"));
 }
 
 void CResultForm::AddToList(const QString &text)
+{
+    addLine(text, false);
+}
+
+void CResultForm::addLine(const QString &text, bool beyondLimit)
 {
     QListWidget *list = ui->listWidget;
     // Measured in the font the window's style sheet gives, also before it
     // was first shown.
     list->ensurePolished();
     auto *item = new QListWidgetItem(text, list);
+    if (beyondLimit)
+        item->setForeground(QColor(255, 0, 0));
     // The list lays out every line again after each new one; a line that
     // keeps its measured size is not measured again (a run of many schemes
     // adds hundreds).
@@ -127,12 +154,7 @@ void CResultForm::OnResult(const QString &message)
         ui->button5->setEnabled(false);
     } else if (message == QLatin1String(CProgressSink::kSuccess)) {
         ++resultCount;
-        // The segments of an alternating-current line melt in any order: the
-        // line names the one that melted by its number in the line, as page 1
-        // and the report do.
-        const int number = successItem >= 0 ? successItem + 1 : resultCount;
-        successItem = -1;
-        AddToList(progressLine(linePrefix, number, ui->textBox1->text(), ui->textBox2->text()));
+        AddToList(progressLine(linePrefix, resultCount, ui->textBox1->text(), ui->textBox2->text()));
     } else if (message == QLatin1String(CProgressSink::kEnd)) {
         ui->button1->setEnabled(true);
         ui->button5->setEnabled(true);
@@ -149,17 +171,58 @@ void CResultForm::Update(double time, double current)
     setFieldText(ui->textBox1, std::isfinite(time) ? QString::number(std::floor(time + 0.5), 'f', 0) : QString());
     if (time > limitTime && !overTime) {
         overTime = true;
-        setTimeColour(QStringLiteral("color: rgb(255, 0, 0);"));
-        AddToList(QStringLiteral("(%1 %2) Время плавки более %3 минут")
-                      .arg(linePrefix)
-                      .arg(resultCount + 1)
-                      .arg(std::isfinite(limitTime) ? QString::number(std::trunc(limitTime), 'f', 0) : QString()));
+        setTimeColour(kRed);
+        listOverTime();
     }
     if (limitTime > time) {
-        setTimeColour(QStringLiteral("color: rgb(0, 0, 0);"));
+        setTimeColour(kBlack);
         overTime = false;
     }
     setFieldText(ui->textBox2, std::isfinite(current) ? QString::number(current, 'f', 2) : QString());
+}
+
+QString CResultForm::limitText() const
+{
+    return std::isfinite(limitTime) ? QString::number(std::trunc(limitTime), 'f', 0) : QString();
+}
+
+void CResultForm::listOverTime()
+{
+    const QString text = QStringLiteral("(%1 %2) Время плавки более %3 минут");
+    // The segments of an alternating-current line melt side by side: the
+    // limit passes for every one still iced, each named by its number in
+    // the line.
+    if (segmentItems && !unmelted.isEmpty()) {
+        for (int segment : qAsConst(unmelted))
+            addLine(text.arg(linePrefix).arg(segment + 1).arg(limitText()), true);
+        return;
+    }
+    const int number = !segmentItems && currentItem >= 0 ? currentItem + 1 : resultCount + 1;
+    addLine(text.arg(linePrefix).arg(number).arg(limitText()), true);
+}
+
+void CResultForm::listMelted(int item)
+{
+    ++resultCount;
+    unmelted.removeAll(item);
+    // The segments of an alternating-current line melt in any order: the
+    // line names the one that melted by its number in the line, as page 1
+    // and the report do.
+    const int number = item >= 0 ? item + 1 : resultCount;
+    AddToList(progressLine(linePrefix, number, ui->textBox1->text(), ui->textBox2->text()));
+}
+
+void CResultForm::listInterrupted()
+{
+    // The interrupt ends the whole line: every segment still iced stops at
+    // the time shown, with the current of its own wires.
+    for (int segment : qAsConst(unmelted)) {
+        const double current = segment < kMaxLineSegments ? segmentCurrent[segment] : 0.0;
+        ++resultCount;
+        AddToList(progressLine(linePrefix, segment + 1, ui->textBox1->text(),
+                               std::isfinite(current) ? QString::number(current, 'f', 2) : QString()));
+    }
+    unmelted.clear();
 }
 
 void CResultForm::setFieldText(QLineEdit *field, const QString &text)
@@ -189,16 +252,50 @@ void CResultForm::onResult(const QString &text, int item)
     if (!start)
         showPendingUpdate();
     currentItem = item;
-    cycleOver = text != QLatin1String(CProgressSink::kStart);
-    if (text == QLatin1String(CProgressSink::kEnd))
+    cycleOver = !start;
+    if (text == QLatin1String(CProgressSink::kSuccess)) {
+        // A cycle is listed where it ends (onCycleEnd), whether or not a
+        // SUCCESS follows.
+        if (segmentItems)
+            listMelted(item);
+        return;
+    }
+    if (text == QLatin1String(CProgressSink::kEnd)) {
         endSeen = true;
-    successItem = segmentItems && text == QLatin1String(CProgressSink::kSuccess) ? item : -1;
+        if (segmentItems && lineInterrupted)
+            listInterrupted();
+    }
     OnResult(text);
+}
+
+void CResultForm::onCycleEnd(int item, bool melted)
+{
+    showPendingUpdate();
+    currentItem = item;
+    cycleOver = true;
+    // A cycle interrupted before its first step ran for no time.
+    const bool stepped = steppedItem == item;
+    QString time = stepped ? ui->textBox1->text() : QStringLiteral("0");
+    const QString current = stepped ? ui->textBox2->text() : QString::number(0.0, 'f', 2);
+    // The time limit (or the most steps a run may take) ended a cycle whose
+    // ice is not gone: no melting time to show.
+    const bool beyondLimit = !melted && !interruptedCycles.contains(item);
+    if (beyondLimit) {
+        time = QStringLiteral("Более ") + limitText();
+        setFieldText(ui->textBox1, time);
+        setTimeColour(kRed);
+        overTime = true;
+    }
+    ++resultCount;
+    addLine(progressLine(linePrefix, item + 1, time, current), beyondLimit);
 }
 
 void CResultForm::onUpdate(double time, double current, int item)
 {
     currentItem = item;
+    steppedItem = item;
+    if (segmentItems && item >= 0 && item < kMaxLineSegments)
+        segmentCurrent[item] = current;
     timeLoop = true;
     cycleOver = false;
     pendingTime = time;
@@ -268,6 +365,10 @@ void CResultForm::startEngineCall()
     cycleOver = false;
     lineInterrupted = false;
     interruptedCycles.clear();
+    unmelted.clear();
+    steppedItem = -1;
+    // Each engine call shows its own values from its first step on.
+    clearFields();
 }
 
 void CResultForm::nothingToReport()
@@ -313,8 +414,7 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
                               double *icePrevent, double *maxCurrent, double *p, double *q, double *s,
                               TConfig config, Ttros tros)
 {
-    linePrefix = kSegmentPrefix;
-    segmentItems = true;
+    listItems(Items::Segments);
     limitTime = config.maxTime;
     segCount = n;
     runLin = lin;
@@ -330,6 +430,9 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
             std::fill(powers, powers + std::max(0, std::min(n, kMaxLineSegments)), 0.0);
 
     startEngineCall();
+    for (int i = 0; i < std::min(n, kMaxLineSegments); ++i)
+        if (lin[i].bg > 0 && lin[i].Lgu > 0)
+            unmelted << i;
     QString error;
     if (!engine.RasCxPG(lin, n, pg, time, temperature, current, icePrevent, maxCurrent, p, q, s, config, tros,
                         &error)) {
@@ -345,8 +448,8 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
 void CResultForm::keepDirectCurrentRun(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln,
                                        const TConfig &config)
 {
+    listItems(Items::Cycles);
     limitTime = config.maxTime;
-    segmentItems = false;
     segCount = n;
     runLin = lin;
     runPG = pg;
@@ -379,9 +482,6 @@ bool CResultForm::directCurrentPass(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TR
 bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config,
                                  QList<double> *p, QList<double> *q, QList<double> *s)
 {
-    ui->button2->setText(QStringLiteral("Прервать\nрасчет цикла"));
-    ui->label3->setText(QStringLiteral("По циклам:"));
-    linePrefix = kCyclePrefix;
     keepDirectCurrentRun(lin, n, pg, rez, poln, config);
     for (QList<double> *series : {p, q, s})
         if (series)
@@ -393,7 +493,9 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     const std::vector<TPG> firstScheme(pg, pg + std::max(0, n));
 
     // Uncontrolled rectifiers first: the current of the controlled run is
-    // chosen from this result.
+    // chosen from this result. Each pass lists its cycles from 1.
+    if (!closed)
+        AddToList(QStringLiteral("Неуправляемая ВУ:"));
     if (!directCurrentPass(lin, n, pg, rez, poln, config) || closed)
         return false;
     for (int i = 0; i < n; ++i)
@@ -405,6 +507,9 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
 
     const double current = CRasPG::UpgCurrent(lin, n, *rez, *poln);
     const TConfig settings = mainForm ? mainForm->configuration->config : config;
+    // The controlled run stops at the maximal time of the settings it is given.
+    limitTime = settings.maxTime;
+    AddToList(QStringLiteral("Управляемая ВУ:"));
     startEngineCall();
     QString error;
     QString supplyMessage;
@@ -456,15 +561,17 @@ void CResultForm::on_button2_clicked()
 {
     showPendingUpdate();
     engine.ResetToLine();
-    // The alternating-current run forgets an interrupt pressed before its
-    // time loop; the direct-current runs end the cycle of the last report,
-    // unless that report already ended it.
-    if (timeLoop)
-        lineInterrupted = true;
-    if (!cycleOver)
+    // What the interrupt ended is listed once the engine has ended it: the
+    // alternating-current run ends the whole line after the step in
+    // progress (it forgets an interrupt pressed before its time loop), the
+    // direct-current runs the cycle of the last report, unless that report
+    // already ended it.
+    if (segmentItems) {
+        if (timeLoop)
+            lineInterrupted = true;
+    } else if (!cycleOver) {
         interruptedCycles.insert(currentItem);
-    AddToList(progressLine(linePrefix, resultCount + 1, ui->textBox1->text(), ui->textBox2->text()));
-    ++resultCount;
+    }
 }
 
 void CResultForm::on_button3_clicked()

@@ -34,8 +34,14 @@ public:
     explicit CResultForm(QWidget *parent = nullptr);
     ~CResultForm() override;
 
-    // A new list and count; fields, colours, captions and buttons stay.
+    // A new run: an empty list and count, empty fields in black; the
+    // captions and buttons stay.
     void Clear();
+    // What a run lists, and the captions and interrupt button that say so:
+    // the segments of the line (alternating current, ground wires) or the
+    // cycles of a direct-current melting.
+    enum class Items { Segments, Cycles };
+    void listItems(Items items);
     void AddToList(const QString &text);
     // Progress texts of the engine: "START", "SUCCESS", "END".
     void OnResult(const QString &message);
@@ -80,6 +86,7 @@ public:
     // The engine's progress sink.
     void onResult(const QString &text, int item) override;
     void onUpdate(double time, double current, int item) override;
+    void onCycleEnd(int item, bool melted) override;
     void afterReport() override;
     QString calculationKind() const override;
 
@@ -128,6 +135,18 @@ private:
 
     void setTimeColour(const QString &styleSheet);
     void setFieldText(QLineEdit *field, const QString &text);
+    // Both fields empty and black: nothing computed yet.
+    void clearFields();
+    // A line of the list; one of a time beyond the limit is red.
+    void addLine(const QString &text, bool beyondLimit);
+    // The maximal time as the lines give it: whole minutes.
+    QString limitText() const;
+    // The line the time limit gives: one per segment of the line still
+    // iced, or the item in progress.
+    void listOverTime();
+    // A segment melted; the segments an interrupt left iced.
+    void listMelted(int item);
+    void listInterrupted();
     CReportContext reportContext(const QString &path) const;
     CReportOutcome writeReport(const CReportContext &context) const;
 
@@ -153,9 +172,15 @@ private:
     bool lineInterrupted = false;
     QSet<int> interruptedCycles;
     // The engine's items are the segments of the line (an alternating-current
-    // run), not cycles; and the segment whose SUCCESS is being listed.
-    bool segmentItems = false;
-    int successItem = -1;
+    // run), not cycles.
+    bool segmentItems = true;
+    // Alternating current: the iced segments not melted yet, in line order,
+    // and the current of each segment's last step.
+    QList<int> unmelted;
+    double segmentCurrent[kMaxLineSegments] = {};
+    // The item of the last step reported: a cycle interrupted at its start
+    // has none of its own.
+    int steppedItem = -1;
 
     Ui::CResultForm *ui;
 };

@@ -39,12 +39,10 @@ const QStringList kGreySchemes = {QStringLiteral("cF_F22"),   QStringLiteral("cF
 // From the ninth direct-current entry on, the schemes of kGreySchemes.
 constexpr int kLastListedEntry = 7;
 
-QString greyToolTip()
-{
-    return QStringLiteral("СПГ, выделенные серым цветом не включены в перечень СПГ, содержащихся в приложениях "
-                          "№3-№5 к \"Требованиям по плавке гололеда на проводах и грозозащитных тросах линий "
-                          "электропередачи\", утв. Приказом Минэнерго России от 19 декабря 2018 г. N 1185.");
-}
+const QString kGreyToolTip =
+    QStringLiteral("СПГ, выделенные серым цветом не включены в перечень СПГ, содержащихся в приложениях "
+                   "№3-№5 к \"Требованиям по плавке гололеда на проводах и грозозащитных тросах линий "
+                   "электропередачи\", утв. Приказом Минэнерго России от 19 декабря 2018 г. N 1185.");
 
 const char kSchemeColumns[] = "SELECT scheme_id, name, description, img, t_sc_id, numPosition FROM SCHEME ";
 
@@ -96,6 +94,7 @@ void CschemeSlipTabPage::clearAllForm()
     ui->schemeComboBox->setCurrentIndex(-1);
     showTowerRow(false);
     clearPicture();
+    mainForm->settingsTabPage->showNoScheme();
 }
 
 void CschemeSlipTabPage::updateChange()
@@ -141,6 +140,13 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
     clearPicture();
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Выбор типа схемы: ") + type);
 
+    // The scheme of the other type goes first: the tower reaction below
+    // hands page 3 the scheme this page shows.
+    QComboBox *box = ui->schemeComboBox;
+    const QSignalBlocker blocker(box);
+    listScheme.clear();
+    box->clear();
+
     if (type != kAlternating) {
         showTowerRow(false);
     } else {
@@ -155,10 +161,6 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
             ui->OporaComboBox->addItem(tower.name, tower.id);
     }
 
-    QComboBox *box = ui->schemeComboBox;
-    const QSignalBlocker blocker(box);
-    listScheme.clear();
-    box->clear();
     pg_result *res = nullptr;
     const int rows = DataBase.Read(QLatin1String(kSchemeColumns)
                                        + QStringLiteral("WHERE t_sc_id = $1 ORDER BY numPosition"),
@@ -179,6 +181,8 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
     }
     CDataBase::Clear(res);
     box->setCurrentIndex(-1);
+    // No scheme of the new type is chosen yet.
+    mainForm->settingsTabPage->showNoScheme();
 }
 
 void CschemeSlipTabPage::on_schemeComboBox_currentIndexChanged(int index)
@@ -227,7 +231,7 @@ void CschemeSlipTabPage::on_schemeComboBox_activated(int index)
 void CschemeSlipTabPage::on_schemeComboBox_highlighted(int index)
 {
     if (ui->typeschemeComboBox->currentText() == kDirect && index > kLastListedEntry)
-        QToolTip::showText(QCursor::pos(), greyToolTip(), ui->schemeComboBox);
+        QToolTip::showText(QCursor::pos(), kGreyToolTip, ui->schemeComboBox);
     else
         QToolTip::hideText();
 }
@@ -242,6 +246,7 @@ void CschemeSlipTabPage::on_UPGCheckBox_stateChanged(int state)
     updateChange();
 
     CsettingsTabPage *settings = mainForm->settingsTabPage;
+    settings->showNoScheme();
     const bool rectifiers = state != Qt::Unchecked;
     settings->SetTextBoxEnabled(QStringLiteral("currentUPGTextBox"), rectifiers);
     if (rectifiers)
@@ -266,7 +271,7 @@ void CschemeSlipTabPage::on_OporaComboBox_currentIndexChanged(int index)
             tower = towers.at(index - 1);
     }
     // X_уд follows the phase distances.
-    mainForm->settingsTabPage->SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+    mainForm->settingsTabPage->followScheme();
 }
 
 void CschemeSlipTabPage::SetScheme(int schemeId)

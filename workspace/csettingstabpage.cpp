@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <initializer_list>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -270,6 +271,63 @@ void CsettingsTabPage::checkValueInRanges(const QString &name, double content, Q
                                + QStringLiteral(", значение: ") + Text::num(content));
 }
 
+QString CsettingsTabPage::fieldName(const QLineEdit *field) const
+{
+    for (const QLabel *label : findChildren<QLabel *>())
+        if (label->buddy() == field) {
+            QString name = label->text().trimmed();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name;
+        }
+    return field->objectName();
+}
+
+bool CsettingsTabPage::fieldsInRange()
+{
+    if (!mainForm->configuration->ranges)
+        return true;
+    struct Checked
+    {
+        QLineEdit *field;
+        const char *key;
+    };
+    // In the page's order, top to bottom, substation 1 first.
+    const Checked fields[] = {
+        {ui->xSys1TextBox, "xSys1"}, {ui->rSys1TextBox, "rSys1"},   {ui->uLin1TextBox, "uLin1"},
+        {ui->xReak1TextBox, "xReak1"}, {ui->rZaz1TextBox, "rZaz1"}, {ui->xSys2TextBox, "xSys2"},
+        {ui->rSys2TextBox, "rSys2"},   {ui->uLin2TextBox, "uLin2"}, {ui->xReak2TextBox, "xReak2"},
+        {ui->rZaz2TextBox, "rZaz2"},   {ui->rUdTextBox, "rUd"},     {ui->L_TextBox, "L_TextBox"},
+        {ui->S_TextBox, "S_TextBox"}};
+    for (const Checked &f : fields) {
+        // A closed field is one the scheme (or the given current) does not
+        // use; the span counts only while its load is asked.
+        const bool span = f.field == ui->L_TextBox || f.field == ui->S_TextBox;
+        if (!f.field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+            continue;
+        const double value = Text::toDouble(f.field->text());
+        double min = 0, max = 0;
+        QString problem;
+        if (mainForm->configurationForm->rangeOf(QLatin1String(f.key), &min, &max)) {
+            if (!(min <= value && value <= max))
+                problem = CconfigurationForm::outOfRangeText(min, max);
+        } else if (!(value > 0)) {
+            problem = QStringLiteral("Число должно быть больше 0");
+        }
+        if (problem.isEmpty())
+            continue;
+        mainForm->SetControl(3);
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(f.field), problem));
+        f.field->setStyleSheet(kRed);
+        focusingRefused = true;
+        f.field->setFocus(Qt::OtherFocusReason);
+        focusingRefused = false;
+        f.field->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
 {
     const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
@@ -277,7 +335,8 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
     // user has neither left the field nor come into it, and its range
     // warning would come again when the user really leaves it.
     const Qt::FocusReason reason = focus ? static_cast<QFocusEvent *>(event)->reason() : Qt::OtherFocusReason;
-    const bool visit = focus && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    const bool visit =
+        focus && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !focusingRefused;
     const NumericField *f = visit ? numericField(watched) : nullptr;
     if (!f)
         return QWidget::eventFilter(watched, event);
@@ -323,7 +382,7 @@ void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
             mainForm->schemeSlipTabPage->GetChecked(QStringLiteral("UPGCheckBox")));
         ui->currentSetFusionTextBox->setText(QStringLiteral("0"));
     }
-    SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+    followScheme();
 }
 
 void CsettingsTabPage::on_CalcWightLoadCheckBox_stateChanged(int state)
@@ -495,9 +554,17 @@ void CsettingsTabPage::Set_xud(int row)
 void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2,
                                      int uLin2, int xReak2, int rZaz2, int rUd, int table)
 {
-    // The given melting current needs none of the feeding network.
-    if (ui->currentSetCheckBox->isChecked())
+    // The given melting current needs none of the feeding network: every
+    // field stays closed (what a combined pair opened before included), and
+    // the table follows the scheme.
+    if (ui->currentSetCheckBox->isChecked()) {
+        for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                                 ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                                 ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+            field->setEnabled(false);
+        showTable(table != 0);
         return;
+    }
     RefundTextBox(xSys1, ui->xSys1TextBox, QStringLiteral("xSys1"));
     RefundTextBox(xSys2, ui->xSys2TextBox, QStringLiteral("xSys2"));
     RefundTextBox(rSys1, ui->rSys1TextBox, QStringLiteral("rSys1"));
@@ -559,6 +626,33 @@ void CsettingsTabPage::SetSwitchTextBox(const QString &code, int pass)
 
     setSchemeLabel();
     recomputeXud(code, pass);
+    ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());
+}
+
+void CsettingsTabPage::followScheme()
+{
+    if (mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty())
+        noSchemeLayout();
+    else
+        SetSwitchTextBox(mainForm->raschet.NameScheme, 0);
+}
+
+void CsettingsTabPage::showNoScheme()
+{
+    schemeCaption.clear();
+    noSchemeLayout();
+}
+
+void CsettingsTabPage::noSchemeLayout()
+{
+    const bool given = ui->currentSetCheckBox->isChecked();
+    // As the page comes up: the texts stay, no default is put in.
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+        field->setEnabled(!given);
+    showTable(true);
+    setSchemeLabel();
     ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());
 }
 

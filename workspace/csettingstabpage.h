@@ -73,14 +73,31 @@ public:
     // The settings' range check of a typed value (a field without a range
     // takes any positive value); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
+    // Before a run, with the setting `ranges` on: every field the run reads
+    // is checked, touched or not (the feeding-network fields the scheme
+    // opened, the span while its load is asked). The first one outside its
+    // range is told with its name and range, turns red and takes the focus
+    // on this page; false then.
+    bool fieldsInRange();
 
     // Rebuilds the segment table and listXud for the line of page 1.
     void updateChange();
     // Opens the fields the scheme code needs and recomputes X_уд; pass 0 or
     // 1 picks the scheme of a combined pair that X_уд is computed for.
     void SetSwitchTextBox(const QString &code, int pass);
+    // Opens (non-zero) or closes (0) the feeding-network fields and shows or
+    // hides the segment table; under a given melting current every field
+    // stays closed and only the table follows.
     void SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1, int rZaz1, int xSys2, int rSys2, int uLin2,
                        int xReak2, int rZaz2, int rUd, int table);
+    // The fields and table of the scheme page 2 shows (SetSwitchTextBox with
+    // the calculation input's code), or with none shown those of no scheme.
+    void followScheme();
+    // Page 2 shows no scheme (another type, the rectifier box, a new line
+    // or calculation): no caption, and the page as before any scheme, every
+    // feeding-network field open (closed under a given current) and the
+    // table shown; X_уд is recomputed when a scheme is chosen.
+    void showNoScheme();
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);
@@ -157,9 +174,10 @@ private:
     // The scheme record every segment of a run gets from the page's fields.
     TPG schemeRecord() const;
     // What both runs of several variants do first: no powers yet, the given
-    // current, the result window cleared and shown, the lists of Report that
-    // both fill emptied, the calculation kind.
-    void beginVariants(const QString &kind);
+    // current, the result window cleared and shown listing cycles or
+    // segments, the lists of Report that both fill emptied, the calculation
+    // kind.
+    void beginVariants(const QString &kind, bool cycles);
     // Segment k of page 1 with its wire data from the segment table.
     TULin segmentRecord(int k) const;
     // False, after telling the user, for more segments than a run holds.
@@ -172,11 +190,18 @@ private:
     // The impedance table of the line's cables for a ground-wire run.
     Ttros groundWireTable();
     QLineEdit *textBox(const QString &name) const;
+    // The name a field's label gives it ("Uлин1,кВ").
+    QString fieldName(const QLineEdit *field) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
+    void noSchemeLayout();
     void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();
+
+    // The focus is being put on a field a run refused: not a visit of the
+    // user's, which would discard the calculator's values.
+    bool focusingRefused = false;
 
     Ui::CsettingsTabPage *ui;
 };

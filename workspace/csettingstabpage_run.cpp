@@ -75,6 +75,13 @@ void CsettingsTabPage::on_SolvButton_clicked()
     CResultForm *result = mainForm->resultForm;
     // A calculation in progress lets the event loop run: a second one would
     // overwrite the records the engine is working on.
+    if (result->calculating())
+        return;
+    // A value outside its range makes the run meaningless: nothing runs, not
+    // even the span load. Without a scheme the run itself says what is
+    // missing.
+    if (!mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty() && !fieldsInRange())
+        return;
     if (!result->beginCalculation())
         return;
     ui->SolvButton->setEnabled(false);
@@ -160,24 +167,26 @@ bool CsettingsTabPage::solved()
 
     bool finished = false;
     const bool upg = schemes->GetChecked(QStringLiteral("UPGCheckBox"));
-    auto showResult = [&](const QString &kind) {
+    auto showResult = [&](const QString &kind, CResultForm::Items items) {
         mainForm->calcKind = kind;
         result->Clear();
+        result->listItems(items);
         result->show();
     };
     if (type == QStringLiteral("Переменный ток") || type == QStringLiteral("Трос")) {
-        showResult(type == QStringLiteral("Трос") ? QStringLiteral("TR") : QStringLiteral("AC"));
+        showResult(type == QStringLiteral("Трос") ? QStringLiteral("TR") : QStringLiteral("AC"),
+                   CResultForm::Items::Segments);
         conf->config.stopAt240 = true;
         finished = result->Calculation(arrULin, n, arrPG, arrTime, arrTemp, arrCurrent, arrIcePrevent, arrMaxCurrent,
                                        arrP, arrQ, arrS, conf->config, tros);
     } else if (type == QStringLiteral("Постоянный ток") && upg) {
         upgRun = true;
-        showResult(QStringLiteral("UP"));
+        showResult(QStringLiteral("UP"), CResultForm::Items::Cycles);
         finished = result->CalculationUPG(arrULin, n, arrPG, &rezPG, &rezPGPoln, conf->config, &result->powerP,
                                           &result->powerQ, &result->powerS);
     } else if (type == QStringLiteral("Постоянный ток")) {
         upgRun = false;
-        showResult(QStringLiteral("DC"));
+        showResult(QStringLiteral("DC"), CResultForm::Items::Cycles);
         finished = result->CalculationDC(arrULin, n, arrPG, &rezPG, &rezPGPoln, conf->config);
     }
 

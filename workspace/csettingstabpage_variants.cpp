@@ -38,7 +38,7 @@ const CoolingRegime kRegimes[2] = {
 
 } // namespace
 
-void CsettingsTabPage::beginVariants(const QString &kind)
+void CsettingsTabPage::beginVariants(const QString &kind, bool cycles)
 {
     rezPG.pMax = 0;
     rezPG.pSteady = 0;
@@ -46,6 +46,7 @@ void CsettingsTabPage::beginVariants(const QString &kind)
     upgRun = false;
     CResultForm *result = mainForm->resultForm;
     result->Clear();
+    result->listItems(cycles ? CResultForm::Items::Cycles : CResultForm::Items::Segments);
     result->show();
     Report.listTULin.clear();
     Report.listNames.clear();
@@ -72,7 +73,7 @@ bool CsettingsTabPage::Solved_Auto()
     if (!segmentsFit(n))
         return false;
 
-    beginVariants(QStringLiteral("AUTO"));
+    beginVariants(QStringLiteral("AUTO"), true);
     Report.listRegim1.clear();
     Report.listRegim2.clear();
 
@@ -166,7 +167,7 @@ bool CsettingsTabPage::Solved_Combo()
     if (!message.isEmpty())
         CUi::warning(this, QStringLiteral("Внимание"), message);
 
-    beginVariants(QStringLiteral("COMBO"));
+    beginVariants(QStringLiteral("COMBO"), !alternating);
     Report.listRezPGAC.clear();
 
     if (alternating)
@@ -180,6 +181,9 @@ bool CsettingsTabPage::Solved_Combo()
             result->AddToList(
                 QStringLiteral("Схема плавки: %1 + %2").arg(raschet.scheme1.description, raschet.scheme2.description));
         } else {
+            // Both passes stay in the list, each under its own scheme.
+            result->AddToList(QStringLiteral("Схема плавки: %1")
+                                  .arg((pass == 0 ? raschet.scheme1 : raschet.scheme2).description));
             // The fields and X_уд of this pass's scheme.
             SetSwitchTextBox(QStringLiteral("cCombo_AC"), pass);
         }
@@ -194,8 +198,6 @@ bool CsettingsTabPage::Solved_Combo()
         }
 
         if (alternating) {
-            result->Clear();
-            result->show();
             if (!result->Calculation(arrULin, n, arrPG, arrTime, arrTemp, arrCurrent, arrIcePrevent, arrMaxCurrent,
                                      arrP, arrQ, arrS, conf->config, Ttros())
                 || result->stopped()) {

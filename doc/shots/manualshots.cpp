@@ -13,6 +13,7 @@
 #include "doc/shots/sheetpicture.h"
 
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "reports/cseriestabpage.h"
 #include "shell/mainwindow.h"
@@ -396,7 +397,7 @@ struct SheetShot
     int columns = 40;
 };
 
-void runAndKeepReport(const QList<SheetShot> &sheets)
+void runAndKeepReport(const QList<SheetShot> &sheets, const QString &resultShot = QString())
 {
     QWidget *params = w->settingsTabPage;
     const int opened = ui.opened.size();
@@ -410,7 +411,22 @@ void runAndKeepReport(const QList<SheetShot> &sheets)
     const QString path = ui.opened.last().toLocalFile();
     for (const SheetShot &s : sheets)
         saveSheet(path, s.sheet, s.shot, s.rows, s.columns);
+    if (!resultShot.isEmpty())
+        save(result, resultShot);
     click(result, QStringLiteral("Закрыть"));
+}
+
+// The sample's rectifiers melt from 35 kV buses, above the shipped range of
+// the melting voltage: the range is widened as a utility with such buses
+// does in "Диапазоны", so the check before a run lets the sample through.
+void widenMeltingVoltage()
+{
+    QString error;
+    if (DataBase.SendSqlQuery(QStringLiteral("UPDATE RANGES SET maxZnach = 40 WHERE sname IN ('uLin1', 'uLin2')"),
+                              error)
+        != 1)
+        fail(QStringLiteral("cannot widen the melting voltage's range: %1").arg(error));
+    w->configuration->loadRanges();
 }
 
 // The row of a chooser's table that shows this scheme description.
@@ -497,6 +513,7 @@ void otherReports()
 {
     QWidget *scheme = w->schemeSlipTabPage;
     QWidget *params = w->settingsTabPage;
+    widenMeltingVoltage();
 
     chooseLine(QStringLiteral("Восточная-Северная Трос"));
     typeIce({QStringLiteral("12"), QStringLiteral("18.5")});
@@ -557,9 +574,10 @@ void otherReports()
             save(w, QStringLiteral("page3-dc"));
             // The rows below the supply regime are those of the report without it.
             runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-up"), 30},
-                              {QStringLiteral("Таблица"), QStringLiteral("report-up-table"), 20}});
+                              {QStringLiteral("Таблица"), QStringLiteral("report-up-table"), 20}},
+                             QStringLiteral("result-window-up"));
         } else {
-            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-dc")}});
+            runAndKeepReport({{QStringLiteral("Отчет"), QStringLiteral("report-dc")}}, QStringLiteral("result-window-dc"));
         }
     }
 }
@@ -586,13 +604,13 @@ void archive()
     QSet<QWidget *> before = shown();
     click(w, QStringLiteral("Архив расчетов"));
     QWidget *archive = appeared(before);
-    auto *table = child<QTableWidget>(archive, "tableWidget1");
-    if (table->rowCount() == 0)
+    auto *table = child<QTableView>(archive, "tableWidget1");
+    if (table->model()->rowCount() == 0)
         fail(QStringLiteral("the archive lists no calculation"));
     save(archive, QStringLiteral("archive"));
     int comment = -1;
-    for (int c = 0; c < table->columnCount(); ++c)
-        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == QStringLiteral("Комментарий"))
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Комментарий"))
             comment = c;
     if (comment >= 0) {
         before = shown();

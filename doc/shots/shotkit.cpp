@@ -169,10 +169,11 @@ void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     settle();
 }
 
-void clickCell(QTableWidget *table, int row, int column)
+void clickCell(QTableView *table, int row, int column)
 {
-    table->scrollToItem(table->item(row, column));
-    const QRect r = table->visualRect(table->model()->index(row, column));
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    const QRect r = table->visualRect(index);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
     settle();
 }

@@ -50,7 +50,7 @@ QAction *action(QWidget *root, const char *name);
 // Trees and tables clicked where the user clicks them.
 QTreeWidgetItem *item(QTreeWidget *tree, const QString &text);
 void clickItem(QTreeWidget *tree, QTreeWidgetItem *item);
-void clickCell(QTableWidget *table, int row, int column);
+void clickCell(QTableView *table, int row, int column);
 // The first table of a window that is shown (on the current tab).
 QTableWidget *visibleTable(QWidget *window);
 // A combo box's entry chosen as a user does.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "archive/archivelistmodel.h"
 #include "archive/buttondelegate.h"
 #include "archive/carchivetaskform.h"
 #include "shell/mainwindow.h"
 #include "tests/support/testdb.h"
 
-#include <QTableWidget>
+#include <QBrush>
+#include <QTableView>
 #include <QtTest>
 
 // The archive window of a program after a login: archived calculations
@@ -20,9 +22,23 @@ template <class T> T *child(const MainWindow &w, const char *name)
     return widget;
 }
 
-inline QTableWidget *table(const MainWindow &w)
+inline QTableView *table(const MainWindow &w)
 {
-    return child<QTableWidget>(w, "tableWidget1");
+    return child<QTableView>(w, "tableWidget1");
+}
+
+// The rows behind the list.
+inline ArchiveListModel *rows(const MainWindow &w)
+{
+    auto *model = qobject_cast<ArchiveListModel *>(table(w)->model());
+    if (!model)
+        qFatal("the archive list has no rows of its own");
+    return model;
+}
+
+inline int rowCount(const MainWindow &w)
+{
+    return rows(w)->rowCount();
 }
 
 // A calculation of that line and scheme, saved at date ("yyyy-MM-dd ..."),
@@ -40,14 +56,51 @@ inline QString addTask(int lineId, int schemeId, const QString &date, const QStr
         {QString::number(lineId), segments, QString::number(schemeId), path, date, opory, comment});
 }
 
-// The texts of one column, row by row (a missing cell reads "<none>").
+// The text a cell shows; "<none>" for a cell that shows none.
+inline QString text(const MainWindow &w, int row, int column)
+{
+    const QVariant shown = rows(w)->index(row, column).data(Qt::DisplayRole);
+    return shown.isValid() ? shown.toString() : QStringLiteral("<none>");
+}
+
+// The texts of one column, row by row.
 inline QStringList column(const MainWindow &w, int c)
 {
     QStringList out;
-    const QTableWidget *t = table(w);
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"));
+    for (int r = 0; r < rowCount(w); ++r)
+        out << text(w, r, c);
     return out;
+}
+
+// The box of column 0 of a row, and ticking it as its item did.
+inline Qt::CheckState tickOf(const MainWindow &w, int row)
+{
+    return Qt::CheckState(rows(w)->index(row, 0).data(Qt::CheckStateRole).toInt());
+}
+inline void setTick(const MainWindow &w, int row, Qt::CheckState state)
+{
+    if (!rows(w)->setData(rows(w)->index(row, 0), state, Qt::CheckStateRole))
+        qFatal("no box in row %d", row);
+}
+
+// The background a cell is painted with (Qt::NoBrush when none).
+inline QBrush background(const MainWindow &w, int row, int column)
+{
+    return rows(w)->index(row, column).data(Qt::BackgroundRole).value<QBrush>();
+}
+
+// Rows put straight into the list, without the database: each a task id
+// (column 7) and a comment (column 3).
+inline void list(const MainWindow &w, const QList<QPair<QString, QString>> &taskIdAndComment)
+{
+    QVector<ArchiveListModel::Row> planted;
+    for (const auto &row : taskIdAndComment) {
+        ArchiveListModel::Row r;
+        r.taskId = row.first;
+        r.comment = row.second;
+        planted << r;
+    }
+    rows(w)->setRows(planted);
 }
 
 // The names of the values the two buttons of a row carry: the path and the
@@ -63,28 +116,27 @@ inline const char *const kTaskIdProperty = "task_id";
 class CellButton
 {
 public:
-    CellButton(QTableWidget *table, int row, int column) : table(table), row(row), column(column) {}
+    CellButton(QTableView *table, int row, int column) : table(table), row(row), column(column) {}
 
     QString text() const
     {
         const auto *d = qobject_cast<const CButtonDelegate *>(table->itemDelegateForColumn(column));
-        return d && row >= 0 && row < table->rowCount() ? d->text() : QString();
+        return d && row >= 0 && row < table->model()->rowCount() ? d->text() : QString();
     }
     QVariant property(const char *name) const
     {
-        const QTableWidgetItem *i = table->item(row, valueColumn());
-        return i && qstrcmp(name, propertyName()) == 0 ? QVariant(i->text()) : QVariant();
+        const QModelIndex value = table->model()->index(row, valueColumn());
+        return value.isValid() && qstrcmp(name, propertyName()) == 0 ? value.data() : QVariant();
     }
     void setProperty(const char *name, const QString &value) const
     {
-        QTableWidgetItem *i = table->item(row, valueColumn());
-        if (!i || qstrcmp(name, propertyName()) != 0)
+        if (qstrcmp(name, propertyName()) != 0
+            || !table->model()->setData(table->model()->index(row, valueColumn()), value))
             qFatal("no button property %s in column %d", name, column);
-        i->setText(value);
     }
     void click() const
     {
-        if (row < 0 || row >= table->rowCount())
+        if (row < 0 || row >= table->model()->rowCount())
             qFatal("no button in row %d", row);
         const QModelIndex index = table->model()->index(row, column);
         table->scrollTo(index);
@@ -99,7 +151,7 @@ private:
         return column == 5 ? kPathProperty : kTaskIdProperty;
     }
 
-    QTableWidget *table;
+    QTableView *table;
     int row, column;
 };
 

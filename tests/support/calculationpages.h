@@ -36,6 +36,15 @@ struct CalculationPages : WorkPages
 
     CRecordingUi ui;
 
+    // The runs here are about the runs: the feeding values of their fixtures
+    // (a few kV for direct current) lie outside the shipped ranges, whose
+    // check before a run has tests of its own.
+    CalculationPages()
+    {
+        if (ok())
+            conf()->ranges = false;
+    }
+
     CResultForm *result() const { return w->resultForm; }
     QCheckBox *check(const char *name) const { return child<QCheckBox>(settings(), name); }
     QTableWidget *segments() const { return child<QTableWidget>(w->newTask, "sublineTableWidget"); }

@@ -31,11 +31,20 @@ public:
     void interruptAt(int k) { interruptReport = k; }
     void closeAt(int k) { closeReport = k; }
 
+    // How a direct-current cycle ended, and after how many reports.
+    struct CycleEnd
+    {
+        int item = -1;
+        bool melted = false;
+        int reportsBefore = 0;
+    };
+
     void onResult(const QString &text, int item) override { reports.append({text, item, 0, 0}); }
     void onUpdate(double time, double current, int item) override
     {
         reports.append({QStringLiteral("UPDATE"), item, time, current});
     }
+    void onCycleEnd(int item, bool melted) override { cycleEnds.append({item, melted, int(reports.size())}); }
     void afterReport() override
     {
         ++passes;
@@ -76,6 +85,7 @@ public:
     }
 
     QList<Report> reports;
+    QList<CycleEnd> cycleEnds;
     int passes = 0;         // event-loop passes given after reports
 
 private:

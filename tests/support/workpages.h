@@ -5,11 +5,15 @@
 #include "task/cnewtask.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/testdb.h"
+#include "workspace/ccheckcombospg.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -19,6 +23,12 @@
 struct WorkPages : LoggedInProgram
 {
     WorkPages() : LoggedInProgram(tUser()) {}
+
+    // The eleven feeding-network fields of page 3 in the order of the
+    // scheme field table's columns.
+    static constexpr const char *kFeedingFields[] = {"xSys1TextBox", "rSys1TextBox", "uLin1TextBox", "xReak1TextBox",
+                                                     "rZaz1TextBox", "xSys2TextBox", "rSys2TextBox", "uLin2TextBox",
+                                                     "xReak2TextBox", "rZaz2TextBox", "rUdTextBox"};
 
     CschemeSlipTabPage *scheme() const { return w->schemeSlipTabPage; }
     CsettingsTabPage *settings() const { return w->settingsTabPage; }
@@ -55,6 +65,51 @@ struct WorkPages : LoggedInProgram
         QVERIFY2(index >= 0, qPrintable(text));
         b->setCurrentIndex(index);
         emit b->activated(index);
+    }
+
+    // Page 3 as a scheme lays it out: "1" for an open field, "0" for a
+    // closed one, in kFeedingFields order, then "|" and the segment table
+    // shown, "|" and "CalcTransButton2" enabled.
+    QString layout() const
+    {
+        QString out;
+        for (const char *name : kFeedingFields)
+            out += field(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        out += QLatin1Char('|') + QString::number(int(table()->isVisibleTo(settings())));
+        out += QLatin1Char('|')
+               + QString::number(int(child<QPushButton>(settings(), "CalcTransButton2")->isEnabled()));
+        return out;
+    }
+    // The layout with the given-current field and the scheme's caption.
+    QString pageThree() const
+    {
+        return layout() + QLatin1Char('|')
+               + QString::number(int(field("currentSetFusionTextBox")->isEnabled())) + QLatin1Char('|')
+               + child<QLabel>(settings(), "label28")->text();
+    }
+    void giveCurrent(const QString &amperes) const
+    {
+        child<QCheckBox>(settings(), "currentSetCheckBox")->setChecked(true);
+        field("currentSetFusionTextBox")->setText(amperes);
+    }
+
+    // "Комбинированная плавка" of the type page 2 shows, with this pair (by
+    // code) clicked in the chooser and saved.
+    void pickPair(const QString &first, const QString &second)
+    {
+        pick("schemeComboBox", QStringLiteral("Комбинированная плавка"));
+        for (const char *name : {"ComboSchem1", "ComboSchem2"}) {
+            QTableWidget *t = child<QTableWidget>(w->checkComboSPG, name);
+            const QString code = name == QLatin1String("ComboSchem1") ? first : second;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (t->item(r, 2)->text() != code)
+                    continue;
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                  t->visualRect(t->model()->index(r, 1)).center());
+            }
+        }
+        child<QPushButton>(w->checkComboSPG, "SaveButton")->click();
+        QVERIFY(!w->checkComboSPG->isVisible());
     }
 
     // Column 4 (X_уд) of every row.
