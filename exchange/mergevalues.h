@@ -28,10 +28,11 @@ inline QString nullable(const QString &v)
     return v.isEmpty() ? QString() : v;
 }
 
-// A text of the file as a result line quotes it: a long one cut short.
+// A text of the file as a result line quotes it: one longer than any
+// column of the tables (a name of 10 000 characters) cut short.
 inline QString shown(const QString &v)
 {
-    constexpr int kMost = 60;
+    constexpr int kMost = 300;
     return v.size() > kMost ? v.left(kMost) + QChar(0x2026) : v;
 }
 

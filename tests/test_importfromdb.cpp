@@ -443,7 +443,8 @@ private slots:
 
         // A network the column cannot hold takes everything below it.
         for (const int n : {257, 10000}) {
-            const QString name = QString(60, QChar(0x416)) + QChar(0x2026);
+            // Longer than any column: cut to 300 characters.
+            const QString name = n > 300 ? QString(300, QChar(0x416)) + QChar(0x2026) : QString(n, QChar(0x416));
             QStringList lines = {QStringLiteral("сеть «%1» (значение длиннее, чем вмещает столбец: value too long "
                                                 "for type character varying(256))")
                                      .arg(name),
@@ -474,7 +475,7 @@ private slots:
             << "substation:10000"
             << QStringList({QStringLiteral("подстанция «%1» (значение длиннее, чем вмещает столбец: value too long "
                                            "for type character varying(300))")
-                                .arg(QString(60, QChar(0x416)) + QChar(0x2026)),
+                                .arg(QString(300, QChar(0x416)) + QChar(0x2026)),
                             QStringLiteral("линия «%1» (не перенесена ее подстанция)").arg(line4),
                             QStringLiteral("линия «Восточная-Северная 110 кВ» (не перенесена ее подстанция)"),
                             QStringLiteral("линия «Восточная-Северная Трос» (не перенесена ее подстанция)"),

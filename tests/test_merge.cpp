@@ -468,7 +468,7 @@ private slots:
         QVERIFY2(run.run(), qPrintable(run.error()));
         // Below the steps' lines, what could not come over.
         // Every element that did not arrive is named with its reason.
-        const QString long256 = QString(60, QChar(0x416)) + QChar(0x2026);
+        const QString long260 = QString(260, QChar(0x416)), long300 = QString(300, QChar(0x416));
         const QHash<QString, QStringList> notCarried = {
             {"empty numbers: not counted, and what hangs on them skipped",
              {"Не перенесено: тип провода «Пустой» (поле sal «» не является конечным числом)",
@@ -481,7 +481,7 @@ private slots:
               "Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
               "Не перенесено записей: 2"}},
             {"a refused insert among new rows",
-             {"Не перенесено: класс провода «" + long256
+             {"Не перенесено: класс провода «" + long260
                   + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(250))",
               "Не перенесено: марка провода «N» (не перенесен ее класс провода)", "Не перенесено записей: 2"}},
             {"not a finite number",
@@ -492,7 +492,7 @@ private slots:
               "числом)",
               "Не перенесено записей: 4"}},
             {"a station that fails takes what hangs on it",
-             {"Не перенесено: сеть «" + long256
+             {"Не перенесено: сеть «" + long300
                   + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(256))",
               "Не перенесено: подстанция «Новая ПС» (не перенесена ее сеть)",
               "Не перенесено: линия «Новая линия» (не перенесена ее подстанция)",
