@@ -104,6 +104,7 @@ private:
             QDir(dir.path()).mkpath(QStringLiteral("k3"));
             const QString path = dir.file(QStringLiteral("k3/Kalimar.db"));
             const QString error = OdbcStandIn::run(path, OdbcStandIn::fixture() + extra);
+            // Only why: every caller compares the error returned with none.
             if (!error.isEmpty())
                 qWarning("source not built: %s", qPrintable(error));
             field("databaseNameText")->setText(path);
