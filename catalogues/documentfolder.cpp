@@ -1,6 +1,7 @@
 #include "catalogues/documentfolder.h"
 
 #include "catalogues/cataloguetable.h"
+#include "common/regularfile.h"
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
 
@@ -62,10 +63,12 @@ bool usedByOther(const QString &fileName, const QString &id, QString *error)
 
 bool copyIn(const QString &source, const QString &fileName)
 {
-    if (!isBareName(fileName) || !QFileInfo(folder()).isDir() || !QFileInfo(source).isFile())
+    if (!isBareName(fileName) || !QFileInfo(folder()).isDir())
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: a FIFO or a device
+    // chosen in the dialog would never answer or never end.
+    QFile in;
+    if (RegularFile::open(source, &in) != RegularFile::Read)
         return false;
     return WholeFile::save(target(fileName), [&in](QIODevice *out) {
         char buffer[64 * 1024];

@@ -9,20 +9,58 @@
 
 namespace RegularFile {
 
+namespace {
+
+// The descriptor of a regular file at path, or -1 with the outcome. O_NONBLOCK
+// keeps a FIFO without a writer from waiting: it is then refused as not a
+// regular file. O_NOFOLLOW refuses a link (ELOOP).
+int openRegular(const QString &path, Links links, struct stat *st, Outcome *outcome)
+{
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == NoLinks ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        *outcome = errno == ELOOP ? Refused : NotOpened;
+        return -1;
+    }
+    *outcome = Read;
+    if (::fstat(fd, st) != 0)
+        *outcome = NotOpened;
+    else if (!S_ISREG(st->st_mode))
+        *outcome = Refused;
+    if (*outcome == Read)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+Outcome open(const QString &path, QFile *file, Links links)
+{
+    struct stat st;
+    Outcome outcome = Read;
+    const int fd = openRegular(path, links, &st, &outcome);
+    if (fd < 0)
+        return outcome;
+    // Reads of a regular file do not wait; the flag goes all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file->setFileName(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return NotOpened;
+    }
+    return Read;
+}
+
 Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links links)
 {
     bytes->clear();
-    // O_NONBLOCK keeps a FIFO without a writer from waiting: it is then
-    // refused as not a regular file. O_NOFOLLOW refuses a link (ELOOP).
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == NoLinks ? O_NOFOLLOW : 0);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        return errno == ELOOP ? Refused : NotOpened;
     struct stat st;
     Outcome outcome = Read;
-    if (::fstat(fd, &st) != 0)
-        outcome = NotOpened;
-    else if (!S_ISREG(st.st_mode) || st.st_size > maxBytes)
+    const int fd = openRegular(path, links, &st, &outcome);
+    if (fd < 0)
+        return outcome;
+    if (st.st_size > maxBytes)
         outcome = Refused;
     if (outcome == Read) {
         // One byte more than allowed tells a file that grew meanwhile.

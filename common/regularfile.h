@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 // Reading a file whole without trusting what stands at its path: a FIFO
 // would block for ever, a device (/dev/zero) never ends, and a huge file
 // would take the memory. Only a regular file of at most a given size is read.
@@ -20,5 +22,10 @@ enum Links { FollowLinks, NoLinks };
 // a file that grows past maxBytes while it is read is refused too.
 // maxBytes stays below 2 GiB.
 Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links links = FollowLinks);
+
+// The file at path opened in *file for reading as a stream (nothing of it
+// read yet), with the same checks: never waits on a FIFO, and only a
+// regular file is opened. The caller bounds what it reads.
+Outcome open(const QString &path, QFile *file, Links links = FollowLinks);
 
 } // namespace RegularFile

@@ -1,5 +1,8 @@
 #include "common/wholefile.h"
 
+#include "common/systemerror.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -12,15 +15,41 @@ namespace WholeFile {
 
 namespace {
 
-// A write cut short (the disk filled in the middle of it) leaves "Unknown
-// error" as the file's reason: one more byte into the file, which is thrown
-// away anyway, gives the system's own.
-QString reasonOf(QSaveFile &file)
+// Why a write to file failed. A write cut short (the disk filled in the
+// middle of it) leaves Qt without words ("Unknown error"); errno has them
+// only until the next call to the system.
+QString reasonOf(const QFileDevice &file, int savedErrno)
 {
-    if (file.error() != QFileDevice::NoError && file.handle() >= 0 && ::write(file.handle(), "", 1) < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return file.errorString();
+    const QString words = SystemError::russian(file.errorString());
+    return savedErrno != 0 && words.startsWith(QStringLiteral("системная ошибка")) ? SystemError::text(savedErrno)
+                                                                                   : words;
 }
+
+// What write() is handed: every write goes on to the file, and the reason
+// of the first one refused is taken the moment it happens.
+class Recording : public QIODevice
+{
+public:
+    explicit Recording(QSaveFile &file) : file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    QString reason; // empty while every write went on
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        errno = 0;
+        const qint64 written = file.write(data, len);
+        if (written == len && file.error() == QFileDevice::NoError)
+            return written;
+        if (reason.isEmpty())
+            reason = reasonOf(file, errno);
+        return -1;
+    }
+
+private:
+    QSaveFile &file;
+};
 
 } // namespace
 
@@ -36,13 +65,13 @@ bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QS
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = SystemError::russian(file.errorString());
         return false;
     }
     // Closed before a byte is written, whatever mode a file it replaces had.
     if (kind == OwnFile && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = SystemError::text(errno);
         file.cancelWriting();
         file.commit();
         return false;
@@ -50,20 +79,33 @@ bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QS
     // commit() misses a write refused when the buffer is flushed on closing
     // (and ignores the sync): both are checked here, so a full disk never
     // replaces the previous file with a cut-off one.
-    const bool given = write(&file);
-    if (!given || !file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
+    Recording device(file);
+    const bool given = write(&device);
+    errno = 0;
+    bool synced = true;
+    if (!given || !device.reason.isEmpty() || !file.flush() || file.error() != QFileDevice::NoError
+        || !(synced = ::fsync(file.handle()) == 0)) {
         if (error)
-            *error = given || file.error() != QFileDevice::NoError ? reasonOf(file) : QString();
+            *error = !device.reason.isEmpty() ? device.reason
+                     : !given                 ? QString()
+                     : synced                 ? reasonOf(file, errno)
+                                              : SystemError::text(errno);
         file.cancelWriting();
         file.commit();
         return false;
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = SystemError::russian(file.errorString());
         return false;
     }
     return true;
+}
+
+QString failure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удалось записать файл %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("ошибка записи") : reason);
 }
 
 } // namespace WholeFile

@@ -18,10 +18,15 @@ namespace WholeFile {
 enum Kind { UserFile, OwnFile };
 
 // write fills the device and returns false to give up. False, with the
-// reason in *error (empty when write gave up), when the file could not be
-// written completely, a full disk included: the path then holds what it held
+// reason in *error (in Russian; empty when write gave up of itself, with no
+// write to the file refused), when the file could not be written
+// completely, a full disk included: the path then holds what it held
 // before.
 bool save(const QString &path, const std::function<bool(QIODevice *)> &write, QString *error = nullptr,
           Kind kind = UserFile);
+
+// The words for a file that could not be written, as every window tells
+// it: "Не удалось записать файл <path>: <reason>".
+QString failure(const QString &path, const QString &reason);
 
 } // namespace WholeFile

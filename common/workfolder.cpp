@@ -1,5 +1,7 @@
 #include "common/workfolder.h"
 
+#include "common/systemerror.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ bool ownFolder(const QString &path, QString *reason)
     if (::lstat(name.constData(), &st) != 0) {
         if (errno == ENOENT && ::mkdir(name.constData(), 0700) == 0 && ::chmod(name.constData(), 0700) == 0)
             return true;
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        *reason = SystemError::text(errno);
         return false;
     }
     if (S_ISLNK(st.st_mode))

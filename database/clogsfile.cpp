@@ -1,4 +1,5 @@
 #include "database/clogsfile.h"
+#include "common/wholefile.h"
 #include "ui_clogsfile.h"
 
 #include "common/cui.h"
@@ -111,7 +112,7 @@ void CLogsFile::on_pushButton_clicked()
     else if (book.saveAs(path, &err))
         return;
     CUi::critical(this, QStringLiteral("Ошибка файла"),
-                  QStringLiteral("Не удалось сохранить файл %1:\n%2").arg(QDir::toNativeSeparators(path), err));
+                  WholeFile::failure(path, err));
 }
 
 void CLogsFile::on_pushButton_2_clicked()

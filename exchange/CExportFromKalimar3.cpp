@@ -124,6 +124,7 @@ void CExportFromKalimar3::BdToXML()
 
     QList<int> counts;
     bool written = false;
+    QString unwritten;
     {
         // The connection lives for this export only: closed and removed
         // however it ends, before any box is shown.
@@ -140,10 +141,10 @@ void CExportFromKalimar3::BdToXML()
             QStringLiteral("Export files (*.xmlk3)|*.xmlk3"));
         if (path.isEmpty())
             return;
-        written = source.writeFile(path, &counts);
+        written = source.writeFile(path, &counts, &unwritten);
     }
     if (!written) {
-        CUi::critical(this, QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования"));
+        CUi::critical(this, QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования\n") + unwritten);
         return;
     }
     const QList<K3Export::Table> &tables = K3Export::tables();

@@ -3,6 +3,7 @@
 
 #include "common/cui.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "exchange/checktree.h"
 #include "exchange/lineexport.h"
 #include "shell/mainwindow.h"
@@ -71,8 +72,14 @@ void CExportFromDb::on_pushButton_clicked()
     if (path.isEmpty())
         return;
     LineExport::Choice choice{ticked.stations, ticked.substations, ticked.lines, ui->checkBox->isChecked()};
-    if (!LineExport::writeFile(path, choice)) {
-        CUi::critical(this, QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования"));
+    const int losses = DataBase.connectionLosses();
+    QString error;
+    if (!LineExport::writeFile(path, choice, &error)) {
+        // A lost connection has been told already; any other reason follows.
+        const bool told = DataBase.connectionLosses() != losses;
+        CUi::critical(this, QStringLiteral("Экспорт"),
+                      told || error.isEmpty() ? QStringLiteral("Ошибка экспортирования")
+                                              : QStringLiteral("Ошибка экспортирования\n") + error);
         return;
     }
     CUi::information(this, QStringLiteral("Экспорт"), QStringLiteral("Экспорт успешно завершен"));

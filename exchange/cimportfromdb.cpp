@@ -8,6 +8,56 @@
 #include <QFile>
 #include <QSignalBlocker>
 
+namespace {
+
+// An item of the file's tree that keeps no texts of its own: a file may
+// hold a million networks, substations and lines, so its name and id are
+// read from the document when the view asks for them, and its check state
+// is a member. The window empties the tree before its document changes.
+class DocumentItem : public QTreeWidgetItem
+{
+public:
+    DocumentItem(const Exchange::Document &document, const Exchange::RowKind &kind, int row)
+        : QTreeWidgetItem(UserType), document(&document), kind(&kind), row(row)
+    {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+        if (text && column == 0)
+            return document->value(*kind, row, QStringLiteral("name"));
+        // The row's id in the writing database: the first child of its kind.
+        if (text && column == 1)
+            return document->value(*kind, row, kind->children.first());
+        if (role == Qt::CheckStateRole && column == 0)
+            return int(state);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (role == Qt::CheckStateRole && column == 0) {
+            const auto changed = Qt::CheckState(value.toInt());
+            if (changed != state) {
+                state = changed;
+                emitDataChanged(); // itemChanged(this, 0), as the base item tells it
+            }
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    const Exchange::Document *document;
+    const Exchange::RowKind *kind;
+    int row;
+    Qt::CheckState state = Qt::Unchecked;
+};
+
+} // namespace
+
 CImportFromDb::CImportFromDb(QWidget *parent) : QWidget(parent), ui(new Ui::CImportFromDb)
 {
     ui->setupUi(this);
@@ -19,6 +69,8 @@ CImportFromDb::CImportFromDb(QWidget *parent) : QWidget(parent), ui(new Ui::CImp
 
 CImportFromDb::~CImportFromDb()
 {
+    // Its items read the document, which goes before the widgets do.
+    ui->substationLineTreeWidget->clear();
     delete ui;
 }
 
@@ -38,49 +90,88 @@ void CImportFromDb::on_pushButton_3_clicked()
     Merge::ParseError parse;
     {
         const QSignalBlocker block(ui->substationLineTreeWidget);
+        // The old tree goes first: the two never sit in memory together.
         ui->substationLineTreeWidget->clear();
-        parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column);
-        if (!parse.failed)
-            buildTree();
-        else
-            document.clear(); // nothing of it is kept: an import then merges nothing
+        parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column)
+                       || !buildTree(&parse.message);
+        if (parse.failed) {
+            ui->substationLineTreeWidget->clear();
+            document.clear(); // nothing of it is kept, and nothing can be imported
+        }
     }
     file.close();
-    ui->pushButton->setEnabled(true);
+    // Only a file that was read can be imported.
+    ui->pushButton->setEnabled(!parse.failed);
     if (parse.failed)
         MergeView::notParsed(this, parse);
 }
 
-void CImportFromDb::buildTree()
+bool CImportFromDb::buildTree(QString *why)
 {
-    using Exchange::Row;
-    QTreeWidget *tree = ui->substationLineTreeWidget;
-    const QList<Row> substations = document.rows(Exchange::substation());
-    const QList<Row> lines = document.rows(Exchange::line());
-    // An empty row element is the export's mark for a row it did not find.
-    for (const Row &station : document.rows(Exchange::station())) {
-        if (station.isEmpty())
+    using Exchange::Document;
+    const Document &d = document;
+    const QString idOf = QStringLiteral("id"), bsId = QStringLiteral("bs_id"), sbsId = QStringLiteral("sbs_id");
+    // Each level grouped by its parent once, in file order; an empty row
+    // element is the export's mark for a row it did not find.
+    const auto groups = [&d](const Exchange::RowKind &kind, const QString &parent) {
+        QHash<QString, QVector<int>> out;
+        for (int i = 0; i < d.count(kind); ++i)
+            if (!d.isEmptyRow(kind, i))
+                out[d.value(kind, i, parent)] << i;
+        return out;
+    };
+    const QHash<QString, QVector<int>> substationsOf = groups(Exchange::substation(), bsId);
+    const QHash<QString, QVector<int>> linesOf = groups(Exchange::line(), sbsId);
+
+    // A station the file repeats is listed again with all it holds: the
+    // items are counted before any is made.
+    QHash<QString, qint64> below; // items under a station of this id
+    qint64 items = 0;
+    for (int s = 0; s < d.count(Exchange::station()); ++s) {
+        if (d.isEmptyRow(Exchange::station(), s))
             continue;
-        const QString stationId = station.value(QStringLiteral("id"));
-        QTreeWidgetItem *stationItem = CheckTree::newItem(station.value(QStringLiteral("name")), stationId);
-        tree->addTopLevelItem(stationItem);
-        for (const Row &substation : substations) {
-            if (substation.isEmpty() || substation.value(QStringLiteral("bs_id")) != stationId)
-                continue;
-            const QString substationId = substation.value(QStringLiteral("sbs_id"));
-            QTreeWidgetItem *substationItem =
-                CheckTree::newItem(substation.value(QStringLiteral("name")), substationId);
-            stationItem->addChild(substationItem);
-            for (const Row &line : lines)
-                if (!line.isEmpty() && line.value(QStringLiteral("sbs_id")) == substationId)
-                    substationItem->addChild(
-                        CheckTree::newItem(line.value(QStringLiteral("name")), line.value(QStringLiteral("l_id"))));
+        const QString id = d.value(Exchange::station(), s, idOf);
+        auto it = below.find(id);
+        if (it == below.end()) {
+            qint64 n = 0;
+            for (int sub : substationsOf.value(id))
+                n += 1 + linesOf.value(d.value(Exchange::substation(), sub, sbsId)).size();
+            it = below.insert(id, n);
+        }
+        items += 1 + *it;
+        if (items > Exchange::kMaxNetworkRows) {
+            *why = QStringLiteral("в файле больше %1 сетей, подстанций и линий").arg(Exchange::kMaxNetworkRows);
+            return false;
         }
     }
+
+    QTreeWidget *tree = ui->substationLineTreeWidget;
+    QList<QTreeWidgetItem *> stationItems;
+    for (int s = 0; s < d.count(Exchange::station()); ++s) {
+        if (d.isEmptyRow(Exchange::station(), s))
+            continue;
+        auto *stationItem = new DocumentItem(d, Exchange::station(), s);
+        QList<QTreeWidgetItem *> substationItems;
+        for (int sub : substationsOf.value(d.value(Exchange::station(), s, idOf))) {
+            auto *substationItem = new DocumentItem(d, Exchange::substation(), sub);
+            QList<QTreeWidgetItem *> lineItems;
+            for (int l : linesOf.value(d.value(Exchange::substation(), sub, sbsId)))
+                lineItems << new DocumentItem(d, Exchange::line(), l);
+            substationItem->addChildren(lineItems);
+            substationItems << substationItem;
+        }
+        stationItem->addChildren(substationItems);
+        stationItems << stationItem;
+    }
+    tree->addTopLevelItems(stationItems);
+    return true;
 }
 
 void CImportFromDb::on_pushButton_clicked()
 {
+    // Forced while no file stands read (the button is off then): nothing.
+    if (document.isNull())
+        return;
     MergeView::importExchange(this, ui->listWidget, document, ui->substationLineTreeWidget,
                               ui->checkBox->isChecked());
 }

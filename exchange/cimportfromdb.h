@@ -42,8 +42,9 @@ private slots:
     void on_substationLineTreeWidget_itemChanged(QTreeWidgetItem *item, int column);
 
 private:
-    // The stations of the document with their substations and lines.
-    void buildTree();
+    // The stations of the document with their substations and lines; false
+    // (with the reason) when there are more than the window can show.
+    bool buildTree(QString *why);
 
     Exchange::Document document;
     Ui::CImportFromDb *ui;

@@ -23,16 +23,20 @@ void CImportFromK3::on_openFile_clicked()
 {
     // The file is opened only to see that it can be read.
     QFile file;
-    if (!MergeView::openChosenFile(this, QStringLiteral("Файлы БД Калимар 3 (*.xmlk3)"), &file))
+    QString path;
+    if (!MergeView::openChosenFile(this, QStringLiteral("Файлы БД Калимар 3 (*.xmlk3)"), &file, &path))
         return;
     file.close();
     ui->importButton->setEnabled(true);
-    ui->pathBox->setText(file.fileName());
+    ui->pathBox->setText(path);
 }
 
 void CImportFromK3::ImportFromXML()
 {
-    MergeView::importK3(this, ui->listWidget, ui->pathBox->text(), document);
+    // A file that could not be read leaves nothing to import until another
+    // is chosen.
+    if (MergeView::importK3(this, ui->listWidget, ui->pathBox->text(), document) == MergeView::K3Outcome::Refused)
+        ui->importButton->setEnabled(false);
 }
 
 void CImportFromK3::on_importButton_clicked()

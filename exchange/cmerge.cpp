@@ -5,7 +5,11 @@
 #include "exchange/intarray.h"
 #include "exchange/mergevalues.h"
 
+#include "common/regularfile.h"
+
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace Merge {
 
@@ -23,6 +27,32 @@ const QString kOpening = QStringLiteral("Открытие файла экспо�
 
 // Elements that share a savepoint while none of their statements is refused.
 constexpr int kBatch = 2000;
+
+// Russian words for the server's refusal of a statement, by its SQLSTATE.
+QString refusalWords(const QString &code)
+{
+    static const QHash<QString, const char *> words = {
+        {"22001", "значение длиннее, чем вмещает столбец"},
+        {"22003", "число вне допустимого диапазона"},
+        {"22P02", "значение не читается как число"},
+        {"22007", "неверная запись даты или времени"},
+        {"22008", "дата или время вне допустимого диапазона"},
+        {"22021", "недопустимые символы в тексте"},
+        {"23502", "нет обязательного значения"},
+        {"23503", "ссылка на запись, которой нет в базе данных"},
+        {"23505", "такая запись уже есть"},
+        {"23514", "значение не проходит проверку столбца"},
+        {"42501", "нет прав на запись"},
+    };
+    const auto it = words.constFind(code);
+    if (it != words.constEnd())
+        return QString::fromUtf8(*it);
+    if (code.startsWith(QLatin1String("22")))
+        return QStringLiteral("недопустимое значение");
+    if (code.startsWith(QLatin1String("23")))
+        return QStringLiteral("нарушено ограничение целостности");
+    return QStringLiteral("сервер отказал в записи");
+}
 
 // The ids the file's elements of a kind carry (their first child).
 QSet<QString> carriedIds(const QList<Exchange::Row> &rows)
@@ -85,7 +115,8 @@ bool IdMap::resolve(const QString &fileId, QString *dbId) const
 Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
     : kind(entry), doc(document), out(sink),
       tracked({&stations, &substations, &voltages, &lines, &classes, &marks, &coefficients, &wireTypes}),
-      trackedCaches({&stationIds, &substationIds, &substationKeys, &voltageIds, &lineIds, &lineKeys, &segmentKeys})
+      trackedCaches({&stationIds, &substationIds, &substationKeys, &voltageIds, &lineIds, &lineKeys, &segmentKeys}),
+      losses(DataBase.connectionLosses())
 {
 }
 
@@ -143,6 +174,15 @@ void Run::setOpeningLine(const QString &text)
     out.setLine(0, text);
 }
 
+QString Run::transactionFailure(const QString &why)
+{
+    // A lost connection says so itself; the server's other words follow
+    // Russian ones.
+    if (why.startsWith(CDataBase::lostText(QString())) || why.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+        return why;
+    return QStringLiteral("База данных не приняла изменения: ") + why.trimmed();
+}
+
 bool Run::stop(const QString &why)
 {
     if (!halted) {
@@ -163,6 +203,44 @@ void Run::notCarried(const QString &what)
     missed << what;
 }
 
+void Run::notCarried(const QString &what, const QString &why)
+{
+    const QString reason = why.isEmpty() ? refusal() : why;
+    missed << (reason.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, reason));
+}
+
+QString Run::refusal() const
+{
+    if (refusedCode.isEmpty() && refusedText.isEmpty())
+        return QString();
+    const QString words = refusalWords(refusedCode);
+    return refusedText.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, refusedText);
+}
+
+void Run::arrive(const QString &what, const std::function<bool(QString *)> &body)
+{
+    element([&] {
+        QString why;
+        if (body(&why) || halted)
+            return;
+        // A refused statement says more than what followed from it.
+        notCarried(what, refusal().isEmpty() ? why : refusal());
+    });
+}
+
+bool Run::lost(const PGresult *res)
+{
+    if (DataBase.connectionLosses() != losses || !DataBase.IsOpen()) {
+        const QString why = DataBase.ReadError(res);
+        stop(why.startsWith(CDataBase::lostText(QString())) ? why : CDataBase::lostText(why));
+        return true;
+    }
+    refusedCode = CDataBase::ErrorCode(res);
+    const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    refusedText = primary ? QString::fromUtf8(primary).trimmed() : DataBase.ReadError(res);
+    return false;
+}
+
 QStringList Run::notCarriedLines() const
 {
     QStringList out = missed;
@@ -173,8 +251,10 @@ QStringList Run::notCarriedLines() const
 
 bool Run::failed()
 {
-    if (!DataBase.IsOpen() || !inElement)
-        return stop(DataBase.LastError());
+    if (!DataBase.IsOpen())
+        return stop(CDataBase::lostText(DataBase.LastError()));
+    if (!inElement)
+        return stop(refusal());
     if (batched) {
         // The batch's savepoint is behind earlier elements: the batch is
         // undone and run again, each element with a savepoint of its own.
@@ -187,7 +267,7 @@ bool Run::failed()
     QString why;
     if (!DataBase.Begin(why)) {
         inElement = false;
-        return stop(why);
+        return stop(transactionFailure(why));
     }
     return true;
 }
@@ -202,12 +282,14 @@ int Run::query(const QString &sql, const QStringList &params, QString *first)
     const int n = DataBase.Read(sql, params, res);
     if (n < 0) {
         CDataBase::Clear(res);
-        stop(DataBase.LastError());
+        stop(CDataBase::lostText(DataBase.LastError()));
         return 0;
     }
     if (!res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        const bool connection = lost(res);
         CDataBase::Clear(res);
-        failed();
+        if (!connection)
+            failed();
         return 0;
     }
     if (first && n > 0)
@@ -220,10 +302,21 @@ bool Run::exec(const QString &sql, const QStringList &params)
 {
     if (halted || broken)
         return false;
-    QString why;
-    if (DataBase.SendSqlQuery(sql, params, why) == PGRES_COMMAND_OK)
+    // Read keeps the result, and with it the SQLSTATE of a refusal.
+    pg_result *res = nullptr;
+    if (DataBase.Read(sql, params, res) < 0) {
+        CDataBase::Clear(res);
+        return stop(CDataBase::lostText(DataBase.LastError()));
+    }
+    const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        CDataBase::Clear(res);
         return true;
-    failed();
+    }
+    const bool connection = lost(res);
+    CDataBase::Clear(res);
+    if (!connection)
+        failed();
     return false;
 }
 
@@ -231,6 +324,8 @@ bool Run::element(const std::function<void()> &body)
 {
     if (halted)
         return false;
+    refusedCode.clear();
+    refusedText.clear();
     if (batched) {
         inElement = true;
         body();
@@ -239,14 +334,14 @@ bool Run::element(const std::function<void()> &body)
     }
     QString why;
     if (!DataBase.Begin(why))
-        return stop(why);
+        return stop(transactionFailure(why));
     inElement = true;
     body();
     if (halted)
         return false;
     inElement = false;
     if (!DataBase.Commit(why))
-        return stop(why);
+        return stop(transactionFailure(why));
     return true;
 }
 
@@ -277,7 +372,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             continue;
         if (batchStart < 0) {
             if (!DataBase.Begin(why)) {
-                stop(why);
+                stop(transactionFailure(why));
                 break;
             }
             batchStart = i;
@@ -312,11 +407,11 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
         } else if (i - batchStart + 1 >= kBatch) {
             batchStart = -1;
             if (!DataBase.Commit(why))
-                stop(why);
+                stop(transactionFailure(why));
         }
     }
     if (batchStart >= 0 && !halted && !DataBase.Commit(why))
-        stop(why);
+        stop(transactionFailure(why));
     return count;
 }
 
@@ -335,9 +430,10 @@ void Run::step(int number, const std::function<int()> &body)
 bool Run::run()
 {
     const int outerDepth = DataBase.TransactionDepth();
+    losses = DataBase.connectionLosses();
     QString why;
     if (!DataBase.IsOpen() || !DataBase.Begin(why)) {
-        stop(DataBase.IsOpen() ? why : DataBase.LastError());
+        stop(DataBase.IsOpen() ? transactionFailure(why) : CDataBase::lostText(DataBase.LastError()));
     } else {
         step(1, [this] { return stepStation(); });
         step(2, [this] { return stepSubstation(); });
@@ -365,7 +461,7 @@ bool Run::run()
             ++written;
         }
         if (!halted && !DataBase.Commit(why))
-            stop(why);
+            stop(transactionFailure(why));
     }
     if (!halted)
         return true;
@@ -385,11 +481,18 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
     if (notCarried)
         *notCarried = 0;
     sink.clear();
+    document.clear(); // filled afresh: nothing of an earlier file stays
     Run run(Entry::K3, document, sink);
     run.openingLine(kOpening);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile file;
+    const RegularFile::Outcome opened = RegularFile::open(path, &file);
+    if (opened != RegularFile::Read) {
         run.setOpeningLine(kOpening + QStringLiteral("Ошибка"));
+        // A FIFO, a device or a folder is not waited on or read: said why.
+        if (opened == RegularFile::Refused && parseError) {
+            parseError->failed = true;
+            parseError->message = notAFile();
+        }
         return true;
     }
     run.setOpeningLine(kOpening + QStringLiteral("OK"));
@@ -428,6 +531,11 @@ bool runExchange(const Exchange::Document &document, const Selection &selection,
     if (error)
         *error = run.error();
     return false;
+}
+
+QString notAFile()
+{
+    return QStringLiteral("это не обычный файл (канал, устройство или папка)");
 }
 
 QString countSql(const QString &table, const QString &column)

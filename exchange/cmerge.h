@@ -2,6 +2,8 @@
 
 #include "exchange/mergekeys.h"
 
+#include <libpq-fe.h>
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -178,16 +180,27 @@ public:
              const std::function<void(const Exchange::Row &, int &count)> &body,
              const QList<Exchange::Row> *items = nullptr);
 
-    // Something of the file that cannot come over (a wire type, a segment,
-    // a calculation): a result line of its own below the steps' lines, and
-    // counted in the line after them. Set back with its element.
+    // Something of the file that cannot come over: a result line of its
+    // own below the steps' lines, and counted in the line after them. Set
+    // back with its element. `what` names it ("линия «Л-1»"), `why` gives
+    // the reason (empty: the refusal of its element's statement).
     void notCarried(const QString &what);
+    void notCarried(const QString &what, const QString &why);
     // The distinct texts told so far.
     QStringList notCarriedLines() const;
 
     // The statements of one element run inside element(), which returns
     // false once the run has stopped.
     bool element(const std::function<void()> &body);
+    // An element that must arrive: body runs its statements and returns
+    // whether it was found or inserted; when not, the element is told as
+    // not carried, with the reason body gave (*why) or, when one of its
+    // statements was refused, the server's.
+    void arrive(const QString &what, const std::function<bool(QString *why)> &body);
+    // Why the server refused the last statement of the element being run,
+    // in Russian with the server's own message after it; empty when none
+    // was refused.
+    QString refusal() const;
     // A query: the number of rows (0 also when the server refused it) and the
     // first cell of the first row in *first.
     int query(const QString &sql, const QStringList &params, QString *first = nullptr);
@@ -202,6 +215,12 @@ private:
     void step(int number, const std::function<int()> &body);
     bool failed(); // after a refused statement
     bool stop(const QString &why);
+    // A failed BEGIN, COMMIT or savepoint as the user reads it.
+    static QString transactionFailure(const QString &why);
+    // After a statement that failed: true when it was the connection that
+    // failed (the run is stopped with the text that says so), else the
+    // server's refusal is kept for the element.
+    bool lost(const PGresult *res);
     void removeLines();
 
     int stepStation();
@@ -223,6 +242,8 @@ private:
     QList<IdMap *> tracked;
     QList<Undoable *> trackedCaches;
     QStringList missed;
+    QString refusedCode, refusedText; // the element's last refused statement
+    int losses = 0;                   // the connection's losses when the run began
     // The lookups and parent checks of the network steps.
     KeyCache stationIds{{{QStringLiteral("id"), KeyType::Int}}};
     KeyCache substationIds{{{QStringLiteral("sbs_id"), KeyType::Int}}};
@@ -297,6 +318,9 @@ struct ParseError
     int line = 0;
     int column = 0;
 };
+
+// Why a chosen path that is no regular file is not read.
+QString notAFile();
 
 // The K3 import of the file at path, parsed into document: the list is
 // emptied and line 0 reports the opening of the file. A file that cannot be

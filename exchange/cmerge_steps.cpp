@@ -13,9 +13,9 @@ namespace Merge {
 namespace {
 
 using Exchange::Row;
-using Values::finite;
 using Values::namesById;
-using Values::nullable;
+using Values::Numbers;
+using Values::shown;
 using Values::text;
 
 QSet<QString> setOf(const QStringList &list)
@@ -28,11 +28,6 @@ QString userTypeId(const QString &stored)
     return QString::number(WireTypeId::ofUserKey(stored.toInt()));
 }
 
-// The insert and the read-back that counts it, mapping the new row (when
-// the step keeps a map). The read-back repeats the key lookup `find`
-// (selecting idColumn) on the row the insert returned: without an index on
-// the key, a second scan of the whole table for every new row would cost
-// more than all the rest of a large merge.
 // The run's copies of a table's keys and ids (either may be absent), kept
 // current with the rows the step inserts.
 struct Cached
@@ -41,33 +36,40 @@ struct Cached
     KeyCache *ids = nullptr;
 };
 
-void insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
+// The insert and the read-back that counts it, mapping the new row (when
+// the step keeps a map); true when the new row was found. The read-back
+// repeats the key lookup `find` (selecting idColumn) on the row the insert
+// returned: without an index on the key, a second scan of the whole table
+// for every new row would cost more than all the rest of a large merge.
+bool insertAndReadBack(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
                        const QStringList &key, const QString &insert, const QStringList &values, int &count,
                        Cached cached = {})
 {
     QString added, found;
     if (run.query(insert + QStringLiteral(" RETURNING ") + idColumn, values, &added) == 0)
-        return;
+        return false;
     // Values the cache can hold are plain texts and numbers the server
     // stores as they compare: the read-back could only find the new row.
     const bool certain = cached.keys && cached.keys->holds(key);
     const QString readBack = find + QStringLiteral(" AND %1 = $%2::int").arg(idColumn).arg(key.size() + 1);
     if (certain)
         found = added;
-    if (certain || run.query(readBack, key + QStringList{added}, &found) > 0) {
-        if (map)
-            map->append(fileId, found);
-        if (cached.keys)
-            cached.keys->add(key, found);
-        if (cached.ids)
-            cached.ids->add({found}, found);
-        ++count;
-    }
+    if (!certain && run.query(readBack, key + QStringList{added}, &found) == 0)
+        return false;
+    if (map)
+        map->append(fileId, found);
+    if (cached.keys)
+        cached.keys->add(key, found);
+    if (cached.ids)
+        cached.ids->add({found}, found);
+    ++count;
+    return true;
 }
 
 // The end of the per-element procedure: the key lookup, mapping the row
-// found, else the insert and the read-back.
-void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
+// found, else the insert and the read-back. True when the element was
+// found or inserted.
+bool findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &find, const QString &idColumn,
                   const QStringList &key, const QString &insert, const QStringList &values, int &count,
                   Cached cached = {})
 {
@@ -75,9 +77,9 @@ void findOrInsert(Run &run, IdMap *map, const QString &fileId, const QString &fi
     if ((cached.keys ? run.lookup(*cached.keys, find, key, &found) : run.query(find, key, &found)) > 0) {
         if (map)
             map->append(fileId, found);
-        return;
+        return true;
     }
-    insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count, cached);
+    return insertAndReadBack(run, map, fileId, find, idColumn, key, insert, values, count, cached);
 }
 
 // The elements of a step of shared rows that the run mapped, by all their
@@ -103,11 +105,12 @@ public:
         map.append(r.values().first(), dbId);
         return true;
     }
-    // Runs the element's statements, remembering the mapping they made.
-    void record(const Row &r, const std::function<void()> &body)
+    // Runs the element's statements (Run::arrive), remembering the mapping
+    // they made.
+    void record(const Row &r, const QString &what, const std::function<bool(QString *)> &body)
     {
         const int before = map.size();
-        run.element(body);
+        run.arrive(what, body);
         if (map.size() > before)
             seen.add(r.values(), map.dbIds().last());
     }
@@ -127,6 +130,12 @@ private:
     TrackedCache tracking;
 };
 
+// How the result lines name an element of each table.
+QString named(const char *kind, const QString &name)
+{
+    return QStringLiteral("%1 «%2»").arg(QString::fromUtf8(kind), shown(name));
+}
+
 } // namespace
 
 int Run::stepStation()
@@ -137,10 +146,11 @@ int Run::stepStation()
         ticked << Row(Exchange::station(), {chosen.stations.at(i), chosen.stationNames.value(i)});
     const auto body = [this](const Row &r, int &count) {
         const QString name = text(r, "name");
-        element([&] {
-            findOrInsert(*this, &stations, text(r, "id"), QStringLiteral("SELECT id FROM STATION WHERE name = $1"),
-                         QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"),
-                         {name}, count, {nullptr, &stationIds});
+        arrive(named("сеть", name), [&](QString *) {
+            return findOrInsert(*this, &stations, text(r, "id"),
+                                QStringLiteral("SELECT id FROM STATION WHERE name = $1"), QStringLiteral("id"), {name},
+                                QStringLiteral("INSERT INTO STATION (name) VALUES ($1)"), {name}, count,
+                                {nullptr, &stationIds});
         });
     };
     load(stationIds, QStringLiteral("STATION"), QStringLiteral("id"));
@@ -156,21 +166,32 @@ int Run::stepSubstation()
         const QString id = text(r, "sbs_id"), name = text(r, "name"), bs = text(r, "bs_id");
         if (kind == Entry::Exchange && !ticked.contains(id))
             return;
+        const QString what = named("подстанция", name);
         QString station;
         // The previous generation had no networks: the schema builder puts
         // the substations it takes over under station 1, and so does this.
-        if (kind == Entry::K3 && bs.isEmpty())
+        if (kind == Entry::K3 && bs.isEmpty()) {
             station = QStringLiteral("1");
-        else if (!stations.resolve(bs, &station))
+        } else if (!stations.resolve(bs, &station)) {
+            notCarried(what, QStringLiteral("не перенесена ее сеть"));
             return;
-        element([&] {
-            if (lookup(stationIds, QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0)
-                return;
-            findOrInsert(*this, &substations, id,
-                         QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE name = $1 AND bs_id = $2::int"),
-                         QStringLiteral("sbs_id"), {name, station},
-                         QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"), {name, station},
-                         count, {&substationKeys, &substationIds});
+        }
+        Numbers numbers;
+        station = numbers.integer("bs_id", station);
+        if (!numbers.ok()) {
+            notCarried(what, numbers.why());
+            return;
+        }
+        arrive(what, [&](QString *why) {
+            if (lookup(stationIds, QStringLiteral("SELECT id FROM STATION WHERE id = $1::int"), {station}) == 0) {
+                *why = QStringLiteral("не найдена ее сеть");
+                return false;
+            }
+            return findOrInsert(*this, &substations, id,
+                                QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE name = $1 AND bs_id = $2::int"),
+                                QStringLiteral("sbs_id"), {name, station},
+                                QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2)"),
+                                {name, station}, count, {&substationKeys, &substationIds});
         });
     });
 }
@@ -202,11 +223,11 @@ int Run::stepVoltage()
             return;
         if (repeats.again(r))
             return;
-        repeats.record(r, [&] {
-            findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
-                         QStringLiteral("vlt_id"), {name},
-                         QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
-                         {name, text(r, "description")}, count, {nullptr, &voltageIds});
+        repeats.record(r, named("класс напряжения", name), [&](QString *) {
+            return findOrInsert(*this, &voltages, id, QStringLiteral("SELECT vlt_id FROM VOLTAGE WHERE name = $1"),
+                                QStringLiteral("vlt_id"), {name},
+                                QStringLiteral("INSERT INTO VOLTAGE (name, description) VALUES ($1, $2)"),
+                                {name, text(r, "description")}, count, {nullptr, &voltageIds});
         });
     });
 }
@@ -220,30 +241,51 @@ int Run::stepLine()
         const QString id = text(r, "l_id"), name = text(r, "name");
         if (kind == Entry::Exchange && !ticked.contains(id))
             return;
+        const QString what = named("линия", name);
         QString substation, voltage;
-        if (!substations.resolve(text(r, "sbs_id"), &substation) || !voltages.resolve(text(r, "vlt_id"), &voltage))
+        if (!substations.resolve(text(r, "sbs_id"), &substation)) {
+            notCarried(what, QStringLiteral("не перенесена ее подстанция"));
             return;
-        voltage = nullable(voltage);
-        element([&] {
+        }
+        if (!voltages.resolve(text(r, "vlt_id"), &voltage)) {
+            notCarried(what, QStringLiteral("не перенесен ее класс напряжения"));
+            return;
+        }
+        Numbers numbers;
+        substation = numbers.integer("sbs_id", substation);
+        voltage = numbers.integer("vlt_id", voltage, true);
+        if (!numbers.ok()) {
+            notCarried(what, numbers.why());
+            return;
+        }
+        arrive(what, [&](QString *why) {
             // Both parents in one query; a line without a voltage class has
             // only its substation to check.
             const KeyCache::Answer hasSubstation = substationIds.find({substation});
             const KeyCache::Answer hasVoltage =
                 voltage.isNull() ? KeyCache::Answer::Found : voltageIds.find({voltage});
-            if (hasSubstation == KeyCache::Answer::Absent || hasVoltage == KeyCache::Answer::Absent)
-                return;
+            if (hasSubstation == KeyCache::Answer::Absent) {
+                *why = QStringLiteral("не найдена ее подстанция");
+                return false;
+            }
+            if (hasVoltage == KeyCache::Answer::Absent) {
+                *why = QStringLiteral("не найден ее класс напряжения");
+                return false;
+            }
             if ((hasSubstation == KeyCache::Answer::Ask || hasVoltage == KeyCache::Answer::Ask)
                 && query(QStringLiteral("SELECT sbs_id FROM SUBSTATION WHERE sbs_id = $1::int AND ($2::int IS NULL "
                                         "OR EXISTS (SELECT 1 FROM VOLTAGE WHERE vlt_id = $2::int))"),
                          {substation, voltage})
-                       == 0)
-                return;
-            findOrInsert(*this, &lines, id,
-                         QStringLiteral("SELECT l_id FROM LINE WHERE name = $1 AND sbs_id = $2::int "
-                                        "AND vlt_id IS NOT DISTINCT FROM $3::int"),
-                         QStringLiteral("l_id"), {name, substation, voltage},
-                         QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
-                         {name, substation, voltage}, count, {&lineKeys, &lineIds});
+                       == 0) {
+                *why = QStringLiteral("не найдены ее подстанция или класс напряжения");
+                return false;
+            }
+            return findOrInsert(*this, &lines, id,
+                                QStringLiteral("SELECT l_id FROM LINE WHERE name = $1 AND sbs_id = $2::int "
+                                               "AND vlt_id IS NOT DISTINCT FROM $3::int"),
+                                QStringLiteral("l_id"), {name, substation, voltage},
+                                QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) VALUES ($1, $2, 0, $3)"),
+                                {name, substation, voltage}, count, {&lineKeys, &lineIds});
         });
     });
 }
@@ -260,25 +302,36 @@ int Run::stepSegment()
         const QString fileLine = text(r, "l_id");
         if (kind == Entry::Exchange && !ticked.contains(fileLine))
             return;
+        const QString what =
+            QStringLiteral("участок «%1» линии «%2»").arg(shown(text(r, "name")), shown(lineNames.value(fileLine)));
         QString line, type;
-        if (!lines.resolve(fileLine, &line))
-            return;
-        if (!wireTypes.resolve(text(r, "t_w_id"), &type)) {
-            notCarried(QStringLiteral("участок «%1» линии «%2» (тип провода «%3»)")
-                           .arg(text(r, "name"), lineNames.value(fileLine), typeNames.value(text(r, "t_w_id"))));
+        if (!lines.resolve(fileLine, &line)) {
+            notCarried(what, QStringLiteral("не перенесена его линия"));
             return;
         }
-        const QStringList key = {text(r, "name"), line, finite(text(r, "length")), text(r, "p_count"), type};
-        element([&] {
-            if (lookup(lineIds, QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {line}) == 0)
-                return;
-            findOrInsert(*this, nullptr, QString(),
-                         QStringLiteral("SELECT l_s_id FROM LINESEGMENT WHERE name = $1 AND l_id = $2::int "
-                                        "AND length = $3::float8 AND p_count = $4::int AND t_w_id = $5::int"),
-                         QStringLiteral("l_s_id"), key,
-                         QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
-                                        "VALUES ($1, $2, $3, $4, $5)"),
-                         key, count, {&segmentKeys, nullptr});
+        if (!wireTypes.resolve(text(r, "t_w_id"), &type)) {
+            notCarried(what, QStringLiteral("тип провода «%1»").arg(shown(typeNames.value(text(r, "t_w_id")))));
+            return;
+        }
+        Numbers numbers;
+        const QStringList key = {text(r, "name"), numbers.integer("l_id", line), numbers.real("length", text(r, "length")),
+                                 numbers.integer("p_count", text(r, "p_count")), numbers.integer("t_w_id", type)};
+        if (!numbers.ok()) {
+            notCarried(what, numbers.why());
+            return;
+        }
+        arrive(what, [&](QString *why) {
+            if (lookup(lineIds, QStringLiteral("SELECT l_id FROM LINE WHERE l_id = $1::int"), {key.at(1)}) == 0) {
+                *why = QStringLiteral("не найдена его линия");
+                return false;
+            }
+            return findOrInsert(*this, nullptr, QString(),
+                                QStringLiteral("SELECT l_s_id FROM LINESEGMENT WHERE name = $1 AND l_id = $2::int "
+                                               "AND length = $3::float8 AND p_count = $4::int AND t_w_id = $5::int"),
+                                QStringLiteral("l_s_id"), key,
+                                QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                               "VALUES ($1, $2, $3, $4, $5)"),
+                                key, count, {&segmentKeys, nullptr});
         });
     });
 }
@@ -290,10 +343,10 @@ int Run::stepClass()
         const QString name = text(r, "name");
         if (repeats.again(r))
             return;
-        repeats.record(r, [&] {
-            findOrInsert(*this, &classes, text(r, "id"), QStringLiteral("SELECT id FROM classwires WHERE name = $1"),
-                         QStringLiteral("id"), {name}, QStringLiteral("INSERT INTO classwires (name) VALUES ($1)"),
-                         {name}, count);
+        repeats.record(r, named("класс провода", name), [&](QString *) {
+            return findOrInsert(*this, &classes, text(r, "id"),
+                                QStringLiteral("SELECT id FROM classwires WHERE name = $1"), QStringLiteral("id"),
+                                {name}, QStringLiteral("INSERT INTO classwires (name) VALUES ($1)"), {name}, count);
         });
     });
 }
@@ -303,22 +356,33 @@ int Run::stepMark()
     Repeats repeats(*this, Exchange::markWires(), marks);
     return each(Exchange::markWires(), &marks, [&](const Row &r, int &count) {
         QString wireClass;
-        if (!classes.resolve(text(r, "c_w_id"), &wireClass))
-            return;
-        wireClass = nullable(wireClass);
+        const bool classCarried = classes.resolve(text(r, "c_w_id"), &wireClass);
         const QString name = text(r, "name");
         if (repeats.again(r))
             return;
-        repeats.record(r, [&] {
-            if (!wireClass.isNull()
-                && query(QStringLiteral("SELECT id FROM classwires WHERE id = $1::float8"), {wireClass}) == 0)
-                return;
-            findOrInsert(*this, &marks, text(r, "mk_w_id"),
-                         QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 "
-                                        "AND c_w_id IS NOT DISTINCT FROM $2::float8"),
-                         QStringLiteral("mk_w_id"), {name, wireClass},
-                         QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ($1, $2, $3)"),
-                         {name, text(r, "description"), wireClass}, count);
+        Numbers numbers;
+        if (classCarried)
+            wireClass = numbers.real("c_w_id", wireClass, true);
+        repeats.record(r, named("марка провода", name), [&](QString *why) {
+            if (!numbers.ok()) {
+                *why = numbers.why();
+                return false;
+            }
+            if (!classCarried
+                || (!wireClass.isNull()
+                    && query(QStringLiteral("SELECT id FROM classwires WHERE id = $1::float8"), {wireClass}) == 0)) {
+                *why = classCarried ? QStringLiteral("не найден ее класс провода")
+                                    : QStringLiteral("не перенесен ее класс провода");
+                // Its wire types take the mark of that name where this
+                // database has one: nothing of the file is lost then.
+                return query(QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 LIMIT 1"), {name}) > 0;
+            }
+            return findOrInsert(*this, &marks, text(r, "mk_w_id"),
+                                QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 "
+                                               "AND c_w_id IS NOT DISTINCT FROM $2::float8"),
+                                QStringLiteral("mk_w_id"), {name, wireClass},
+                                QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ($1, $2, $3)"),
+                                {name, text(r, "description"), wireClass}, count);
         });
     });
 }
@@ -340,7 +404,7 @@ int Run::stepCoefficient()
         for (QString &p : parts)
             p = classes.translate(p);
         const QString list = parts.join(QLatin1Char(';'));
-        element([&] {
+        arrive(named("коэффициент", val), [&](QString *) {
             QString found;
             if (lookup(byValue, QStringLiteral("SELECT id FROM beta_table WHERE val = $1"), {val}, &found) > 0) {
                 // The row found by its value takes the file's class list; an
@@ -353,16 +417,18 @@ int Run::stepCoefficient()
                             {list, found}))
                     lists.set(found, list);
                 coefficients.append(id, found);
-                return;
+                return true;
             }
             const int before = coefficients.size();
-            insertAndReadBack(*this, &coefficients, id,
-                              QStringLiteral("SELECT id FROM beta_table WHERE name = $1 AND val = $2"),
-                              QStringLiteral("id"), {list, val},
-                              QStringLiteral("INSERT INTO beta_table (name, val) VALUES ($1, $2)"), {list, val},
-                              count);
+            if (!insertAndReadBack(*this, &coefficients, id,
+                                   QStringLiteral("SELECT id FROM beta_table WHERE name = $1 AND val = $2"),
+                                   QStringLiteral("id"), {list, val},
+                                   QStringLiteral("INSERT INTO beta_table (name, val) VALUES ($1, $2)"), {list, val},
+                                   count))
+                return false;
             if (coefficients.size() > before)
                 byValue.add({val}, coefficients.dbIds().last());
+            return true;
         });
     });
 }
@@ -396,7 +462,7 @@ int Run::stepWireType()
         const QString id = text(r, "t_w_id"), name = text(r, "name");
         if (repeats.again(r))
             return;
-        repeats.record(r, [&] {
+        repeats.record(r, named("тип провода", name), [&](QString *why) {
             QString mark, coefficient;
             if (!reference(marks, text(r, "mk_w_id"), markNames,
                            QStringLiteral("SELECT mk_w_id FROM MARKWIRES WHERE name = $1 ORDER BY mk_w_id LIMIT 1"),
@@ -404,25 +470,29 @@ int Run::stepWireType()
                 || !reference(coefficients, text(r, "b"), coefficientValues,
                               QStringLiteral("SELECT id FROM beta_table WHERE val = $1 ORDER BY id LIMIT 1"),
                               &coefficient)) {
-                if (!halted)
-                    notCarried(QStringLiteral("тип провода «%1» (его марка или коэффициент не перенесены)").arg(name));
-                return;
+                *why = QStringLiteral("его марка или коэффициент не перенесены");
+                return false;
             }
-            QStringList key = {name, mark};
+            Numbers numbers;
+            QStringList key = {name, numbers.real("mk_w_id", mark)};
             for (const char *c : {"sal", "sst", "mal", "mst", "dpr", "r20"})
-                key << finite(text(r, c));
-            key << finite(coefficient) << nullable(finite(text(r, "dst")));
-            const QString ownLimit = nullable(finite(text(r, "maxtempinlongtime")));
+                key << numbers.real(c, text(r, c));
+            key << numbers.real("b", coefficient) << numbers.real("dst", text(r, "dst"), true);
+            const QString ownLimit = numbers.real("maxtempinlongtime", text(r, "maxtempinlongtime"), true);
             if (withLimit)
                 key << ownLimit;
+            if (!numbers.ok()) {
+                *why = numbers.why();
+                return false;
+            }
             QString found;
             if (query(findShipped, key, &found) > 0) {
                 wireTypes.append(id, found);
-                return;
+                return true;
             }
             if (query(findUser, key, &found) > 0) {
                 wireTypes.append(id, userTypeId(found));
-                return;
+                return true;
             }
             // A user type of that name with other values keeps its name:
             // the new one is told apart by a leading "~", added once.
@@ -447,13 +517,12 @@ int Run::stepWireType()
                                                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
                                 values);
             }
-            if (query(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER WHERE name = $1"), {chosenName}, &found) > 0) {
-                wireTypes.append(id, userTypeId(found));
-                if (inserted)
-                    ++count;
-            } else if (!halted) {
-                notCarried(QStringLiteral("тип провода «%1»").arg(name));
-            }
+            if (query(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER WHERE name = $1"), {chosenName}, &found) == 0)
+                return false;
+            wireTypes.append(id, userTypeId(found));
+            if (inserted)
+                ++count;
+            return true;
         });
     });
 }

@@ -14,9 +14,10 @@ namespace Merge {
 namespace {
 
 using Exchange::Row;
-using Values::finite;
 using Values::namesById;
 using Values::nullable;
+using Values::Numbers;
+using Values::shown;
 using Values::text;
 
 // How a column of TASK is bound and compared.
@@ -94,17 +95,23 @@ QString compared(const Column &c, int n)
     return QString();
 }
 
-QString bound(const Column &c, const QString &value)
+// The value as bound for its column; a number that does not parse is told
+// by numbers.
+QString bound(const Column &c, const QString &value, Numbers &numbers)
 {
     switch (c.bind) {
+    case Bind::Id:
+        return numbers.integer(c.name, value);
     case Bind::Number:
-        return finite(value);
+        return numbers.real(c.name, value);
     case Bind::NullableNumber:
-        return nullable(finite(value));
+        return numbers.real(c.name, value, true);
     default:
         return value.isNull() ? QStringLiteral("") : value;
     }
 }
+
+enum class Merged { Inserted, Present, Failed };
 
 // The duplicate lookup and the insert of one import, with the values in the
 // order of kColumns.
@@ -144,21 +151,26 @@ struct Statements
         return out;
     }
 
-    // Skips a calculation the database holds, otherwise inserts it; true
-    // when the insert completed.
-    bool merge(Run &run, KeyCache &held, const QStringList &values) const
+    // Skips a calculation the database holds, otherwise inserts it; a
+    // number that does not parse stops it before any statement (*why).
+    Merged merge(Run &run, KeyCache &held, const QStringList &values, QString *why) const
     {
+        Numbers numbers;
         QStringList key, row;
         for (int i : keyColumns)
-            key << bound(kColumns[i], values.at(i));
-        if (run.lookup(held, lookup, key) > 0)
-            return false;
+            key << bound(kColumns[i], values.at(i), numbers);
         for (int i = 0; i < inserted; ++i)
-            row << bound(kColumns[i], values.at(i));
+            row << bound(kColumns[i], values.at(i), numbers);
+        if (!numbers.ok()) {
+            *why = numbers.why();
+            return Merged::Failed;
+        }
+        if (run.lookup(held, lookup, key) > 0)
+            return Merged::Present;
         if (!run.exec(insert, row))
-            return false;
+            return Merged::Failed;
         held.add(key, QStringLiteral("0"));
-        return true;
+        return Merged::Inserted;
     }
 
 private:
@@ -203,63 +215,87 @@ public:
         index(transformerRows, firstTransformer);
     }
 
-    void addOpory(Run &run, const QString &opory, IdMap &towers) const
+    // The tower an opory text names brought in and mapped; false when the
+    // file carries it and it could not come (told as not carried).
+    bool addOpory(Run &run, const QString &opory, IdMap &towers) const
     {
         const QString id = ArchiveRow::towerId(opory);
         const Row *r = find(towerRows, firstTower, id);
         if (!r)
-            return;
+            return true;
         // A tower is the same tower when its name is: the row found is
         // never changed.
         const QString name = text(*r, "name");
-        const QString lookup = QStringLiteral("SELECT id FROM opory WHERE name = $1");
-        QString found;
-        if (run.lookup(towerNames, lookup, {name}, &found) > 0) {
-            towers.append(id, found);
-            return;
-        }
-        QStringList values = {name, nullable(text(*r, "us_id")), text(*r, "cep")};
-        for (const char *c : {"ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"})
-            values << finite(text(*r, c));
-        insertAndFind(run, towerNames,
-                      QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
-                                     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
-                      values, lookup, {name}, id, towers);
+        bool done = false;
+        run.arrive(QStringLiteral("опора «%1»").arg(shown(name)), [&](QString *why) {
+            const QString lookup = QStringLiteral("SELECT id FROM opory WHERE name = $1");
+            QString found;
+            if (run.lookup(towerNames, lookup, {name}, &found) > 0) {
+                towers.append(id, found);
+                return done = true;
+            }
+            Numbers numbers;
+            QStringList values = {name, numbers.integer("us_id", text(*r, "us_id"), true),
+                                  numbers.integer("cep", text(*r, "cep"))};
+            for (const char *c : {"ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"})
+                values << numbers.real(c, text(*r, c));
+            if (!numbers.ok()) {
+                *why = numbers.why();
+                return false;
+            }
+            return done = insertAndFind(run, towerNames,
+                                        QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, "
+                                                       "hab, hac) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
+                                                       "$11)"),
+                                        values, lookup, {name}, id, towers);
+        });
+        return done;
     }
 
-    void addTrans(Run &run, const QString &paramSys, IdMap &transformers) const
+    // The same for the transformer of a ParamSys text.
+    bool addTrans(Run &run, const QString &paramSys, IdMap &transformers) const
     {
         const QString id = ArchiveRow::transformerId(paramSys);
         const Row *r = find(transformerRows, firstTransformer, id);
         if (!r)
-            return;
-        // A transformer is the same only with its name and all sixteen values.
-        static const QString lookup = QStringLiteral(
-            "SELECT id FROM transformator WHERE name = $1 AND snom = $2::float8 AND uvn = $3::float8 "
-            "AND usvn = $4::float8 AND usn = $5::float8 AND ussn = $6::float8 AND unn = $7::float8 "
-            "AND usnn = $8::float8 AND krpn_minus = $9::int AND krpn_plus = $10::int AND drpn = $11::float8 "
-            "AND ukz_vn = $12::float8 AND ukz_sn IS NOT DISTINCT FROM $13::float8 "
-            "AND ukz_nn IS NOT DISTINCT FROM $14::float8 AND pkz = $15::float8 AND pxx = $16::float8 "
-            "AND ixx = $17::float8");
-        QStringList key = {text(*r, "name")};
-        for (const char *c : {"snom", "uvn", "usvn", "usn", "ussn", "unn", "usnn"})
-            key << finite(text(*r, c));
-        key << text(*r, "krpn_minus") << text(*r, "krpn_plus") << finite(text(*r, "drpn"))
-            << finite(text(*r, "ukz_vn")) << nullable(finite(text(*r, "ukz_sn")))
-            << nullable(finite(text(*r, "ukz_nn")));
-        for (const char *c : {"pkz", "pxx", "ixx"})
-            key << finite(text(*r, c));
-        QString found;
-        if (run.lookup(transformerKeys, lookup, key, &found) > 0) {
-            transformers.append(id, found);
-            return;
-        }
-        insertAndFind(run, transformerKeys,
-                      QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, usnn, "
-                                     "krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) "
-                                     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, "
-                                     "$16, $17)"),
-                      key, lookup, key, id, transformers);
+            return true;
+        bool done = false;
+        run.arrive(QStringLiteral("трансформатор «%1»").arg(shown(text(*r, "name"))), [&](QString *why) {
+            // A transformer is the same only with its name and all sixteen values.
+            static const QString lookup = QStringLiteral(
+                "SELECT id FROM transformator WHERE name = $1 AND snom = $2::float8 AND uvn = $3::float8 "
+                "AND usvn = $4::float8 AND usn = $5::float8 AND ussn = $6::float8 AND unn = $7::float8 "
+                "AND usnn = $8::float8 AND krpn_minus = $9::int AND krpn_plus = $10::int AND drpn = $11::float8 "
+                "AND ukz_vn = $12::float8 AND ukz_sn IS NOT DISTINCT FROM $13::float8 "
+                "AND ukz_nn IS NOT DISTINCT FROM $14::float8 AND pkz = $15::float8 AND pxx = $16::float8 "
+                "AND ixx = $17::float8");
+            Numbers numbers;
+            QStringList key = {text(*r, "name")};
+            for (const char *c : {"snom", "uvn", "usvn", "usn", "ussn", "unn", "usnn"})
+                key << numbers.real(c, text(*r, c));
+            key << numbers.integer("krpn_minus", text(*r, "krpn_minus"))
+                << numbers.integer("krpn_plus", text(*r, "krpn_plus")) << numbers.real("drpn", text(*r, "drpn"))
+                << numbers.real("ukz_vn", text(*r, "ukz_vn")) << numbers.real("ukz_sn", text(*r, "ukz_sn"), true)
+                << numbers.real("ukz_nn", text(*r, "ukz_nn"), true);
+            for (const char *c : {"pkz", "pxx", "ixx"})
+                key << numbers.real(c, text(*r, c));
+            if (!numbers.ok()) {
+                *why = numbers.why();
+                return false;
+            }
+            QString found;
+            if (run.lookup(transformerKeys, lookup, key, &found) > 0) {
+                transformers.append(id, found);
+                return done = true;
+            }
+            return done = insertAndFind(run, transformerKeys,
+                                        QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, "
+                                                       "unn, usnn, krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, "
+                                                       "ukz_nn, pkz, pxx, ixx) VALUES ($1, $2, $3, $4, $5, $6, $7, "
+                                                       "$8, $9, $10, $11, $12, $13, $14, $15, $16, $17)"),
+                                        key, lookup, key, id, transformers);
+        });
+        return done;
     }
 
     // The towers and transformers of this database read once for a run,
@@ -276,19 +312,21 @@ private:
     // The insert, then the lookup that maps the new row: a row of values
     // the cache holds is the one the lookup would find (it found none of
     // them before), so its id comes from the insert.
-    static void insertAndFind(Run &run, KeyCache &cache, const QString &insert, const QStringList &values,
+    static bool insertAndFind(Run &run, KeyCache &cache, const QString &insert, const QStringList &values,
                               const QString &lookup, const QStringList &key, const QString &fileId, IdMap &map)
     {
         QString found;
         if (cache.holds(key)) {
             if (run.query(insert + QStringLiteral(" RETURNING id"), values, &found) == 0)
-                return;
+                return false;
             cache.add(key, found);
             map.append(fileId, found);
-            return;
+            return true;
         }
-        if (run.exec(insert, values) && run.query(lookup, key, &found) > 0)
-            map.append(fileId, found);
+        if (!run.exec(insert, values) || run.query(lookup, key, &found) == 0)
+            return false;
+        map.append(fileId, found);
+        return true;
     }
 
     mutable KeyCache towerNames{{{QStringLiteral("name"), KeyType::Text}}};
@@ -384,31 +422,44 @@ int Calculations::merge(Run &run)
 
     return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");
+        const QString what =
+            QStringLiteral("расчет линии «%1» от %2").arg(shown(lineNames.value(fileLine)), text(r, "data_calc"));
         QString opory, paramSys1, paramSys2;
+        bool equipmentCame = true;
         if (!k3) {
             opory = text(r, "opory");
             paramSys1 = text(r, "ParamSys1");
             paramSys2 = text(r, "ParamSys2");
-            // Each call on its own: a refused statement of a later one must
-            // not undo the row an earlier one mapped.
-            if (!run.element([&] { equipment.addOpory(run, opory, towers); })
-                || !run.element([&] { equipment.addTrans(run, paramSys1, transformers); })
-                || !run.element([&] { equipment.addTrans(run, paramSys2, transformers); }))
-                return;
-            if (!ticked.contains(fileLine))
+            // Each on its own: a refused statement of a later one must not
+            // undo the row an earlier one mapped.
+            equipmentCame = equipment.addOpory(run, opory, towers);
+            equipmentCame = equipment.addTrans(run, paramSys1, transformers) && equipmentCame;
+            equipmentCame = equipment.addTrans(run, paramSys2, transformers) && equipmentCame;
+            if (run.stopped() || !ticked.contains(fileLine))
                 return;
         }
         // A line or voltage class of this file that did not come over: the
         // file's id would name an unrelated row here.
         QString line, voltage;
-        if (!run.lines.resolve(fileLine, &line) || !run.voltages.resolve(text(r, "vlt_id"), &voltage))
+        if (!run.lines.resolve(fileLine, &line)) {
+            run.notCarried(what, QStringLiteral("не перенесена его линия"));
             return;
+        }
+        if (!run.voltages.resolve(text(r, "vlt_id"), &voltage)) {
+            run.notCarried(what, QStringLiteral("не перенесен его класс напряжения"));
+            return;
+        }
+        // Nor is a calculation tied to a tower or transformer of the file
+        // that could not come: it would name none, or another.
+        if (!equipmentCame) {
+            run.notCarried(what, QStringLiteral("не перенесены его опора или трансформатор"));
+            return;
+        }
         foreignType = false;
         const ArchiveRow::SegmentTexts segments =
             ArchiveRow::withWireTypes(text(r, "l_segment"), text(r, "Xyd"), wireType);
         if (foreignType) {
-            run.notCarried(QStringLiteral("расчет линии «%1» от %2 (тип провода участка не перенесен)")
-                               .arg(lineNames.value(fileLine), text(r, "data_calc")));
+            run.notCarried(what, QStringLiteral("тип провода участка не перенесен"));
             return;
         }
         QStringList values = k3Values(r, line, voltage, segments);
@@ -425,9 +476,11 @@ int Calculations::merge(Run &run)
             }
             values << text(r, "interface");
         }
-        run.element([&] {
-            if (statements.merge(run, held, values))
+        run.arrive(what, [&](QString *why) {
+            const Merged merged = statements.merge(run, held, values, why);
+            if (merged == Merged::Inserted)
                 ++count;
+            return merged != Merged::Failed;
         });
     });
 }
@@ -437,7 +490,7 @@ void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &t
     LinesSink none;
     Run run(Entry::Exchange, document, none);
     const Equipment equipment(document);
-    run.element([&] { equipment.addOpory(run, opory, towers); });
+    equipment.addOpory(run, opory, towers);
 }
 
 void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap &transformers)
@@ -445,7 +498,7 @@ void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap
     LinesSink none;
     Run run(Entry::Exchange, document, none);
     const Equipment equipment(document);
-    run.element([&] { equipment.addTrans(run, paramSys, transformers); });
+    equipment.addTrans(run, paramSys, transformers);
 }
 
 } // namespace Merge

@@ -1,9 +1,11 @@
 #include "exchange/exchangefile.h"
 
+#include "common/systemerror.h"
 #include "common/textutil.h"
 
+#include <QBuffer>
 #include <QIODevice>
-#include <QSet>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace Exchange {
@@ -221,10 +223,14 @@ namespace {
 qint64 limit = kMaxFileSize;
 
 // The row elements a reader keeps, each with the children of every kind of
-// that name (a calculation of either generation), in a fixed order.
+// that name (a calculation of either generation), in a fixed order, and its
+// place among the document's tables.
 struct Shape
 {
+    QString element;
+    int index = -1;
     QStringList children;
+    bool network = false; // a network, substation or line: counted
 };
 
 const QHash<QString, Shape> &shapes()
@@ -235,6 +241,11 @@ const QHash<QString, Shape> &shapes()
                                  &betaTable(), &markWires(), &classWires(), &task(), &k3Task(), &transformator(),
                                  &opory()}) {
             Shape &shape = out[k->element];
+            if (shape.index < 0) {
+                shape.index = out.size() - 1;
+                shape.element = k->element;
+            }
+            shape.network = k == &station() || k == &substation() || k == &line();
             for (const QString &c : k->children)
                 if (!shape.children.contains(c))
                     shape.children << c;
@@ -244,22 +255,375 @@ const QHash<QString, Shape> &shapes()
     return all;
 }
 
-QString tooBig(qint64 bytes)
+// Short texts go into blocks of this many characters; a longer one is a
+// string of its own (a name shown in a tree then shares it).
+constexpr int kBlock = 1 << 20;
+constexpr int kShortText = 64;
+// The reader is handed the file in pieces of this size; a piece of the file
+// longer than this without a token ends (a text, a comment, a name) is
+// refused before the reader holds more of it.
+constexpr int kPiece = 64 * 1024;
+constexpr qint64 kMaxTokenBytes = 4 * qint64(kMaxValueLength);
+
+QString megabytes(qint64 bytes)
 {
-    return QStringLiteral("размер файла больше %1 МБ").arg(bytes / (1024 * 1024));
+    return QString::number(bytes / (1024 * 1024));
 }
 
-// One open element while the stream is read.
-struct Open
+QString tooBig(qint64 bytes)
 {
-    const Shape *shape = nullptr; // a row element: its shape
-    QVector<Document::Stored> *rows = nullptr;
-    int slot = -1;                // and its place among its element's rows
-    int owner = -1;               // a row's child: the row's level
-    int cell = -1;                // and the child's place in the row
-};
+    return QStringLiteral("размер файла больше %1 МБ").arg(megabytes(bytes));
+}
+
+// The reader's own words in Russian, whatever language Qt speaks: its
+// messages by their English text, else by the kind of error.
+QString russian(const QXmlStreamReader &xml)
+{
+    const QString text = xml.errorString();
+    // Qt's translation, when one is installed, is Russian already.
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    if (text.contains(cyrillic))
+        return text;
+    struct Phrase
+    {
+        const char *english; // a regular expression over Qt's text
+        const char *russian; // %1, %2: what the expression captured
+    };
+    static const Phrase table[] = {
+        {"Extra content at end of document\\.", "лишнее содержимое после конца документа"},
+        {"Invalid entity value\\.", "неверное значение сущности"},
+        {"Invalid XML character\\.", "недопустимый символ XML"},
+        {"Sequence '\\]\\]>' not allowed in content\\.", "последовательность «]]>» недопустима в тексте"},
+        {"Encountered incorrectly encoded content\\.", "текст в неверной кодировке"},
+        {"Namespace prefix '(.*)' not declared", "не объявлен префикс пространства имен «%1»"},
+        {"Illegal namespace declaration\\.", "неверное объявление пространства имен"},
+        {"Attribute '(.*)' redefined\\.", "атрибут «%1» задан дважды"},
+        {"Unexpected character '(.*)' in public id literal\\.", "недопустимый символ «%1» в публичном идентификаторе"},
+        {"Invalid XML version string\\.", "неверная строка версии XML"},
+        {"Unsupported XML version\\.", "неподдерживаемая версия XML"},
+        {"The standalone pseudo attribute must appear after the encoding\\.",
+         "псевдоатрибут standalone должен стоять после encoding"},
+        {"(.*) is an invalid encoding name\\.", "«%1» не является именем кодировки"},
+        {"Encoding (.*) is unsupported", "кодировка «%1» не поддерживается"},
+        {"Standalone accepts only yes or no\\.", "standalone допускает только yes или no"},
+        {"Invalid attribute in XML declaration\\.", "неверный атрибут в объявлении XML"},
+        {"Premature end of document\\.", "файл обрывается раньше конца документа"},
+        {"Invalid document\\.", "неверный документ"},
+        {"Expected (.*), but got '(.*)'\\.", "ожидалось %1, а встретилось «%2»"},
+        {"Unexpected '(.+)'\\.", "неожиданное «%1»"},
+        {"Unexpected ''\\.", "неожиданный конец текста или недопустимый символ"},
+        {"Expected character data\\.", "ожидался текст"},
+        {"Recursive entity detected\\.", "рекурсивная сущность"},
+        {"Start tag expected\\.", "ожидался открывающий тег"},
+        {"NDATA in parameter entity declaration\\.", "NDATA в объявлении параметрической сущности"},
+        {"XML declaration not at start of document\\.", "объявление XML не в начале документа"},
+        {"(.*) is an invalid processing instruction name\\.", "«%1» не является именем инструкции обработки"},
+        {"Invalid processing instruction name\\.", "неверное имя инструкции обработки"},
+        {"(.*) is an invalid PUBLIC identifier\\.", "«%1» не является идентификатором PUBLIC"},
+        {"Entity '(.*)' not declared\\.", "сущность «%1» не объявлена"},
+        {"Reference to unparsed entity '(.*)'\\.", "ссылка на неразбираемую сущность «%1»"},
+        {"Reference to external entity '(.*)' in attribute value\\.",
+         "ссылка на внешнюю сущность «%1» в значении атрибута"},
+        {"Invalid character reference\\.", "неверная ссылка на символ"},
+        {"Opening and ending tag mismatch\\.", "открывающий и закрывающий теги не совпадают"},
+        {"Length of XML attribute name exceeds implementation limits.*", "имя атрибута длиннее 4096 символов"},
+        {"Invalid XML name\\.", "неверное имя XML"},
+    };
+    for (const Phrase &p : table) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(p.english))).match(text);
+        if (!m.hasMatch())
+            continue;
+        QString out = QString::fromUtf8(p.russian);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            out = out.arg(QString(m.captured(i)).replace(QStringLiteral("' or '"), QStringLiteral("' или '")));
+        return out;
+    }
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("файл обрывается раньше конца документа");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("неожиданный элемент");
+    default:
+        return QStringLiteral("нарушена разметка XML");
+    }
+}
+
+// The shapes by their index.
+const QVector<const Shape *> &shapesByIndex()
+{
+    static const QVector<const Shape *> all = [] {
+        QVector<const Shape *> out(shapes().size());
+        for (const Shape &shape : shapes())
+            out[shape.index] = &shape;
+        return out;
+    }();
+    return all;
+}
 
 } // namespace
+
+// One reading of a device into a document: the file handed to the XML
+// reader piece by piece, the rows kept as they close.
+class Document::Reader
+{
+public:
+    Reader(Document &doc, QIODevice *device) : doc(doc), device(device)
+    {
+        // Room reserved stays when a text is emptied for the next element.
+        for (Open &o : open)
+            o.text.reserve(kShortText);
+    }
+
+    // False with the reason and, where it has one, the place in the file.
+    bool run(QString *message, int *line, int *column);
+
+private:
+    // One open element while the stream is read.
+    struct Open
+    {
+        int table = -1;      // a row element: its table
+        int slot = -1;       // and its place among the table's rows
+        QVector<Cell> cells; // its values so far
+        quint64 taken = 0;   // its children read so far, a bit each
+        bool hasChild = false;
+        int owner = -1; // a row's child: the row's level
+        int child = -1; // and the child's place in the row
+        QString text;   // its text so far
+    };
+
+    // Hands the reader the next piece (only reads it when !parse): false
+    // when the file is refused.
+    bool feed(bool parse = true);
+    void start();
+    void end();
+    void characters();
+
+    Document &doc;
+    QIODevice *device;
+    QXmlStreamReader xml;
+    // The open elements, the innermost last: slots kept from element to
+    // element, so their buffers are not made anew for each.
+    Open open[kMaxDepth + 1];
+    int depth = 0;
+    qint64 checked = 0;    // bytes the file may hold
+    qint64 fed = 0;        // bytes handed to the XML reader
+    bool finished = false; // nothing more to hand
+    int networkRows = 0;
+    QString why;
+    bool placed = true; // the refusal has a place in the file
+};
+
+bool Document::Reader::run(QString *message, int *line, int *column)
+{
+    const qint64 most = sizeLimit();
+    checked = device->isSequential() ? most : device->size();
+    if (checked > most) {
+        why = tooBig(most);
+        placed = false;
+    }
+    qint64 fedAtToken = 0;
+    while (why.isEmpty()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !finished) {
+            // The reader waits for the end of a token: it holds all of it.
+            if (fed - fedAtToken > kMaxTokenBytes) {
+                why = QStringLiteral("значение или разметка длиннее %1 МБ").arg(megabytes(kMaxTokenBytes));
+                break;
+            }
+            if (!feed())
+                break;
+            continue;
+        }
+        if (xml.hasError())
+            break;
+        fedAtToken = fed;
+        switch (token) {
+        case QXmlStreamReader::DTD:
+            // Entities are declared only here: refusing the declaration
+            // keeps every expansion out.
+            why = xml.entityDeclarations().isEmpty() ? QStringLiteral("объявление типа документа (DTD)")
+                                                     : QStringLiteral("объявление сущности");
+            break;
+        case QXmlStreamReader::EntityReference:
+            why = QStringLiteral("ссылка на необъявленную сущность");
+            break;
+        case QXmlStreamReader::StartElement:
+            start();
+            break;
+        case QXmlStreamReader::EndElement:
+            end();
+            break;
+        case QXmlStreamReader::Characters:
+            characters();
+            break;
+        default:
+            break;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+    }
+    // What follows the document's end is not parsed, but no more of it than
+    // the size checked is read either.
+    while (why.isEmpty() && !xml.hasError() && !finished && feed(false)) {
+    }
+    if (why.isEmpty() && xml.hasError())
+        why = russian(xml);
+    if (why.isEmpty())
+        return true;
+    if (message)
+        *message = why;
+    if (placed && xml.lineNumber() > 0) {
+        if (line)
+            *line = int(xml.lineNumber());
+        if (column)
+            *column = int(xml.columnNumber());
+    }
+    return false;
+}
+
+bool Document::Reader::feed(bool parse)
+{
+    QByteArray piece(int(qMin<qint64>(kPiece, checked - fed)), Qt::Uninitialized);
+    const qint64 got = piece.isEmpty() ? 0 : device->read(piece.data(), piece.size());
+    if (got < 0) {
+        why = QStringLiteral("файл не читается: %1").arg(SystemError::russian(device->errorString()));
+        placed = false;
+        return false;
+    }
+    if (got == 0 || fed + got == checked) {
+        // Nothing past the size checked is read: one byte more tells a file
+        // larger than that (a stream) or one grown meanwhile.
+        char more;
+        if (fed + got == checked && device->read(&more, 1) == 1) {
+            why = device->isSequential() ? tooBig(checked) : QStringLiteral("файл изменился во время чтения");
+            placed = false;
+            return false;
+        }
+        finished = true;
+    }
+    fed += got;
+    if (got > 0 && parse) {
+        piece.resize(int(got));
+        xml.addData(piece);
+    }
+    return true;
+}
+
+void Document::Reader::start()
+{
+    if (depth >= kMaxDepth) {
+        why = QStringLiteral("вложенность элементов больше %1").arg(kMaxDepth);
+        return;
+    }
+    Open &element = open[depth];
+    element.table = element.slot = element.owner = element.child = -1;
+    element.cells.clear();
+    element.taken = 0;
+    element.hasChild = false;
+    element.text.resize(0);
+    // Compared in place: a file has millions of elements, and a copy of
+    // each name would cost more than the reading.
+    const QStringRef name = xml.name();
+    if (depth > 0 && open[depth - 1].table >= 0) {
+        Open &row = open[depth - 1];
+        row.hasChild = true;
+        const QStringList &children = shapesByIndex().at(row.table)->children;
+        int cell = -1;
+        for (int c = 0; c < children.size() && cell < 0; ++c)
+            if (name == children.at(c))
+                cell = c;
+        // The first child of a name counts; later ones are ignored.
+        if (cell >= 0 && !(row.taken & (quint64(1) << cell))) {
+            row.taken |= quint64(1) << cell;
+            element.owner = depth - 1;
+            element.child = cell;
+        }
+    }
+    if (depth > 0 && element.owner < 0) {
+        const Shape *shape = nullptr;
+        for (const Shape *s : shapesByIndex())
+            if (name == s->element)
+                shape = s;
+        if (shape) {
+            if (shape->network && ++networkRows > kMaxNetworkRows) {
+                why = QStringLiteral("в файле больше %1 сетей, подстанций и линий").arg(kMaxNetworkRows);
+                return;
+            }
+            element.table = shape->index;
+            QVector<Stored> &rows = doc.tables[shape->index].rows;
+            element.slot = rows.size();
+            rows.append(Stored());
+        }
+    }
+    ++depth;
+}
+
+void Document::Reader::end()
+{
+    if (depth == 0)
+        return;
+    Open &closed = open[--depth];
+    if (closed.owner >= 0) {
+        // A finished value: a short one into the blocks, a long one kept as
+        // it is.
+        Cell cell;
+        cell.child = quint16(closed.child);
+        cell.length = quint32(closed.text.size());
+        if (closed.text.size() > kShortText) {
+            cell.own = true;
+            cell.at = quint64(doc.own.size());
+            doc.own.append(QString(closed.text.constData(), closed.text.size()));
+        } else if (!closed.text.isEmpty()) {
+            if (doc.blocks.isEmpty() || doc.blocks.last().size() + closed.text.size() > kBlock) {
+                doc.blocks.append(QString());
+                doc.blocks.last().reserve(kBlock);
+                doc.blocksUsed = qint64(doc.blocks.size() - 1) * kBlock;
+            }
+            cell.at = quint64(doc.blocksUsed);
+            doc.blocks.last().append(closed.text);
+            doc.blocksUsed += closed.text.size();
+        }
+        open[closed.owner].cells.append(cell);
+    }
+    if (closed.table >= 0) {
+        Table &table = doc.tables[closed.table];
+        Stored &row = table.rows[closed.slot];
+        row.first = quint32(table.cells.size());
+        row.count = quint32(closed.cells.size());
+        row.empty = !closed.hasChild;
+        table.cells += closed.cells;
+    }
+    // A long text's room is not kept for the next element.
+    if (closed.text.capacity() > 4 * kShortText) {
+        closed.text = QString();
+        closed.text.reserve(kShortText);
+    }
+}
+
+void Document::Reader::characters()
+{
+    // The text of every child being read, nested elements included; blanks
+    // and line breaks are values too. Text between rows goes nowhere.
+    const QStringRef text = xml.text();
+    bool checked = false;
+    for (int i = 0; i < depth; ++i) {
+        Open &o = open[i];
+        if (o.owner < 0)
+            continue;
+        // libpq takes C strings: a NUL would cut the value short.
+        if (!checked && text.contains(QChar(0))) {
+            why = QStringLiteral("недопустимый символ U+0000");
+            return;
+        }
+        checked = true;
+        if (o.text.size() + text.size() > kMaxValueLength) {
+            why = QStringLiteral("значение длиннее %1 символов").arg(kMaxValueLength);
+            return;
+        }
+        o.text.append(text);
+    }
+}
 
 void Document::setSizeLimit(qint64 bytes)
 {
@@ -273,158 +637,135 @@ qint64 Document::sizeLimit()
 
 void Document::clear()
 {
-    stored.clear();
+    tables.clear();
+    blocks.clear();
+    blocksUsed = 0;
+    own.clear();
     loaded = false;
 }
 
 bool Document::load(QIODevice *device, QString *message, int *line, int *column)
-{
-    QXmlStreamReader xml(device);
-    return read(xml, device->isSequential() ? -1 : device->size(), message, line, column);
-}
-
-bool Document::load(const QByteArray &data, QString *message, int *line, int *column)
-{
-    QXmlStreamReader xml(data);
-    return read(xml, data.size(), message, line, column);
-}
-
-bool Document::read(QXmlStreamReader &xml, qint64 size, QString *message, int *line, int *column)
 {
     clear();
     if (line)
         *line = 0;
     if (column)
         *column = 0;
-    QString why;
-    const qint64 most = sizeLimit();
-    if (size > most)
-        why = tooBig(most);
-    QVector<Open> open;
-    QSet<QString> texts;
-    while (why.isEmpty() && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-            // Entities are declared only here: refusing the declaration
-            // keeps every expansion out.
-            why = xml.entityDeclarations().isEmpty() ? QStringLiteral("объявление типа документа (DTD)")
-                                                     : QStringLiteral("объявление сущности");
-            break;
-        case QXmlStreamReader::EntityReference:
-            why = QStringLiteral("ссылка на необъявленную сущность");
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (open.size() >= kMaxDepth) {
-                why = QStringLiteral("вложенность элементов больше %1").arg(kMaxDepth);
-                break;
-            }
-            Open element;
-            const QString name = xml.name().toString();
-            if (!open.isEmpty() && open.last().shape) {
-                const Open &row = open.last();
-                Stored &r = (*row.rows)[row.slot];
-                r.empty = false;
-                const int cell = row.shape->children.indexOf(name);
-                // The first child of a name counts; later ones are ignored.
-                if (cell >= 0 && r.cells.at(cell).isNull()) {
-                    r.cells[cell] = QStringLiteral("");
-                    element.owner = open.size() - 1;
-                    element.cell = cell;
-                }
-            }
-            if (!open.isEmpty()) {
-                const auto shape = shapes().constFind(name);
-                if (shape != shapes().constEnd()) {
-                    element.shape = &*shape;
-                    element.rows = &stored[name];
-                    element.slot = element.rows->size();
-                    Stored r;
-                    for (int i = 0; i < shape->children.size(); ++i)
-                        r.cells << QString();
-                    element.rows->append(r);
-                }
-            }
-            open.append(element);
-            break;
+    tables.resize(shapes().size());
+    Reader reader(*this, device);
+    if (reader.run(message, line, column)) {
+        tables.squeeze();
+        for (Table &t : tables) {
+            t.rows.squeeze();
+            t.cells.squeeze();
         }
-        case QXmlStreamReader::EndElement:
-            if (!open.isEmpty()) {
-                // A file repeats a catalogue row for every row that names
-                // it: equal texts share one copy.
-                const Open &o = open.last();
-                if (o.owner >= 0) {
-                    const Open &row = open.at(o.owner);
-                    QString &cell = (*row.rows)[row.slot].cells[o.cell];
-                    const auto same = texts.constFind(cell);
-                    if (same != texts.constEnd())
-                        cell = *same;
-                    else
-                        texts.insert(cell);
-                }
-                open.removeLast();
-            }
-            break;
-        case QXmlStreamReader::Characters: {
-            const QStringRef text = xml.text();
-            // libpq takes C strings: a NUL would cut the value short.
-            if (text.contains(QChar(0))) {
-                why = QStringLiteral("недопустимый символ U+0000");
-                break;
-            }
-            // The text of every child being read, nested elements included;
-            // blanks and line breaks are values too.
-            for (const Open &o : qAsConst(open))
-                if (o.owner >= 0) {
-                    const Open &row = open.at(o.owner);
-                    (*row.rows)[row.slot].cells[o.cell] += text;
-                }
-            break;
-        }
-        default:
-            break;
-        }
-        if (why.isEmpty() && size < 0 && xml.characterOffset() > most)
-            why = tooBig(most);
-    }
-    if (why.isEmpty() && xml.hasError())
-        why = xml.errorString();
-    if (why.isEmpty()) {
         loaded = true;
         return true;
-    }
-    if (message)
-        *message = why;
-    if (xml.lineNumber() > 0 && size <= most) {
-        if (line)
-            *line = int(xml.lineNumber());
-        if (column)
-            *column = int(xml.columnNumber());
     }
     clear();
     return false;
 }
 
+bool Document::load(const QByteArray &data, QString *message, int *line, int *column)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return load(&buffer, message, line, column);
+}
+
+QString Document::text(const Cell &cell) const
+{
+    if (cell.own)
+        return own.at(int(cell.at));
+    if (cell.length == 0)
+        return QStringLiteral("");
+    const QString &block = blocks.at(int(cell.at / kBlock));
+    return QString(block.constData() + cell.at % kBlock, int(cell.length));
+}
+
+const Document::Table *Document::table(const RowKind &kind) const
+{
+    const auto shape = shapes().constFind(kind.element);
+    if (shape == shapes().constEnd() || shape->index >= tables.size())
+        return nullptr;
+    return &tables.at(shape->index);
+}
+
+int Document::count(const RowKind &kind) const
+{
+    const Table *t = table(kind);
+    return t ? t->rows.size() : 0;
+}
+
+bool Document::isEmptyRow(const RowKind &kind, int i) const
+{
+    const Table *t = table(kind);
+    return !t || t->rows.at(i).empty;
+}
+
+QString Document::value(const RowKind &kind, int i, const QString &child) const
+{
+    const Table *t = table(kind);
+    if (!t)
+        return QString();
+    const int at = shapes().value(kind.element).children.indexOf(child);
+    const Stored &row = t->rows.at(i);
+    for (quint32 c = row.first; c < row.first + row.count; ++c)
+        if (int(t->cells.at(int(c)).child) == at)
+            return text(t->cells.at(int(c)));
+    return QString();
+}
+
+namespace {
+
+// The kind's place of each child of the element's shape (-1: none).
+QVector<int> placesOf(const RowKind &kind)
+{
+    const QStringList &children = shapes().value(kind.element).children;
+    QVector<int> places;
+    places.reserve(children.size());
+    for (const QString &c : children)
+        places << kind.indexOf(c);
+    return places;
+}
+
+} // namespace
+
+Row Document::row(const RowKind &kind, int i, const QVector<int> &places) const
+{
+    const Table *t = table(kind);
+    if (!t)
+        return Row();
+    const Stored &stored = t->rows.at(i);
+    if (stored.empty)
+        return Row::empty(kind);
+    QStringList values;
+    values.reserve(kind.children.size());
+    for (int k = 0; k < kind.children.size(); ++k)
+        values << QString();
+    for (quint32 c = stored.first; c < stored.first + stored.count; ++c) {
+        const Cell &cell = t->cells.at(int(c));
+        const int k = places.value(cell.child, -1);
+        if (k >= 0)
+            values[k] = text(cell);
+    }
+    return Row(kind, values);
+}
+
+Row Document::row(const RowKind &kind, int i) const
+{
+    return row(kind, i, placesOf(kind));
+}
+
 QList<Row> Document::rows(const RowKind &kind) const
 {
     QList<Row> out;
-    const auto it = stored.constFind(kind.element);
-    if (it == stored.constEnd())
-        return out;
-    const Shape &shape = shapes().value(kind.element);
-    QVector<int> at;
-    for (const QString &c : kind.children)
-        at << shape.children.indexOf(c);
-    out.reserve(it->size());
-    for (const Stored &s : *it) {
-        if (s.empty) {
-            out << Row::empty(kind);
-            continue;
-        }
-        QStringList values;
-        for (int i : at)
-            values << (i < 0 ? QString() : s.cells.at(i));
-        out << Row(kind, values);
-    }
+    const int n = count(kind);
+    const QVector<int> places = placesOf(kind);
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << row(kind, i, places);
     return out;
 }
 

@@ -106,16 +106,28 @@ private:
 void writeRow(QXmlStreamWriter &xml, const Row &row);
 
 // The largest file a reader takes (1 GiB): a bigger one is refused before
-// anything of it is read.
+// anything of it is read, and no reader goes past the size it checked.
 constexpr qint64 kMaxFileSize = qint64(1) << 30;
 // Deeper nesting is refused; the format itself needs three levels.
 constexpr int kMaxDepth = 32;
+// The longest value a reader keeps, in characters (1 MiB): every column of
+// the program's tables is far shorter.
+constexpr int kMaxValueLength = 1 << 20;
+// The most elements of networks, substations and lines a file may hold: the
+// import windows could not show more (a whole utility has some 12 000).
+constexpr int kMaxNetworkRows = 1000000;
 
 // A whole exchange file read into memory: the rows of the kinds above, each
-// as its texts, nothing else of the file. The file is read as a stream:
-// a document type declaration (and with it any entity declaration), more
-// than kMaxDepth levels of nesting, a file above the size limit and a value
-// holding U+0000 are refused like a file that is not well-formed XML.
+// as its texts, nothing else of the file. The file is read as a stream, in
+// pieces, never further than the size it was checked at: a document type
+// declaration (and with it any entity declaration), more than kMaxDepth
+// levels of nesting, a file above the size limit, one that grows while it
+// is read, a value longer than kMaxValueLength (or any other piece of the
+// file longer than four times that), more than kMaxNetworkRows networks,
+// substations and lines and a value holding U+0000 are refused like a file
+// that is not well-formed XML, with the reason in Russian. A document takes
+// about twice the file's size at most: the texts of short values share
+// blocks of memory.
 class Document
 {
 public:
@@ -132,24 +144,55 @@ public:
     // that name (a missing one reads empty); an element without child
     // elements reads as the empty row.
     QList<Row> rows(const RowKind &kind) const;
+    // The same one at a time: how many there are, and the i-th.
+    int count(const RowKind &kind) const;
+    Row row(const RowKind &kind, int i) const;
+    // One field of the i-th row, without the row's other texts.
+    QString value(const RowKind &kind, int i, const QString &child) const;
+    bool isEmptyRow(const RowKind &kind, int i) const;
 
     // The size limit of every load; tests lower it instead of writing a
     // file of a gigabyte. The default is kMaxFileSize.
     static void setSizeLimit(qint64 bytes);
     static qint64 sizeLimit();
 
-    // One row element as read: the children of every kind of its name.
+    // One kept value: its child among the element's, and where its text is.
+    struct Cell
+    {
+        quint64 at = 0;     // position in the short texts, or index of a long one
+        quint32 length = 0; // characters
+        quint16 child = 0;  // index among the element's children (see shapes)
+        bool own = false;   // a long text kept as a string of its own
+    };
+    // One row element: its cells, which stand together in its table.
     struct Stored
     {
-        QStringList cells;
+        quint32 first = 0;
+        quint32 count = 0;
         bool empty = true;
+    };
+    // The row elements of one name and their cells, in document order.
+    struct Table
+    {
+        QVector<Stored> rows;
+        QVector<Cell> cells;
     };
 
 private:
-    bool read(QXmlStreamReader &xml, qint64 size, QString *message, int *line, int *column);
+    class Reader;
+    friend class Reader;
+    QString text(const Cell &cell) const;
+    Row row(const RowKind &kind, int i, const QVector<int> &places) const;
+    const Table *table(const RowKind &kind) const;
 
-    QHash<QString, QVector<Stored>> stored; // element name -> rows in document order
+    QVector<Table> tables;   // by element name, in the order of the shapes
+    QVector<QString> blocks; // short texts one after another, in blocks of fixed capacity
+    qint64 blocksUsed = 0;   // characters in them
+    QVector<QString> own;    // long texts, each shared with whoever reads it
     bool loaded = false;
 };
 
 } // namespace Exchange
+
+Q_DECLARE_TYPEINFO(Exchange::Document::Cell, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(Exchange::Document::Stored, Q_PRIMITIVE_TYPE);

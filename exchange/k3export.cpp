@@ -179,7 +179,11 @@ bool Source::write(QIODevice *device, QList<int> *counts)
 
 bool Source::writeFile(const QString &path, QList<int> *counts, QString *error)
 {
-    return WholeFile::save(path, [&](QIODevice *file) { return write(file, counts); }, error);
+    QString unwritten;
+    const bool written = WholeFile::save(path, [&](QIODevice *file) { return write(file, counts); }, &unwritten);
+    if (!written && error)
+        *error = WholeFile::failure(path, unwritten);
+    return written;
 }
 
 } // namespace K3Export

@@ -7,6 +7,7 @@
 #include "exchange/intarray.h"
 #include "task/archiverow.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <functional>
@@ -68,6 +69,18 @@ private:
 
 namespace {
 
+// A read that failed as the user reads it: a lost connection says so
+// itself, the server's other refusals follow Russian words.
+QString readFailure(const QString &why)
+{
+    if (why.startsWith(CDataBase::lostText(QString())))
+        return why;
+    // The server's first line without its severity.
+    QString first = why.section(QLatin1Char('\n'), 0, 0).trimmed();
+    first.remove(QRegularExpression(QStringLiteral("^[A-Z]+:\\s+")));
+    return QStringLiteral("база данных не ответила на запрос: ") + first;
+}
+
 QString statement(const RowKind &kind, const QString &table, const QString &where, const QString &orderBy)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kind.selectList(), table.isEmpty() ? kind.table : table,
@@ -92,7 +105,7 @@ bool Run::read(const QString &sql, const QString &param, const RowKind &kind, QL
     // A refused query reads as no row: told apart by the result's status,
     // so a lost connection never passes for a line without segments.
     if (n < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK) {
-        const QString why = n < 0 ? QStringLiteral("Нет соединения с базой данных") : DataBase.LastError();
+        const QString why = n < 0 ? CDataBase::lostText(DataBase.LastError()) : readFailure(DataBase.ReadError(res));
         CDataBase::Clear(res);
         return fail(why);
     }
@@ -322,8 +335,10 @@ bool writeFile(const QString &path, const Choice &choice, QString *error)
     QString refused, unwritten;
     const bool written =
         WholeFile::save(path, [&](QIODevice *device) { return write(device, choice, &refused); }, &unwritten);
+    // A refused write of the file says why itself; otherwise the database's
+    // reason.
     if (!written && error)
-        *error = refused.isEmpty() ? unwritten : refused;
+        *error = !unwritten.isEmpty() || refused.isEmpty() ? WholeFile::failure(path, unwritten) : refused;
     return written;
 }
 

@@ -1,7 +1,9 @@
 #include "exchange/mergeview.h"
 
 #include "common/cui.h"
+#include "common/regularfile.h"
 #include "exchange/checktree.h"
+#include "exchange/exchangefile.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -35,17 +37,29 @@ Merge::Selection selection(const QTreeWidget *tree)
     return Merge::Selection{t.stations, t.stationNames, t.substations, t.lines};
 }
 
-bool openChosenFile(QWidget *parent, const QString &filter, QFile *file)
+bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString *path)
 {
-    const QString path = CUi::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), filter);
-    if (path.isEmpty())
+    const QString chosen = CUi::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), filter);
+    if (path)
+        *path = chosen;
+    if (chosen.isEmpty())
         return false;
-    file->setFileName(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
-        CUi::warning(parent, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+    // Never a blocking open: a FIFO would keep the program waiting for ever.
+    switch (RegularFile::open(chosen, file)) {
+    case RegularFile::Read:
+        return true;
+    case RegularFile::Refused: {
+        Merge::ParseError notAFile;
+        notAFile.failed = true;
+        notAFile.message = Merge::notAFile();
+        notParsed(parent, notAFile);
         return false;
     }
-    return true;
+    case RegularFile::NotOpened:
+        break;
+    }
+    CUi::warning(parent, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+    return false;
 }
 
 bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,
@@ -65,8 +79,8 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
     return true;
 }
 
-bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
-              Merge::CalculationStep *calculations)
+K3Outcome importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
+                   Merge::CalculationStep *calculations)
 {
     CListMergeSink sink(list);
     QString error;
@@ -74,13 +88,17 @@ bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange:
     int lost = 0;
     if (!Merge::runK3File(path, document, sink, calculations, &error, &parseError, &lost)) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
-        return false;
+        return K3Outcome::Stopped;
     }
-    if (parseError.failed)
+    if (parseError.failed) {
         notParsed(parent, parseError);
-    else if (lost > 0)
+        return K3Outcome::Refused;
+    }
+    if (document.isNull())
+        return K3Outcome::Refused; // not opened: the opening line says so
+    if (lost > 0)
         incomplete(parent, lost);
-    return true;
+    return K3Outcome::Merged;
 }
 
 void incomplete(QWidget *parent, int notCarried)

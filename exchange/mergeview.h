@@ -39,17 +39,28 @@ Merge::Selection selection(const QTreeWidget *tree);
 bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,
                     bool withCalculations, Merge::CalculationStep *calculations = nullptr);
 
+// How a K3 import ended.
+enum class K3Outcome {
+    Merged,  // the file was read and merged (perhaps not wholly)
+    Refused, // the file could not be opened or read: nothing merged
+    Stopped, // the run stopped: nothing merged
+};
+
 // The K3 import of the file at path into document: no message unless the
-// file does not parse (the warning of notParsed, the opening line kept),
-// something could not come over (the warning of incomplete) or
-// the run stopped ("Ошибка" with the server's message, the list left empty).
-bool importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
-              Merge::CalculationStep *calculations = nullptr);
+// file does not parse or is no regular file (the warning of notParsed, the
+// opening line kept), something could not come over (the warning of
+// incomplete) or the run stopped ("Ошибка" with the server's message, the
+// list left empty).
+K3Outcome importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
+                   Merge::CalculationStep *calculations = nullptr);
 
 // The file the user picks in the dialog "Открыть" (filter in Qt's form),
-// opened for reading: false when the dialog was cancelled, and after the
-// warning "Ошибка файла" "Не удалось открыть файл" when it cannot be read.
-bool openChosenFile(QWidget *parent, const QString &filter, QFile *file);
+// opened for reading as a stream without waiting on it: false when the
+// dialog was cancelled, after the warning "Ошибка файла" "Не удалось
+// открыть файл" when it cannot be opened, and after the warning of
+// notParsed when it is no regular file (a FIFO, a device, a folder). *path
+// is the path chosen.
+bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString *path = nullptr);
 
 // The warning "Импорт" for a run that left things of the file behind (named
 // in the result lines).

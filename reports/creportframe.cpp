@@ -1,5 +1,6 @@
 #include "reports/creportframe.h"
 
+#include "common/wholefile.h"
 #include "common/textutil.h"
 #include "reports/creport_mehparampage.h"
 
@@ -39,7 +40,7 @@ QString CReportContext::nominTimeText() const
 
 QString CReportOutcome::failureText() const
 {
-    return QStringLiteral("Не удалось сохранить файл %1:\n%2").arg(QDir::toNativeSeparators(path), error);
+    return WholeFile::failure(path, error);
 }
 
 // ---------------------------------------------------------------- frame

@@ -1,5 +1,6 @@
 #include "reports/cworkbook.h"
 
+#include "common/systemerror.h"
 #include "common/textutil.h"
 
 #include <QDir>
@@ -415,11 +416,44 @@ private:
 // the parts through temporary files of its own and does not check those
 // writes, so a full disk there gives a file that packs cut-off sheets
 // although every call succeeded.
+// libxlsxwriter's failures in Russian.
+QString workbookError(lxw_error rc)
+{
+    switch (rc) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("Недостаточно памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("ошибка записи книги");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("недопустимое имя листа");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("текст длиннее, чем вмещает ячейка");
+    case LXW_ERROR_IMAGE_DIMENSIONS:
+        return QStringLiteral("недопустимый размер рисунка");
+    default:
+        return QStringLiteral("книга не составлена (код ошибки %1)").arg(int(rc));
+    }
+}
+
 bool partsComplete(const QString &path, QString *why)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *why = file.errorString();
+        *why = SystemError::russian(file.errorString());
         return false;
     }
     const QByteArray zip = file.readAll();
@@ -507,7 +541,7 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     QTemporaryFile tmp(folder.filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!tmp.open())
         return fail(QStringLiteral("Нельзя создать файл в папке %1: %2")
-                        .arg(QDir::toNativeSeparators(folder.path()), tmp.errorString()));
+                        .arg(QDir::toNativeSeparators(folder.path()), SystemError::russian(tmp.errorString())));
     const QString tmpName = tmp.fileName();
     tmp.close();
 
@@ -567,11 +601,14 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     if (selected >= 0 && selected < made.size())
         worksheet_activate(made[selected]);
 
-    // The file is closed (and the workbook freed) whatever happened above.
+    // The file is closed (and the workbook freed) whatever happened above;
+    // a write it could not make leaves the system's reason in errno.
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
+    const int closeErrno = errno;
     keep(closed);
     if (rc != LXW_NO_ERROR)
-        return fail(QString::fromUtf8(lxw_strerror(rc)));
+        return fail(rc == closed && closeErrno != 0 ? SystemError::text(closeErrno) : workbookError(rc));
     QString incomplete;
     if (!partsComplete(tmpName, &incomplete))
         return fail(incomplete);
@@ -579,7 +616,7 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     {
         QFile written(tmpName);
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+            return fail(SystemError::text(errno));
     }
 
     const mode_t mask = startUmask;
@@ -602,7 +639,7 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
     QFile::setPermissions(tmpName, perms);
 
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(SystemError::text(errno));
     tmp.setAutoRemove(false);
     return true;
 }

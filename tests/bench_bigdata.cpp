@@ -16,6 +16,7 @@
 #include "archive/carchivetaskform.h"
 #include "archive/cimportcfg.h"
 #include "database/cdatabase.h"
+#include "exchange/cimportfromdb.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/lineexport.h"
@@ -109,6 +110,8 @@ const QList<Row> kRows = {
     {"close", "closing the main window with both open"},
     {"export-one", "export of one network with its calculations"},
     {"export-all", "export of the whole utility"},
+    {"read-all", "the whole utility's export read (no window)"},
+    {"open-all", "import window: the whole utility's export loaded"},
     {"merge-one", "merge of one network into the full database"},
     {"merge-all", "merge of the whole utility into an empty database"},
 };
@@ -207,25 +210,25 @@ QStringList ids(const QString &sql)
     return TestDb::column(sql);
 }
 
-QByteArray exported(const LineExport::Choice &choice)
+// The export into *file; a failed one fails the benchmark (its figures
+// would measure nothing).
+void exported(const LineExport::Choice &choice, QByteArray *file)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString err;
-    if (!LineExport::write(&buffer, choice, &err))
-        qWarning("export: %s", qPrintable(err));
-    return buffer.data();
+    const bool written = LineExport::write(&buffer, choice, &err);
+    QVERIFY2(written, qPrintable(err));
+    *file = buffer.data();
 }
 
 void merged(const QByteArray &file)
 {
     Exchange::Document doc;
-    if (!doc.load(file))
-        qFatal("the exported file does not parse");
+    QVERIFY2(doc.load(file), "the exported file does not parse");
     Merge::LinesSink sink;
     QString err;
-    if (!Merge::runExchange(doc, ExchangeDocs::everything(doc), true, sink, nullptr, &err))
-        qWarning("merge: %s", qPrintable(err));
+    QVERIFY2(Merge::runExchange(doc, ExchangeDocs::everything(doc), true, sink, nullptr, &err), qPrintable(err));
 }
 
 template <class T> T *child(QWidget *form, const char *name)
@@ -337,8 +340,30 @@ void run(Bench &b)
         const LineExport::Choice all{ids(QStringLiteral("SELECT id FROM STATION ORDER BY 1")),
                                      ids(QStringLiteral("SELECT sbs_id FROM SUBSTATION ORDER BY 1")),
                                      ids(QStringLiteral("SELECT l_id FROM LINE ORDER BY 1")), true};
-        b.measure(QStringLiteral("export-one"), [&] { oneNetwork = exported(one); });
-        b.measure(QStringLiteral("export-all"), [&] { wholeUtility = exported(all); });
+        b.measure(QStringLiteral("export-one"), [&] { exported(one, &oneNetwork); });
+        b.measure(QStringLiteral("export-all"), [&] { exported(all, &wholeUtility); });
+        if (!wholeUtility.isEmpty() && b.wanted(QStringLiteral("open-all"))) {
+            const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wholeUtility) == wholeUtility.size());
+            file.close();
+            b.measure(QStringLiteral("read-all"), [&] {
+                QFile in(path);
+                Exchange::Document doc;
+                QVERIFY(in.open(QIODevice::ReadOnly) && doc.load(&in));
+            });
+            CImportFromDb *window = p.w->importFromDb;
+            window->show();
+            QApplication::processEvents();
+            b.measure(QStringLiteral("open-all"), [&] {
+                ui.answerFile(path);
+                child<QPushButton>(window, "pushButton_3")->click();
+                QApplication::processEvents();
+            });
+            QVERIFY(child<QTreeWidget>(window, "substationLineTreeWidget")->topLevelItemCount() > 0);
+            window->hide();
+            QFile::remove(path);
+        }
         if (!oneNetwork.isEmpty())
             b.measure(QStringLiteral("merge-one"), [&] { merged(oneNetwork); });
 

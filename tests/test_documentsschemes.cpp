@@ -6,6 +6,7 @@
 #include "tests/support/catalogueuser.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/nofiles.h"
 #include "tests/support/recordingui.h"
 
 #include <QDir>
@@ -284,6 +285,14 @@ private slots:
                                             << QByteArray("old") << "PD3420511ch1.doc" << 0;
         QTest::newRow("a path ending in a slash") << "PUE.pdf" << "<out>/new/" << "critical " + kCopyFailed
                                                   << QByteArray("old") << "PUE.pdf" << 0;
+        // What is no regular file is refused at once: never waited on,
+        // never read to its end.
+        QTest::newRow("a FIFO as source") << "PUE.pdf" << "<out>/fifo.pdf" << "critical " + kCopyFailed
+                                          << QByteArray("old") << "PUE.pdf" << 0;
+        QTest::newRow("a link to a FIFO") << "PUE.pdf" << "<out>/link.pdf" << "critical " + kCopyFailed
+                                          << QByteArray("old") << "PUE.pdf" << 0;
+        QTest::newRow("an endless device") << "PUE.pdf" << "/dev/zero" << "critical " + kCopyFailed
+                                           << QByteArray("old") << "PUE.pdf" << 0;
         // The copy's last part only reaches the disk when the file is closed.
         QTest::newRow("a full disk") << "PUE.pdf" << "<out>/big/PUE.pdf" << "critical " + kCopyFailed
                                      << QByteArray("old") << "PUE.pdf" << 4096;
@@ -308,6 +317,7 @@ private slots:
         QVERIFY(write(out.filePath(QStringLiteral("new/PUE.pdf")), "new"));
         QVERIFY(QDir(out.path()).mkpath(QStringLiteral("big")));
         QVERIFY(write(out.filePath(QStringLiteral("big/PUE.pdf")), QByteArray(10000, 'b')));
+        QVERIFY(!noFiles(out.path(), QStringLiteral("pdf")).isEmpty());
         path.replace(QStringLiteral("<cwd>"), QDir::currentPath()).replace(QStringLiteral("<out>"), out.path());
 
         QVERIFY(p.open(p.documents()));

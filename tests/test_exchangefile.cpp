@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace Exchange;
 
 namespace {
@@ -22,6 +24,66 @@ QByteArray written(const QList<Row> &rows)
         return QByteArray();
     return buffer.data();
 }
+
+// A network whose name pads the file to exactly `size` bytes.
+QByteArray fileOfSize(qint64 size)
+{
+    const QByteArray head = "<NewDataSet><STATION><id>1</id><name>", tail = "</name></STATION></NewDataSet>";
+    return head + QByteArray(int(size - head.size() - tail.size()), 'x') + tail;
+}
+
+// A lower size limit for one test, the default back whatever the test did.
+struct LoweredLimit
+{
+    explicit LoweredLimit(qint64 bytes) { Document::setSizeLimit(bytes); }
+    ~LoweredLimit() { Document::setSizeLimit(kMaxFileSize); }
+};
+
+// A stream: no size known before it is read, every byte handed on counted
+// (unbuffered, so what the reader asks for is what it gets).
+class StreamDevice : public QIODevice
+{
+public:
+    explicit StreamDevice(const QByteArray &bytes) : bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 consumed() const { return at; }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        const qint64 n = qMin<qint64>(maxlen, bytes.size() - at);
+        std::memcpy(data, bytes.constData() + at, size_t(n));
+        at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+    qint64 at = 0;
+};
+
+// A file that grows while it is read: every read hands on what is asked
+// and appends as much again behind it.
+class GrowingDevice : public QBuffer
+{
+public:
+    explicit GrowingDevice(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 furthest = 0; // the furthest byte read
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        buffer().append(QByteArray(int(maxlen), ' '));
+        const qint64 n = QBuffer::readData(data, maxlen);
+        furthest = qMax(furthest, pos() + qMax<qint64>(n, 0));
+        return n;
+    }
+};
 
 } // namespace
 
@@ -282,6 +344,144 @@ private slots:
         QCOMPARE(read, qint64(0));
         QVERIFY(doc.load(file));
         QCOMPARE(doc.rows(station()).size(), 1);
+    }
+
+    // The limit itself: a file of exactly the limit is read, one byte more
+    // is refused, from a file as from a stream whose size nobody knows.
+    void aFileOfTheLimitIsReadAndOneByteMoreIsNot()
+    {
+        const qint64 limit = 256 * 1024;
+        const LoweredLimit lowered(limit);
+        TempWorkDir dir;
+        for (const qint64 size : {limit, limit + 1}) {
+            const QByteArray bytes = fileOfSize(size);
+            QCOMPARE(bytes.size(), int(size));
+            const QString path = dir.file(QStringLiteral("file.xml"));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == size);
+            out.close();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            StreamDevice stream(bytes);
+            for (QIODevice *device : {static_cast<QIODevice *>(&file), static_cast<QIODevice *>(&stream)}) {
+                Document doc;
+                QString message;
+                const bool loaded = doc.load(device, &message);
+                if (size == limit) {
+                    QVERIFY2(loaded, qPrintable(message));
+                    QCOMPARE(doc.rows(station()).first().value(QStringLiteral("name")).size(), int(size) - 67);
+                } else {
+                    QVERIFY(!loaded);
+                    QCOMPARE(message, QStringLiteral("размер файла больше 0 МБ"));
+                    QVERIFY(doc.isNull());
+                    // Read no further than one byte past the limit.
+                    QVERIFY(device != &stream || stream.consumed() <= limit + 1);
+                }
+            }
+        }
+        // A stream far longer than the limit: refused at the limit.
+        StreamDevice endless(QByteArray("<NewDataSet><STATION><id>1</id><name>") + QByteArray(8 * limit, 'x'));
+        Document doc;
+        QString message;
+        QVERIFY(!doc.load(&endless, &message));
+        QCOMPARE(message, QStringLiteral("размер файла больше 0 МБ"));
+        QVERIFY2(endless.consumed() <= limit + 1, qPrintable(QString::number(endless.consumed())));
+    }
+
+    // A file that grows while it is read is read no further than the size
+    // it had when its size was checked, and refused.
+    void aFileGrownDuringTheReadIsNotReadPastItsSize()
+    {
+        const QByteArray bytes = fileOfSize(300 * 1024);
+        GrowingDevice device(bytes);
+        Document doc;
+        QString message;
+        QVERIFY(!doc.load(&device, &message));
+        QCOMPARE(message, QStringLiteral("файл изменился во время чтения"));
+        QVERIFY(doc.isNull());
+        QVERIFY2(device.furthest <= bytes.size() + 1, qPrintable(QString::number(device.furthest)));
+    }
+
+    // No kept value is longer than 1 MiB: one character more is refused,
+    // with the place, and the earlier document is gone; text outside any
+    // kept value longer than four times that is refused before the reader
+    // holds more of it.
+    void aValueOfMoreThanOneMebibyteIsRefused()
+    {
+        QCOMPARE(kMaxValueLength, 1024 * 1024);
+        for (const int length : {kMaxValueLength, kMaxValueLength + 1}) {
+            Document doc;
+            QVERIFY(doc.load(written({Row(station(), {QStringLiteral("7"), QStringLiteral("Прежняя")})})));
+            QString message;
+            int line = 0;
+            // The value in two texts, so that no one piece is over the limit.
+            const QByteArray file = "<NewDataSet>\n<TASK><task_id>1</task_id><comment>" + QByteArray(length / 2, 'a')
+                                    + "<![CDATA[" + QByteArray(length - length / 2, 'b')
+                                    + "]]></comment></TASK></NewDataSet>";
+            const bool loaded = doc.load(file, &message, &line);
+            if (length == kMaxValueLength) {
+                QVERIFY2(loaded, qPrintable(message));
+                QCOMPARE(doc.rows(task()).first().value(QStringLiteral("comment")).size(), length);
+            } else {
+                QVERIFY(!loaded);
+                QCOMPARE(message, QStringLiteral("значение длиннее 1048576 символов"));
+                QCOMPARE(line, 2);
+                QVERIFY(doc.isNull());
+                QVERIFY(doc.rows(station()).isEmpty());
+            }
+        }
+        for (const QByteArray &piece : {QByteArray("<!--") + QByteArray(5 * kMaxValueLength, 'c') + "-->",
+                                        QByteArray("<x>") + QByteArray(5 * kMaxValueLength, 'c') + "</x>"}) {
+            StreamDevice stream("<NewDataSet>" + piece + "</NewDataSet>");
+            Document doc;
+            QString message;
+            QVERIFY(!doc.load(&stream, &message));
+            QCOMPARE(message, QStringLiteral("значение или разметка длиннее 4 МБ"));
+            QVERIFY(stream.consumed() <= 4 * kMaxValueLength + 128 * 1024);
+        }
+    }
+
+    // Networks, substations and lines beyond what the import windows can
+    // show: refused as they are read.
+    void moreNetworkRowsThanAWindowShowsAreRefused()
+    {
+        QCOMPARE(kMaxNetworkRows, 1000000);
+        const QByteArray row = "<LINE/>";
+        Document doc;
+        QVERIFY(doc.load("<NewDataSet><STATION/>" + row.repeated(kMaxNetworkRows - 1) + "<TASK/></NewDataSet>"));
+        QCOMPARE(doc.count(line()), kMaxNetworkRows - 1);
+        QString message;
+        QVERIFY(!doc.load("<NewDataSet><STATION/>" + row.repeated(kMaxNetworkRows) + "</NewDataSet>", &message));
+        QCOMPARE(message, QStringLiteral("в файле больше 1000000 сетей, подстанций и линий"));
+    }
+
+    // The reader's own reasons in Russian, whatever Qt speaks.
+    void theReadersReasonsAreRussian_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("character reference") << QByteArray("<NewDataSet>&#xZZ;</NewDataSet>")
+                                             << "неверная ссылка на символ";
+        QTest::newRow("tags") << QByteArray("<NewDataSet><a></b></NewDataSet>")
+                              << "открывающий и закрывающий теги не совпадают";
+        QTest::newRow("cut short") << QByteArray("<NewDataSet><STATION>") << "файл обрывается раньше конца документа";
+        QTest::newRow("an empty file") << QByteArray() << "файл обрывается раньше конца документа";
+        QTest::newRow("expected") << QByteArray("<NewDataSet =/>") << "ожидалось '>' или '/', а встретилось «=»";
+        QTest::newRow("unexpected") << QByteArray("<NewDataSet a=\"<\"/>") << "неожиданное «<»";
+        QTest::newRow("attribute name") << "<NewDataSet " + QByteArray(5000, 'a') + "=\"1\"/>"
+                                        << "имя атрибута длиннее 4096 символов";
+        QTest::newRow("encoding") << QByteArray("<?xml version='1.0' encoding='foo'?><NewDataSet/>")
+                                  << "кодировка «foo» не поддерживается";
+    }
+
+    void theReadersReasonsAreRussian()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        Document doc;
+        QString message;
+        QVERIFY(!doc.load(file, &message));
+        QCOMPARE(message, reason);
     }
 
     void blanksAndNestingWithinTheLimitReadAsWritten()

@@ -44,6 +44,7 @@ bool use(const QString &dbName)
     QString err;
     if (DataBase.Open(TestDb::host(), dbName, TestDb::user(), QString(), TestDb::port(), err) == 0)
         return true;
+    // Only why: every caller fails on the false.
     qWarning("cannot open %s: %s", qPrintable(dbName), qPrintable(err));
     return false;
 }
@@ -189,16 +190,26 @@ bool exportStation(const QString &path)
     QString err;
     if (LineExport::writeFile(path, choice, &err))
         return true;
+    // Only why: every caller fails on the false.
     qWarning("export failed: %s", qPrintable(err));
     return false;
 }
 
+// What the import window's run left: the steps' lines as "TABLE count",
+// every line of the list as it stands, and what was wrong with the boxes
+// shown (empty when exactly the one expected came).
+struct Imported
+{
+    QStringList lines;
+    QStringList all;
+    QString surprise;
+};
+
 // The import window's run: the file loaded, the given items ticked (all
 // stations when none is named), the archive box ticked, "Импорт" pressed.
-// A run that leaves notCarried things behind ends with the warning that
-// says so; *all (when given) gets the list's texts as they stand.
-QStringList importThroughTheWindow(Preview &p, const QString &path, const QStringList &tick = {},
-                                   int notCarried = 0, QStringList *all = nullptr)
+// A run that leaves notCarried things behind must end with the warning that
+// says so, any other with the success box; check with KALIMAR_VERIFY_IMPORTED.
+Imported importThroughTheWindow(Preview &p, const QString &path, const QStringList &tick = {}, int notCarried = 0)
 {
     CImportFromDb *w = p.w->importFromDb;
     auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("substationLineTreeWidget"));
@@ -221,18 +232,20 @@ QStringList importThroughTheWindow(Preview &p, const QString &path, const QStrin
                          .arg(notCarried));
     w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     w->hide();
+    Imported out;
     if (!ui.clean())
-        qWarning("%s", qPrintable(ui.report()));
-    QStringList lines;
+        out.surprise = ui.report();
     for (int i = 0; i < list->count(); ++i) {
-        if (all)
-            *all << list->item(i)->text();
+        out.all << list->item(i)->text();
         if (list->item(i)->text().startsWith(QStringLiteral("Таблица")))
-            lines << list->item(i)->text().section(QStringLiteral("'"), 1, 1) + QLatin1Char(' ')
-                         + list->item(i)->text().section(QStringLiteral(": "), -1);
+            out.lines << list->item(i)->text().section(QStringLiteral("'"), 1, 1) + QLatin1Char(' ')
+                             + list->item(i)->text().section(QStringLiteral(": "), -1);
     }
-    return lines;
+    return out;
 }
+
+// In a test slot: fail with the boxes of the run that were not the one expected.
+#define KALIMAR_VERIFY_IMPORTED(imported) QVERIFY2((imported).surprise.isEmpty(), qPrintable((imported).surprise))
 
 } // namespace
 
@@ -348,23 +361,27 @@ private slots:
                                    "SELECT 'Чужой ' || g, 1, g, 0, 1, 0, 1, 1, 1 FROM generate_series(1, 3) g"));
         TestDb::run(QStringLiteral("INSERT INTO opory (name, cep, ab, bc, ca, a0, b0, c0, hab, hac) SELECT "
                                    "'Чужая опора ' || g, 1, 1, 1, 1, 1, 1, 1, 1, 1 FROM generate_series(1, 3) g"));
-        const QStringList merged = importThroughTheWindow(p, file);
-        QCOMPARE(merged, QStringList({"STATION 1", "SUBSTATION 2", "VOLTAGE 0", "LINE 4", "CLASSWIRES 2",
+        const Imported merged = importThroughTheWindow(p, file);
+        KALIMAR_VERIFY_IMPORTED(merged);
+        QCOMPARE(merged.lines, QStringList({"STATION 1", "SUBSTATION 2", "VOLTAGE 0", "LINE 4", "CLASSWIRES 2",
                                       "MARKWIRES 2", "BETA_TABLE 0", "TYPEWIRES 2", "LINESEGMENT 13", "TASK 4"}));
         QCOMPARE(content(), first);
 
         // The same file again, and the second database's own export brought
         // back to the first: nothing is added anywhere.
         const QString secondCounts = counts();
-        const QStringList again = importThroughTheWindow(p, file);
-        QCOMPARE(again.size(), 10);
-        for (const QString &l : again)
+        const Imported again = importThroughTheWindow(p, file);
+        KALIMAR_VERIFY_IMPORTED(again);
+        QCOMPARE(again.lines.size(), 10);
+        for (const QString &l : again.lines)
             QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
         QCOMPARE(counts(), secondCounts);
         const QString back = p.dir.file(QStringLiteral("back.xml"));
         QVERIFY(exportStation(back));
         QVERIFY(use(p.db.name()));
-        for (const QString &l : importThroughTheWindow(p, back))
+        const Imported brought = importThroughTheWindow(p, back);
+        KALIMAR_VERIFY_IMPORTED(brought);
+        for (const QString &l : brought.lines)
             QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
         QCOMPARE(counts(), firstCounts);
         QCOMPARE(content(), first);
@@ -375,7 +392,8 @@ private slots:
         QVERIFY(use(third.name()));
         TestDb::run(QStringLiteral("DELETE FROM STATION"));
         TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
-        importThroughTheWindow(p, file, {kLine4});
+        const Imported oneLine = importThroughTheWindow(p, file, {kLine4});
+        KALIMAR_VERIFY_IMPORTED(oneLine);
         const QStringList line4 = first.filter(QRegularExpression(QStringLiteral("^(task|segment) \\| ") + kLine4 + QStringLiteral(" \\|")));
         const QStringList got = content().filter(QRegularExpression(QStringLiteral("^(task|segment) \\| ")));
         QCOMPARE(got, line4);
@@ -423,7 +441,9 @@ private slots:
         }
 
         // The source database: every row found again, nothing added.
-        for (const QString &l : importThroughTheWindow(p, file))
+        const Imported home = importThroughTheWindow(p, file);
+        KALIMAR_VERIFY_IMPORTED(home);
+        for (const QString &l : home.lines)
             QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
         QCOMPARE(content(), first);
 
@@ -431,21 +451,23 @@ private slots:
         QVERIFY(use(other.name()));
         TestDb::run(QStringLiteral("DELETE FROM STATION"));
         TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
-        QStringList all;
-        const QStringList lines = importThroughTheWindow(p, file, {}, 3, &all);
+        const Imported missing = importThroughTheWindow(p, file, {}, 4);
+        KALIMAR_VERIFY_IMPORTED(missing);
+        const QStringList &lines = missing.lines, &all = missing.all;
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines.at(7), QStringLiteral("TYPEWIRES 0"));
         QCOMPARE(lines.at(8), QStringLiteral("LINESEGMENT 7"));
         QCOMPARE(lines.at(9), QStringLiteral("TASK 1"));
-        QCOMPARE(all.mid(10, 3),
-                 QStringList({QStringLiteral("Не перенесено: тип провода «Провод обмена» (его марка или коэффициент не "
+        QCOMPARE(all.mid(10, 4),
+                 QStringList({QStringLiteral("Не перенесено: марка провода «МО» (не найден ее класс провода)"),
+                              QStringLiteral("Не перенесено: тип провода «Провод обмена» (его марка или коэффициент не "
                                              "перенесены)"),
                               QStringLiteral("Не перенесено: участок «Песчанка-Западная» линии «%1» (тип провода "
                                              "«Провод обмена»)").arg(kLine4),
                               QStringLiteral("Не перенесено: расчет линии «%1» от 2024-02-01 08:15:42.5 (тип провода "
                                              "участка не перенесен)").arg(kLine4)}));
-        QCOMPARE(all.value(13), QStringLiteral("Не перенесено записей: 3"));
-        QCOMPARE(all.size(), 14);
+        QCOMPARE(all.value(14), QStringLiteral("Не перенесено записей: 4"));
+        QCOMPARE(all.size(), 15);
         QCOMPARE(TestDb::column(QStringLiteral("SELECT l_segment FROM TASK WHERE l_id IN (SELECT l_id FROM LINE "
                                                "WHERE name = $1)"),
                                 {kLine4}),
@@ -454,7 +476,9 @@ private slots:
         // With a mark of that name the type comes, and every segment and
         // calculation with it; the blank comment arrives as written.
         TestDb::run(QStringLiteral("INSERT INTO MARKWIRES (name, description, c_w_id) VALUES ('МО', NULL, 1)"));
-        QCOMPARE(importThroughTheWindow(p, file),
+        const Imported withMark = importThroughTheWindow(p, file);
+        KALIMAR_VERIFY_IMPORTED(withMark);
+        QCOMPARE(withMark.lines,
                  QStringList({"STATION 0", "SUBSTATION 0", "VOLTAGE 0", "LINE 0", "CLASSWIRES 0", "MARKWIRES 0",
                               "BETA_TABLE 0", "TYPEWIRES 1", "LINESEGMENT 1", "TASK 1"}));
         const QStringList arrived = content();
@@ -464,9 +488,60 @@ private slots:
                      QString(first.at(i)).replace(QRegularExpression("/МО/[^/]*/"), "/МО/?/"));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT createComment FROM TASK WHERE data_calc = '2024-02-02 09:00'")),
                  blanks);
-        for (const QString &l : importThroughTheWindow(p, file))
+        const Imported second = importThroughTheWindow(p, file);
+        KALIMAR_VERIFY_IMPORTED(second);
+        for (const QString &l : second.lines)
             QVERIFY2(l.endsWith(QStringLiteral(" 0")), qPrintable(l));
         QCOMPARE(content(), arrived);
+        QVERIFY(use(p.db.name()));
+    }
+
+    // One segment of the file whose length is no number: that segment
+    // alone stays out, named with the reason, and the closing box is the
+    // warning for exactly one record; no non-finite length is stored.
+    void oneRecordNotCarried()
+    {
+        Preview p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        OtherDatabase other;
+        QVERIFY2(!other.name().isEmpty(), qPrintable(other.error()));
+        const QString file = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QVERIFY(exportStation(file));
+        const int segments = content().filter(QRegularExpression("^segment ")).size();
+        QString text;
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(f.readAll());
+        }
+        const QRegularExpressionMatch first =
+            QRegularExpression(QStringLiteral("<LINESEGMENT>\\s*<l_s_id>\\d+</l_s_id>\\s*<name>([^<]*)</name>\\s*"
+                                              "<l_id>(\\d+)</l_id>\\s*<length>([^<]*)</length>"))
+                .match(text);
+        QVERIFY(first.hasMatch());
+        const QString segmentName = first.captured(1);
+        const QString lineName = TestDb::scalar(QStringLiteral("SELECT name FROM LINE WHERE l_id = $1::int"),
+                                                {first.captured(2)});
+        text.replace(first.capturedStart(3), first.capturedLength(3), QStringLiteral("NaN"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8());
+        }
+
+        QVERIFY(use(other.name()));
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+        const Imported imported = importThroughTheWindow(p, file, {}, 1);
+        KALIMAR_VERIFY_IMPORTED(imported);
+        QCOMPARE(imported.all.mid(10),
+                 QStringList({QStringLiteral("Не перенесено: участок «%1» линии «%2» (поле length «NaN» не является "
+                                             "конечным числом)")
+                                  .arg(segmentName, lineName),
+                              QStringLiteral("Не перенесено записей: 1")}));
+        QCOMPARE(content().filter(QRegularExpression("^segment ")).size(), segments - 1);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE length = 'NaN'")),
+                 QStringLiteral("0"));
         QVERIFY(use(p.db.name()));
     }
 };

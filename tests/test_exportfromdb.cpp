@@ -69,15 +69,16 @@ private:
     }
 
     // Presses "Экспорт" answering the save dialog with path; the box that
-    // follows must be the given one.
-    static void exportTo(LoggedInProgram &p, CRecordingUi &ui, const QString &path, bool success = true)
+    // follows must be the success box, or the failure with this reason.
+    static void exportTo(LoggedInProgram &p, CRecordingUi &ui, const QString &path, const QString &failure = QString())
     {
         ui.answerFile(path);
-        if (success)
+        if (failure.isEmpty())
             ui.expectBox(QStringLiteral("information"), QStringLiteral("Экспорт"),
                          QStringLiteral("Экспорт успешно завершен"));
         else
-            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования"));
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"),
+                         QStringLiteral("Ошибка экспортирования\n") + failure);
         button(p, "pushButton")->click();
     }
 
@@ -428,23 +429,26 @@ private slots:
         tick(p, kLine);
 
         // A folder that is not there, and a "folder" that is a file.
-        exportTo(p, ui, p.dir.file(QStringLiteral("missing/ExportKalimar.xml")), false);
+        const QString missing = p.dir.file(QStringLiteral("missing/ExportKalimar.xml"));
+        exportTo(p, ui, missing, QStringLiteral("Не удалось записать файл %1: Нет такого файла или папки").arg(missing));
         writeText(p.dir.file(QStringLiteral("plain")), "x");
-        exportTo(p, ui, p.dir.file(QStringLiteral("plain/ExportKalimar.xml")), false);
+        const QString inPlain = p.dir.file(QStringLiteral("plain/ExportKalimar.xml"));
+        exportTo(p, ui, inPlain,
+                 QStringLiteral("Не удалось записать файл %1: Часть пути не является папкой").arg(inPlain));
         QVERIFY(!QFileInfo::exists(p.dir.file(QStringLiteral("missing"))));
 
         // A query the server refuses halfway: the old file stays.
         const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
         writeText(path, "old content");
         TestDb::run(QStringLiteral("ALTER TABLE beta_table RENAME COLUMN val TO val_renamed"));
-        exportTo(p, ui, path, false);
+        exportTo(p, ui, path, QStringLiteral("база данных не ответила на запрос: column \"val\" does not exist"));
         QCOMPARE(readAll(path), QStringLiteral("old content"));
         TestDb::run(QStringLiteral("ALTER TABLE beta_table RENAME COLUMN val_renamed TO val"));
 
         // A full disk: the file's last part is only written when it is closed.
         {
             const FileSizeLimit full(64);
-            exportTo(p, ui, path, false);
+            exportTo(p, ui, path, QStringLiteral("Не удалось записать файл %1: Файл слишком велик").arg(path));
         }
         QCOMPARE(readAll(path), QStringLiteral("old content"));
 

@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 #include "tests/support/filemode.h"
 #include "tests/support/odbcstandin.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/refusingdevice.h"
 #include "tests/support/tempsettings.h"
@@ -103,8 +104,7 @@ private:
             QDir(dir.path()).mkpath(QStringLiteral("k3"));
             const QString path = dir.file(QStringLiteral("k3/Kalimar.db"));
             const QString error = OdbcStandIn::run(path, OdbcStandIn::fixture() + extra);
-            // The reason is printed here; every caller compares the
-            // returned error with an empty text, which is the verdict.
+            // Only why: every caller compares the error returned with none.
             if (!error.isEmpty())
                 qWarning("source not built: %s", qPrintable(error));
             field("databaseNameText")->setText(path);
@@ -592,17 +592,32 @@ private slots:
         CRecordingUi ui;
         Window win;
         QCOMPARE(win.source(), QString());
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования"));
-        win.exportTo(ui, win.dir.file(QStringLiteral("no folder/ExportKalimar.xmlk3")));
+        const QString missing = win.dir.file(QStringLiteral("no folder/ExportKalimar.xmlk3"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"),
+                     QStringLiteral("Ошибка экспортирования\nНе удалось записать файл %1: Нет такого файла или папки")
+                         .arg(missing));
+        win.exportTo(ui, missing);
         QCOMPARE(win.rows(), QStringList({kOpening + "OK"}));
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
 
         // A folder where the file should be.
         QVERIFY(QDir(win.dir.path()).mkpath(QStringLiteral("taken.xmlk3")));
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"), QStringLiteral("Ошибка экспортирования"));
-        win.exportTo(ui, win.dir.file(QStringLiteral("taken.xmlk3")));
+        const QString taken = win.dir.file(QStringLiteral("taken.xmlk3"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"),
+                     QStringLiteral("Ошибка экспортирования\nНе удалось записать файл %1: Это папка").arg(taken));
+        win.exportTo(ui, taken);
         QCOMPARE(win.rows(), QStringList({kOpening + "OK"}));
-        QVERIFY(QFileInfo(win.dir.file(QStringLiteral("taken.xmlk3"))).isDir());
+        QVERIFY(QFileInfo(taken).isDir());
+
+        // A full disk: the system's reason, and no file left.
+        const QString full = win.dir.file(QStringLiteral("full.xmlk3"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Экспорт"),
+                     QStringLiteral("Ошибка экспортирования\nНе удалось записать файл %1: Файл слишком велик").arg(full));
+        {
+            const FileSizeLimit limit(64);
+            win.exportTo(ui, full);
+        }
+        QVERIFY(!QFileInfo::exists(full));
         KALIMAR_VERIFY_UI(ui);
     }
 

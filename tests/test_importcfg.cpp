@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "shell/mainwindow.h"
 #include "tests/support/networkprogram.h"
+#include "tests/support/nofiles.h"
 #include "tests/support/oldarchivefiles.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
@@ -335,6 +336,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("endless device") << "/dev/zero";
         QTest::newRow("FIFO without a writer") << "fifo.dat";
+        QTest::newRow("a link to a FIFO") << "link.dat";
         QTest::newRow("one byte above the bound") << "huge.dat";
         QTest::newRow("folder") << "folder.dat";
     }
@@ -345,9 +347,9 @@ private slots:
         CRecordingUi ui;
         TempWorkDir dir;
         QString path = name;
-        if (name == "fifo.dat") {
+        if (name == "fifo.dat" || name == "link.dat") {
             path = dir.file(name);
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QVERIFY(!noFiles(dir.path(), QStringLiteral("dat")).isEmpty());
         } else if (name == "huge.dat") {
             path = dir.file(name);
             QFile huge(path);
@@ -363,6 +365,27 @@ private slots:
         button("importButton")->click();
         QVERIFY(!form->preview()->isVisible());
         QVERIFY(form->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The bound itself: 16 MiB. A file of exactly that size (a valid file
+    // with filler behind it, which the readers leave alone) is read.
+    void aFileOfTheBoundIsRead()
+    {
+        QCOMPARE(OldArchive::kMaxFileBytes, qint64(16) * 1024 * 1024);
+        CRecordingUi ui;
+        TempWorkDir dir;
+        QByteArray bytes = acFile({Segment(), Segment()});
+        bytes.append(QByteArray(int(OldArchive::kMaxFileBytes) - bytes.size(), '\0'));
+        QCOMPARE(qint64(bytes.size()), OldArchive::kMaxFileBytes);
+        form->show();
+        radio(1)->click();
+        choose(ui, writeFile(dir, "bound.dat", bytes));
+        button("importButton")->click();
+        CpreviewImport *preview = form->preview();
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->count(), 2);
+        preview->hide();
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -4,11 +4,13 @@
 #include "exchange/lineexport.h"
 #include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/nofiles.h"
 #include "tests/support/peakrss.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -120,6 +122,20 @@ private:
     {
         const QStringList stationA = {"Сети А/1", "  ПС 1/10", "    Л 1/100", "    Л 3/102", "  ПС 3/12"};
         return stationA + QStringList({"Сети Б/2", "  ПС 2/11", "    Л 2/101"}) + stationA;
+    }
+
+    // The press of "Импорт" with the button off, as a stray signal would
+    // make it: no line, no box, nothing in the database.
+    static void pressForced(LoggedInProgram &p, CRecordingUi &ui)
+    {
+        const QString before = database();
+        archiveBox(p)->setChecked(true);
+        list(p)->clear();
+        ui.reset();
+        QVERIFY(QMetaObject::invokeMethod(window(p), "on_pushButton_clicked"));
+        QCOMPARE(list(p)->count(), 0);
+        QVERIFY(ui.calls.isEmpty());
+        QCOMPARE(database(), before);
     }
 
 private slots:
@@ -240,7 +256,7 @@ private slots:
     }
 
     // A file that is not XML: the warning with the parser's words, an empty
-    // tree, the button on, and an import that changes nothing.
+    // tree, the button off, and a press forced all the same changes nothing.
     void fileThatDoesNotParse()
     {
         CRecordingUi ui;
@@ -249,28 +265,45 @@ private slots:
         window(p)->show();
         load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
         QCOMPARE(tree(p)->topLevelItemCount(), 3);
+        QVERIFY(importButton(p)->isEnabled());
 
         load(p, ui, writeFile(p, QStringLiteral("bad.xml"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
         const QList<CRecordingUi::Call> boxes = ui.boxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: .+ \\(строка 3, столбец \\d+\\)$"))
-                     .match(boxes.first().text)
-                     .hasMatch(),
-                 qPrintable(boxes.first().text));
+        QCOMPARE(boxes.first().text,
+                 QStringLiteral("Файл не является файлом экспорта: открывающий и закрывающий теги не совпадают "
+                                "(строка 3, столбец 13)"));
         QCOMPARE(tree(p)->topLevelItemCount(), 0);
-        QVERIFY(importButton(p)->isEnabled());
+        QVERIFY(!importButton(p)->isEnabled());
+        pressForced(p, ui);
+        KALIMAR_VERIFY_UI(ui);
+    }
 
-        const QString before = database();
-        archiveBox(p)->setChecked(true);
-        ui.reset();
-        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
-        importButton(p)->click();
-        QCOMPARE(list(p)->count(), 10);
-        for (const QString &l : listLines(p))
-            QVERIFY2(l.endsWith(QStringLiteral(": 0")), qPrintable(l));
-        QCOMPARE(database(), before);
+    // What is no regular file is refused at once, never opened in a way
+    // that waits or read to its end; the file read before stays, as after
+    // a file that cannot be opened.
+    void noRegularFileIsRefusedAtOnce()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QList<QPair<QString, QString>> paths = noFiles(p.dir.path(), QStringLiteral("xml"));
+        QVERIFY(!paths.isEmpty());
+        for (const auto &path : paths) {
+            load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
+            QVERIFY(importButton(p)->isEnabled());
+            ui.reset();
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"),
+                         QStringLiteral("Файл не является файлом экспорта: это не обычный файл (канал, устройство "
+                                        "или папка)"));
+            load(p, ui, path.second);
+            QVERIFY2(ui.clean(), qPrintable(path.first + QLatin1Char(' ') + ui.report()));
+            QCOMPARE(shown(p), networkTree());
+            QVERIFY(importButton(p)->isEnabled());
+        }
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -320,11 +353,8 @@ private slots:
                          .hasMatch(),
                      qPrintable(boxes.first().text));
             QCOMPARE(tree(p)->topLevelItemCount(), 0);
-            archiveBox(p)->setChecked(true);
-            ui.reset();
-            ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"),
-                         QStringLiteral("Импорт успешно завершен"));
-            importButton(p)->click();
+            QVERIFY(!importButton(p)->isEnabled());
+            pressForced(p, ui);
             KALIMAR_VERIFY_UI(ui);
             QCOMPARE(database(), before);
         }
@@ -384,6 +414,154 @@ private slots:
         QCOMPARE(list(p)->item(8)->text(), QStringLiteral("Таблица 'LINESEGMENT'. Добавлено записей: 0"));
         QCOMPARE(list(p)->item(9)->text(), QStringLiteral("Таблица 'STATION'. Добавлено записей: 0"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Hostile values through the window, read back from the database: the
+    // seeded network exported, one thing of it spoilt, the network taken
+    // out of the database and the file imported with every network ticked.
+    // What could arrive arrives; every other element is named with its
+    // reason and counted, and the closing box says so.
+    void hostileValuesThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("spoil");        // what of the file is changed, and to what
+        QTest::addColumn<QStringList>("notCarried"); // the result lines below the steps'
+        QTest::addColumn<QString>("segments");     // segments per line in the database afterwards
+
+        const QString line4 = QStringLiteral("Восточная-Западная 220 кВ");
+        const QString all = QStringLiteral("Восточная-Западная 220 кВ:3 Восточная-Северная 110 кВ:2 "
+                                           "Восточная-Северная Трос:2 Западная-Южная 330 кВ:1");
+        const QString without1 = QString(all).replace(line4 + ":3", line4 + ":2");
+        QTest::newRow("good rows only") << QString() << QStringList() << all;
+        QTest::newRow("blanks around a length") << "length:  12  " << QStringList() << all;
+        for (const char *length : {"NaN", "Infinity", "-inf", "1e400", "nan(1)", "1,5", "abc"})
+            QTest::newRow(qPrintable(QStringLiteral("length %1").arg(QLatin1String(length))))
+                << QStringLiteral("length:") + QLatin1String(length)
+                << QStringList({QStringLiteral("участок «Восточная-Завод» линии «%1» (поле length «%2» не является "
+                                               "конечным числом)")
+                                    .arg(line4, QLatin1String(length))})
+                << without1;
+
+        // A network the column cannot hold takes everything below it.
+        for (const int n : {257, 10000}) {
+            // Longer than any column: cut to 300 characters.
+            const QString name = n > 300 ? QString(300, QChar(0x416)) + QChar(0x2026) : QString(n, QChar(0x416));
+            QStringList lines = {QStringLiteral("сеть «%1» (значение длиннее, чем вмещает столбец: value too long "
+                                                "for type character varying(256))")
+                                     .arg(name),
+                                 QStringLiteral("подстанция «Западная» (не перенесена ее сеть)"),
+                                 QStringLiteral("подстанция «Восточная» (не перенесена ее сеть)")};
+            const QList<QPair<QString, QStringList>> lineSegments = {
+                {line4, {"Восточная-Завод", "Завод-Песчанка", "Песчанка-Западная"}},
+                {"Восточная-Северная 110 кВ", {"Восточная-Лесхоз", "Лесхоз-Северная"}},
+                {"Восточная-Северная Трос", {"Восточная-Лесхоз Трос", "Лесхоз-Северная Трос"}},
+                {"Западная-Южная 330 кВ", {"ПС Западная - ПС Южная"}}};
+            for (const auto &l : lineSegments)
+                lines << QStringLiteral("линия «%1» (не перенесена ее подстанция)").arg(l.first);
+            for (const auto &l : lineSegments)
+                for (const QString &segment : l.second)
+                    lines << QStringLiteral("участок «%1» линии «%2» (не перенесена его линия)").arg(segment, l.first);
+            QTest::newRow(qPrintable(QStringLiteral("a network name of %1 characters").arg(n)))
+                << QStringLiteral("network:%1").arg(n) << lines << QString();
+        }
+        QTest::newRow("a voltage class nowhere")
+            << "voltage:99"
+            << QStringList({QStringLiteral("линия «%1» (не найден ее класс напряжения)").arg(line4),
+                            QStringLiteral("участок «Восточная-Завод» линии «%1» (не перенесена его линия)").arg(line4),
+                            QStringLiteral("участок «Завод-Песчанка» линии «%1» (не перенесена его линия)").arg(line4),
+                            QStringLiteral("участок «Песчанка-Западная» линии «%1» (не перенесена его линия)")
+                                .arg(line4)})
+            << QString(all).remove(line4 + ":3 ");
+        QTest::newRow("a substation that cannot come")
+            << "substation:10000"
+            << QStringList({QStringLiteral("подстанция «%1» (значение длиннее, чем вмещает столбец: value too long "
+                                           "for type character varying(300))")
+                                .arg(QString(300, QChar(0x416)) + QChar(0x2026)),
+                            QStringLiteral("линия «%1» (не перенесена ее подстанция)").arg(line4),
+                            QStringLiteral("линия «Восточная-Северная 110 кВ» (не перенесена ее подстанция)"),
+                            QStringLiteral("линия «Восточная-Северная Трос» (не перенесена ее подстанция)"),
+                            QStringLiteral("участок «Восточная-Завод» линии «%1» (не перенесена его линия)").arg(line4),
+                            QStringLiteral("участок «Завод-Песчанка» линии «%1» (не перенесена его линия)").arg(line4),
+                            QStringLiteral("участок «Песчанка-Западная» линии «%1» (не перенесена его линия)").arg(line4),
+                            QStringLiteral("участок «Восточная-Лесхоз» линии «Восточная-Северная 110 кВ» (не "
+                                           "перенесена его линия)"),
+                            QStringLiteral("участок «Лесхоз-Северная» линии «Восточная-Северная 110 кВ» (не "
+                                           "перенесена его линия)"),
+                            QStringLiteral("участок «Восточная-Лесхоз Трос» линии «Восточная-Северная Трос» (не "
+                                           "перенесена его линия)"),
+                            QStringLiteral("участок «Лесхоз-Северная Трос» линии «Восточная-Северная Трос» (не "
+                                           "перенесена его линия)")})
+            << QStringLiteral("Западная-Южная 330 кВ:1");
+    }
+
+    void hostileValuesThroughTheWindow()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, notCarried);
+        QFETCH(QString, segments);
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        QByteArray exported;
+        {
+            QBuffer buffer(&exported);
+            buffer.open(QIODevice::WriteOnly);
+            QString err;
+            QVERIFY2(LineExport::write(&buffer, LineExport::Choice{{"1"}, {"2", "3"}, {"4", "5", "6", "12"}, false},
+                                       &err),
+                     qPrintable(err));
+        }
+        QString text = QString::fromUtf8(exported);
+        const QString what = spoil.section(QLatin1Char(':'), 0, 0), to = spoil.section(QLatin1Char(':'), 1);
+        const auto replace = [&text](const QString &pattern, const QString &by) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(text);
+            if (m.hasMatch())
+                text.replace(m.capturedStart(1), m.capturedLength(1), by);
+            return m.hasMatch();
+        };
+        if (what == QLatin1String("length"))
+            QVERIFY(replace(QStringLiteral("<name>Восточная-Завод</name>\\s*<l_id>4</l_id>\\s*<length>([^<]*)<"), to));
+        else if (what == QLatin1String("network"))
+            QVERIFY(replace(QStringLiteral("<STATION>\\s*<id>1</id>\\s*<name>([^<]*)<"), QString(to.toInt(), QChar(0x416))));
+        else if (what == QLatin1String("substation"))
+            QVERIFY(replace(QStringLiteral("<sbs_id>3</sbs_id>\\s*<name>([^<]*)<"), QString(to.toInt(), QChar(0x416))));
+        else if (what == QLatin1String("voltage"))
+            QVERIFY(replace(QStringLiteral("<LINE>\\s*<l_id>4</l_id>(?:(?!</LINE>).)*<vlt_id>(\\d+)<"), to));
+        const QString path = writeFile(p, QStringLiteral("spoilt.xml"), text.toUtf8());
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+
+        window(p)->show();
+        load(p, ui, path);
+        for (int i = 0; i < tree(p)->topLevelItemCount(); ++i)
+            tree(p)->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        if (notCarried.isEmpty())
+            ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"),
+                         QStringLiteral("Импорт успешно завершен"));
+        else
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Импорт"),
+                         QStringLiteral("Импорт завершен не полностью: не перенесено записей: %1. Они названы в "
+                                        "списке результатов.")
+                             .arg(notCarried.size()));
+        importButton(p)->click();
+        KALIMAR_VERIFY_UI(ui);
+        QStringList expected;
+        for (const QString &l : notCarried)
+            expected << QStringLiteral("Не перенесено: ") + l;
+        if (!expected.isEmpty())
+            expected << QStringLiteral("Не перенесено записей: %1").arg(notCarried.size());
+        QCOMPARE(listLines(p).mid(9), expected);
+        QCOMPARE(TestDb::column(QStringLiteral("SELECT l.name || ':' || count(g.l_s_id) FROM LINE l "
+                                               "LEFT JOIN LINESEGMENT g ON g.l_id = l.l_id GROUP BY l.name ORDER BY 1"))
+                     .join(QLatin1Char(' ')),
+                 segments);
+        // Nothing that is no finite number was stored.
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE length IN ('NaN', 'Infinity', "
+                                               "'-Infinity') OR length <> length")),
+                 QStringLiteral("0"));
+        if (spoil.startsWith(QLatin1String("length:  12")))
+            QCOMPARE(TestDb::scalar(QStringLiteral("SELECT length FROM LINESEGMENT WHERE name = 'Восточная-Завод'")),
+                     QStringLiteral("12"));
     }
 
     // The window's own tower and transformer operations on its document.

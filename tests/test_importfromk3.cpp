@@ -1,6 +1,7 @@
 #include "exchange/CExportFromKalimar3.h"
 #include "exchange/cimportfromk3.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/nofiles.h"
 #include "tests/support/odbcstandin.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -21,6 +22,8 @@ class TestImportFromK3 : public QObject
     Q_OBJECT
 
 private:
+    const QString kNotAFile =
+        QStringLiteral("Файл не является файлом экспорта: это не обычный файл (канал, устройство или папка)");
     TempSettingsDir settingsDir;
 
     static CImportFromK3 *window(LoggedInProgram &p) { return p.w->importFromK3; }
@@ -170,12 +173,17 @@ private slots:
         QCOMPARE(pathBox(p)->text(), first);
         QVERIFY(importButton(p)->isEnabled());
 
-        // A name that exists but cannot be read as a file, and a missing
-        // one: the warning, the earlier path kept.
-        QVERIFY(QDir(p.dir.path()).mkpath(QStringLiteral("folder.xmlk3")));
-        for (const QString &bad : {p.dir.file(QStringLiteral("folder.xmlk3")), p.dir.file(QStringLiteral("gone.xmlk3"))}) {
-            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
-            choose(p, ui, bad);
+        // A missing name, and names of no regular file (refused at once,
+        // never waited on): the warning, the earlier path kept.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
+        choose(p, ui, p.dir.file(QStringLiteral("gone.xmlk3")));
+        QCOMPARE(pathBox(p)->text(), first);
+        const QList<QPair<QString, QString>> noFilesHere = noFiles(p.dir.path(), QStringLiteral("xmlk3"));
+        QVERIFY(!noFilesHere.isEmpty());
+        for (const auto &bad : noFilesHere) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), kNotAFile);
+            choose(p, ui, bad.second);
+            QVERIFY2(ui.clean(), qPrintable(bad.first + QLatin1Char(' ') + ui.report()));
             QCOMPARE(pathBox(p)->text(), first);
             QVERIFY(importButton(p)->isEnabled());
         }
@@ -263,33 +271,52 @@ private slots:
 
     // The file named in the path field at the press is the one merged: a
     // missing one gives the opening line only, one that is not XML the
-    // opening line and the parser's words.
+    // opening line and the parser's words, one that is no regular file
+    // the opening line and the warning that says so. A file that could
+    // not be read leaves "Импорт" off until another is chosen.
     void fileNamedAtThePress()
     {
         CRecordingUi ui;
         LoggedInProgram p{tUser()};
         QVERIFY(p.ok());
         window(p)->show();
-        choose(p, ui, writeFile(p, QStringLiteral("empty.xmlk3"), "<?xml version=\"1.0\"?>\n<NewDataSet/>\n"));
+        const QString empty = writeFile(p, QStringLiteral("empty.xmlk3"), "<?xml version=\"1.0\"?>\n<NewDataSet/>\n");
         const QString before = database();
+        // A file chosen, another typed over it, "Импорт": the typed one is
+        // merged; one that cannot be read turns the button off.
+        const auto pressOn = [&](const QString &typed) {
+            choose(p, ui, empty);
+            QVERIFY(importButton(p)->isEnabled());
+            pathBox(p)->setText(typed);
+            importButton(p)->click();
+            QVERIFY(!importButton(p)->isEnabled());
+            QCOMPARE(database(), before);
+        };
 
-        pathBox(p)->setText(p.dir.file(QStringLiteral("typed-but-missing.xmlk3")));
-        importButton(p)->click();
+        pressOn(p.dir.file(QStringLiteral("typed-but-missing.xmlk3")));
         QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
+        QVERIFY(ui.boxes().isEmpty());
 
-        pathBox(p)->setText(writeFile(p, QStringLiteral("notxml.xmlk3"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
-        importButton(p)->click();
+        pressOn(writeFile(p, QStringLiteral("notxml.xmlk3"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
         QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
         const QList<CRecordingUi::Call> boxes = ui.boxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: .+ \\(строка 3, столбец \\d+\\)$"))
-                     .match(boxes.first().text)
-                     .hasMatch(),
-                 qPrintable(boxes.first().text));
-        QCOMPARE(database(), before);
+        QCOMPARE(boxes.first().text, QStringLiteral("Файл не является файлом экспорта: открывающий и закрывающий "
+                                                    "теги не совпадают (строка 3, столбец 13)"));
         ui.reset();
+
+        // Names of no regular file typed in: never waited on or read.
+        const QList<QPair<QString, QString>> noFilesHere = noFiles(p.dir.path(), QStringLiteral("xmlk3"));
+        QVERIFY(!noFilesHere.isEmpty());
+        for (const auto &bad : noFilesHere) {
+            pressOn(bad.second);
+            QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
+            QCOMPARE(ui.boxes().size(), 1);
+            QCOMPARE(ui.boxes().first().text, kNotAFile);
+            ui.reset();
+        }
 
         // Files built to hurt the reader, generated here: refused the same
         // way, and nothing merged.
@@ -304,21 +331,20 @@ private slots:
              QStringLiteral(".+ \\(строка 2, столбец \\d+\\)")},
         };
         for (const auto &f : hostile) {
-            pathBox(p)->setText(writeFile(p, QStringLiteral("hostile.xmlk3"), f.first));
-            importButton(p)->click();
+            pressOn(writeFile(p, QStringLiteral("hostile.xmlk3"), f.first));
             QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
             QCOMPARE(ui.boxes().size(), 1);
             QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: ") + f.second + "$")
                          .match(ui.boxes().first().text)
                          .hasMatch(),
                      qPrintable(ui.boxes().first().text));
-            QCOMPARE(database(), before);
             ui.reset();
         }
 
-        // A file with no rows: ten lines of 0.
-        pathBox(p)->setText(p.dir.file(QStringLiteral("empty.xmlk3")));
+        // A file with no rows: ten lines of 0, and the button stays on.
+        choose(p, ui, empty);
         importButton(p)->click();
+        QVERIFY(importButton(p)->isEnabled());
         QCOMPARE(lines(p), mergeLines({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(database(), before);
         KALIMAR_VERIFY_UI(ui);

@@ -51,14 +51,17 @@ QStringList exchangeLines(const QList<int> &c)
     return out;
 }
 
-// The export of chosen lines into memory.
+// The export of chosen lines into memory; nothing when it failed, so the
+// caller's load of it fails (the message only says why).
 QByteArray exported(const LineExport::Choice &choice)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString err;
-    if (!LineExport::write(&buffer, choice, &err))
+    if (!LineExport::write(&buffer, choice, &err)) {
         qWarning("export: %s", qPrintable(err));
+        return QByteArray();
+    }
     return buffer.data();
 }
 
@@ -267,6 +270,17 @@ private slots:
             << "0 0 0 0 0 0 0 0 1" << "lines:4=4"
             << "SELECT string_agg(name || ':' || length, ',' ORDER BY l_s_id) FROM LINESEGMENT WHERE l_id = 4"
             << "Восточная-Завод:11.67,Завод-Песчанка:20,Песчанка-Западная:10,Восточная-Завод:11.67,Новый:5";
+        // The run's copy of the segments: "-0" equals a stored 0, and a
+        // text the copy cannot read ("5e000") leaves the later lookups to
+        // the server, so an equal "5" after it finds the row it inserted.
+        QTest::newRow("-0 finds a stored 0")
+            << X << "INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES ('Нулевой', 4, 0, 1, 1)"
+            << line4 + segment("Нулевой", "-0", "1", "1") << "0 0 0 0 0 0 0 0 0" << "lines:4=4"
+            << "SELECT count(*) FROM LINESEGMENT WHERE name = 'Нулевой'" << "1";
+        QTest::newRow("5e000 and then 5")
+            << X << "" << line4 + segment("Пятый", "5e000", "1", "1") + segment("Пятый", "5", "1", "1")
+            << "0 0 0 0 0 0 0 0 1" << "lines:4=4"
+            << "SELECT string_agg(length::text, ',') FROM LINESEGMENT WHERE name = 'Пятый'" << "5";
         QTest::newRow("240 finds the shipped 240.0")
             << X << ""
             << "<TYPEWIRES><t_w_id>77</t_w_id><name>АС-240/39</name><mk_w_id>5</mk_w_id><sal>240</sal>"
@@ -360,6 +374,9 @@ private slots:
             << type("77", "Бесконечный", "Infinity", "90") + type("78", "Не число", "100", "NaN")
                    + type("79", "Минус не число", "-nan", "90") + type("80", "Не число 1", "100", " nan(1)")
             << "0 0 0 0 0 0 0 0 0" << "wireTypes:77=;78=;79=;80=" << userTypes << "";
+        QTest::newRow("the same wire type twice, and it cannot come")
+            << X << "" << type("81", "Дважды", "abc", "90") + type("81", "Дважды", "abc", "90")
+            << "0 0 0 0 0 0 0 0 0" << "wireTypes:81=" << userTypes << "";
         QTest::newRow("apostrophes, semicolons and blanks")
             << X << ""
             << "<STATION><id>5</id><name>O'Brien; сеть  </name></STATION>"
@@ -412,6 +429,12 @@ private slots:
         QTest::newRow("K3 substations without a station, and no station 1")
             << K3 << "DELETE FROM STATION" << k3Network << "0 0 0 0 0 0 0 0 0" << "substations:50=;lines:60="
             << k3Check << "-";
+        QTest::newRow("a line whose substation nothing holds")
+            << K3 << ""
+            << "<VOLTAGE><vlt_id>5</vlt_id><name>220</name><description>-</description></VOLTAGE>"
+               "<LINE><l_id>70</l_id><name>Без ПС</name><sbs_id>999</sbs_id><sbs_id_2>0</sbs_id_2>"
+               "<vlt_id>5</vlt_id></LINE>"
+            << "0 0 0 0 0 0 0 0 0" << "lines:70=" << "SELECT count(*) FROM LINE WHERE name = 'Без ПС'" << "0";
         QTest::newRow("parents the file does not carry")
             << K3 << ""
             << "<SUBSTATION><sbs_id>5</sbs_id><name>На станции 1</name><bs_id>1</bs_id></SUBSTATION>"
@@ -444,18 +467,50 @@ private slots:
         run.setCalculations(Entry(entry) == Entry::K3);
         QVERIFY2(run.run(), qPrintable(run.error()));
         // Below the steps' lines, what could not come over.
+        // Every element that did not arrive is named with its reason.
+        const QString long260 = QString(260, QChar(0x416)), long300 = QString(300, QChar(0x416));
         const QHash<QString, QStringList> notCarried = {
             {"empty numbers: not counted, and what hangs on them skipped",
-             {"Не перенесено: тип провода «Пустой»",
+             {"Не перенесено: тип провода «Пустой» (поле sal «» не является конечным числом)",
+              "Не перенесено: участок «С пустой длиной» линии «Восточная-Западная 220 кВ» (поле length «» не "
+              "является конечным числом)",
               "Не перенесено: участок «На пустом типе» линии «Восточная-Западная 220 кВ» (тип провода «Пустой»)",
-              "Не перенесено записей: 2"}},
+              "Не перенесено записей: 3"}},
             {"a mark whose class is missing, and the wire types of that mark",
-             {"Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
-              "Не перенесено записей: 1"}},
+             {"Не перенесено: марка провода «Z» (не найден ее класс провода)",
+              "Не перенесено: тип провода «На марке Z» (его марка или коэффициент не перенесены)",
+              "Не перенесено записей: 2"}},
+            {"a refused insert among new rows",
+             {"Не перенесено: класс провода «" + long260
+                  + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(250))",
+              "Не перенесено: марка провода «N» (не перенесен ее класс провода)", "Не перенесено записей: 2"}},
             {"not a finite number",
-             {"Не перенесено: тип провода «Бесконечный»", "Не перенесено: тип провода «Не число»",
-              "Не перенесено: тип провода «Минус не число»", "Не перенесено: тип провода «Не число 1»",
+             {"Не перенесено: тип провода «Бесконечный» (поле sal «Infinity» не является конечным числом)",
+              "Не перенесено: тип провода «Не число» (поле maxtempinlongtime «NaN» не является конечным числом)",
+              "Не перенесено: тип провода «Минус не число» (поле sal «-nan» не является конечным числом)",
+              "Не перенесено: тип провода «Не число 1» (поле maxtempinlongtime « nan(1)» не является конечным "
+              "числом)",
               "Не перенесено записей: 4"}},
+            {"a station that fails takes what hangs on it",
+             {"Не перенесено: сеть «" + long300
+                  + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(256))",
+              "Не перенесено: подстанция «Новая ПС» (не перенесена ее сеть)",
+              "Не перенесено: линия «Новая линия» (не перенесена ее подстанция)",
+              "Не перенесено: участок «Новый участок» линии «Новая линия» (не перенесена его линия)",
+              "Не перенесено записей: 4"}},
+            {"K3 substations without a station, and no station 1",
+             {"Не перенесено: подстанция «К3 ПС» (не найдена ее сеть)",
+              "Не перенесено: линия «К3 линия» (не перенесена ее подстанция)",
+              "Не перенесено: участок «К3 участок» линии «К3 линия» (не перенесена его линия)",
+              "Не перенесено записей: 3"}},
+            {"parents the file does not carry",
+             {"Не перенесено: подстанция «На станции 999» (не найдена ее сеть)", "Не перенесено записей: 1"}},
+            {"a line whose substation nothing holds",
+             {"Не перенесено: линия «Без ПС» (не найдена ее подстанция)", "Не перенесено записей: 1"}},
+            // One line for the type however often the file names it.
+            {"the same wire type twice, and it cannot come",
+             {"Не перенесено: тип провода «Дважды» (поле sal «abc» не является конечным числом)",
+              "Не перенесено записей: 1"}},
         };
         const int steps = Entry(entry) == Entry::K3 ? 10 : 9;
         QCOMPARE(sink.lines.mid(steps), notCarried.value(QString::fromUtf8(QTest::currentDataTag())));
@@ -788,7 +843,10 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
-        QVERIFY2(boxes.first().text.contains(QStringLiteral("terminat")), qPrintable(boxes.first().text));
+        // The server's words after the Russian ones that say what happened.
+        QVERIFY2(boxes.first().text.startsWith(QStringLiteral("Нет соединения с базой данных: "))
+                     && boxes.first().text.contains(QStringLiteral("terminat")),
+                 qPrintable(boxes.first().text));
         QCOMPARE(DataBase.IsOpen(), 0);
         QCOMPARE(DataBase.TransactionDepth(), 0);
 
@@ -819,7 +877,8 @@ private slots:
         // The K3 import shows no box.
         TempWorkDir dir;
         QListWidget k3List;
-        QVERIFY(MergeView::importK3(nullptr, &k3List, dir.file("none.xmlk3"), doc, nullptr));
+        QCOMPARE(MergeView::importK3(nullptr, &k3List, dir.file("none.xmlk3"), doc, nullptr),
+                 MergeView::K3Outcome::Refused);
         QCOMPARE(k3List.count(), 1);
         KALIMAR_VERIFY_UI(ui);
     }

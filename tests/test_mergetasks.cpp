@@ -104,6 +104,7 @@ int merged(Entry entry, const Exchange::Document &doc, const Merge::Selection &s
     run.setSelection(selection);
     run.setCalculations(true, step);
     if (!run.run()) {
+        // Only why: the -1 fails the caller's comparison.
         qWarning("run stopped: %s", qPrintable(run.error()));
         return -1;
     }

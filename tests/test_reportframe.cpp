@@ -3,6 +3,7 @@
 #include "reports/creport_style.h"
 #include "reports/creportframe.h"
 #include "reports/creportui.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/reportrun.h"
@@ -150,30 +151,40 @@ private slots:
     void saveFailureIsTold_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addRow("missing folder") << QStringLiteral("output/tmp1.xlsx");
-        QTest::addRow("folder is a file") << QStringLiteral("plain.txt/tmp1.xlsx");
+        QTest::addColumn<QString>("reason"); // empty: any
+        QTest::addRow("missing folder") << QStringLiteral("output/tmp1.xlsx") << QString();
+        QTest::addRow("folder is a file") << QStringLiteral("plain.txt/tmp1.xlsx") << QString();
         // Root writes anywhere on disk, but nobody makes files in /proc.
-        QTest::addRow("folder refuses files") << QStringLiteral("/proc/tmp1.xlsx");
+        QTest::addRow("folder refuses files") << QStringLiteral("/proc/tmp1.xlsx") << QString();
+        // The system's reason in Russian, never libxlsxwriter's words.
+        QTest::addRow("a full disk") << QStringLiteral("tmp1.xlsx") << QStringLiteral("Файл слишком велик");
     }
 
     void saveFailureIsTold()
     {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         TempWorkDir dir;
         QFile plain(dir.file(QStringLiteral("plain.txt")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
 
         ReportRun run(CRasPG::c3FKz, 1, path);
-        const CReportOutcome out = run.writeAc(1);
+        CReportOutcome out;
+        {
+            std::unique_ptr<FileSizeLimit> full(reason.isEmpty() ? nullptr : new FileSizeLimit(1000));
+            out = run.writeAc(1);
+        }
         QCOMPARE(out.result, CReportOutcome::Failed);
         QCOMPARE(out.path, path);
         QVERIFY(!out.error.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(out.error, reason);
         QVERIFY(!QFile::exists(path));
 
         CRecordingUi ui;
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
-                     QStringLiteral("Не удалось сохранить файл %1:\n%2").arg(path, out.error));
+                     QStringLiteral("Не удалось записать файл %1: %2").arg(path, out.error));
         QVERIFY(!ReportUi::tell(nullptr, out));
         QVERIFY2(ui.clean(), qPrintable(ui.report()));
     }

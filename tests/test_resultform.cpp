@@ -959,7 +959,7 @@ private slots:
         f->on_button1_clicked();
         QCOMPARE(ui.boxes().size(), 1);
         QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
-        QVERIFY(ui.boxes()[0].text.endsWith(QStringLiteral(":\nДиск заполнен")));
+        QVERIFY(ui.boxes()[0].text.endsWith(QStringLiteral(": Диск заполнен")));
         QCOMPARE(ui.urls.size(), 1);
         // "Закрыть" removes the workbook written last.
         QCOMPARE(f->tempPath, written);

@@ -636,7 +636,7 @@ private slots:
         const QString path = p.dir.file(QStringLiteral("нет/кривые.xlsx"));
         ui.answerFile(path);
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
-                     QStringLiteral("Не удалось сохранить файл %1:\nПапка не найдена: %2")
+                     QStringLiteral("Не удалось записать файл %1: Папка не найдена: %2")
                          .arg(path, p.dir.file(QStringLiteral("нет"))));
         p.button(5)->click();
         KALIMAR_VERIFY_UI(ui);

@@ -1,0 +1,344 @@
+// Figures of reading exchange files of the shapes that cost the reader and
+// the import window most: values at the value limit up to the size limit,
+// millions of small rows, and many substations under one network. For every
+// shape the time and the peak resident memory of reading the file alone and
+// of loading it in the import window, each in a process of its own (so that
+// no row starts with the memory an earlier one left). Nothing is compared
+// with a goal: the figures are read by a person. The suite runs small
+// sizes; by hand:
+//     KALIMAR_BENCH=1 bash scripts/test.sh -R bench_exchangefiles
+// gives the full ones (a file of 1 GiB among them: it needs that much room
+// in the temporary folder). KALIMAR_BENCH_SHAPES=rows,substations chooses
+// the shapes.
+
+#include "exchange/cimportfromdb.h"
+#include "exchange/exchangefile.h"
+#include "shell/startup.h"
+#include "tests/support/loggedinprogram.h"
+#include "tests/support/peakrss.h"
+#include "tests/support/recordingui.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+[[maybe_unused]] const bool kLongFunctionTimeout =
+    qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") || qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+
+const bool kFull = qEnvironmentVariableIsSet("KALIMAR_BENCH");
+const qint64 kMiB = 1024 * 1024;
+
+// Writes a file row by row through a buffer of a few megabytes.
+class FileWriter
+{
+public:
+    explicit FileWriter(const QString &path) : file(path) { ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    ~FileWriter() { flush(); }
+    void add(const QByteArray &bytes)
+    {
+        buffer += bytes;
+        written += bytes.size();
+        if (buffer.size() > 4 * kMiB)
+            flush();
+    }
+    void flush()
+    {
+        if (ok && !buffer.isEmpty() && file.write(buffer) != buffer.size())
+            ok = false;
+        buffer.clear();
+    }
+    bool ok = false;
+    qint64 written = 0;
+
+private:
+    QFile file;
+    QByteArray buffer;
+};
+
+const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n";
+const QByteArray kTail = "</NewDataSet>\n";
+
+QByteArray number(qint64 n)
+{
+    return QByteArray::number(n);
+}
+
+struct Shape
+{
+    QString key;
+    QString title;
+    std::function<bool(const QString &path)> write;
+};
+
+// Networks whose names are values of 1 MiB (each its own text), as many as
+// the size limit of 1 GiB takes.
+bool valuesAtTheLimit(const QString &path)
+{
+    const qint64 size = kFull ? 1024 * kMiB : 16 * kMiB;
+    FileWriter w(path);
+    w.add(kHead);
+    QByteArray value(int(kMiB), 'x');
+    const QByteArray open = "<STATION><id>", middle = "</id><name>", close = "</name></STATION>\n";
+    for (qint64 n = 1;; ++n) {
+        const QByteArray id = number(n);
+        const qint64 row = open.size() + id.size() + middle.size() + value.size() + close.size();
+        if (w.written + row + kTail.size() > size)
+            break;
+        value.replace(0, id.size(), id);
+        w.add(open + id + middle);
+        w.add(value);
+        w.add(close);
+    }
+    w.add(kTail);
+    return w.ok;
+}
+
+// One network whose name is a single text of the given size.
+bool oneValue(const QString &path, qint64 bytes)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION><id>1</id><name>");
+    const QByteArray block(int(kMiB), 'x');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        w.add(block.left(int(qMin<qint64>(left, block.size()))));
+    w.add("</name></STATION>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// Calculation elements without children: the smallest rows a file holds.
+bool emptyRows(const QString &path, qint64 rows)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    for (qint64 n = 0; n < rows; ++n)
+        w.add("<TASK/>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// Lines of one substation of one network, n rows in all.
+bool smallRows(const QString &path, qint64 rows)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n"
+          "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n");
+    for (qint64 n = 1; n <= rows - 2; ++n)
+        w.add("<LINE><l_id>" + number(n) + "</l_id><name>Л " + number(n)
+              + "</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// Segments of small rows, n in all: rows that no tree shows.
+bool smallSegments(const QString &path, qint64 rows)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    for (qint64 n = 1; n <= rows; ++n)
+        w.add("<LINESEGMENT><l_s_id>" + number(n) + "</l_s_id><name>У " + number(n)
+              + "</name><l_id>1</l_id><length>1.5</length><p_count>1</p_count><t_w_id>1</t_w_id></LINESEGMENT>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// One substation with n lines, under a network the file names again and
+// again: every copy of the network is listed with all it holds.
+bool repeatedNetwork(const QString &path, int copies, int lines)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    for (int c = 0; c < copies; ++c)
+        w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n");
+    w.add("<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n");
+    for (int i = 1; i <= lines; ++i)
+        w.add("<LINE><l_id>" + number(i) + "</l_id><sbs_id>1</sbs_id></LINE>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// One network with n substations, each with one line.
+bool substations(const QString &path, int n)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n");
+    for (int i = 1; i <= n; ++i)
+        w.add("<SUBSTATION><sbs_id>" + number(i) + "</sbs_id><name>ПС " + number(i)
+              + "</name><bs_id>1</bs_id></SUBSTATION>\n");
+    for (int i = 1; i <= n; ++i)
+        w.add("<LINE><l_id>" + number(i) + "</l_id><name>Л " + number(i) + "</name><sbs_id>" + number(i)
+              + "</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+const QList<Shape> &shapes()
+{
+    static const QList<Shape> all = {
+        {"values", kFull ? "values of 1 MiB up to 1 GiB (network names)" : "values of 1 MiB up to 16 MiB",
+         valuesAtTheLimit},
+        {"one-value", kFull ? "one value of 500 MiB (a network's name)" : "one value of 8 MiB",
+         [](const QString &p) { return oneValue(p, (kFull ? 500 : 8) * kMiB); }},
+        {"empty-rows", kFull ? "10 000 000 empty calculation rows" : "100 000 empty calculation rows",
+         [](const QString &p) { return emptyRows(p, kFull ? 10000000 : 100000); }},
+        {"rows", kFull ? "5 000 000 small rows of networks, substations, lines" : "20 000 small network rows",
+         [](const QString &p) { return smallRows(p, kFull ? 5000000 : 20000); }},
+        {"rows-limit", kFull ? "1 000 000 small network rows" : "10 000 small network rows",
+         [](const QString &p) { return smallRows(p, kFull ? 1000000 : 10000); }},
+        {"repeats", kFull ? "one network 1 000 times over 997 lines (999 000 items)" : "one network 100 times over 97 lines",
+         [](const QString &p) { return kFull ? repeatedNetwork(p, 1000, 997) : repeatedNetwork(p, 100, 97); }},
+        {"segments", kFull ? "5 000 000 small segment rows" : "20 000 small segment rows",
+         [](const QString &p) { return smallSegments(p, kFull ? 5000000 : 20000); }},
+        {"substations", kFull ? "one network, 20 000 substations and lines" : "one network, 2 000 substations",
+         [](const QString &p) { return substations(p, kFull ? 20000 : 2000); }},
+    };
+    return all;
+}
+
+const char kFigureLine[] = "FIGURE";
+
+struct Figure
+{
+    double seconds = -1;
+    qint64 peakKb = -1;
+    qint64 grownKb = -1;
+    QString outcome;
+};
+
+// Runs the action with the peak set back first and prints its figure.
+void measure(const QString &shape, const QString &action, const std::function<QString()> &body)
+{
+    PeakRss::reset();
+    const qint64 before = PeakRss::residentKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    const QString outcome = body();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const qint64 peak = PeakRss::kilobytes();
+    std::printf("%s %s %s %.6f %lld %lld %s\n", kFigureLine, qPrintable(shape), qPrintable(action), seconds, peak,
+                peak - before, outcome.simplified().left(200).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The file read into a document, nothing else.
+void readOnly(const QString &shape, const QString &path)
+{
+    measure(shape, QStringLiteral("read"), [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("not opened");
+        Exchange::Document doc;
+        QString message;
+        if (!doc.load(&file, &message))
+            return QStringLiteral("refused: ") + message;
+        return QStringLiteral("read, %1 networks").arg(doc.rows(Exchange::station()).size());
+    });
+}
+
+// The file loaded through the import window as a user does.
+void shown(const QString &shape, const QString &path)
+{
+    CRecordingUi ui;
+    ui.setLenient(QMessageBox::Ok);
+    LoggedInProgram p{tUser()};
+    if (!p.ok())
+        qFatal("no program");
+    CImportFromDb *w = p.w->importFromDb;
+    w->show();
+    QApplication::processEvents();
+    measure(shape, QStringLiteral("show"), [&] {
+        ui.answerFile(path);
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
+        QApplication::processEvents();
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("substationLineTreeWidget"));
+        int items = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++items;
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        return QStringLiteral("%1 items%2").arg(items).arg(boxes.isEmpty() ? QString()
+                                                                           : QStringLiteral(", ") + boxes.last().text);
+    });
+}
+
+} // namespace
+
+class BenchExchangeFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Startup::initResources(); }
+
+    void figures()
+    {
+        const QString shape = QString::fromLocal8Bit(qgetenv("KALIMAR_BENCH_SHAPE"));
+        if (!shape.isEmpty()) {
+            // A child: one action on one file.
+            const QString path = QString::fromLocal8Bit(qgetenv("KALIMAR_BENCH_FILE"));
+            if (qgetenv("KALIMAR_BENCH_ACTION") == "read")
+                readOnly(shape, path);
+            else
+                shown(shape, path);
+            return;
+        }
+        QStringList chosen =
+            QString::fromLocal8Bit(qgetenv("KALIMAR_BENCH_SHAPES")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStringList table;
+        for (const Shape &s : shapes()) {
+            if (!chosen.isEmpty() && !chosen.contains(s.key))
+                continue;
+            const QString path = dir.filePath(s.key + QStringLiteral(".xml"));
+            QVERIFY2(s.write(path), qPrintable(path));
+            const qint64 size = QFileInfo(path).size();
+            for (const char *action : {"read", "show"}) {
+                QProcess process;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("KALIMAR_BENCH_SHAPE"), s.key);
+                env.insert(QStringLiteral("KALIMAR_BENCH_FILE"), path);
+                env.insert(QStringLiteral("KALIMAR_BENCH_ACTION"), QLatin1String(action));
+                process.setProcessEnvironment(env);
+                process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("figures")});
+                QVERIFY(process.waitForFinished(-1));
+                const QByteArray output = process.readAllStandardOutput();
+                QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                         qPrintable(QString::fromLocal8Bit(output.right(2000))));
+                for (const QByteArray &line : output.split('\n')) {
+                    if (!line.startsWith(kFigureLine))
+                        continue;
+                    const QList<QByteArray> w = line.split(' ');
+                    const QString cell = QStringLiteral("%1 s, peak %2 MB (+%3 MB = %4 x file), %5")
+                                             .arg(w.value(3).toDouble(), 0, 'f', 2)
+                                             .arg(w.value(4).toLongLong() / 1024)
+                                             .arg(w.value(5).toLongLong() / 1024)
+                                             .arg(double(w.value(5).toLongLong()) * 1024 / qMax<qint64>(size, 1), 0,
+                                                  'f', 2)
+                                             .arg(QString::fromUtf8(line.split(' ').mid(6).join(' ')));
+                    table << QStringLiteral("%1 (%2 MB): %3 %4").arg(s.title).arg(size / kMiB).arg(action, -4).arg(cell);
+                    std::printf("%s\n", qPrintable(table.last()));
+                    std::fflush(stdout);
+                }
+            }
+            QFile::remove(path);
+        }
+        std::printf("\n%s\n", qPrintable(table.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(BenchExchangeFiles)
+#include "bench_exchangefiles.moc"
