@@ -6,10 +6,10 @@
 #include "exchange/mergevalues.h"
 
 #include "common/regularfile.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace Merge {
 
@@ -178,7 +178,7 @@ QString Run::transactionFailure(const QString &why)
 {
     // A lost connection says so itself; the server's other words follow
     // Russian ones.
-    if (why.startsWith(CDataBase::lostText(QString())) || why.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+    if (why.startsWith(CDataBase::lostText(QString())) || SystemError::isRussian(why))
         return why;
     return QStringLiteral("База данных не приняла изменения: ") + why.trimmed();
 }

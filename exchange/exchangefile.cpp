@@ -281,8 +281,7 @@ QString russian(const QXmlStreamReader &xml)
 {
     const QString text = xml.errorString();
     // Qt's translation, when one is installed, is Russian already.
-    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
-    if (text.contains(cyrillic))
+    if (SystemError::isRussian(text))
         return text;
     struct Phrase
     {
