@@ -42,11 +42,6 @@ public:
     // The row whose comment is being edited.
     int commentRow = -1;
 
-    // The buttons of a row are drawn (a list of tens of thousands of rows
-    // would hold as many widgets otherwise): "Открыть" in column 5 carries
-    // the row's path, "Повторить" in column 6 its task id, both read from
-    // the row's hidden columns 8 and 7.
-
     // "Повторить" of the row whose task id the button carries: the archived
     // calculation back into work pages 1 to 3, then the window hides.
     void RepeatTask(const QString &taskId);
@@ -74,7 +69,11 @@ private:
     // Every row as tall as its texts need in their columns (what the
     // view's sizeHintForRow gives).
     void fitRowHeights();
-    // The value the button of that row and column carries.
+    // The value the button of that row and column carries. The buttons of
+    // a row are drawn (a list of tens of thousands of rows would hold as
+    // many widgets otherwise): "Открыть" in column 5 carries the row's path,
+    // "Повторить" in column 6 its task id, both read from the row's hidden
+    // columns 8 and 7.
     QString buttonValue(int row, int column) const;
     // Deletes the calculations of these ids in one transaction; false (with
     // the server's message in *error) when anything was refused.

@@ -21,6 +21,12 @@ QRect PlainLabel::textRect() const
     return contentsRect().adjusted(m, m, -m, -m);
 }
 
+QSize PlainLabel::aroundText() const
+{
+    const int m = 2 * margin();
+    return size() - contentsRect().size() + QSize(m, m);
+}
+
 QString PlainLabel::shownText() const
 {
     const QString whole = text();
@@ -40,7 +46,7 @@ QSize PlainLabel::minimumSizeHint() const
 {
     // Room for "…" (or a letter of a wrapped text) only: the layout decides
     // how much of the line is seen.
-    const int frame = width() - contentsRect().width() + 2 * margin();
+    const int frame = aroundText().width();
     const int least = fontMetrics().horizontalAdvance(QChar(0x2026)) + frame;
     if (wordWrap())
         return QSize(least, fontMetrics().height() + frame);
@@ -54,8 +60,7 @@ QSize PlainLabel::sizeHint() const
         return whole;
     // As a label of wrapped text would like it, but for a long word: never
     // wider than eighty characters.
-    const int across = width() - contentsRect().width() + 2 * margin();
-    const int width = std::min(whole.width(), fontMetrics().averageCharWidth() * 80 + across);
+    const int width = std::min(whole.width(), fontMetrics().averageCharWidth() * 80 + aroundText().width());
     return QSize(width, heightForWidth(width));
 }
 
@@ -85,10 +90,9 @@ int PlainLabel::heightForWidth(int width) const
 {
     if (!wordWrap())
         return QLabel::heightForWidth(width);
-    const int across = this->width() - contentsRect().width() + 2 * margin();
-    const int down = height() - contentsRect().height() + 2 * margin();
+    const QSize around = aroundText();
     QTextLayout layout;
-    return layOut(layout, width - across) + down;
+    return layOut(layout, width - around.width()) + around.height();
 }
 
 bool PlainLabel::event(QEvent *event)

@@ -38,6 +38,8 @@ protected:
 
 private:
     QRect textRect() const;
+    // What the label takes beyond its text's room: frame and margins.
+    QSize aroundText() const;
     // The wrapped text laid out in that width; its height.
     int layOut(QTextLayout &layout, int width) const;
 };

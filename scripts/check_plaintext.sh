@@ -54,6 +54,14 @@ def read(path):
         return f.read()
 
 
+def past_literal(text, i):
+    """Index just past the string or character literal that opens at i."""
+    quote, j, n = text[i], i + 1, len(text)
+    while j < n and text[j] != quote:
+        j += 2 if text[j] == '\\' else 1
+    return j + 1
+
+
 def without_comments(text):
     """The text with comments blanked (string literals kept), same length."""
     out, i, n = [], 0, len(text)
@@ -70,11 +78,9 @@ def without_comments(text):
             out.append(re.sub(r'[^\n]', ' ', text[i:j]))
             i = j
         elif c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
+            j = past_literal(text, i)
+            out.append(text[i:j])
+            i = j
         else:
             out.append(c)
             i += 1
@@ -88,10 +94,7 @@ def closing(text, open_at):
     while i < n:
         c = text[i]
         if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            i = j + 1
+            i = past_literal(text, i)
             continue
         if c in pairs:
             stack.append(pairs[c])
@@ -111,10 +114,7 @@ def arguments(text, open_paren):
     while i < len(inner):
         c = inner[i]
         if c in '"\'':
-            j = i + 1
-            while j < len(inner) and inner[j] != c:
-                j += 2 if inner[j] == '\\' else 1
-            i = j + 1
+            i = past_literal(inner, i)
             continue
         if c in '([{':
             depth += 1

@@ -141,6 +141,19 @@ QString cut(const QString &name, const char *table, const char *column)
     qFatal("no column %s.%s", table, column);
 }
 
+// Every cell of a model, each row's children after its first cell.
+void eachCell(const QAbstractItemModel *m, const std::function<void(const QModelIndex &)> &visit,
+              const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; m && r < m->rowCount(parent); ++r)
+        for (int c = 0; c < m->columnCount(parent); ++c) {
+            const QModelIndex i = m->index(r, c, parent);
+            visit(i);
+            if (c == 0)
+                eachCell(m, visit, i);
+        }
+}
+
 // Everything a window shows as text: labels (an elided one's whole text),
 // fields, group titles, buttons, combo box entries and every cell of its
 // item views.
@@ -158,21 +171,8 @@ QStringList textsOf(QWidget *window)
     for (QComboBox *c : window->findChildren<QComboBox *>())
         for (int i = 0; i < c->count(); ++i)
             out << c->itemText(i);
-    for (QAbstractItemView *v : window->findChildren<QAbstractItemView *>()) {
-        const QAbstractItemModel *m = v->model();
-        if (!m)
-            continue;
-        std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
-            for (int r = 0; r < m->rowCount(parent); ++r)
-                for (int c = 0; c < m->columnCount(parent); ++c) {
-                    const QModelIndex i = m->index(r, c, parent);
-                    out << i.data(Qt::DisplayRole).toString();
-                    if (c == 0)
-                        walk(i);
-                }
-        };
-        walk(QModelIndex());
-    }
+    for (QAbstractItemView *v : window->findChildren<QAbstractItemView *>())
+        eachCell(v->model(), [&](const QModelIndex &i) { out << i.data(Qt::DisplayRole).toString(); });
     return out;
 }
 
@@ -335,22 +335,15 @@ private:
             for (QWidget *w : top->findChildren<QWidget *>())
                 if (!w->toolTip().isEmpty())
                     tips << qMakePair(w->toolTip(), QPointer<QWidget>(w));
-            for (QAbstractItemView *v : top->findChildren<QAbstractItemView *>()) {
-                const QAbstractItemModel *m = v->model();
-                std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
-                    for (int r = 0; m && r < m->rowCount(parent); ++r) {
-                        const QModelIndex i = m->index(r, 0, parent);
-                        const QString tip = i.data(Qt::ToolTipRole).toString();
-                        if (!tip.isEmpty()) {
-                            tips << qMakePair(tip, QPointer<QWidget>(v->viewport()));
-                            // A tooltip of an item is its name.
-                            QCOMPARE(tipText(tip), i.data(Qt::DisplayRole).toString());
-                        }
-                        walk(i);
+            for (QAbstractItemView *v : top->findChildren<QAbstractItemView *>())
+                eachCell(v->model(), [&](const QModelIndex &i) {
+                    const QString tip = i.column() == 0 ? i.data(Qt::ToolTipRole).toString() : QString();
+                    if (!tip.isEmpty()) {
+                        tips << qMakePair(tip, QPointer<QWidget>(v->viewport()));
+                        // A tooltip of an item is its name.
+                        QCOMPARE(tipText(tip), i.data(Qt::DisplayRole).toString());
                     }
-                };
-                walk(QModelIndex());
-            }
+                });
             if (texts)
                 *texts << textsOf(top);
         }

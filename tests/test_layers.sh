@@ -3,22 +3,9 @@
 # the folders with one include of each kind that breaks the order, which it
 # must name, each once, and nothing else.
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-check=$root/scripts/check_layers.sh
+. "$(dirname "$0")/support/checktest.sh" layers "breaks its layers"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-out=$(bash "$check" "$root")
-rc=$?
-if [ $rc -ne 0 ] || [ -n "$out" ]; then
-    fail "the repository breaks its layers (exit $rc):"
-    echo "$out"
-fi
-
-work=$(mktemp -d /tmp/kalimar-layers.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-for d in common resources engine database reports task catalogues archive exchange network workspace shell; do
+for d in $folders; do
     mkdir -p "$work/$d"
     cp "$root/$d/CMakeLists.txt" "$work/$d/"
 done
@@ -64,5 +51,4 @@ if [ "$got" != "$want" ]; then
 fi
 if ! bash "$check" "$work" >/dev/null; then :; else fail "the check exits 0 on the broken copy"; fi
 
-[ $failures -eq 0 ] && echo "PASS: layers"
-exit $((failures > 0))
+finish

@@ -5,22 +5,9 @@
 # kind each hand a text from data to a widget that would take it for rich
 # text: the check must name each of them once, and nothing else.
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-check=$root/scripts/check_plaintext.sh
+. "$(dirname "$0")/support/checktest.sh" plaintext "hands a text from data to a widget with an automatic format"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-out=$(bash "$check" "$root")
-rc=$?
-if [ $rc -ne 0 ] || [ -n "$out" ]; then
-    fail "the repository hands a text from data to a widget with an automatic format (exit $rc):"
-    echo "$out"
-fi
-
-work=$(mktemp -d /tmp/kalimar-plaintext.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-for d in common resources engine database reports task catalogues archive exchange network workspace shell; do
+for d in $folders; do
     cp -r "$root/$d" "$work/"
 done
 if [ -n "$(bash "$check" "$work")" ]; then
@@ -99,5 +86,4 @@ if [ "$rest" != "$want" ]; then
 fi
 if bash "$check" "$work" >/dev/null; then fail "the check exits 0 on the broken copy"; fi
 
-[ $failures -eq 0 ] && echo "PASS: plaintext"
-exit $((failures > 0))
+finish
