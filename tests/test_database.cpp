@@ -487,6 +487,55 @@ private slots:
         QCOMPARE(told.size(), 1);
     }
 
+    // A copy whose end the server does not answer gives up after the bound
+    // as a statement does, and the transaction it is part of fails; once the
+    // server answers again the next statement works.
+    void silentServerDuringACopyIsGivenUp()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        DataBase.Close();
+        QString err;
+        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
+        DataBase.setAnswerTimeout(1);
+        struct Restore
+        {
+            ~Restore() { DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds); }
+        } restore;
+        // The server falls silent once the copy has begun: when its rows are
+        // first read.
+        class FreezingBuffer : public QBuffer
+        {
+        public:
+            explicit FreezingBuffer(SilentProxy *proxy) : proxy(proxy) {}
+
+        protected:
+            qint64 readData(char *data, qint64 size) override
+            {
+                proxy->freeze();
+                return QBuffer::readData(data, size);
+            }
+
+        private:
+            SilentProxy *proxy;
+        } rows(&proxy);
+        rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        QTextStream in(&rows);
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
+            QVERIFY(!t.commit());
+        }
+        proxy.thaw();
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
+    }
+
     void boolConversions_data()
     {
         QTest::addColumn<QString>("text");
