@@ -178,14 +178,8 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
-        DataBase.Close();
         QString err;
-        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), p.db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
-        DataBase.setAnswerTimeout(1);
-        struct Restore
-        {
-            ~Restore() { DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds); }
-        } restore;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
         CRecordingUi ui;
         ui.setLenient(QMessageBox::Ok);
         // Run by the event loop while the statement waits.

@@ -422,21 +422,18 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
-        DataBase.Close();
         QString err;
-        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
         QStringList told, waits;
         DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
         DataBase.setWaitHandler([&waits](bool on) {
             if (waits.isEmpty() || waits.last() != QLatin1String(on ? "waiting" : "done"))
                 waits << QLatin1String(on ? "waiting" : "done");
         });
-        DataBase.setAnswerTimeout(1);
         struct Restore
         {
             ~Restore()
             {
-                DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
                 DataBase.setWaitHandler(nullptr);
                 DataBase.setConnectionLostHandler(nullptr);
             }
@@ -496,14 +493,8 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
-        DataBase.Close();
         QString err;
-        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
-        DataBase.setAnswerTimeout(1);
-        struct Restore
-        {
-            ~Restore() { DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds); }
-        } restore;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
         // The server falls silent once the copy has begun: when its rows are
         // first read.
         class FreezingBuffer : public QBuffer
