@@ -52,6 +52,8 @@ const QStringList &textBoxNames()
 
 // The typed numeric fields with the RANGES key each is checked under; an
 // empty key: no range check. Focus in empties a "0" in the first thirteen.
+// In the page's order, top to bottom, substation 1 first: the check before a
+// run tells the first field it refuses.
 struct NumericField
 {
     const char *name;
@@ -59,11 +61,11 @@ struct NumericField
     bool emptiesZero;
 };
 const NumericField kNumericFields[] = {
-    {"xSys1TextBox", "xSys1", true},   {"xSys2TextBox", "xSys2", true},   {"rSys1TextBox", "rSys1", true},
-    {"rSys2TextBox", "rSys2", true},   {"uLin1TextBox", "uLin1", true},   {"uLin2TextBox", "uLin2", true},
-    {"xReak1TextBox", "xReak1", true}, {"xReak2TextBox", "xReak2", true}, {"rZaz1TextBox", "rZaz1", true},
+    {"xSys1TextBox", "xSys1", true},   {"rSys1TextBox", "rSys1", true},   {"uLin1TextBox", "uLin1", true},
+    {"xReak1TextBox", "xReak1", true}, {"rZaz1TextBox", "rZaz1", true},   {"xSys2TextBox", "xSys2", true},
+    {"rSys2TextBox", "rSys2", true},   {"uLin2TextBox", "uLin2", true},   {"xReak2TextBox", "xReak2", true},
     {"rZaz2TextBox", "rZaz2", true},   {"rUdTextBox", "rUd", true},       {"currentUPGTextBox", "", true},
-    {"currentSetFusionTextBox", "", true}, {"S_TextBox", "S_TextBox", false}, {"L_TextBox", "L_TextBox", false}};
+    {"currentSetFusionTextBox", "", true}, {"L_TextBox", "L_TextBox", false}, {"S_TextBox", "S_TextBox", false}};
 
 const NumericField *numericField(const QObject *watched)
 {
@@ -287,25 +289,15 @@ bool CsettingsTabPage::fieldsInRange()
 {
     if (!mainForm->configuration->ranges)
         return true;
-    struct Checked
-    {
-        QLineEdit *field;
-        const char *key;
-    };
-    // In the page's order, top to bottom, substation 1 first.
-    const Checked fields[] = {
-        {ui->xSys1TextBox, "xSys1"}, {ui->rSys1TextBox, "rSys1"},   {ui->uLin1TextBox, "uLin1"},
-        {ui->xReak1TextBox, "xReak1"}, {ui->rZaz1TextBox, "rZaz1"}, {ui->xSys2TextBox, "xSys2"},
-        {ui->rSys2TextBox, "rSys2"},   {ui->uLin2TextBox, "uLin2"}, {ui->xReak2TextBox, "xReak2"},
-        {ui->rZaz2TextBox, "rZaz2"},   {ui->rUdTextBox, "rUd"},     {ui->L_TextBox, "L_TextBox"},
-        {ui->S_TextBox, "S_TextBox"}};
-    for (const Checked &f : fields) {
-        // A closed field is one the scheme (or the given current) does not
-        // use; the span counts only while its load is asked.
-        const bool span = f.field == ui->L_TextBox || f.field == ui->S_TextBox;
-        if (!f.field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+    for (const NumericField &f : kNumericFields) {
+        QLineEdit *field = textBox(QLatin1String(f.name));
+        // A field without a key is checked nowhere; a closed field is one
+        // the scheme (or the given current) does not use; the span counts
+        // only while its load is asked.
+        const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
+        if (!*f.key || !field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
             continue;
-        const double value = Text::toDouble(f.field->text());
+        const double value = Text::toDouble(field->text());
         double min = 0, max = 0;
         QString problem;
         if (mainForm->configurationForm->rangeOf(QLatin1String(f.key), &min, &max)) {
@@ -317,12 +309,12 @@ bool CsettingsTabPage::fieldsInRange()
         if (problem.isEmpty())
             continue;
         mainForm->SetControl(3);
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(f.field), problem));
-        f.field->setStyleSheet(kRed);
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(field), problem));
+        field->setStyleSheet(kRed);
         focusingRefused = true;
-        f.field->setFocus(Qt::OtherFocusReason);
+        field->setFocus(Qt::OtherFocusReason);
         focusingRefused = false;
-        f.field->selectAll();
+        field->selectAll();
         return false;
     }
     return true;
