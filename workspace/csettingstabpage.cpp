@@ -259,15 +259,23 @@ void CsettingsTabPage::RefundTextBox(int on, QLineEdit *field, const QString &ke
         field->setText(Text::num(mainForm->configurationForm->GetValueInRanges(key, QStringLiteral("def"))));
 }
 
+QString CsettingsTabPage::rangeProblem(const QString &key, double value) const
+{
+    double min = 0, max = 0;
+    if (mainForm->configurationForm->rangeOf(key, &min, &max))
+        return min <= value && value <= max ? QString() : CconfigurationForm::outOfRangeText(min, max);
+    // A field without a range of its own takes any positive value.
+    return value > 0 ? QString() : QStringLiteral("Число должно быть больше 0");
+}
+
 void CsettingsTabPage::checkValueInRanges(const QString &name, double content, QLineEdit *le)
 {
-    // A field without a range of its own takes any positive value.
-    if (!mainForm->configurationForm->checkValueInRanges(name, content, le, this) && mainForm->configuration->ranges) {
-        const bool inside = content > 0;
-        if (!inside)
-            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Число должно быть больше 0"));
+    if (mainForm->configuration->ranges) {
+        const QString problem = rangeProblem(name, content);
+        if (!problem.isEmpty())
+            CUi::warning(this, QStringLiteral("Внимание"), problem);
         if (le)
-            le->setStyleSheet(inside ? kBlack : kRed);
+            le->setStyleSheet(problem.isEmpty() ? kBlack : kRed);
     }
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
                                + QStringLiteral(", значение: ") + Text::num(content));
@@ -297,15 +305,7 @@ bool CsettingsTabPage::fieldsInRange()
         const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
         if (!*f.key || !field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
             continue;
-        const double value = Text::toDouble(field->text());
-        double min = 0, max = 0;
-        QString problem;
-        if (mainForm->configurationForm->rangeOf(QLatin1String(f.key), &min, &max)) {
-            if (!(min <= value && value <= max))
-                problem = CconfigurationForm::outOfRangeText(min, max);
-        } else if (!(value > 0)) {
-            problem = QStringLiteral("Число должно быть больше 0");
-        }
+        const QString problem = rangeProblem(QLatin1String(f.key), Text::toDouble(field->text()));
         if (problem.isEmpty())
             continue;
         mainForm->SetControl(3);
