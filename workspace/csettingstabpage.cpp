@@ -364,10 +364,8 @@ void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
 {
     const bool given = state != Qt::Unchecked;
     ui->currentSetFusionTextBox->setEnabled(given);
-    for (QLineEdit *field : {ui->currentUPGTextBox, ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox,
-                             ui->rSys2TextBox, ui->xReak1TextBox, ui->xReak2TextBox, ui->rZaz1TextBox,
-                             ui->rZaz2TextBox, ui->rUdTextBox, ui->uLin1TextBox, ui->uLin2TextBox})
-        field->setEnabled(!given);
+    ui->currentUPGTextBox->setEnabled(!given);
+    enableFeedingFields(!given);
     mainForm->configuration->config.givenCurrentMode = given;
     if (!given) {
         ui->currentUPGTextBox->setEnabled(
@@ -550,10 +548,7 @@ void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1
     // field stays closed (what a combined pair opened before included), and
     // the table follows the scheme.
     if (ui->currentSetCheckBox->isChecked()) {
-        for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
-                                 ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
-                                 ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
-            field->setEnabled(false);
+        enableFeedingFields(false);
         showTable(table != 0);
         return;
     }
@@ -569,6 +564,14 @@ void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1
     RefundTextBox(rZaz2, ui->rZaz2TextBox, QStringLiteral("rZaz2"));
     RefundTextBox(rUd, ui->rUdTextBox, QStringLiteral("rUd"));
     showTable(table != 0);
+}
+
+void CsettingsTabPage::enableFeedingFields(bool enabled)
+{
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+        field->setEnabled(enabled);
 }
 
 void CsettingsTabPage::showTable(bool shown)
@@ -637,12 +640,8 @@ void CsettingsTabPage::showNoScheme()
 
 void CsettingsTabPage::noSchemeLayout()
 {
-    const bool given = ui->currentSetCheckBox->isChecked();
     // As the page comes up: the texts stay, no default is put in.
-    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
-                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
-                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
-        field->setEnabled(!given);
+    enableFeedingFields(!ui->currentSetCheckBox->isChecked());
     showTable(true);
     setSchemeLabel();
     ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());

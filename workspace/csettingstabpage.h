@@ -198,6 +198,8 @@ private:
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
     void noSchemeLayout();
+    // The eleven feeding-network fields opened or closed, texts untouched.
+    void enableFeedingFields(bool enabled);
     void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();
