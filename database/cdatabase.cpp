@@ -121,9 +121,6 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
         values.push_back(p.toUtf8());
         pointers.push_back(p.isNull() ? nullptr : values.back().constData());
     }
-    const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
-    QElapsedTimer waited;
-    waited.start();
     // Sent without blocking, so that a server that stops reading cannot hold
     // the send either. Left so: switching clears the connection's message.
     if (!PQisnonblocking(connection))
@@ -131,12 +128,22 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
     PGresult *res = nullptr;
     if (PQsendQueryParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
                           nullptr, 0)) {
-        *late = !flush(deadline, waited) || !collect(deadline, waited, &res);
+        *late = !answer(&res);
         if (*late)
             abandon();
     }
-    endWait();
     return res;
+}
+
+bool CDataBase::answer(PGresult **res)
+{
+    *res = nullptr;
+    const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
+    QElapsedTimer waited;
+    waited.start();
+    const bool answered = flush(deadline, waited) && collect(deadline, waited, res);
+    endWait();
+    return answered;
 }
 
 bool CDataBase::waitSocket(int ready, const QDeadlineTimer &deadline, const QElapsedTimer &waited)

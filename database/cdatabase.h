@@ -170,6 +170,10 @@ private:
     bool waitSocket(int ready, const QDeadlineTimer &deadline, const QElapsedTimer &waited);
     bool flush(const QDeadlineTimer &deadline, const QElapsedTimer &waited);
     bool collect(const QDeadlineTimer &deadline, const QElapsedTimer &waited, PGresult **res);
+    // flush and collect of what was sent, within the answer bound: the
+    // result in *res, or false (and *res null) when the server did not
+    // answer in time.
+    bool answer(PGresult **res);
     // Gives up the statement in flight: the server is asked to cancel it and
     // the connection is closed, so that libpq finds it broken.
     void abandon();

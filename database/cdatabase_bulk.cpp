@@ -178,11 +178,7 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
     bool answered = within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
     // The rows copied or the server's refusal: the builder reports neither.
     if (answered) {
-        QElapsedTimer waited;
-        waited.start();
-        const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
-        answered = flush(deadline, waited) && collect(deadline, waited, &res);
-        endWait();
+        answered = answer(&res);
         PQclear(res);
         while (answered && (res = PQgetResult(connection)) != nullptr)
             PQclear(res);

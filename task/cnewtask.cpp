@@ -753,22 +753,21 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
     CsettingsTabPage *parameters = mainForm->settingsTabPage;
     CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
 
-    // Deleted since the run (by another user; a delete here clears the
-    // pages): said in words, not as the server's key violation.
+    // False, the user told, when the row cannot go to the line: deleted
+    // since the run (by another user; a delete here clears the pages), said
+    // in words, not as the server's key violation; or the database could not
+    // be read (then no comment is asked for a row that cannot be written).
     const int lineId = ui->lineComboBox->currentData().toInt();
-    const auto lineGone = [this, lineId] {
-        const bool gone = ArchiveTask::lineGone(lineId);
-        if (gone)
+    const auto lineThere = [this, lineId] {
+        const int losses = DataBase.connectionLosses();
+        if (ArchiveTask::lineGone(lineId)) {
             CUi::critical(this, QStringLiteral("Ошибка"),
                           QStringLiteral("Линия удалена из базы данных: расчет не записан в архив."));
-        return gone;
+            return false;
+        }
+        return DataBase.connectionLosses() == losses;
     };
-    const int losses = DataBase.connectionLosses();
-    if (lineGone())
-        return;
-    // The database could not be read: the user has been told, and no
-    // comment is asked for a row that cannot be written.
-    if (DataBase.connectionLosses() != losses)
+    if (!lineThere())
         return;
 
     tTask row;
@@ -833,12 +832,11 @@ void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
 
     // Logged once the row is in: a refused row leaves no line that says it was added.
     QString error;
-    const int beforeInsert = DataBase.connectionLosses();
+    const int losses = DataBase.connectionLosses();
     if (ArchiveTask::insert(row, &error) == 0) {
         // A refusal may mean the line went meanwhile; a lost connection
-        // says nothing of the line, and is told by the read too if asked.
-        const bool lost = DataBase.connectionLosses() != beforeInsert;
-        if (lost || (!lineGone() && DataBase.connectionLosses() == beforeInsert))
+        // says nothing of the line.
+        if (DataBase.connectionLosses() != losses || lineThere())
             CUi::critical(this, QStringLiteral("Ошибка"), error);
         return;
     }

@@ -37,6 +37,18 @@ bool toldLost(const CRecordingUi &ui)
         && boxes.first().text.size() > kLost.size();
 }
 
+// A new network "Новая сеть" saved through its window.
+void addNetwork(NetworkProgram &p)
+{
+    p.w->addStationForm->mode = QStringLiteral("add");
+    p.w->addStationForm->show();
+    NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Новая сеть"));
+    QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+}
+
+// How many networks of that name the database holds.
+const QString kNewNetworkRows = QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'");
+
 } // namespace
 
 // The program's session ends under a logged-in user (a restarted server, an
@@ -148,15 +160,12 @@ private slots:
 
         ui.reset();
         ui.setLenient(QMessageBox::Ok);
-        p.w->addStationForm->mode = QStringLiteral("add");
-        p.w->addStationForm->show();
-        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Новая сеть"));
-        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+        addNetwork(p);
         QVERIFY2(toldLost(ui), qPrintable(ui.report()));
         QVERIFY(p.w->addStationForm->isVisible());
         actionEnds();
         QVERIFY(TestDb::allowConnections(p.db.name(), true));
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'")), QStringLiteral("0"));
+        QCOMPARE(scalar(kNewNetworkRows), QStringLiteral("0"));
     }
 
     // A server that stops answering (its host hangs): the tree is not held
@@ -169,14 +178,8 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
-        DataBase.Close();
         QString err;
-        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), p.db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
-        DataBase.setAnswerTimeout(1);
-        struct Restore
-        {
-            ~Restore() { DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds); }
-        } restore;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
         CRecordingUi ui;
         ui.setLenient(QMessageBox::Ok);
         // Run by the event loop while the statement waits.
@@ -224,13 +227,10 @@ private slots:
         CRecordingUi ui;
         p.tree()->show();
         ui.setLenient(QMessageBox::Ok);
-        p.w->addStationForm->mode = QStringLiteral("add");
-        p.w->addStationForm->show();
-        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Новая сеть"));
-        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+        addNetwork(p);
         QVERIFY2(toldLost(ui), qPrintable(ui.report()));
         QVERIFY(p.w->addStationForm->isVisible());
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'")), QStringLiteral("0"));
+        QCOMPARE(scalar(kNewNetworkRows), QStringLiteral("0"));
     }
 
     // The delete of two ticked rows runs in one transaction; the session

@@ -422,21 +422,18 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
-        DataBase.Close();
         QString err;
-        QCOMPARE(DataBase.Open(QStringLiteral("127.0.0.1"), db.name(), TestDb::user(), QString(), proxy.port(), err), 0);
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
         QStringList told, waits;
         DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
         DataBase.setWaitHandler([&waits](bool on) {
             if (waits.isEmpty() || waits.last() != QLatin1String(on ? "waiting" : "done"))
                 waits << QLatin1String(on ? "waiting" : "done");
         });
-        DataBase.setAnswerTimeout(1);
         struct Restore
         {
             ~Restore()
             {
-                DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
                 DataBase.setWaitHandler(nullptr);
                 DataBase.setConnectionLostHandler(nullptr);
             }
@@ -485,6 +482,49 @@ private slots:
         QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("next")}, err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("next"));
         QCOMPARE(told.size(), 1);
+    }
+
+    // A copy whose end the server does not answer gives up after the bound
+    // as a statement does, and the transaction it is part of fails; once the
+    // server answers again the next statement works.
+    void silentServerDuringACopyIsGivenUp()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        // The server falls silent once the copy has begun: when its rows are
+        // first read.
+        class FreezingBuffer : public QBuffer
+        {
+        public:
+            explicit FreezingBuffer(SilentProxy *proxy) : proxy(proxy) {}
+
+        protected:
+            qint64 readData(char *data, qint64 size) override
+            {
+                proxy->freeze();
+                return QBuffer::readData(data, size);
+            }
+
+        private:
+            SilentProxy *proxy;
+        } rows(&proxy);
+        rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        QTextStream in(&rows);
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
+            QVERIFY(!t.commit());
+        }
+        proxy.thaw();
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
     }
 
     void boolConversions_data()

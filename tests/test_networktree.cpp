@@ -92,6 +92,14 @@ struct Tree : NetworkProgram
     }
 
     void press(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // The line chooser hands "Восточная-Северная 110 кВ" to the work pages.
+    void chooseLineForThePages() const
+    {
+        tree()->selectionMode = 1;
+        tree()->show();
+        click(QStringLiteral("Восточная-Северная 110 кВ"));
+        press("button1");
+    }
     void search(const QString &text) const
     {
         child<QLineEdit>(tree(), "textBox1")->setText(text);
@@ -1022,10 +1030,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         ui.setLenient(QMessageBox::Yes);
-        p.tree()->selectionMode = 1;
-        p.tree()->show();
-        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
-        p.press("button1");
+        p.chooseLineForThePages();
         QCOMPARE(p.w->newTask->chosenLineId, 5);
         p.tree()->show();
         p.click(name);
@@ -1050,10 +1055,7 @@ private slots:
         Tree p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
-        p.tree()->selectionMode = 1;
-        p.tree()->show();
-        p.click(QStringLiteral("Восточная-Северная 110 кВ"));
-        p.press("button1");
+        p.chooseLineForThePages();
         QCOMPARE(p.w->newTask->chosenLineId, 5);
         p.tree()->show();
         p.click(QStringLiteral("Лесхоз-Северная"));

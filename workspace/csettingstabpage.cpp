@@ -52,6 +52,8 @@ const QStringList &textBoxNames()
 
 // The typed numeric fields with the RANGES key each is checked under; an
 // empty key: no range check. Focus in empties a "0" in the first thirteen.
+// In the page's order, top to bottom, substation 1 first: the check before a
+// run tells the first field it refuses.
 struct NumericField
 {
     const char *name;
@@ -59,11 +61,11 @@ struct NumericField
     bool emptiesZero;
 };
 const NumericField kNumericFields[] = {
-    {"xSys1TextBox", "xSys1", true},   {"xSys2TextBox", "xSys2", true},   {"rSys1TextBox", "rSys1", true},
-    {"rSys2TextBox", "rSys2", true},   {"uLin1TextBox", "uLin1", true},   {"uLin2TextBox", "uLin2", true},
-    {"xReak1TextBox", "xReak1", true}, {"xReak2TextBox", "xReak2", true}, {"rZaz1TextBox", "rZaz1", true},
+    {"xSys1TextBox", "xSys1", true},   {"rSys1TextBox", "rSys1", true},   {"uLin1TextBox", "uLin1", true},
+    {"xReak1TextBox", "xReak1", true}, {"rZaz1TextBox", "rZaz1", true},   {"xSys2TextBox", "xSys2", true},
+    {"rSys2TextBox", "rSys2", true},   {"uLin2TextBox", "uLin2", true},   {"xReak2TextBox", "xReak2", true},
     {"rZaz2TextBox", "rZaz2", true},   {"rUdTextBox", "rUd", true},       {"currentUPGTextBox", "", true},
-    {"currentSetFusionTextBox", "", true}, {"S_TextBox", "S_TextBox", false}, {"L_TextBox", "L_TextBox", false}};
+    {"currentSetFusionTextBox", "", true}, {"L_TextBox", "L_TextBox", false}, {"S_TextBox", "S_TextBox", false}};
 
 const NumericField *numericField(const QObject *watched)
 {
@@ -257,15 +259,23 @@ void CsettingsTabPage::RefundTextBox(int on, QLineEdit *field, const QString &ke
         field->setText(Text::num(mainForm->configurationForm->GetValueInRanges(key, QStringLiteral("def"))));
 }
 
+QString CsettingsTabPage::rangeProblem(const QString &key, double value) const
+{
+    double min = 0, max = 0;
+    if (mainForm->configurationForm->rangeOf(key, &min, &max))
+        return min <= value && value <= max ? QString() : CconfigurationForm::outOfRangeText(min, max);
+    // A field without a range of its own takes any positive value.
+    return value > 0 ? QString() : QStringLiteral("Число должно быть больше 0");
+}
+
 void CsettingsTabPage::checkValueInRanges(const QString &name, double content, QLineEdit *le)
 {
-    // A field without a range of its own takes any positive value.
-    if (!mainForm->configurationForm->checkValueInRanges(name, content, le, this) && mainForm->configuration->ranges) {
-        const bool inside = content > 0;
-        if (!inside)
-            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Число должно быть больше 0"));
+    if (mainForm->configuration->ranges) {
+        const QString problem = rangeProblem(name, content);
+        if (!problem.isEmpty())
+            CUi::warning(this, QStringLiteral("Внимание"), problem);
         if (le)
-            le->setStyleSheet(inside ? kBlack : kRed);
+            le->setStyleSheet(problem.isEmpty() ? kBlack : kRed);
     }
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
                                + QStringLiteral(", значение: ") + Text::num(content));
@@ -287,42 +297,24 @@ bool CsettingsTabPage::fieldsInRange()
 {
     if (!mainForm->configuration->ranges)
         return true;
-    struct Checked
-    {
-        QLineEdit *field;
-        const char *key;
-    };
-    // In the page's order, top to bottom, substation 1 first.
-    const Checked fields[] = {
-        {ui->xSys1TextBox, "xSys1"}, {ui->rSys1TextBox, "rSys1"},   {ui->uLin1TextBox, "uLin1"},
-        {ui->xReak1TextBox, "xReak1"}, {ui->rZaz1TextBox, "rZaz1"}, {ui->xSys2TextBox, "xSys2"},
-        {ui->rSys2TextBox, "rSys2"},   {ui->uLin2TextBox, "uLin2"}, {ui->xReak2TextBox, "xReak2"},
-        {ui->rZaz2TextBox, "rZaz2"},   {ui->rUdTextBox, "rUd"},     {ui->L_TextBox, "L_TextBox"},
-        {ui->S_TextBox, "S_TextBox"}};
-    for (const Checked &f : fields) {
-        // A closed field is one the scheme (or the given current) does not
-        // use; the span counts only while its load is asked.
-        const bool span = f.field == ui->L_TextBox || f.field == ui->S_TextBox;
-        if (!f.field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+    for (const NumericField &f : kNumericFields) {
+        QLineEdit *field = textBox(QLatin1String(f.name));
+        // A field without a key is checked nowhere; a closed field is one
+        // the scheme (or the given current) does not use; the span counts
+        // only while its load is asked.
+        const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
+        if (!*f.key || !field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
             continue;
-        const double value = Text::toDouble(f.field->text());
-        double min = 0, max = 0;
-        QString problem;
-        if (mainForm->configurationForm->rangeOf(QLatin1String(f.key), &min, &max)) {
-            if (!(min <= value && value <= max))
-                problem = CconfigurationForm::outOfRangeText(min, max);
-        } else if (!(value > 0)) {
-            problem = QStringLiteral("Число должно быть больше 0");
-        }
+        const QString problem = rangeProblem(QLatin1String(f.key), Text::toDouble(field->text()));
         if (problem.isEmpty())
             continue;
         mainForm->SetControl(3);
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(f.field), problem));
-        f.field->setStyleSheet(kRed);
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(field), problem));
+        field->setStyleSheet(kRed);
         focusingRefused = true;
-        f.field->setFocus(Qt::OtherFocusReason);
+        field->setFocus(Qt::OtherFocusReason);
         focusingRefused = false;
-        f.field->selectAll();
+        field->selectAll();
         return false;
     }
     return true;
@@ -372,10 +364,8 @@ void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
 {
     const bool given = state != Qt::Unchecked;
     ui->currentSetFusionTextBox->setEnabled(given);
-    for (QLineEdit *field : {ui->currentUPGTextBox, ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox,
-                             ui->rSys2TextBox, ui->xReak1TextBox, ui->xReak2TextBox, ui->rZaz1TextBox,
-                             ui->rZaz2TextBox, ui->rUdTextBox, ui->uLin1TextBox, ui->uLin2TextBox})
-        field->setEnabled(!given);
+    ui->currentUPGTextBox->setEnabled(!given);
+    enableFeedingFields(!given);
     mainForm->configuration->config.givenCurrentMode = given;
     if (!given) {
         ui->currentUPGTextBox->setEnabled(
@@ -558,10 +548,7 @@ void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1
     // field stays closed (what a combined pair opened before included), and
     // the table follows the scheme.
     if (ui->currentSetCheckBox->isChecked()) {
-        for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
-                                 ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
-                                 ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
-            field->setEnabled(false);
+        enableFeedingFields(false);
         showTable(table != 0);
         return;
     }
@@ -577,6 +564,14 @@ void CsettingsTabPage::SwitchTextBox(int xSys1, int rSys1, int uLin1, int xReak1
     RefundTextBox(rZaz2, ui->rZaz2TextBox, QStringLiteral("rZaz2"));
     RefundTextBox(rUd, ui->rUdTextBox, QStringLiteral("rUd"));
     showTable(table != 0);
+}
+
+void CsettingsTabPage::enableFeedingFields(bool enabled)
+{
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
+                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
+                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
+        field->setEnabled(enabled);
 }
 
 void CsettingsTabPage::showTable(bool shown)
@@ -645,12 +640,8 @@ void CsettingsTabPage::showNoScheme()
 
 void CsettingsTabPage::noSchemeLayout()
 {
-    const bool given = ui->currentSetCheckBox->isChecked();
     // As the page comes up: the texts stay, no default is put in.
-    for (QLineEdit *field : {ui->xSys1TextBox, ui->xSys2TextBox, ui->rSys1TextBox, ui->rSys2TextBox,
-                             ui->uLin1TextBox, ui->uLin2TextBox, ui->xReak1TextBox, ui->xReak2TextBox,
-                             ui->rZaz1TextBox, ui->rZaz2TextBox, ui->rUdTextBox})
-        field->setEnabled(!given);
+    enableFeedingFields(!ui->currentSetCheckBox->isChecked());
     showTable(true);
     setSchemeLabel();
     ui->CalcTransButton2->setEnabled(ui->xSys2TextBox->isEnabled());

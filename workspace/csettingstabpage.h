@@ -190,11 +190,16 @@ private:
     // The impedance table of the line's cables for a ground-wire run.
     Ttros groundWireTable();
     QLineEdit *textBox(const QString &name) const;
+    // Why value does not fit the range of key (a key without a range takes
+    // any positive value); empty when it fits.
+    QString rangeProblem(const QString &key, double value) const;
     // The name a field's label gives it ("Uлин1,кВ").
     QString fieldName(const QLineEdit *field) const;
     void setSchemeLabel();
     void recomputeXud(const QString &code, int pass);
     void noSchemeLayout();
+    // The eleven feeding-network fields opened or closed, texts untouched.
+    void enableFeedingFields(bool enabled);
     void showTable(bool shown);
     void openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin);
     void SetHeader_xUdDataTableWidget();

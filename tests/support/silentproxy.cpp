@@ -1,5 +1,6 @@
 #include "tests/support/silentproxy.h"
 
+#include "database/cdatabase.h"
 #include "tests/support/testdb.h"
 
 #include <QDeadlineTimer>
@@ -90,6 +91,8 @@ SilentProxy::SilentProxy()
 
 SilentProxy::~SilentProxy()
 {
+    if (boundLowered)
+        DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
     stopping = true;
     wake();
     if (worker.joinable())
@@ -97,6 +100,16 @@ SilentProxy::~SilentProxy()
     for (int fd : {listening, wakeRead, wakeWrite})
         if (fd >= 0)
             ::close(fd);
+}
+
+bool SilentProxy::reopenDataBase(const QString &dbName, QString *err)
+{
+    DataBase.Close();
+    if (DataBase.Open(QStringLiteral("127.0.0.1"), dbName, TestDb::user(), QString(), port(), *err) != 0)
+        return false;
+    DataBase.setAnswerTimeout(1);
+    boundLowered = true;
+    return true;
 }
 
 void SilentProxy::freeze()

@@ -21,6 +21,10 @@ public:
 
     bool ok() const { return listening >= 0; }
     QString port() const { return QString::number(portNumber); }
+    // Reopens DataBase on the test cluster's database dbName through the
+    // proxy, with an answer bound of one second for as long as the proxy
+    // lives; false with libpq's message in *err.
+    bool reopenDataBase(const QString &dbName, QString *err);
 
     void freeze();
     void thaw();
@@ -37,6 +41,7 @@ private:
     int listening = -1;
     int wakeRead = -1, wakeWrite = -1;
     quint16 portNumber = 0;
+    bool boundLowered = false;
     std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false};
     std::thread worker;
 };
