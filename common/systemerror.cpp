@@ -50,12 +50,6 @@ QString english(int errnum)
     return c ? QString::fromLocal8Bit(strerror_l(errnum, c)) : QString();
 }
 
-bool isRussian(const QString &message)
-{
-    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
-    return message.contains(cyrillic);
-}
-
 // Qt's own words for a few failures of its file classes.
 const struct
 {
@@ -69,6 +63,12 @@ const struct
 };
 
 } // namespace
+
+bool isRussian(const QString &message)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    return message.contains(cyrillic);
+}
 
 QString text(int errnum)
 {

@@ -15,4 +15,8 @@ QString text(int errnum);
 // one is put into Russian, any other follows "системная ошибка: ".
 QString russian(const QString &message);
 
+// Whether a message is in Russian already (it holds a Cyrillic letter):
+// Qt's translation, or the server's own words in a Russian locale.
+bool isRussian(const QString &message);
+
 } // namespace SystemError

@@ -6,10 +6,10 @@
 #include "exchange/mergevalues.h"
 
 #include "common/regularfile.h"
+#include "common/systemerror.h"
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace Merge {
 
@@ -178,7 +178,7 @@ QString Run::transactionFailure(const QString &why)
 {
     // A lost connection says so itself; the server's other words follow
     // Russian ones.
-    if (why.startsWith(CDataBase::lostText(QString())) || why.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+    if (why.startsWith(CDataBase::lostText(QString())) || SystemError::isRussian(why))
         return why;
     return QStringLiteral("База данных не приняла изменения: ") + why.trimmed();
 }
@@ -198,15 +198,9 @@ void Run::removeLines()
         out.removeLine(0);
 }
 
-void Run::notCarried(const QString &what)
-{
-    missed << what;
-}
-
 void Run::notCarried(const QString &what, const QString &why)
 {
-    const QString reason = why.isEmpty() ? refusal() : why;
-    missed << (reason.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, reason));
+    missed << (why.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, why));
 }
 
 QString Run::refusal() const
@@ -217,15 +211,19 @@ QString Run::refusal() const
     return refusedText.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, refusedText);
 }
 
-void Run::arrive(const QString &what, const std::function<bool(QString *)> &body)
+bool Run::arrive(const QString &what, const std::function<bool(QString *)> &body)
 {
+    bool arrived = false;
     element([&] {
         QString why;
-        if (body(&why) || halted)
+        arrived = body(&why);
+        if (arrived || halted)
             return;
         // A refused statement says more than what followed from it.
-        notCarried(what, refusal().isEmpty() ? why : refusal());
+        const QString refused = refusal();
+        notCarried(what, refused.isEmpty() ? why : refused);
     });
+    return arrived;
 }
 
 bool Run::lost(const PGresult *res)

@@ -183,8 +183,7 @@ public:
     // Something of the file that cannot come over: a result line of its
     // own below the steps' lines, and counted in the line after them. Set
     // back with its element. `what` names it ("линия «Л-1»"), `why` gives
-    // the reason (empty: the refusal of its element's statement).
-    void notCarried(const QString &what);
+    // the reason in brackets after it (empty: none).
     void notCarried(const QString &what, const QString &why);
     // The distinct texts told so far.
     QStringList notCarriedLines() const;
@@ -195,8 +194,8 @@ public:
     // An element that must arrive: body runs its statements and returns
     // whether it was found or inserted; when not, the element is told as
     // not carried, with the reason body gave (*why) or, when one of its
-    // statements was refused, the server's.
-    void arrive(const QString &what, const std::function<bool(QString *why)> &body);
+    // statements was refused, the server's. True when it arrived.
+    bool arrive(const QString &what, const std::function<bool(QString *why)> &body);
     // Why the server refused the last statement of the element being run,
     // in Russian with the server's own message after it; empty when none
     // was refused.

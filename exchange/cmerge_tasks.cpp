@@ -226,13 +226,12 @@ public:
         // A tower is the same tower when its name is: the row found is
         // never changed.
         const QString name = text(*r, "name");
-        bool done = false;
-        run.arrive(QStringLiteral("опора «%1»").arg(shown(name)), [&](QString *why) {
+        return run.arrive(QStringLiteral("опора «%1»").arg(shown(name)), [&](QString *why) {
             const QString lookup = QStringLiteral("SELECT id FROM opory WHERE name = $1");
             QString found;
             if (run.lookup(towerNames, lookup, {name}, &found) > 0) {
                 towers.append(id, found);
-                return done = true;
+                return true;
             }
             Numbers numbers;
             QStringList values = {name, numbers.integer("us_id", text(*r, "us_id"), true),
@@ -243,13 +242,11 @@ public:
                 *why = numbers.why();
                 return false;
             }
-            return done = insertAndFind(run, towerNames,
-                                        QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, "
-                                                       "hab, hac) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
-                                                       "$11)"),
-                                        values, lookup, {name}, id, towers);
+            return insertAndFind(run, towerNames,
+                                 QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, "
+                                                "hac) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"),
+                                 values, lookup, {name}, id, towers);
         });
-        return done;
     }
 
     // The same for the transformer of a ParamSys text.
@@ -259,8 +256,7 @@ public:
         const Row *r = find(transformerRows, firstTransformer, id);
         if (!r)
             return true;
-        bool done = false;
-        run.arrive(QStringLiteral("трансформатор «%1»").arg(shown(text(*r, "name"))), [&](QString *why) {
+        return run.arrive(QStringLiteral("трансформатор «%1»").arg(shown(text(*r, "name"))), [&](QString *why) {
             // A transformer is the same only with its name and all sixteen values.
             static const QString lookup = QStringLiteral(
                 "SELECT id FROM transformator WHERE name = $1 AND snom = $2::float8 AND uvn = $3::float8 "
@@ -286,16 +282,15 @@ public:
             QString found;
             if (run.lookup(transformerKeys, lookup, key, &found) > 0) {
                 transformers.append(id, found);
-                return done = true;
+                return true;
             }
-            return done = insertAndFind(run, transformerKeys,
-                                        QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, "
-                                                       "unn, usnn, krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, "
-                                                       "ukz_nn, pkz, pxx, ixx) VALUES ($1, $2, $3, $4, $5, $6, $7, "
-                                                       "$8, $9, $10, $11, $12, $13, $14, $15, $16, $17)"),
-                                        key, lookup, key, id, transformers);
+            return insertAndFind(run, transformerKeys,
+                                 QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, "
+                                                "usnn, krpn_minus, krpn_plus, drpn, ukz_vn, ukz_sn, ukz_nn, pkz, "
+                                                "pxx, ixx) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                                                "$12, $13, $14, $15, $16, $17)"),
+                                 key, lookup, key, id, transformers);
         });
-        return done;
     }
 
     // The towers and transformers of this database read once for a run,

@@ -223,28 +223,28 @@ namespace {
 qint64 limit = kMaxFileSize;
 
 // The row elements a reader keeps, each with the children of every kind of
-// that name (a calculation of either generation), in a fixed order, and its
-// place among the document's tables.
+// that name (a calculation of either generation), in a fixed order: a
+// document's tables stand in the order of their shapes.
 struct Shape
 {
     QString element;
-    int index = -1;
     QStringList children;
     bool network = false; // a network, substation or line: counted
 };
 
-const QHash<QString, Shape> &shapes()
+const QVector<Shape> &shapes()
 {
-    static const QHash<QString, Shape> all = [] {
-        QHash<QString, Shape> out;
+    static const QVector<Shape> all = [] {
+        QVector<Shape> out;
         for (const RowKind *k : {&station(), &substation(), &line(), &voltage(), &lineSegment(), &typeWires(),
                                  &betaTable(), &markWires(), &classWires(), &task(), &k3Task(), &transformator(),
                                  &opory()}) {
-            Shape &shape = out[k->element];
-            if (shape.index < 0) {
-                shape.index = out.size() - 1;
-                shape.element = k->element;
-            }
+            int at = 0;
+            while (at < out.size() && out.at(at).element != k->element)
+                ++at;
+            if (at == out.size())
+                out.append(Shape{k->element, {}, false});
+            Shape &shape = out[at];
             shape.network = k == &station() || k == &substation() || k == &line();
             for (const QString &c : k->children)
                 if (!shape.children.contains(c))
@@ -253,6 +253,30 @@ const QHash<QString, Shape> &shapes()
         return out;
     }();
     return all;
+}
+
+// The place among the shapes of the one of an element's name, -1 for none.
+int shapeOf(const QStringRef &element)
+{
+    const QVector<Shape> &all = shapes();
+    for (int i = 0; i < all.size(); ++i)
+        if (element == all.at(i).element)
+            return i;
+    return -1;
+}
+
+int shapeOf(const QString &element)
+{
+    return shapeOf(QStringRef(&element));
+}
+
+// The children a document keeps of a kind's elements (none of a kind it
+// does not keep).
+const QStringList &childrenOf(const RowKind &kind)
+{
+    static const QStringList none;
+    const int shape = shapeOf(kind.element);
+    return shape < 0 ? none : shapes().at(shape).children;
 }
 
 // Short texts go into blocks of this many characters; a longer one is a
@@ -281,8 +305,7 @@ QString russian(const QXmlStreamReader &xml)
 {
     const QString text = xml.errorString();
     // Qt's translation, when one is installed, is Russian already.
-    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
-    if (text.contains(cyrillic))
+    if (SystemError::isRussian(text))
         return text;
     struct Phrase
     {
@@ -347,18 +370,6 @@ QString russian(const QXmlStreamReader &xml)
     default:
         return QStringLiteral("нарушена разметка XML");
     }
-}
-
-// The shapes by their index.
-const QVector<const Shape *> &shapesByIndex()
-{
-    static const QVector<const Shape *> all = [] {
-        QVector<const Shape *> out(shapes().size());
-        for (const Shape &shape : shapes())
-            out[shape.index] = &shape;
-        return out;
-    }();
-    return all;
 }
 
 } // namespace
@@ -528,7 +539,7 @@ void Document::Reader::start()
     if (depth > 0 && open[depth - 1].table >= 0) {
         Open &row = open[depth - 1];
         row.hasChild = true;
-        const QStringList &children = shapesByIndex().at(row.table)->children;
+        const QStringList &children = shapes().at(row.table).children;
         int cell = -1;
         for (int c = 0; c < children.size() && cell < 0; ++c)
             if (name == children.at(c))
@@ -541,17 +552,14 @@ void Document::Reader::start()
         }
     }
     if (depth > 0 && element.owner < 0) {
-        const Shape *shape = nullptr;
-        for (const Shape *s : shapesByIndex())
-            if (name == s->element)
-                shape = s;
-        if (shape) {
-            if (shape->network && ++networkRows > kMaxNetworkRows) {
+        const int table = shapeOf(name);
+        if (table >= 0) {
+            if (shapes().at(table).network && ++networkRows > kMaxNetworkRows) {
                 why = QStringLiteral("в файле больше %1 сетей, подстанций и линий").arg(kMaxNetworkRows);
                 return;
             }
-            element.table = shape->index;
-            QVector<Stored> &rows = doc.tables[shape->index].rows;
+            element.table = table;
+            QVector<Stored> &rows = doc.tables[table].rows;
             element.slot = rows.size();
             rows.append(Stored());
         }
@@ -686,10 +694,10 @@ QString Document::text(const Cell &cell) const
 
 const Document::Table *Document::table(const RowKind &kind) const
 {
-    const auto shape = shapes().constFind(kind.element);
-    if (shape == shapes().constEnd() || shape->index >= tables.size())
+    const int shape = shapeOf(kind.element);
+    if (shape < 0 || shape >= tables.size())
         return nullptr;
-    return &tables.at(shape->index);
+    return &tables.at(shape);
 }
 
 int Document::count(const RowKind &kind) const
@@ -709,7 +717,7 @@ QString Document::value(const RowKind &kind, int i, const QString &child) const
     const Table *t = table(kind);
     if (!t)
         return QString();
-    const int at = shapes().value(kind.element).children.indexOf(child);
+    const int at = childrenOf(kind).indexOf(child);
     const Stored &row = t->rows.at(i);
     for (quint32 c = row.first; c < row.first + row.count; ++c)
         if (int(t->cells.at(int(c)).child) == at)
@@ -722,7 +730,7 @@ namespace {
 // The kind's place of each child of the element's shape (-1: none).
 QVector<int> placesOf(const RowKind &kind)
 {
-    const QStringList &children = shapes().value(kind.element).children;
+    const QStringList &children = childrenOf(kind);
     QVector<int> places;
     places.reserve(children.size());
     for (const QString &c : children)

@@ -411,17 +411,12 @@ private:
     QHash<QString, lxw_format *> made;
 };
 
-// Reads back the file the library wrote: every part unpacks to the size
-// the file gives it, and every XML part reads to its end. The library writes
-// the parts through temporary files of its own and does not check those
-// writes, so a full disk there gives a file that packs cut-off sheets
-// although every call succeeded.
 // libxlsxwriter's failures in Russian.
 QString workbookError(lxw_error rc)
 {
     switch (rc) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        return QStringLiteral("Недостаточно памяти");
+        return SystemError::text(ENOMEM);
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
@@ -449,6 +444,11 @@ QString workbookError(lxw_error rc)
     }
 }
 
+// Reads back the file the library wrote: every part unpacks to the size
+// the file gives it, and every XML part reads to its end. The library writes
+// the parts through temporary files of its own and does not check those
+// writes, so a full disk there gives a file that packs cut-off sheets
+// although every call succeeded.
 bool partsComplete(const QString &path, QString *why)
 {
     QFile file(path);
