@@ -1,6 +1,7 @@
 #include "exchange/exchangefile.h"
 
 #include "common/systemerror.h"
+#include "exchange/markupscan.h"
 #include "common/textutil.h"
 
 #include <QBuffer>
@@ -406,6 +407,9 @@ private:
     // Hands the reader the next piece (only reads it when !parse): false
     // when the file is refused.
     bool feed(bool parse = true);
+    // Goes through a piece before the XML reader does: false when the file
+    // is refused on it.
+    bool scanned(const char *data, int size);
     void start();
     void end();
     void characters();
@@ -413,6 +417,7 @@ private:
     Document &doc;
     QIODevice *device;
     QXmlStreamReader xml;
+    MarkupScan scan;
     // The open elements, the innermost last: slots kept from element to
     // element, so their buffers are not made anew for each.
     Open open[kMaxDepth + 1];
@@ -423,6 +428,8 @@ private:
     int networkRows = 0;
     QString why;
     bool placed = true; // the refusal has a place in the file
+    qint64 refusedLine = 0; // the place the scan found, else the reader's
+    qint64 refusedColumn = 0;
 };
 
 bool Document::Reader::run(QString *message, int *line, int *column)
@@ -450,6 +457,14 @@ bool Document::Reader::run(QString *message, int *line, int *column)
             break;
         fedAtToken = fed;
         switch (token) {
+        case QXmlStreamReader::StartDocument: {
+            // Read as UTF-8 whatever it says, the file would hold other
+            // characters than the scan saw.
+            const QStringRef encoding = xml.documentEncoding();
+            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                why = QStringLiteral("кодировка «%1» не поддерживается").arg(encoding);
+            break;
+        }
         case QXmlStreamReader::DTD:
             // Entities are declared only here: refusing the declaration
             // keeps every expansion out.
@@ -484,7 +499,12 @@ bool Document::Reader::run(QString *message, int *line, int *column)
         return true;
     if (message)
         *message = why;
-    if (placed && xml.lineNumber() > 0) {
+    if (placed && refusedLine > 0) {
+        if (line)
+            *line = int(refusedLine);
+        if (column)
+            *column = int(refusedColumn);
+    } else if (placed && xml.lineNumber() > 0) {
         if (line)
             *line = int(xml.lineNumber());
         if (column)
@@ -515,10 +535,38 @@ bool Document::Reader::feed(bool parse)
     }
     fed += got;
     if (got > 0 && parse) {
+        if (!scanned(piece.constData(), int(got)))
+            return false;
         piece.resize(int(got));
         xml.addData(piece);
     }
     return true;
+}
+
+bool Document::Reader::scanned(const char *data, int size)
+{
+    // The reader is refused the rest of a declaration that is refused
+    // anyway once it has read it.
+    if (scan.inDeclaration() && fed - size - scan.declarationStart() > kMaxDeclarationBytes) {
+        why = QStringLiteral("объявление типа документа (DTD)");
+        return false;
+    }
+    switch (scan.scan(data, size)) {
+    case MarkupScan::Verdict::Fine:
+        return true;
+    case MarkupScan::Verdict::TooManyAttributes:
+        why = QStringLiteral("у элемента больше %1 атрибутов").arg(kMaxAttributes);
+        break;
+    case MarkupScan::Verdict::Nul:
+        why = QStringLiteral("недопустимый символ U+0000");
+        break;
+    case MarkupScan::Verdict::NotUtf8:
+        why = QStringLiteral("файл не в кодировке UTF-8");
+        break;
+    }
+    refusedLine = scan.line();
+    refusedColumn = scan.column();
+    return false;
 }
 
 void Document::Reader::start()

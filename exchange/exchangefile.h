@@ -123,8 +123,10 @@ constexpr int kMaxNetworkRows = 1000000;
 // levels of nesting, a file above the size limit, one that grows while it
 // is read, a value longer than kMaxValueLength (or any other piece of the
 // file longer than four times that), more than kMaxNetworkRows networks,
-// substations and lines and a value holding U+0000 are refused like a file
-// that is not well-formed XML, with the reason in Russian. A document takes
+// substations and lines, a value holding U+0000, an element with more than
+// kMaxAttributes attributes (see MarkupScan) and a file in another encoding
+// than UTF-8 are refused like a file that is not well-formed XML, with the
+// reason in Russian. A document takes
 // about twice the file's size at most: the texts of short values share
 // blocks of memory.
 class Document

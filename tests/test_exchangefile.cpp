@@ -455,6 +455,87 @@ private slots:
         QCOMPARE(message, QStringLiteral("в файле больше 1000000 сетей, подстанций и линий"));
     }
 
+    // Qt's reader checks a start tag's attributes pairwise once the tag
+    // ends, and a document type's attribute list declarations alike: a tag
+    // with more than 64 is refused while the reader still waits for its end,
+    // and a declaration is not read past 64 KiB (it is refused anyway).
+    void manyAttributesAreRefusedBeforeTheTagIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("line");
+        const auto attributes = [](int n, const char *quote) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i)
+                out += " a" + QByteArray::number(i) + "=" + quote + quote;
+            return out;
+        };
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n";
+        const QByteArray station = "<STATION><id>1</id><name>Сеть</name></STATION>\n";
+        // Sizes at which today's reader needs seconds: 5 s for 40 000.
+        QTest::newRow("65 attributes") << head + "<STATION" + attributes(65, "'") + "/></NewDataSet>"
+                                       << "у элемента больше 64 атрибутов" << 3;
+        QTest::newRow("40 000 attributes, the tag longer than a piece")
+            << head + station + "<TASK" + attributes(40000, "\"") + "/></NewDataSet>" << "у элемента больше 64 атрибутов"
+            << 4;
+        QTest::newRow("on the root") << "<NewDataSet" + attributes(100, "'") + "/>" << "у элемента больше 64 атрибутов"
+                                     << 1;
+        QByteArray declarations;
+        for (int i = 0; i < 40000; ++i)
+            declarations += "<!ATTLIST NewDataSet b" + QByteArray::number(i) + " CDATA #IMPLIED>";
+        QTest::newRow("40 000 attribute list declarations")
+            << "<!DOCTYPE NewDataSet [" + declarations + "]>" + head.mid(head.indexOf('\n') + 1) + "</NewDataSet>"
+            << "объявление типа документа (DTD)" << 1;
+        // Read as UTF-8 as the scan does, or not at all: in UTF-7 the
+        // reader would see a start tag where the bytes show text.
+        QTest::newRow("UTF-7")
+            << "<?xml version='1.0' encoding='UTF-7'?><NewDataSet>+ADw-STATION" + attributes(100, "'")
+                   + "/+AD4-</NewDataSet>"
+            << "кодировка «UTF-7» не поддерживается" << 1;
+        QByteArray utf16("\xff\xfe", 2);
+        for (char c : QByteArray("<NewDataSet/>"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16") << utf16 << "файл не в кодировке UTF-8" << 1;
+    }
+
+    void manyAttributesAreRefusedBeforeTheTagIsRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
+        StreamDevice stream(file);
+        Document doc;
+        QVERIFY(doc.load(written({Row(station(), {QStringLiteral("7"), QStringLiteral("Прежняя")})})));
+        QString message;
+        int at = 0;
+        QVERIFY(!doc.load(&stream, &message, &at));
+        QCOMPARE(message, reason);
+        QCOMPARE(at, line);
+        QVERIFY(doc.isNull());
+        // No further than the piece after the one that showed it.
+        QVERIFY2(stream.consumed() <= 3 * 64 * 1024, qPrintable(QString::number(stream.consumed())));
+    }
+
+    // What only looks like attributes is none: '=' in a value, a comment,
+    // character data, a processing instruction or text; '>' in a value.
+    void attributesAreCountedInStartTagsOnly()
+    {
+        QByteArray equals(200, '=');
+        QByteArray attributes;
+        for (int i = 0; i < 64; ++i)
+            attributes += " a" + QByteArray::number(i) + "='" + equals + "'";
+        const QByteArray file = "<?xml version='1.0' encoding='utf-8'?>\n<NewDataSet" + attributes + ">\n<!-- " + equals
+                                + " --><?pi " + equals + "?>\n<STATION x=\"> " + equals + "\" y='\"?>'><id>1</id><name>"
+                                + equals + "<![CDATA[" + equals + "<a b=c>]]]]>" + equals
+                                + "</name></STATION><STATION" + attributes + "/></NewDataSet>";
+        Document doc;
+        QString message;
+        QVERIFY2(doc.load(file, &message), qPrintable(message));
+        QCOMPARE(doc.count(station()), 2);
+        QCOMPARE(doc.rows(station()).first().value(QStringLiteral("name")),
+                 QString(equals + equals + "<a b=c>]]" + equals));
+    }
+
     // The reader's own reasons in Russian, whatever Qt speaks.
     void theReadersReasonsAreRussian_data()
     {
