@@ -1,4 +1,5 @@
 #include "exchange/exchangefile.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/refusingdevice.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/xmlreadback.h"
@@ -453,6 +454,55 @@ private slots:
         QString message;
         QVERIFY(!doc.load("<NewDataSet><STATION/>" + row.repeated(kMaxNetworkRows) + "</NewDataSet>", &message));
         QCOMPARE(message, QStringLiteral("в файле больше 1000000 сетей, подстанций и линий"));
+    }
+
+    // Rows inside a row's values, level within level: every level's value
+    // holds the text, which the document keeps once. Memory grows with the
+    // file, not with the file times its levels.
+    void rowsNestedInRowsKeepTheirTextOnce()
+    {
+        const int levels = 15, repeats = 4;
+        const QByteArray text = QByteArray(1024 * 1024 - 100, 'x') + "\xd0\xaf"; // near 1 MiB, a Cyrillic letter last
+        QByteArray file = "<NewDataSet>";
+        for (int r = 0; r < repeats; ++r) {
+            for (int l = 0; l < levels; ++l)
+                file += "<TASK><task_id>" + QByteArray::number(l) + "</task_id><comment>";
+            file += text;
+            for (int l = 0; l < levels; ++l)
+                file += "</comment></TASK>";
+        }
+        file += "</NewDataSet>";
+        Document doc;
+        QVERIFY(PeakRss::reset());
+        const qint64 before = PeakRss::residentKilobytes();
+        QString message;
+        QVERIFY2(doc.load(file, &message), qPrintable(message));
+        const qint64 grown = PeakRss::kilobytes() - before;
+        // The text is kept in UTF-16, twice its bytes; a copy per level
+        // would take 15 times that.
+        QVERIFY2(grown < (4 * file.size() + 16 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB more for a file of %2 kB").arg(grown).arg(file.size() / 1024)));
+        QCOMPARE(doc.count(task()), levels * repeats);
+        // Rows stand in the order they open; a level's comment holds the
+        // ids of the levels inside it and the text.
+        for (int i = 0; i < doc.count(task()); ++i) {
+            const int level = i % levels;
+            QString expected;
+            for (int inner = level + 1; inner < levels; ++inner)
+                expected += QString::number(inner);
+            expected += QString::fromUtf8(text);
+            QCOMPARE(doc.value(task(), i, QStringLiteral("task_id")), QString::number(level));
+            QVERIFY(doc.value(task(), i, QStringLiteral("comment")) == expected);
+        }
+        // Around the inner rows, an outer value holds their texts too.
+        QVERIFY(doc.load("<NewDataSet><TASK><comment>a<TASK><task_id>1</task_id><comment>b</comment>c</TASK>"
+                         "<x>d</x></comment><task_id>2</task_id></TASK></NewDataSet>"));
+        const QList<Row> rows = doc.rows(task());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(QStringLiteral("task_id")), QStringLiteral("2"));
+        QCOMPARE(rows.at(0).value(QStringLiteral("comment")), QStringLiteral("a1bcd"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("task_id")), QStringLiteral("1"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("comment")), QStringLiteral("b"));
     }
 
     // Qt's reader checks a start tag's attributes pairwise once the tag
