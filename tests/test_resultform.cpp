@@ -924,9 +924,11 @@ private slots:
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
                      QStringLiteral("Папка отчетов %1 недоступна: %2").arg(output, reason));
         f->on_button1_clicked();
+        KALIMAR_VERIFY_UI(ui);
         QVERIFY(ui.urls.isEmpty());
         QVERIFY(f->tempPath.isEmpty());
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(QDir(output).isEmpty());
 
         p.w->reportAction = QStringLiteral("save");
         ui.answerFile(QString());
