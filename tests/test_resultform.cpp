@@ -25,11 +25,17 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ResultWindow;
 
 namespace {
 
 const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
+
+// The account "nobody": what the test gives to another account.
+constexpr uid_t kNobody = 65534;
 
 // Three segments of a 110 kV line: AC-70/11 with thick glaze, AC-120/19 with
 // thin rime that melts first, and AC-70/11 without ice.
@@ -870,15 +876,21 @@ private slots:
     }
 
     // "output" that cannot be used (something else stands there, a link, a
-    // folder others may enter): the reason is told and nothing is written
-    // through it; a save starts its dialog in the working folder instead.
+    // folder others may enter, another account's folder): the reason is
+    // told and nothing is written through it; a save starts its dialog in
+    // the working folder instead.
     void refusedOutputFolder_data()
     {
-        QTest::addColumn<QString>("standing");
+        QTest::addColumn<QString>("standing"); // a file, a link, another account's folder, or a folder's mode
         QTest::addColumn<QString>("reason");
         QTest::newRow("a file") << "file" << "это не папка";
         QTest::newRow("a link to a folder") << "link" << "это ссылка";
-        QTest::newRow("a folder open to others") << "open" << "папка открыта другим пользователям (права 755)";
+        QTest::newRow("a folder open to others") << "755" << "папка открыта другим пользователям (права 755)";
+        // Its group is other accounts too, reading or writing.
+        QTest::newRow("a folder its group may enter") << "750" << "папка открыта другим пользователям (права 750)";
+        QTest::newRow("a folder its group may write to") << "770" << "папка открыта другим пользователям (права 770)";
+        // Closed to others, but not this user's.
+        QTest::newRow("a folder of another account") << "foreign" << "папка принадлежит другому пользователю";
     }
     void refusedOutputFolder()
     {
@@ -899,16 +911,24 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else if (standing == QLatin1String("link")) {
             QVERIFY(QFile::link(elsewhere.path(), output));
+        } else if (standing == QLatin1String("foreign")) {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another account");
+            QVERIFY(QDir().mkdir(output));
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0700), 0);
+            QCOMPARE(::chown(QFile::encodeName(output).constData(), kNobody, kNobody), 0);
         } else {
             QVERIFY(QDir().mkdir(output));
-            QVERIFY(QFile::setPermissions(output, QFileDevice::Permissions(0x7755)));
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), mode_t(standing.toInt(nullptr, 8))), 0);
         }
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
                      QStringLiteral("Папка отчетов %1 недоступна: %2").arg(output, reason));
         f->on_button1_clicked();
+        KALIMAR_VERIFY_UI(ui);
         QVERIFY(ui.urls.isEmpty());
         QVERIFY(f->tempPath.isEmpty());
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(QDir(output).isEmpty());
 
         p.w->reportAction = QStringLiteral("save");
         ui.answerFile(QString());
