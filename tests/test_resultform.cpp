@@ -127,6 +127,27 @@ void clearReport()
     Report = CReport();
 }
 
+// The lines that contradict an earlier one: a time at or under the limit
+// for an item the list already said is beyond it.
+QStringList timesWithinAfterBeyond(const QStringList &lines, double limit)
+{
+    static const QRegularExpression beyond(QStringLiteral("^\\((\\S+ \\d+)\\) Время плавки более \\d+ минут$"));
+    static const QRegularExpression time(QStringLiteral("^\\((\\S+ \\d+)\\) Время плавки, минут: (\\d+);"));
+    QStringList out, over;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch b = beyond.match(line);
+        if (b.hasMatch())
+            over << b.captured(1);
+        const QRegularExpressionMatch t = time.match(line);
+        if (t.hasMatch() && over.contains(t.captured(1)) && t.captured(2).toDouble() <= limit)
+            out << line;
+        // A new pass (its heading) numbers its items anew.
+        if (!line.startsWith(QLatin1Char('(')))
+            over.clear();
+    }
+    return out;
+}
+
 // Paint events of the named widgets.
 struct PaintCount : QObject
 {
@@ -312,7 +333,8 @@ private slots:
             QString shown, style;
             int lines;
         };
-        const Step steps[] = {{59.5, "60", black, 0}, {60.2, "60", red, 1},   {75, "75", red, 1},
+        // Just over the limit never reads as the limit itself.
+        const Step steps[] = {{59.5, "60", black, 0}, {60.2, "61", red, 1},   {75, "75", red, 1},
                               {60, "60", red, 1},     {59, "59", black, 1},   {61.4, "61", red, 2},
                               {60, "60", red, 2}};
         for (const Step &s : steps) {
@@ -339,9 +361,74 @@ private slots:
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(0, 0, 0);"));
         QVERIFY(lines(f).isEmpty());
         f->Update(60.01, 100);
-        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("61"));
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         QCOMPARE(lines(f), QStringList{QStringLiteral("(Участок 1) Время плавки более 60 минут")});
+    }
+
+    // A time just over the limit rounds to the limit itself: after «более 1
+    // минут» no line of that item may read 1 minute. (A direct-current
+    // cycle ends at the limit: no step of it is reported beyond.)
+    void noTimeWithinTheLimitAfterBeyond_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("alternating current interrupted just over the limit") << "AC interrupt";
+        QTest::newRow("alternating current melting just over the limit") << "AC melt";
+    }
+    void noTimeWithinTheLimitAfterBeyond()
+    {
+        QFETCH(QString, run);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        const QString red = QStringLiteral("color: rgb(255, 0, 0);");
+        if (run == "AC melt") {
+            // Segment 1 melts a tenth of a minute after the limit, in a step
+            // whose time rounds down to the limit's whole minutes; segment 2
+            // has melted long before.
+            AcLine probe;
+            probe.cfg.presision = 0.1;
+            p.prepare(QStringLiteral("AC"));
+            QVERIFY(probe.run(f));
+            const double melt = probe.rez.time[0], fraction = melt - std::floor(melt);
+            QVERIFY2(fraction > 0.15 && fraction < 0.45 && probe.rez.time[1] < melt - 1, qPrintable(QString::number(melt)));
+            AcLine line;
+            line.cfg.presision = 0.1;
+            line.cfg.maxTime = melt - 0.1;
+            p.prepare(QStringLiteral("AC"));
+            QVERIFY(line.run(f));
+            const QStringList l = lines(f);
+            QCOMPARE(l.size(), 4);
+            QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+            QCOMPARE(l.mid(1), (QStringList{QStringLiteral("(Участок 1) Время плавки более %1 минут").arg(std::floor(melt)),
+                                           QStringLiteral("(Участок 1) Время плавки, минут: %1; Ток  плавки, ампер: %2")
+                                               .arg(std::floor(melt) + 1)
+                                               .arg(line.rez.current[0], 0, 'f', 2),
+                                           kEnd}));
+            QCOMPARE(line.rez.time[0], melt);
+            return;
+        }
+        // Nothing melts before the limit: both iced segments are beyond it,
+        // then interrupted at the step shown, each with its own current.
+        QVERIFY(f->beginCalculation());
+        AcLine line;
+        line.cfg.presision = 0.2;
+        line.cfg.maxTime = 1.1;
+        p.prepare(QStringLiteral("AC"));
+        PressWhen press(button(f, 2), [&] { return timeField(f)->styleSheet() == red; });
+        QVERIFY(line.run(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QString current0 = QString::number(line.rez.current[0], 'f', 2);
+        const QString current1 = QString::number(line.rez.current[1], 'f', 2);
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 1) Время плавки более 1 минут"),
+                                       QStringLiteral("(Участок 2) Время плавки более 1 минут"),
+                                       QStringLiteral("(Участок 1) Время плавки, минут: 2; Ток  плавки, ампер: ") + current0,
+                                       QStringLiteral("(Участок 2) Время плавки, минут: 2; Ток  плавки, ампер: ") + current1,
+                                       kEnd}));
+        QCOMPARE(timeField(f)->styleSheet(), red);
+        const QStringList wrong = timesWithinAfterBeyond(lines(f), 1.1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The time limit passes for every segment still iced: each is named by
