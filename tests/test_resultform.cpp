@@ -438,13 +438,17 @@ private slots:
     {
         QTest::addColumn<bool>("afterFirstMelted");
         QTest::addColumn<QList<int>>("named");
-        QTest::newRow("after segment 2 melted") << true << QList<int>{1};
-        QTest::newRow("before any melted") << false << QList<int>{1, 2};
+        // Segment 3's ice wall without an iced length: nothing to melt there.
+        QTest::addColumn<double>("wall3");
+        QTest::newRow("after segment 2 melted") << true << QList<int>{1} << 0.0;
+        QTest::newRow("before any melted") << false << QList<int>{1, 2} << 0.0;
+        QTest::newRow("before any melted, a wall on segment 3") << false << QList<int>{1, 2} << 1.5;
     }
     void overTimeNamesTheIcedSegments()
     {
         QFETCH(bool, afterFirstMelted);
         QFETCH(QList<int>, named);
+        QFETCH(double, wall3);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
@@ -455,6 +459,7 @@ private slots:
         QVERIFY2(first >= 2 && last > first + 2, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
 
         AcLine line;
+        line.lin[2].bg = wall3;
         line.cfg.maxTime = std::floor(afterFirstMelted ? (first + last) / 2 : first / 2);
         const QString limit = QString::number(line.cfg.maxTime);
         p.prepare(QStringLiteral("AC"));
@@ -543,18 +548,23 @@ private slots:
         QTest::addColumn<int>("successes");  // listed before the press
         QTest::addColumn<QList<int>>("flags");
         QTest::addColumn<QList<int>>("listed"); // segments, in the list's order
-        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QList<int>{1, 2};
-        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QList<int>{2, 1};
+        // Segment 3's ice wall without an iced length: never interrupted.
+        QTest::addColumn<double>("wall3");
+        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QList<int>{1, 2} << 0.0;
+        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QList<int>{2, 1} << 0.0;
+        QTest::newRow("after the first update, a wall on segment 3") << 0 << QList<int>{1, 2} << QList<int>{1, 2} << 1.5;
     }
     void interruptFlagsUnmelted()
     {
         QFETCH(int, successes);
         QFETCH(QList<int>, flags);
         QFETCH(QList<int>, listed);
+        QFETCH(double, wall3);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
         AcLine line;
+        line.lin[2].bg = wall3;
         // Segment 2 has two wires a phase before anything melts: half the
         // current in each.
         if (successes == 0)
@@ -634,6 +644,141 @@ private slots:
         QVERIFY(ac.run(f));
         f->endCalculation();
         QCOMPARE(p.flagged(), QList<int>{7});
+    }
+
+    // An interrupt at the very start of a cycle ends it before its first
+    // step: listed once, at 0 minutes and 0.00 A, not as beyond the limit.
+    // One between two cycles (after the limit ended the first) ends
+    // nothing: no cycle is taken for interrupted, none flagged. The limit
+    // of 3 minutes ends every other cycle.
+    void interruptAroundCycles_data()
+    {
+        QTest::addColumn<int>("listedBefore"); // cycles listed at the press
+        QTest::addColumn<int>("passAfter");    // the event-loop pass after that
+        QTest::addColumn<int>("interrupted");  // the cycle that shows 0, or 0
+        QTest::addColumn<QList<int>>("flags");
+        QTest::newRow("at the very start of cycle 1") << 0 << 1 << 1 << QList<int>{1, 2};
+        // Pass 1 follows the SUCCESS of cycle 1, pass 2 the START of cycle 2.
+        QTest::newRow("between cycles 1 and 2") << 1 << 1 << 0 << QList<int>{};
+        QTest::newRow("at the very start of cycle 2") << 1 << 2 << 2 << QList<int>{1, 2};
+    }
+    void interruptAroundCycles()
+    {
+        QFETCH(int, listedBefore);
+        QFETCH(int, passAfter);
+        QFETCH(int, interrupted);
+        QFETCH(QList<int>, flags);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        line.cfg.maxTime = 3;
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("DC"));
+        int passes = 0;
+        PressWhen press(button(f, 2), [&] { return f->resultCount == listedBefore && ++passes == passAfter; });
+        QVERIFY(line.runDC(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QStringList l = lines(f);
+        const int cycles = line.rez.cycles;
+        QVERIFY(cycles >= 2);
+        QCOMPARE(l.size(), cycles + 1);
+        for (int c = 1; c <= cycles; ++c) {
+            QListWidgetItem *item = list(f)->item(c - 1);
+            if (c == interrupted) {
+                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Время плавки, минут: 0; Ток  плавки, ампер: 0.00").arg(c));
+                QCOMPARE(item->foreground().style(), Qt::NoBrush);
+                continue;
+            }
+            const QRegularExpression beyond(
+                QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 3; Ток  плавки, ампер: \\d+\\.\\d\\d$").arg(c));
+            QVERIFY2(beyond.match(l[c - 1]).hasMatch(), qPrintable(l[c - 1]));
+            QCOMPARE(item->foreground().color(), QColor(255, 0, 0));
+        }
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(p.flagged(), flags);
+    }
+
+    // A controlled pass after an uncontrolled one, both ended by the limit
+    // of 3 minutes: each pass lists its cycles from 1 beyond the limit, in
+    // red, also when the uncontrolled pass's cycle 1 was interrupted; the
+    // fields start the controlled pass black, without the last red value.
+    void controlledPassAfterUncontrolled_data()
+    {
+        QTest::addColumn<bool>("interruptFirst");
+        QTest::newRow("both passes to the limit") << false;
+        QTest::newRow("cycle 1 of the uncontrolled pass interrupted") << true;
+    }
+    void controlledPassAfterUncontrolled()
+    {
+        QFETCH(bool, interruptFirst);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        line.cfg.maxTime = 3;
+        p.w->configuration->config.maxTime = 3;
+        for (TPG &g : line.pg) {
+            g.U1 = 2;
+            g.U2 = 2.2;
+        }
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("UP"));
+        currentField(f)->clear();
+        PressWhen press(button(f, 2), [&] { return interruptFirst && !currentField(f)->text().isEmpty(); });
+        // The fields in every event-loop pass: a time under the limit (no
+        // step is reported beyond it) in black, and the first pass of the
+        // controlled run.
+        const QString black = QStringLiteral("color: rgb(0, 0, 0);");
+        QString startText, startStyle;
+        QStringList redTimes;
+        bool controlledSeen = false;
+        PressWhen watch([] {}, [&] {
+            const QString text = timeField(f)->text(), style = timeField(f)->styleSheet();
+            if (!text.isEmpty() && !text.startsWith(QStringLiteral("Более")) && style != black)
+                redTimes << text;
+            if (!controlledSeen && list(f)->count() > 0
+                && !list(f)->findItems(QStringLiteral("Управляемая ВУ:"), Qt::MatchExactly).isEmpty()) {
+                controlledSeen = true;
+                startText = text;
+                startStyle = style;
+            }
+            return false;
+        });
+        QVERIFY(line.runUPG(f));
+        f->endCalculation();
+        QCOMPARE(press.pressed, interruptFirst);
+        QVERIFY(controlledSeen);
+        QCOMPARE(startStyle, black);
+        QCOMPARE(startText, QStringLiteral("0"));
+        QVERIFY2(redTimes.isEmpty(), qPrintable(redTimes.join(QLatin1Char(' '))));
+
+        const QStringList l = lines(f);
+        const int cycles = line.rez.cycles;
+        QVERIFY(cycles >= 2);
+        QCOMPARE(Report.listRezPG.value(0).cycles, cycles);
+        QCOMPARE(l.size(), 2 * cycles + 5);
+        QCOMPARE(l[0], QStringLiteral("Неуправляемая ВУ:"));
+        QCOMPARE(l[cycles + 1], kEnd);
+        QCOMPARE(l[cycles + 2], QStringLiteral("Управляемая ВУ:"));
+        QCOMPARE(l[2 * cycles + 3], kEnd);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int c = 1; c <= cycles; ++c) {
+                const int row = pass * (cycles + 2) + c;
+                if (pass == 0 && c == 1 && interruptFirst) {
+                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; ")), qPrintable(l[row]));
+                    QCOMPARE(list(f)->item(row)->foreground().style(), Qt::NoBrush);
+                    continue;
+                }
+                const QRegularExpression beyond(
+                    QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 3; Ток  плавки, ампер: \\d+\\.\\d\\d$").arg(c));
+                QVERIFY2(beyond.match(l[row]).hasMatch(), qPrintable(l[row]));
+                QCOMPARE(list(f)->item(row)->foreground().color(), QColor(255, 0, 0));
+            }
+        }
+        // Only the interrupted cycle's iced segments are flagged.
+        QCOMPARE(p.flagged(), interruptFirst ? (QList<int>{1, 2}) : QList<int>{});
     }
 
     // The controlled run: uncontrolled first, then at 80 % of the smaller

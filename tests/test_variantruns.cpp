@@ -389,8 +389,18 @@ private slots:
         p.field("uLin1TextBox")->setText(QStringLiteral("10.5"));
         p.transformers();
         p.conf()->config.stopAt240 = false;
+        // What the window said it lists when each line came.
+        QStringList said;
+        QListWidget *shownList = list(p.result());
+        QObject::connect(shownList->model(), &QAbstractItemModel::rowsInserted, shownList, [&](const QModelIndex &, int row) {
+            const QString text = shownList->model()->index(row, 0).data().toString();
+            if (text.startsWith(QLatin1Char('(')))
+                said << caption(p.result())->text() + QLatin1Char('|') + button(p.result(), 2)->text();
+        });
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(said.size() >= 4);
+        QCOMPARE(said.count(QStringLiteral("По участкам:|Прервать\nрасчет")), said.size());
 
         QCOMPARE(p.w->calcKind, QStringLiteral("COMBO"));
         QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cCombo_AC"));
