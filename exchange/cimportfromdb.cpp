@@ -84,26 +84,39 @@ void CImportFromDb::showEvent(QShowEvent *event)
 
 void CImportFromDb::on_pushButton_3_clicked()
 {
+    const QString path = MergeView::chooseFile(this, QStringLiteral("Xml files (*.xml)"));
+    if (path.isEmpty())
+        return; // cancelled: the loaded file stays
+    // Whatever the chosen file turns out to be, the earlier one is no longer
+    // what the window offers: a refused file must not leave it ticked for
+    // an import, nor its results listed as if they were this file's.
+    ui->listWidget->clear();
+    forgetFile();
     QFile file;
-    if (!MergeView::openChosenFile(this, QStringLiteral("Xml files (*.xml)"), &file))
+    if (!MergeView::openFile(this, path, &file))
         return;
     Merge::ParseError parse;
     {
         const QSignalBlocker block(ui->substationLineTreeWidget);
-        // The old tree goes first: the two never sit in memory together.
-        ui->substationLineTreeWidget->clear();
         parse.failed = !document.load(&file, &parse.message, &parse.line, &parse.column)
                        || !buildTree(&parse.message);
-        if (parse.failed) {
-            ui->substationLineTreeWidget->clear();
-            document.clear(); // nothing of it is kept, and nothing can be imported
-        }
+        if (parse.failed)
+            forgetFile(); // nothing of it is kept, and nothing can be imported
     }
     file.close();
     // Only a file that was read can be imported.
     ui->pushButton->setEnabled(!parse.failed);
     if (parse.failed)
         MergeView::notParsed(this, parse);
+}
+
+void CImportFromDb::forgetFile()
+{
+    const QSignalBlocker block(ui->substationLineTreeWidget);
+    // The tree first: its items read the document.
+    ui->substationLineTreeWidget->clear();
+    document.clear();
+    ui->pushButton->setEnabled(false);
 }
 
 bool CImportFromDb::buildTree(QString *why)

@@ -45,6 +45,8 @@ private:
     // The stations of the document with their substations and lines; false
     // (with the reason) when there are more than the window can show.
     bool buildTree(QString *why);
+    // An empty tree and document, "Импорт" off.
+    void forgetFile();
 
     Exchange::Document document;
     Ui::CImportFromDb *ui;

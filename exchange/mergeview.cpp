@@ -37,15 +37,15 @@ Merge::Selection selection(const QTreeWidget *tree)
     return Merge::Selection{t.stations, t.stationNames, t.substations, t.lines};
 }
 
-bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString *path)
+QString chooseFile(QWidget *parent, const QString &filter)
 {
-    const QString chosen = CUi::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), filter);
-    if (path)
-        *path = chosen;
-    if (chosen.isEmpty())
-        return false;
+    return CUi::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), filter);
+}
+
+bool openFile(QWidget *parent, const QString &path, QFile *file)
+{
     // Never a blocking open: a FIFO would keep the program waiting for ever.
-    switch (RegularFile::open(chosen, file)) {
+    switch (RegularFile::open(path, file)) {
     case RegularFile::Read:
         return true;
     case RegularFile::Refused: {
@@ -60,6 +60,14 @@ bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString
     }
     CUi::warning(parent, QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
     return false;
+}
+
+bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString *path)
+{
+    const QString chosen = chooseFile(parent, filter);
+    if (path)
+        *path = chosen;
+    return !chosen.isEmpty() && openFile(parent, chosen, file);
 }
 
 bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document &document, const QTreeWidget *tree,

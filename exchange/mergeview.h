@@ -54,12 +54,18 @@ enum class K3Outcome {
 K3Outcome importK3(QWidget *parent, QListWidget *list, const QString &path, Exchange::Document &document,
                    Merge::CalculationStep *calculations = nullptr);
 
-// The file the user picks in the dialog "Открыть" (filter in Qt's form),
-// opened for reading as a stream without waiting on it: false when the
-// dialog was cancelled, after the warning "Ошибка файла" "Не удалось
-// открыть файл" when it cannot be opened, and after the warning of
-// notParsed when it is no regular file (a FIFO, a device, a folder). *path
-// is the path chosen.
+// The path the user picks in the dialog "Открыть" (filter in Qt's form);
+// empty when the dialog was cancelled.
+QString chooseFile(QWidget *parent, const QString &filter);
+
+// The file at path opened for reading as a stream without waiting on it:
+// false after the warning "Ошибка файла" "Не удалось открыть файл" when it
+// cannot be opened, and after the warning of notParsed when it is no
+// regular file (a FIFO, a device, a folder).
+bool openFile(QWidget *parent, const QString &path, QFile *file);
+
+// chooseFile, then openFile: false when the dialog was cancelled too.
+// *path is the path chosen.
 bool openChosenFile(QWidget *parent, const QString &filter, QFile *file, QString *path = nullptr);
 
 // The warning "Импорт" for a run that left things of the file behind (named

@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 // The import window of exchange files on the built database: its states,
 // the tree of a loaded file, and the merge it starts.
 class TestImportFromDb : public QObject
@@ -223,15 +226,15 @@ private slots:
         QVERIFY(!importButton(p)->isEnabled());
         tick(p, QStringLiteral("Л 2"));
 
-        // Cancelling the dialog keeps the tree; a file that does not open
-        // too, with the warning.
+        // Cancelling the dialog keeps the tree, its ticks and the list (a
+        // file that is refused does not: noFileLeavesTheLoadedOne).
+        list(p)->addItem(QStringLiteral("строка прошлого импорта"));
         load(p, ui, QString());
-        QCOMPARE(shown(p), networkTree());
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), QStringLiteral("Не удалось открыть файл"));
-        load(p, ui, p.dir.file(QStringLiteral("missing.xml")));
         QCOMPARE(shown(p), networkTree());
         QVERIFY(item(p, QStringLiteral("Л 2"))->checkState(0) == Qt::Checked);
         QVERIFY(importButton(p)->isEnabled());
+        QCOMPARE(list(p)->count(), 1);
+        list(p)->clear();
 
         // "Закрыть" keeps everything; showing again empties the tree.
         archiveBox(p)->setChecked(true);
@@ -245,12 +248,14 @@ private slots:
         QVERIFY(archiveBox(p)->isChecked());
         QCOMPARE(list(p)->count(), 1);
 
-        // A file without stations: an empty tree, the button on.
+        // A file without stations: an empty tree, the button on; the list
+        // starts empty for the file.
         handler.clear();
         load(p, ui, writeFile(p, QStringLiteral("lines.xml"), ExchangeDocs::xml(QStringLiteral(
                                   "<SUBSTATION><sbs_id>10</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"))));
         QCOMPARE(tree(p)->topLevelItemCount(), 0);
         QVERIFY(importButton(p)->isEnabled());
+        QCOMPARE(list(p)->count(), 0);
         QCOMPARE(handler.count(), 0);
         KALIMAR_VERIFY_UI(ui);
     }
@@ -281,29 +286,90 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // What is no regular file is refused at once, never opened in a way
-    // that waits or read to its end; the file read before stays, as after
-    // a file that cannot be opened.
-    void noRegularFileIsRefusedAtOnce()
+    // A file refused at open after a loaded and ticked one (no regular
+    // file, never opened in a way that waits or read to its end; a file
+    // that does not open): the warning, and nothing of the earlier file
+    // is left to import: the tree empty, "Импорт" off, the list of its
+    // import emptied, and a press forced all the same changes nothing.
+    void noFileLeavesTheLoadedOne()
     {
         CRecordingUi ui;
         LoggedInProgram p{tUser()};
         QVERIFY(p.ok());
         window(p)->show();
-        const QList<QPair<QString, QString>> paths = noFiles(p.dir.path(), QStringLiteral("xml"));
+        const QString notAFile =
+            QStringLiteral("Файл не является файлом экспорта: это не обычный файл (канал, устройство или папка)");
+        const QString notOpened = QStringLiteral("Не удалось открыть файл");
+        QList<QPair<QString, QString>> paths = noFiles(p.dir.path(), QStringLiteral("xml"));
         QVERIFY(!paths.isEmpty());
+        paths << qMakePair(QStringLiteral("missing file"), p.dir.file(QStringLiteral("missing.xml")))
+              << qMakePair(QStringLiteral("unreadable file"), QStringLiteral("unreadable"));
         for (const auto &path : paths) {
             load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
+            tick(p, QStringLiteral("Л 2"));
             QVERIFY(importButton(p)->isEnabled());
+            list(p)->addItem(QStringLiteral("Не перенесено записей: 5"));
             ui.reset();
-            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"),
-                         QStringLiteral("Файл не является файлом экспорта: это не обычный файл (канал, устройство "
-                                        "или папка)"));
-            load(p, ui, path.second);
+            const bool opens = path.first.endsWith(QLatin1String("file"));
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), opens ? notOpened : notAFile);
+            if (path.second == QLatin1String("unreadable")) {
+                const QString file = writeFile(p, QStringLiteral("unreadable.xml"), network());
+                QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+                // Root reads whatever the mode says: the open is checked as
+                // another user's meanwhile.
+                const bool root = ::geteuid() == 0;
+                if (root)
+                    ::setfsuid(65534);
+                load(p, ui, file);
+                if (root)
+                    ::setfsuid(0);
+            } else {
+                load(p, ui, path.second);
+            }
             QVERIFY2(ui.clean(), qPrintable(path.first + QLatin1Char(' ') + ui.report()));
-            QCOMPARE(shown(p), networkTree());
-            QVERIFY(importButton(p)->isEnabled());
+            QVERIFY2(tree(p)->topLevelItemCount() == 0, qPrintable(path.first));
+            QVERIFY2(!importButton(p)->isEnabled(), qPrintable(path.first));
+            QVERIFY2(list(p)->count() == 0, qPrintable(path.first));
+            pressForced(p, ui);
         }
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The result list starts empty for each file chosen: a good import
+    // after one that left things behind lists its own lines alone.
+    void twoImportsInOneWindow()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        // A line of a voltage class nowhere, then a network that is there.
+        load(p, ui, writeFile(p, QStringLiteral("refused.xml"), ExchangeDocs::xml(QStringLiteral(
+            "<STATION><id>1</id><name>Сеть</name></STATION>"
+            "<SUBSTATION><sbs_id>10</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>"
+            "<LINE><l_id>100</l_id><name>Линия без класса</name><sbs_id>10</sbs_id><vlt_id>99</vlt_id></LINE>"))));
+        tick(p, QStringLiteral("Линия без класса"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Импорт"),
+                     QStringLiteral("Импорт завершен не полностью: не перенесено записей: 1. Они названы в списке "
+                                    "результатов."));
+        importButton(p)->click();
+        QCOMPARE(listLines(p).mid(9), QStringList({"Не перенесено: линия «Линия без класса» (не найден ее класс "
+                                                   "напряжения)",
+                                                   "Не перенесено записей: 1"}));
+
+        load(p, ui, writeFile(p, QStringLiteral("good.xml"), ExchangeDocs::xml(QStringLiteral(
+            "<STATION><id>1</id><name>Сеть</name></STATION>"
+            "<SUBSTATION><sbs_id>10</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>"))));
+        QCOMPARE(list(p)->count(), 0);
+        tick(p, QStringLiteral("ПС"));
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        importButton(p)->click();
+        QCOMPARE(listLines(p),
+                 QStringList({"Таблица 'STATION'. Добавлено записей: 0", "Таблица 'SUBSTATION'. Добавлено записей: 0",
+                              "Таблица 'VOLTAGE'. Добавлено записей: 0", "Таблица 'LINE'. Добавлено записей: 0",
+                              "Таблица 'CLASSWIRES'. Добавлено записей: 0", "Таблица 'MARKWIRES'. Добавлено записей: 0",
+                              "Таблица 'BETA_TABLE'. Добавлено записей: 0", "Таблица 'TYPEWIRES'. Добавлено записей: 0",
+                              "Таблица 'LINESEGMENT'. Добавлено записей: 0"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
