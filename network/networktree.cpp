@@ -259,7 +259,7 @@ int levelOf(const QTreeWidgetItem *item)
     return level;
 }
 
-void build(QTreeWidget *tree)
+bool build(QTreeWidget *tree)
 {
     CConfiguration *conf = mainForm->configuration;
     // The old items go first: the new rows are read without them in memory.
@@ -274,7 +274,7 @@ void build(QTreeWidget *tree)
     // Lists read before the connection was lost would make half a network:
     // the user has been told, the tree shows nothing.
     if (DataBase.connectionLosses() != losses)
-        return;
+        return false;
 
     Icons icons;
     const QIcon substationIcon = icons.of(QStringLiteral(":/powersubstation.png"));
@@ -306,6 +306,7 @@ void build(QTreeWidget *tree)
     }
     tree->collapseAll();
     tree->clearSelection();
+    return true;
 }
 
 QTreeWidgetItem *findItem(QTreeWidget *tree, int level, int id)

@@ -527,6 +527,111 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
     }
 
+    // The session asks the server to bound its own work a little under the
+    // answer bound, whatever changed the bound or the session since.
+    void serverBoundsFollowTheAnswerBound()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const auto bounds = [] {
+            return scalar(QStringLiteral("SELECT current_setting('statement_timeout') || ' ' "
+                                         "|| current_setting('lock_timeout')"));
+        };
+        QCOMPARE(bounds(), QStringLiteral("28s 27s"));
+        TestDb::AnswerBound lowered(2);
+        const QString usual = QStringLiteral("1s 500ms"), longer = QStringLiteral("598s 500ms");
+        QCOMPARE(bounds(), usual);
+        {
+            CDataBase::LongWork longWork(DataBase);
+            QCOMPARE(bounds(), longer);
+            // A statement of such work may run past the usual bound.
+            QCOMPARE(scalar(QStringLiteral("SELECT 'slept' FROM pg_sleep(1.2)")), QStringLiteral("slept"));
+            {
+                // Set inside a transaction that is rolled back: the server
+                // drops the setting with it, and it is made again.
+                CTransaction t;
+                CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 10);
+                QCOMPARE(bounds(), QStringLiteral("608s 500ms"));
+            }
+            QCOMPARE(bounds(), longer);
+            CTransaction t;
+            QCOMPARE(bounds(), longer);
+        }
+        QCOMPARE(bounds(), usual);
+        // A new session after a loss gets them too.
+        endSession();
+        QCOMPARE(bounds(), usual);
+    }
+
+    // A server that answers but cannot do a statement in time (another
+    // session holds the table, the statement runs too long) refuses it by
+    // itself before the answer bound: the reason is told, nothing waits
+    // again, the session stays and works as soon as the lock goes.
+    void busyServerIsToldApartFromASilentOne()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::AnswerBound lowered(2);
+        QStringList told;
+        bool hold = false;
+        DataBase.setConnectionLostHandler([&](const QString &text) {
+            told << text;
+            DataBase.holdReconnects(hold);
+        });
+        struct Restore
+        {
+            ~Restore()
+            {
+                DataBase.setConnectionLostHandler(nullptr);
+                DataBase.holdReconnects(false);
+            }
+        } restore;
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        const QString overtime = QStringLiteral("Сервер не выполнил запрос за 2 с");
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        const int reconnects = DataBase.reconnects();
+        pg_result *res = nullptr;
+        QString err;
+
+        TestDb::TableLock lock(db.name(), QStringLiteral("probe"));
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), busy);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), busy);
+        QCOMPARE(told, QStringList{busy});
+        // Writes are refused with the same words, told by their callers.
+        QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("a")}, err) != 1);
+        QCOMPARE(err, busy);
+        {
+            CTransaction t;
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("b")}, err) != 1);
+            QCOMPARE(err, busy);
+            QVERIFY(!t.commit());
+        }
+        QCOMPARE(told.size(), 1);
+
+        // While the action that was told holds reconnects, its further
+        // statements fail at once with the same reason.
+        hold = true;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(30)"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), overtime);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), overtime);
+        CDataBase::Clear(res);
+        DataBase.holdReconnects(false);
+        QCOMPARE(told, QStringList({busy, overtime, overtime}));
+
+        lock.release();
+        QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("c")}, err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("c"));
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_backend_pid()")), pid);
+        QCOMPARE(DataBase.reconnects(), reconnects);
+    }
+
     void boolConversions_data()
     {
         QTest::addColumn<QString>("text");
