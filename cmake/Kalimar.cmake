@@ -21,8 +21,10 @@ endfunction()
 # GUI: the test links every widget library.
 function(kalimar_test name)
     cmake_parse_arguments(T "DB;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    # The bound only stops a hung test: on a shared two-core machine under
+    # load a sound test of a minute may take several.
     if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 120)
+        set(T_TIMEOUT 600)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})

@@ -29,34 +29,34 @@ const char *const kBlockCaptions[kVariants] = {
 };
 
 // The melting time of a variant: the longest cycle, each cycle as long as
-// its slowest segment; a segment beyond the maximal time puts the whole
-// variant beyond it.
+// its slowest segment; a segment beyond the maximal time (the engine's -1)
+// puts the whole variant beyond it. Every segment is judged, those after an
+// unmelted one too.
 struct MeltingTime
 {
     double minutes = 0;
     bool beyondLimit = false;
     bool overRequired = false; // a segment melts longer than required
+
+    // A segment that did not melt within the time the engineer allowed
+    // fails the requirements as surely as one slower than the required hour,
+    // whatever that maximal time is.
+    bool failsRequirements() const { return beyondLimit || overRequired; }
 };
 
 MeltingTime meltingTime(const TREZ_PG &rez, int n)
 {
     MeltingTime out;
     for (int c = 0; c < CDcReportSheet::cycles(rez); ++c) {
-        double cycle = 0;
         for (int i = 0; i < n; ++i) {
             const double t = rez.time[c][i];
-            if (t > CReport_DC_Auto::kRequiredTime)
+            if (t == -1)
+                out.beyondLimit = true;
+            else if (t > CReport_DC_Auto::kRequiredTime)
                 out.overRequired = true;
-            if (t == -1) {
-                cycle = -1;
-                break;
-            }
-            cycle = std::max(cycle, t);
+            if (t > out.minutes)
+                out.minutes = t;
         }
-        if (cycle == -1)
-            out.beyondLimit = true;
-        else
-            out.minutes = std::max(out.minutes, cycle);
     }
     return out;
 }
@@ -150,7 +150,7 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
                 // A variant that fails the requirements (too slow, or
                 // overloading a wire) is never the one to choose, however
                 // fast it melts: the mark would replace the words that say so.
-                const bool fails = time.overRequired || overloaded(rez, poln, lin.data(), n);
+                const bool fails = time.failsRequirements() || overloaded(rez, poln, lin.data(), n);
                 if (fails)
                     book.write(row, 4, "Не соответствует требованиям", format(3));
                 if (time.beyondLimit) {

@@ -230,16 +230,16 @@ private slots:
         QTest::newRow("75 minutes in variant 1") << "75" << QStringList{"41", "75", "43", "44"}
                                                  << QStringList{kShortest, kFails, "", ""};
         QTest::newRow("beyond in variant 0, maxTime 120.5")
-            << "beyond" << QStringList{"Более 120 минут", "42", "43", "44"} << QStringList{"", kShortest, "", ""};
+            << "beyond" << QStringList{"Более 120 минут", "42", "43", "44"} << QStringList{kFails, kShortest, "", ""};
         // A maximal time beyond the integers, as the database may hold it.
         QTest::newRow("beyond in variant 0, maxTime 1e20")
             << "beyond huge" << QStringList{"Более 100000000000000000000 минут", "42", "43", "44"}
-            << QStringList{"", kShortest, "", ""};
+            << QStringList{kFails, kShortest, "", ""};
         QTest::newRow("a message in variant 1")
             << "message" << QStringList{"41", "", "43", "44"} << QStringList{kShortest, "Режим невозможен: ток", "", ""};
         QTest::newRow("every variant failed")
             << "all failed" << QStringList{"Более 120 минут", "", "Более 120 минут", ""}
-            << QStringList{"", "Режим невозможен: ток", "", "Режим невозможен: ток"};
+            << QStringList{kFails, "Режим невозможен: ток", kFails, "Режим невозможен: ток"};
         QTest::newRow("a tie") << "tie" << QStringList{"41", "42", "41", "44"} << QStringList{kShortest, "", "", ""};
         QTest::newRow("a later shorter") << "shorter" << QStringList{"41", "42", "30", "44"}
                                          << QStringList{"", "", kShortest, ""};
@@ -368,6 +368,67 @@ private slots:
             CHECK_TEXT(book, "J8", QStringLiteral("X сис1,Ом:"), 6, s);
             QVERIFY(!book.has(QStringLiteral("J14"), s));
             CHECK_TEXT(book, "S14", QStringLiteral("Расчетные параметры плавки гололеда"), 0, s);
+        }
+    }
+
+    // A segment that did not melt within the maximal time fails its variant,
+    // wherever it stands and whatever the maximal time: the engineer allowed
+    // no longer. Two segments, variant j melts in 42 + j minutes; each beyond
+    // cell is "variant:cycle:segment".
+    void automaticBeyondLimit_data()
+    {
+        QTest::addColumn<double>("maxTime");
+        QTest::addColumn<QStringList>("beyond");
+        QTest::addColumn<QStringList>("columnB");
+        QTest::addColumn<QStringList>("columnD");
+        const QString over120 = QStringLiteral("Более 120 минут");
+        QTest::newRow("first segment of the first cycle")
+            << 120.5 << QStringList{"0:0:0"} << QStringList{over120, "43", "44", "45"}
+            << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("last segment of the last cycle")
+            << 120.5 << QStringList{"0:1:1"} << QStringList{over120, "43", "44", "45"}
+            << QStringList{kFails, kShortest, "", ""};
+        QTest::newRow("only in the controlled variant")
+            << 120.5 << QStringList{"1:0:1"} << QStringList{"42", over120, "44", "45"}
+            << QStringList{kShortest, kFails, "", ""};
+        QTest::newRow("both controlled variants, maxTime 90.5")
+            << 90.5 << QStringList{"1:1:0", "3:0:1"}
+            << QStringList{"42", "Более 90 минут", "44", "Более 90 минут"} << QStringList{kShortest, kFails, "", kFails};
+        // A maximal time under the required hour changes nothing.
+        QTest::newRow("worst cooling, maxTime 50.5")
+            << 50.5 << QStringList{"2:0:0", "3:1:1"} << QStringList{"42", "43", "Более 50 минут", "Более 50 минут"}
+            << QStringList{kShortest, "", kFails, kFails};
+        QTest::newRow("every variant, the first segment beyond, the second melted")
+            << 120.5 << QStringList{"0:0:0", "1:1:0", "2:0:0", "3:1:0"} << QStringList{over120, over120, over120, over120}
+            << QStringList{kFails, kFails, kFails, kFails};
+    }
+    void automaticBeyondLimit()
+    {
+        QFETCH(double, maxTime);
+        QFETCH(QStringList, beyond);
+        QFETCH(QStringList, columnB);
+        QFETCH(QStringList, columnD);
+        TempWorkDir dir;
+        AutoRun run(2, dir.file(QStringLiteral("auto.xlsx")));
+        run.ctx.maxTime = maxTime;
+        run.addScheme(QStringLiteral("cF_F10"));
+        for (const QString &cell : beyond) {
+            const QStringList at = cell.split(':');
+            run.variant(0, at[0].toInt()).time[at[1].toInt()][at[2].toInt()] = -1;
+        }
+        QVERIFY(run.write().written());
+        ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        for (int j = 0; j < 4; ++j) {
+            const QString b = ref(2, 5 + j), d = ref(4, 5 + j);
+            if (columnB[j].startsWith(QStringLiteral("Более")))
+                CHECK_TEXT(book, b, columnB[j], -1);
+            else
+                CHECK_NUMBER(book, b, columnB[j].toDouble(), -1);
+            if (columnD[j].isEmpty())
+                QVERIFY2(!book.has(d), qPrintable(d));
+            else
+                CHECK_TEXT(book, d, columnD[j], columnD[j] == kShortest ? 4 : 3);
         }
     }
 
