@@ -525,6 +525,12 @@ void CarchiveTaskForm::on_deleteButton_clicked()
             CUi::critical(this, kError, error);
         }
         CleanUpdateDataBase();
+        // A delete without an answer: the list is read again once the
+        // server answers.
+        DataBase.rereadWhenBack(this, [this] {
+            if (isVisible())
+                CleanUpdateDataBase();
+        });
     }
     // Whatever the answer, the work pages no longer stand for an archived row.
     mainForm->raschet.task_id = 0;

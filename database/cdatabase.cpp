@@ -31,6 +31,16 @@ int connectSeconds()
     return ok && env > 0 ? std::max(env, 2) : 10;
 }
 
+// The statement's verb in capitals ("INSERT").
+QString firstWord(const QString &sql)
+{
+    const QString text = sql.trimmed();
+    int end = 0;
+    while (end < text.size() && text.at(end).isLetter())
+        ++end;
+    return text.left(end).toUpper();
+}
+
 } // namespace
 
 CDataBase::CDataBase() = default;
@@ -130,10 +140,12 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
     if (!PQisnonblocking(connection))
         PQsetnonblocking(connection, 1);
     PGresult *res = nullptr;
+    requestSent = false;
     if (!applyServerBounds(late))
         return nullptr;
     if (PQsendQueryParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
                           nullptr, 0)) {
+        requestSent = true;
         *late = !answer(&res);
         if (*late)
             abandon();
@@ -305,6 +317,42 @@ QString CDataBase::timeoutText(int seconds)
     return QStringLiteral("сервер не ответил за %1 с").arg(seconds);
 }
 
+QString CDataBase::doubtText(int seconds)
+{
+    return QStringLiteral("Сервер не ответил за %1 с: сохранены ли изменения, неизвестно. "
+                          "Проверьте данные после восстановления соединения.")
+        .arg(seconds);
+}
+
+void CDataBase::rereadWhenBack(QObject *context, std::function<void()> reread)
+{
+    if (!doubt || !context)
+        return;
+    rereads.emplace_back(context, std::move(reread));
+    if (IsOpen() && !broken)
+        answeredAgain();
+}
+
+void CDataBase::answeredAgain()
+{
+    doubt = false;
+    auto waiting = std::move(rereads);
+    rereads.clear();
+    // From the event loop: the statement that found the server back may
+    // be in the middle of another window's work.
+    for (auto &r : waiting)
+        if (r.first)
+            QMetaObject::invokeMethod(r.first.data(), std::move(r.second), Qt::QueuedConnection);
+}
+
+PGresult *CDataBase::doubtResult()
+{
+    ++losses;
+    doubt = true;
+    lost = doubtText(boundSeconds());
+    return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+}
+
 QString CDataBase::busyText()
 {
     return QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
@@ -412,8 +460,16 @@ PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat 
         if (!late && (!connection || PQstatus(connection) != CONNECTION_BAD)) {
             // The server answered: an earlier loss is no longer the reason.
             lost.clear();
+            if (doubt)
+                answeredAgain();
             return res;
         }
+        // A write sent and never answered may have been done or not.
+        const QString verb = firstWord(sql);
+        const bool doubtful = late && requestSent
+            && (depth == 0 ? verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE")
+                                 || verb == QLatin1String("DELETE")
+                           : depth == 1 && verb == QLatin1String("COMMIT"));
         // Lost while the statement ran (or no answer in time): whether a
         // change was done is unknown.
         QString message = late ? timeoutText(boundSeconds()) : QString::fromUtf8(PQresultErrorMessage(res));
@@ -422,16 +478,19 @@ PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat 
         PQclear(res);
         if (depth > 0) {
             broken = true;
-            return lostResult(message);
+            return doubtful ? doubtResult() : lostResult(message);
         }
         QString why;
         if (!reconnect(&why))
-            return lostResult(late ? message : why);
+            return doubtful ? doubtResult() : lostResult(late ? message : why);
         if (repeat == Once)
-            return lostResult(message);
+            return doubtful ? doubtResult() : lostResult(message);
         res = exec(sql, params, &late);
-        if (!late && PQstatus(connection) != CONNECTION_BAD)
+        if (!late && PQstatus(connection) != CONNECTION_BAD) {
+            if (doubt)
+                answeredAgain();
             return res;
+        }
         message = late ? timeoutText(boundSeconds()) : QString::fromUtf8(PQerrorMessage(connection));
         PQclear(res);
         return lostResult(message);

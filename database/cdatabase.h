@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ class QElapsedTimer;
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 typedef PGresult pg_result;
 
@@ -117,6 +120,16 @@ public:
     // once with the same reason instead of waiting again.
     static QString busyText();
     static QString overtimeText(int seconds);
+    // A write whose request was sent and whose answer never came (an
+    // INSERT, UPDATE or DELETE outside a transaction, or a COMMIT): whether
+    // it was done is unknown, and its error reads doubtText(bound) instead
+    // of a lost connection. A window that shows what such a write changed
+    // asks for rereadWhenBack: reread runs from the event loop once the
+    // server answers a statement again (at once when the connection is
+    // already back); nothing is asked while no write is in doubt.
+    static QString doubtText(int seconds);
+    bool writeInDoubt() const { return doubt; }
+    void rereadWhenBack(QObject *context, std::function<void()> reread);
     // The reason of such a refusal, empty for any other result.
     QString boundText(const pg_result *res) const;
     // The server's bounds in milliseconds for the answer bound now in force.
@@ -236,6 +249,12 @@ private:
     // A read of this action was refused for a server bound: the rest of it
     // fails at once (while reconnects are held).
     bool busyHeld = false;
+    // The statement itself was sent (not only the bounds before it).
+    bool requestSent = false;
+    bool doubt = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> rereads;
+    PGresult *doubtResult();
+    void answeredAgain();
     std::function<void(bool)> onWait;
     bool waitShown = false;
     // The transaction lost its connection: nothing more of it is sent.

@@ -9,6 +9,7 @@
 #include "network/caddsublineform.h"
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
+#include "network/networkedit.h"
 #include "shell/mainwindow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
@@ -469,6 +470,7 @@ bool deleteCurrent(QWidget *parent, int level)
     }
     if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
+        NetworkEdit::rereadWhenBack();
         return false;
     }
     for (int below = level; below <= SegmentLevel; ++below)

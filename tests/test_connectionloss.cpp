@@ -302,6 +302,42 @@ private slots:
         shown->hide();
     }
 
+    // A new network whose insert reached the server but whose answer never
+    // came: the user reads that the outcome is unknown, the window stays,
+    // and the tree shows the network once the server answers again.
+    void addWithoutAnswerIsToldInDoubtAndReadAgain()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
+        CRecordingUi ui;
+        p.tree()->show();
+        QVERIFY(p.item(QStringLiteral("Восточная")));
+        ui.setLenient(QMessageBox::Ok);
+        proxy.freezeAfter("INSERT INTO STATION");
+        addNetwork(p);
+        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the save waited until the server answered again");
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes.first().text, QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                                    "Проверьте данные после восстановления соединения."));
+        QVERIFY(p.w->addStationForm->isVisible());
+        QVERIFY(!p.item(QStringLiteral("Новая сеть")));
+        actionEnds();
+
+        proxy.thaw();
+        // The next statement finds the server answering.
+        QCOMPARE(scalar(kNewNetworkRows), QStringLiteral("1"));
+        QTRY_VERIFY(p.item(QStringLiteral("Новая сеть")));
+        QCOMPARE(ui.boxes().size(), 1);
+        p.w->addStationForm->hide();
+    }
+
     // A new network whose insert loses the session: the box names the lost
     // connection and its reason, and nothing is added.
     void addBrokenByALostSessionIsTold()

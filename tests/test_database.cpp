@@ -632,6 +632,147 @@ private slots:
         QCOMPARE(DataBase.reconnects(), reconnects);
     }
 
+    // A write whose request reached the server and whose answer never came
+    // may have been done: it is told so (not as a lost connection) and not
+    // sent again, and a window's reread runs once the server answers again.
+    // A read, or a write inside a transaction (never committed), is no
+    // write in doubt.
+    void writeWithoutAnswerIsInDoubt()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        const QString doubt = QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                             "Проверьте данные после восстановления соединения.");
+        const QString lost = QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с");
+        const QString count = QStringLiteral("SELECT count(*) FROM probe WHERE name = $1");
+
+        proxy.freezeAfter("in doubt");
+        QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('in doubt')"), err) != 1);
+        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the write waited until the server answered again");
+        QCOMPARE(err, doubt);
+        QVERIFY(DataBase.writeInDoubt());
+        int rereads = 0;
+        QObject window;
+        DataBase.rereadWhenBack(&window, [&rereads] { ++rereads; });
+        proxy.thaw();
+        QCoreApplication::processEvents();
+        QCOMPARE(rereads, 0);
+        // The server did it; the statement that finds it answering again
+        // ends the doubt, and the reread follows from the event loop.
+        QCOMPARE(scalar(count, {QStringLiteral("in doubt")}), QStringLiteral("1"));
+        QVERIFY(!DataBase.writeInDoubt());
+        QCOMPARE(rereads, 0);
+        QTRY_COMPARE(rereads, 1);
+        // Without a write in doubt nothing is asked.
+        DataBase.rereadWhenBack(&window, [&rereads] { ++rereads; });
+        QCoreApplication::processEvents();
+        QCOMPARE(rereads, 1);
+
+        {
+            CTransaction t;
+            QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('committed')"), err), 1);
+            proxy.freezeAfter("COMMIT");
+            QVERIFY(!t.commit());
+            QCOMPARE(t.error(), doubt);
+        }
+        proxy.thaw();
+        QCOMPARE(scalar(count, {QStringLiteral("committed")}), QStringLiteral("1"));
+
+        {
+            CTransaction t;
+            proxy.freezeAfter("never committed");
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('never committed')"), err)
+                    != 1);
+            QCOMPARE(err, lost);
+            QVERIFY(!t.commit());
+        }
+        QVERIFY(!DataBase.writeInDoubt());
+        proxy.thaw();
+        pg_result *res = nullptr;
+        proxy.freezeAfter("unanswered");
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 'unanswered'"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), lost);
+        CDataBase::Clear(res);
+        QVERIFY(!DataBase.writeInDoubt());
+        proxy.thaw();
+        QCOMPARE(scalar(count, {QStringLiteral("never committed")}), QStringLiteral("0"));
+    }
+
+    // A large block whose server falls silent once the copy has begun: the
+    // rows wait for the server under the bound while they are sent, rather
+    // than all going into libpq's buffer first (memory that grows with the
+    // block, a bound that starts only at its end).
+    void silentServerDuringALargeCopyIsWaitedForWhileSending()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        // 32 MB of rows made as they are read; the server falls silent at
+        // the first read.
+        class Rows : public QIODevice
+        {
+        public:
+            Rows(SilentProxy *proxy, qint64 total) : proxy(proxy), total(total) {}
+            bool isSequential() const override { return true; }
+            qint64 bytesAvailable() const override { return total - handed + QIODevice::bytesAvailable(); }
+            qint64 handed = 0;
+
+        protected:
+            qint64 readData(char *data, qint64 size) override
+            {
+                proxy->freeze();
+                static const QByteArray row("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n"), end("\\.\n");
+                qint64 n = 0;
+                while (handed < total) {
+                    const QByteArray &piece = handed + row.size() + end.size() < total ? row : end;
+                    if (n + piece.size() > size)
+                        break;
+                    memcpy(data + n, piece.constData(), size_t(piece.size()));
+                    n += piece.size();
+                    handed = &piece == &end ? total : handed + piece.size();
+                }
+                return n;
+            }
+            qint64 writeData(const char *, qint64) override { return -1; }
+
+        private:
+            SilentProxy *proxy;
+            qint64 total;
+        } rows(&proxy, qint64(32) << 20);
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        qint64 handedAtFirstWait = -1;
+        DataBase.setWaitHandler([&](bool on) {
+            if (on && handedAtFirstWait < 0)
+                handedAtFirstWait = rows.handed;
+        });
+        struct Restore
+        {
+            ~Restore() { DataBase.setWaitHandler(nullptr); }
+        } restore;
+        QTextStream in(&rows);
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
+            QVERIFY(!t.commit());
+        }
+        QVERIFY(in.atEnd()); // the block is consumed all the same
+        QVERIFY2(handedAtFirstWait >= 0 && handedAtFirstWait < rows.handed / 2,
+                 qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
+        proxy.thaw();
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
+    }
+
     void boolConversions_data()
     {
         QTest::addColumn<QString>("text");

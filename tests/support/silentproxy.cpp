@@ -118,6 +118,12 @@ void SilentProxy::freeze()
     wake();
 }
 
+void SilentProxy::freezeAfter(const QByteArray &marker)
+{
+    std::lock_guard<std::mutex> hold(markerLock);
+    freezeMarker = marker;
+}
+
 void SilentProxy::thaw()
 {
     isFrozen = false;
@@ -186,9 +192,21 @@ void SilentProxy::run()
                 const int from = side == 0 ? p.client : p.server, to = side == 0 ? p.server : p.client;
                 char buffer[65536];
                 const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
-                if (n <= 0 || !sendAll(to, buffer, n))
+                if (n <= 0 || !sendAll(to, buffer, n)) {
                     closed[i] = true;
+                } else if (side == 0) {
+                    std::lock_guard<std::mutex> hold(markerLock);
+                    if (!freezeMarker.isEmpty()
+                        && QByteArray::fromRawData(buffer, int(n)).contains(freezeMarker)) {
+                        freezeMarker.clear();
+                        isFrozen = true;
+                    }
+                }
+                if (isFrozen)
+                    break;
             }
+            if (isFrozen)
+                break;
         }
         for (size_t i = polled; i-- > 0;) {
             if (!closed[i])
