@@ -17,9 +17,8 @@ CDataBase DataBase;
 
 namespace {
 
-// A wait shorter than this is not shown to the windows; a longer one is
-// shown every slice.
-constexpr int kQuietMs = 200;
+// A wait is shown to the windows every slice once it is longer than the
+// quiet period (CDataBase::kQuietMs).
 constexpr int kSliceMs = 50;
 
 // How long a connection attempt may take: the user's PGCONNECT_TIMEOUT
@@ -225,7 +224,7 @@ bool CDataBase::waitSocket(int ready, const QDeadlineTimer &deadline, const QEla
         const int r = ::poll(&p, 1, slice);
         if (r > 0 || (r < 0 && errno != EINTR))
             return true; // ready, or an error that libpq's next call finds
-        if (onWait && waited.elapsed() >= kQuietMs) {
+        if (onWait && waited.elapsed() >= quietMs) {
             waitShown = true;
             onWait(true);
         }

@@ -160,6 +160,9 @@ public:
     // main window repaints and shows a busy cursor), then once with false.
     // Nothing it does may use the database.
     void setWaitHandler(std::function<void(bool waiting)> handler);
+    // A wait shorter than this is not shown; tests lengthen it.
+    static constexpr int kQuietMs = 200;
+    void setQuietPeriod(int ms) { quietMs = ms; }
     void setConnectionLostHandler(std::function<void(const QString &text)> handler);
     // Called whenever a reconnect failed (for any statement, told or not).
     void setUnreachableHandler(std::function<void()> handler);
@@ -240,6 +243,7 @@ private:
     // did not answer in time.
     bool applyServerBounds(bool *late);
     int answerSeconds = kAnswerSeconds;
+    int quietMs = kQuietMs;
     int longSeconds = 0;
     // The bounds the session holds; -1 unknown (a new session, a rolled
     // back transaction that may have set them).

@@ -338,6 +338,35 @@ private slots:
         p.w->addStationForm->hide();
     }
 
+    // The busy cursor: off for a statement shorter than the quiet period
+    // (the windows are not even repainted), on for a longer one, and off
+    // again after it.
+    void busyCursorOnlyForALongerWait()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        bool busy = false;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&busy] {
+            if (const QCursor *c = QApplication::overrideCursor())
+                busy = busy || c->shape() == Qt::WaitCursor;
+        });
+        probe.start();
+        struct Restore
+        {
+            ~Restore() { DataBase.setQuietPeriod(CDataBase::kQuietMs); }
+        } restore;
+        DataBase.setQuietPeriod(60000);
+        QCOMPARE(scalar(QStringLiteral("SELECT 'short' FROM pg_sleep(0.3)")), QStringLiteral("short"));
+        QCoreApplication::processEvents();
+        QVERIFY(!busy);
+        DataBase.setQuietPeriod(CDataBase::kQuietMs);
+        QCOMPARE(scalar(QStringLiteral("SELECT 'long' FROM pg_sleep(0.6)")), QStringLiteral("long"));
+        QVERIFY(busy);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // A new network whose insert loses the session: the box names the lost
     // connection and its reason, and nothing is added.
     void addBrokenByALostSessionIsTold()

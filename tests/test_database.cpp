@@ -773,6 +773,59 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
     }
 
+    // The reason a failure names: a statement the server left unanswered
+    // names the bound even when its reconnect is refused outright; a loss
+    // that is over (the server answered since) colours no later refusal.
+    void reasonsAfterALoss()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        const QString silent = QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с");
+        pg_result *res = nullptr;
+        proxy.freeze();
+        proxy.refuseConnections(true);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+        QVERIFY2(!proxy.thawedByWatch(), "the read waited until the server answered again");
+        QCOMPARE(DataBase.ReadError(res), silent);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), silent);
+        proxy.refuseConnections(false);
+        proxy.thaw();
+
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+        QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO nowhere VALUES (1)"), err) != 1);
+        QVERIFY2(err.contains(QStringLiteral("nowhere")), qPrintable(err));
+        QVERIFY2(DataBase.LastError().contains(QStringLiteral("nowhere")), qPrintable(DataBase.LastError()));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM nowhere"), {}, res), 0);
+        QVERIFY2(DataBase.ReadError(res).contains(QStringLiteral("nowhere")), qPrintable(DataBase.ReadError(res)));
+        CDataBase::Clear(res);
+    }
+
+    // A statement given up after the client's bound is cancelled on the
+    // server too: it does not run on there for nobody.
+    void statementGivenUpIsCancelledOnTheServer()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::AnswerBound lowered(1);
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        // The server's own bounds out of the way: only the client's is left.
+        TestDb::run(QStringLiteral("SET statement_timeout = 0"));
+        TestDb::run(QStringLiteral("SET lock_timeout = 0"));
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(60)"), {}, res), 0);
+        CDataBase::Clear(res);
+        const QString stopped = QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity "
+                                               "WHERE pid = %1 AND state = 'active') "
+                                               "THEN RAISE EXCEPTION 'still running'; END IF; END $$")
+                                    .arg(pid);
+        QTRY_VERIFY_WITH_TIMEOUT(TestDb::execOn(db.name(), stopped), 20000);
+    }
+
     void boolConversions_data()
     {
         QTest::addColumn<QString>("text");

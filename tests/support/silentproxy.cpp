@@ -153,6 +153,8 @@ void SilentProxy::run()
             watch.setRemainingTime(qint64(kWatchSeconds) * 1000);
         wasFrozen = frozenNow;
         std::vector<pollfd> fds = {{wakeRead, POLLIN, 0}};
+        if (frozenNow && refusing)
+            fds.push_back({listening, POLLIN, 0});
         if (!frozenNow) {
             fds.push_back({listening, POLLIN, 0});
             for (const Pair &p : pairs) {
@@ -164,6 +166,12 @@ void SilentProxy::run()
         if (fds[0].revents & POLLIN) {
             char drain[64];
             [[maybe_unused]] const ssize_t n = ::read(wakeRead, drain, sizeof drain);
+            continue;
+        }
+        if (fds.size() > 1 && (fds[1].revents & POLLIN) && refusing) {
+            const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                ::close(client);
             continue;
         }
         if (frozenNow) {

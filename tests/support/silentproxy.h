@@ -35,6 +35,9 @@ public:
     // never comes. A write whose outcome the program cannot know.
     void freezeAfter(const QByteArray &marker);
     void thaw();
+    // While set, a new connection is taken and closed at once, frozen or
+    // not (a server that refuses a reconnect).
+    void refuseConnections(bool refuse) { refusing = refuse; wake(); }
     bool frozen() const { return isFrozen; }
     // A frozen proxy thaws itself after this long, so that a wait without
     // end fails its test instead of holding it; thawedByWatch() then says so.
@@ -49,7 +52,7 @@ private:
     int wakeRead = -1, wakeWrite = -1;
     quint16 portNumber = 0;
     bool boundLowered = false;
-    std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false};
+    std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false}, refusing{false};
     std::mutex markerLock;
     QByteArray freezeMarker;
     std::thread worker;
