@@ -64,6 +64,7 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
         builder.setAdminPassword(password);
     }
 
+    CDataBase::LongWork longWork(DataBase);
     if (version < 102) {
         builder.CheckBD_Version();
     } else {
