@@ -2,6 +2,7 @@
 #include "exchange/cimportfromdb.h"
 #include "exchange/cmerge.h"
 #include "exchange/lineexport.h"
+#include "tests/support/checktreecases.h"
 #include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/nofiles.h"
@@ -257,6 +258,28 @@ private slots:
         QVERIFY(importButton(p)->isEnabled());
         QCOMPARE(list(p)->count(), 0);
         QCOMPARE(handler.count(), 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The table of clicks shared with the export window, on a network of
+    // a file.
+    void checkTreeCases()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QString path = writeFile(p, QStringLiteral("network.xml"), ExchangeDocs::xml(QStringLiteral(
+            "<STATION><id>1</id><name>Сеть 1</name></STATION><STATION><id>2</id><name>Сеть 2</name></STATION>"
+            "<SUBSTATION><sbs_id>1</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>2</sbs_id><name>ПС 2</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>3</sbs_id><name>ПС 3</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>4</sbs_id><name>ПС 4</name><bs_id>2</bs_id></SUBSTATION>"
+            "<LINE><l_id>11</l_id><name>Л 11</name><sbs_id>1</sbs_id></LINE>"
+            "<LINE><l_id>12</l_id><name>Л 12</name><sbs_id>1</sbs_id></LINE>"
+            "<LINE><l_id>21</l_id><name>Л 21</name><sbs_id>2</sbs_id></LINE>"
+            "<LINE><l_id>41</l_id><name>Л 41</name><sbs_id>4</sbs_id></LINE>")));
+        CheckTreeCases::run(tree(p), importButton(p), [&] { load(p, ui, path); });
         KALIMAR_VERIFY_UI(ui);
     }
 
