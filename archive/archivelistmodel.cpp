@@ -122,6 +122,10 @@ void ArchiveListModel::sort(int column, Qt::SortOrder order)
     std::iota(sorted.begin(), sorted.end(), 0);
     const bool ascending = order == Qt::AscendingOrder;
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        if (column == ColDate) {
+            const qint64 ta = rows.at(a).time, tb = rows.at(b).time;
+            return ascending ? ta < tb : ta > tb;
+        }
         const int c = text(a, column).compare(text(b, column));
         return ascending ? c < 0 : c > 0;
     });

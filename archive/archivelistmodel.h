@@ -31,6 +31,10 @@ public:
     struct Row
     {
         QString date, line, comment, scheme, taskId, path, substation;
+        // The calculation's time in milliseconds since 1970, the infinite
+        // times at the ends: what orders the dates (their texts do not: a
+        // year past 9999 has five digits, one before Christ ends in "BC").
+        qint64 time = 0;
         // A calculation of the previous generation, which stored no tower:
         // columns 0 to 4 are painted yellow.
         bool noTower = false;
@@ -56,7 +60,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A stable sort by the column's text, compared as the table widget did
-    // (case and code points, no locale): rows of equal texts keep their order.
+    // (case and code points, no locale), the dates by their time: rows of
+    // equal texts (times) keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:

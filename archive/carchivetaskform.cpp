@@ -316,6 +316,7 @@ void CarchiveTaskForm::CleanUpdateDataBase()
             const int row = order[k];
             M::Row &r = rows[k];
             r.date = CDataBase::Cell(res, row, CellDate);
+            r.time = time[row];
             r.taskId = CDataBase::Cell(res, row, CellTaskId);
             r.path = shared(res, row, CellPath);
             r.comment = CDataBase::Cell(res, row, CellComment);
@@ -500,13 +501,16 @@ void CarchiveTaskForm::on_deleteButton_clicked()
 {
     if (User.IsCalcDelete == 0)
         return;
-    if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
-                      QMessageBox::Yes | QMessageBox::No)
+    QStringList ids;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->ticked(row))
+            ids << list->text(row, M::ColTaskId);
+    // «Нет» is the default: Enter, pressed out of habit, deletes nothing;
+    // the count shows how much a «Да» takes.
+    if (CUi::question(this, QStringLiteral("Вопрос"),
+                      QStringLiteral("Удалить запись?\nОтмечено расчетов: %1").arg(ids.size()),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes) {
-        QStringList ids;
-        for (int row = 0; row < list->rowCount(); ++row)
-            if (list->ticked(row))
-                ids << list->text(row, M::ColTaskId);
         QString error;
         if (deleteTasks(ids, &error)) {
             for (const QString &id : ids)

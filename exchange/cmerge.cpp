@@ -64,6 +64,20 @@ QSet<QString> carriedIds(const QList<Exchange::Row> &rows)
     return ids;
 }
 
+QSet<QString> carriedIds(const Exchange::RowKind &kind, const Exchange::Rows &rows)
+{
+    QSet<QString> ids;
+    const int id = rows.field(kind.children.first());
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.isEmpty(i))
+            continue;
+        const QString v = rows.value(i, id);
+        if (!v.isEmpty())
+            ids.insert(v);
+    }
+    return ids;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,12 +137,20 @@ Run::Run(Entry entry, const Exchange::Document &document, Sink &sink)
 QString Run::reachedLines(const Exchange::RowKind &rowKind) const
 {
     const QSet<QString> ticked(chosen.lines.begin(), chosen.lines.end());
+    // Each line once: a file may hold millions of rows on a few lines.
     QStringList reached;
-    for (const Exchange::Row &r : doc.rows(rowKind)) {
-        const QString fileLine = Values::text(r, "l_id");
+    QSet<QString> seen;
+    const Exchange::Rows rows(doc, rowKind);
+    const int lineField = rows.field(QStringLiteral("l_id"));
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.isEmpty(i))
+            continue;
+        const QString fileLine = Values::orEmpty(rows.value(i, lineField));
         QString line;
-        if (!r.isEmpty() && (kind == Entry::K3 || ticked.contains(fileLine)) && lines.resolve(fileLine, &line))
+        if ((kind == Entry::K3 || ticked.contains(fileLine)) && lines.resolve(fileLine, &line) && !seen.contains(line)) {
+            seen.insert(line);
             reached << line;
+        }
     }
     return Exchange::intArray(reached);
 }
@@ -346,15 +368,19 @@ bool Run::element(const std::function<void()> &body)
 int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
               const std::function<void(const Exchange::Row &, int &)> &body, const QList<Exchange::Row> *items)
 {
-    const QList<Exchange::Row> rows = doc.rows(rowKind);
+    // The file's rows are made one at a time as the walk reaches them (and
+    // again when a batch is run again): a file may hold millions.
+    const Exchange::Rows rows(doc, rowKind);
     if (map) {
         map->clear();
-        QSet<QString> carried = carriedIds(rows);
+        QSet<QString> carried = carriedIds(rowKind, rows);
         if (items)
             carried.unite(carriedIds(*items));
         map->setCarried(carried);
     }
-    const QList<Exchange::Row> &list = items ? *items : rows;
+    const int size = items ? items->size() : rows.count();
+    const auto isEmpty = [&](int i) { return items ? items->at(i).isEmpty() : rows.isEmpty(i); };
+    const auto rowAt = [&](int i) { return items ? items->at(i) : rows.at(i); };
     int count = 0;
     // A savepoint per element would give every new row a subtransaction of
     // its own, and the server's scans of a table full of them slow down
@@ -365,8 +391,8 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
     int missedBefore = 0;
     QList<int> sizesBefore, cachesBefore;
     QString why;
-    for (int i = 0; i < list.size() && !halted; ++i) {
-        if (list.at(i).isEmpty())
+    for (int i = 0; i < size && !halted; ++i) {
+        if (isEmpty(i))
             continue;
         if (batchStart < 0) {
             if (!DataBase.Begin(why)) {
@@ -385,7 +411,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
         }
         batched = true;
         broken = false;
-        body(list.at(i), count);
+        body(rowAt(i), count);
         batched = false;
         if (halted)
             break;
@@ -399,8 +425,8 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             for (int c = 0; c < trackedCaches.size(); ++c)
                 trackedCaches.at(c)->truncate(cachesBefore.at(c));
             for (int j = batchStart; j <= i && !halted; ++j)
-                if (!list.at(j).isEmpty())
-                    body(list.at(j), count);
+                if (!isEmpty(j))
+                    body(rowAt(j), count);
             batchStart = -1;
         } else if (i - batchStart + 1 >= kBatch) {
             batchStart = -1;

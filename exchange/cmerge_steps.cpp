@@ -13,7 +13,7 @@ namespace Merge {
 namespace {
 
 using Exchange::Row;
-using Values::namesById;
+using Values::NamesById;
 using Values::Numbers;
 using Values::shown;
 using Values::text;
@@ -206,13 +206,17 @@ int Run::stepVoltage()
     QSet<QString> wanted;
     if (kind == Entry::Exchange) {
         const QSet<QString> ticked = setOf(chosen.lines);
-        for (const Row &l : doc.rows(Exchange::line()))
-            if (ticked.contains(text(l, "l_id")))
-                wanted.insert(text(l, "vlt_id"));
+        // Two fields of each row, not the rows: a file may hold millions.
+        const auto classesOf = [&](const Exchange::RowKind &rowKind) {
+            const Exchange::Rows rows(doc, rowKind);
+            const int line = rows.field(QStringLiteral("l_id")), voltage = rows.field(QStringLiteral("vlt_id"));
+            for (int i = 0; i < rows.count(); ++i)
+                if (ticked.contains(Values::orEmpty(rows.value(i, line))))
+                    wanted.insert(Values::orEmpty(rows.value(i, voltage)));
+        };
+        classesOf(Exchange::line());
         if (withCalculations)
-            for (const Row &t : doc.rows(Exchange::task()))
-                if (ticked.contains(text(t, "l_id")))
-                    wanted.insert(text(t, "vlt_id"));
+            classesOf(Exchange::task());
     }
     load(voltageIds, QStringLiteral("VOLTAGE"), QStringLiteral("vlt_id"));
     // The export writes a line's class once per line.
@@ -293,8 +297,8 @@ int Run::stepLine()
 int Run::stepSegment()
 {
     const QSet<QString> ticked = setOf(chosen.lines);
-    const QHash<QString, QString> lineNames = namesById(doc, Exchange::line());
-    const QHash<QString, QString> typeNames = namesById(doc, Exchange::typeWires());
+    const NamesById lineNames(doc, Exchange::line());
+    const NamesById typeNames(doc, Exchange::typeWires());
     // The segments already on the lines this step reaches.
     load(segmentKeys, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"),
          QStringLiteral("l_id = ANY($1::int[])"), {reachedLines(Exchange::lineSegment())});
@@ -449,9 +453,9 @@ int Run::stepWireType()
     const QString countName = countSql(QStringLiteral("TYPEWIRES_USER"), QStringLiteral("name"));
     // A mark or coefficient element of the file that its step passed over
     // (a mark whose class did not come) is found here by its name or value.
-    const QHash<QString, QString> markNames = namesById(doc, Exchange::markWires());
-    const QHash<QString, QString> coefficientValues = namesById(doc, Exchange::betaTable(), "val");
-    const auto reference = [this](const IdMap &map, const QString &fileId, const QHash<QString, QString> &byId,
+    const NamesById markNames(doc, Exchange::markWires());
+    const NamesById coefficientValues(doc, Exchange::betaTable(), "val");
+    const auto reference = [this](const IdMap &map, const QString &fileId, const NamesById &byId,
                                   const QString &find, QString *dbId) {
         if (map.resolve(fileId, dbId))
             return true;

@@ -14,7 +14,7 @@ namespace Merge {
 namespace {
 
 using Exchange::Row;
-using Values::namesById;
+using Values::NamesById;
 using Values::nullable;
 using Values::Numbers;
 using Values::shown;
@@ -204,12 +204,13 @@ bool namesARow(const QString &id)
 }
 
 // The OPORY and TRANSFORMATOR elements of a document, each found by its
-// exact id: the first element carrying it.
+// exact id: the first element carrying it. Only their places are kept; an
+// element's texts are read when a calculation names it.
 class Equipment
 {
 public:
     explicit Equipment(const Exchange::Document &doc)
-        : towerRows(doc.rows(Exchange::opory())), transformerRows(doc.rows(Exchange::transformator()))
+        : towerRows(doc, Exchange::opory()), transformerRows(doc, Exchange::transformator())
     {
         index(towerRows, firstTower);
         index(transformerRows, firstTransformer);
@@ -220,9 +221,10 @@ public:
     bool addOpory(Run &run, const QString &opory, IdMap &towers) const
     {
         const QString id = ArchiveRow::towerId(opory);
-        const Row *r = find(towerRows, firstTower, id);
-        if (!r)
+        const std::optional<Row> tower = find(towerRows, firstTower, id);
+        if (!tower)
             return true;
+        const Row *r = &*tower;
         // A tower is the same tower when its name is: the row found is
         // never changed.
         const QString name = text(*r, "name");
@@ -253,9 +255,10 @@ public:
     bool addTrans(Run &run, const QString &paramSys, IdMap &transformers) const
     {
         const QString id = ArchiveRow::transformerId(paramSys);
-        const Row *r = find(transformerRows, firstTransformer, id);
-        if (!r)
+        const std::optional<Row> transformer = find(transformerRows, firstTransformer, id);
+        if (!transformer)
             return true;
+        const Row *r = &*transformer;
         return run.arrive(QStringLiteral("трансформатор «%1»").arg(shown(text(*r, "name"))), [&](QString *why) {
             // A transformer is the same only with its name and all sixteen values.
             static const QString lookup = QStringLiteral(
@@ -337,23 +340,26 @@ private:
         {QStringLiteral("ixx"), KeyType::Float}}};
     // Declared after the caches, so the run lets go of them first.
     std::optional<TrackedCache> towerTracking, transformerTracking;
-    static void index(const QList<Row> &rows, QHash<QString, int> &first)
+    static void index(const Exchange::Rows &rows, QHash<QString, int> &first)
     {
-        for (int i = 0; i < rows.size(); ++i) {
-            const QString id = rows.at(i).isEmpty() ? QString() : rows.at(i).value(QStringLiteral("id"));
+        const int idField = rows.field(QStringLiteral("id"));
+        for (int i = 0; i < rows.count(); ++i) {
+            const QString id = rows.isEmpty(i) ? QString() : rows.value(i, idField);
             if (!id.isEmpty() && !first.contains(id))
                 first.insert(id, i);
         }
     }
-    static const Row *find(const QList<Row> &rows, const QHash<QString, int> &first, const QString &id)
+    static std::optional<Row> find(const Exchange::Rows &rows, const QHash<QString, int> &first, const QString &id)
     {
         if (id.isEmpty())
-            return nullptr;
+            return std::nullopt;
         const auto it = first.constFind(id);
-        return it == first.constEnd() ? nullptr : &rows.at(*it);
+        if (it == first.constEnd())
+            return std::nullopt;
+        return rows.at(*it);
     }
 
-    QList<Row> towerRows, transformerRows;
+    Exchange::Rows towerRows, transformerRows;
     QHash<QString, int> firstTower, firstTransformer;
 };
 
@@ -392,7 +398,8 @@ int Calculations::merge(Run &run)
     run.track(&transformers);
     const bool k3 = run.entry() == Entry::K3;
     const Statements statements(run.entry());
-    Equipment equipment(k3 ? Exchange::Document() : run.document());
+    static const Exchange::Document none;
+    Equipment equipment(k3 ? none : run.document());
     if (!k3)
         equipment.prepare(run);
     const QStringList &tickedList = run.selection().lines;
@@ -413,7 +420,7 @@ int Calculations::merge(Run &run)
             foreignType = true;
         return run.wireTypes.contains(id) ? dbId : QString();
     };
-    const QHash<QString, QString> lineNames = namesById(run.document(), Exchange::line());
+    const NamesById lineNames(run.document(), Exchange::line());
 
     return run.each(k3 ? Exchange::k3Task() : Exchange::task(), nullptr, [&](const Row &r, int &count) {
         const QString fileLine = text(r, "l_id");

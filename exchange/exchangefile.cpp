@@ -1,6 +1,7 @@
 #include "exchange/exchangefile.h"
 
 #include "common/systemerror.h"
+#include "exchange/markupscan.h"
 #include "common/textutil.h"
 
 #include <QBuffer>
@@ -279,10 +280,11 @@ const QStringList &childrenOf(const RowKind &kind)
     return shape < 0 ? none : shapes().at(shape).children;
 }
 
-// Short texts go into blocks of this many characters; a longer one is a
-// string of its own (a name shown in a tree then shares it).
+// The kept texts stand in blocks of this many characters.
 constexpr int kBlock = 1 << 20;
-constexpr int kShortText = 64;
+// A text's place is 32 bits: the file holds no more characters than bytes.
+static_assert(kMaxFileSize <= qint64(1) << 32, "text positions are 32 bits");
+static_assert(kMaxValueLength < 1 << 24, "text lengths are 24 bits");
 // The reader is handed the file in pieces of this size; a piece of the file
 // longer than this without a token ends (a text, a comment, a name) is
 // refused before the reader holds more of it.
@@ -379,12 +381,7 @@ QString russian(const QXmlStreamReader &xml)
 class Document::Reader
 {
 public:
-    Reader(Document &doc, QIODevice *device) : doc(doc), device(device)
-    {
-        // Room reserved stays when a text is emptied for the next element.
-        for (Open &o : open)
-            o.text.reserve(kShortText);
-    }
+    Reader(Document &doc, QIODevice *device) : doc(doc), device(device) {}
 
     // False with the reason and, where it has one, the place in the file.
     bool run(QString *message, int *line, int *column);
@@ -400,12 +397,15 @@ private:
         bool hasChild = false;
         int owner = -1; // a row's child: the row's level
         int child = -1; // and the child's place in the row
-        QString text;   // its text so far
+        quint32 from = 0; // and where its text begins among the kept texts
     };
 
     // Hands the reader the next piece (only reads it when !parse): false
     // when the file is refused.
     bool feed(bool parse = true);
+    // Goes through a piece before the XML reader does: false when the file
+    // is refused on it.
+    bool scanned(const char *data, int size);
     void start();
     void end();
     void characters();
@@ -413,16 +413,23 @@ private:
     Document &doc;
     QIODevice *device;
     QXmlStreamReader xml;
+    MarkupScan scan;
     // The open elements, the innermost last: slots kept from element to
     // element, so their buffers are not made anew for each.
     Open open[kMaxDepth + 1];
     int depth = 0;
+    // Open children whose text is kept, and where the outermost one's
+    // begins: they all hold the text that arrives, which is kept once.
+    int keeping = 0;
+    quint32 keptFrom = 0;
     qint64 checked = 0;    // bytes the file may hold
     qint64 fed = 0;        // bytes handed to the XML reader
     bool finished = false; // nothing more to hand
     int networkRows = 0;
     QString why;
     bool placed = true; // the refusal has a place in the file
+    qint64 refusedLine = 0; // the place the scan found, else the reader's
+    qint64 refusedColumn = 0;
 };
 
 bool Document::Reader::run(QString *message, int *line, int *column)
@@ -450,6 +457,14 @@ bool Document::Reader::run(QString *message, int *line, int *column)
             break;
         fedAtToken = fed;
         switch (token) {
+        case QXmlStreamReader::StartDocument: {
+            // Read as UTF-8 whatever it says, the file would hold other
+            // characters than the scan saw.
+            const QStringRef encoding = xml.documentEncoding();
+            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                why = QStringLiteral("кодировка «%1» не поддерживается").arg(encoding);
+            break;
+        }
         case QXmlStreamReader::DTD:
             // Entities are declared only here: refusing the declaration
             // keeps every expansion out.
@@ -484,7 +499,12 @@ bool Document::Reader::run(QString *message, int *line, int *column)
         return true;
     if (message)
         *message = why;
-    if (placed && xml.lineNumber() > 0) {
+    if (placed && refusedLine > 0) {
+        if (line)
+            *line = int(refusedLine);
+        if (column)
+            *column = int(refusedColumn);
+    } else if (placed && xml.lineNumber() > 0) {
         if (line)
             *line = int(xml.lineNumber());
         if (column)
@@ -515,10 +535,38 @@ bool Document::Reader::feed(bool parse)
     }
     fed += got;
     if (got > 0 && parse) {
+        if (!scanned(piece.constData(), int(got)))
+            return false;
         piece.resize(int(got));
         xml.addData(piece);
     }
     return true;
+}
+
+bool Document::Reader::scanned(const char *data, int size)
+{
+    // The reader is refused the rest of a declaration that is refused
+    // anyway once it has read it.
+    if (scan.inDeclaration() && fed - size - scan.declarationStart() > kMaxDeclarationBytes) {
+        why = QStringLiteral("объявление типа документа (DTD)");
+        return false;
+    }
+    switch (scan.scan(data, size)) {
+    case MarkupScan::Verdict::Fine:
+        return true;
+    case MarkupScan::Verdict::TooManyAttributes:
+        why = QStringLiteral("у элемента больше %1 атрибутов").arg(kMaxAttributes);
+        break;
+    case MarkupScan::Verdict::Nul:
+        why = QStringLiteral("недопустимый символ U+0000");
+        break;
+    case MarkupScan::Verdict::NotUtf8:
+        why = QStringLiteral("файл не в кодировке UTF-8");
+        break;
+    }
+    refusedLine = scan.line();
+    refusedColumn = scan.column();
+    return false;
 }
 
 void Document::Reader::start()
@@ -532,7 +580,6 @@ void Document::Reader::start()
     element.cells.clear();
     element.taken = 0;
     element.hasChild = false;
-    element.text.resize(0);
     // Compared in place: a file has millions of elements, and a copy of
     // each name would cost more than the reading.
     const QStringRef name = xml.name();
@@ -549,6 +596,9 @@ void Document::Reader::start()
             row.taken |= quint64(1) << cell;
             element.owner = depth - 1;
             element.child = cell;
+            element.from = quint32(doc.blocksUsed);
+            if (keeping++ == 0)
+                keptFrom = element.from;
         }
     }
     if (depth > 0 && element.owner < 0) {
@@ -573,26 +623,13 @@ void Document::Reader::end()
         return;
     Open &closed = open[--depth];
     if (closed.owner >= 0) {
-        // A finished value: a short one into the blocks, a long one kept as
-        // it is.
+        // A finished value: the texts kept since it opened.
         Cell cell;
-        cell.child = quint16(closed.child);
-        cell.length = quint32(closed.text.size());
-        if (closed.text.size() > kShortText) {
-            cell.own = true;
-            cell.at = quint64(doc.own.size());
-            doc.own.append(QString(closed.text.constData(), closed.text.size()));
-        } else if (!closed.text.isEmpty()) {
-            if (doc.blocks.isEmpty() || doc.blocks.last().size() + closed.text.size() > kBlock) {
-                doc.blocks.append(QString());
-                doc.blocks.last().reserve(kBlock);
-                doc.blocksUsed = qint64(doc.blocks.size() - 1) * kBlock;
-            }
-            cell.at = quint64(doc.blocksUsed);
-            doc.blocks.last().append(closed.text);
-            doc.blocksUsed += closed.text.size();
-        }
+        cell.at = closed.from;
+        cell.length = quint32(doc.blocksUsed - closed.from);
+        cell.child = quint32(closed.child);
         open[closed.owner].cells.append(cell);
+        --keeping;
     }
     if (closed.table >= 0) {
         Table &table = doc.tables[closed.table];
@@ -602,35 +639,26 @@ void Document::Reader::end()
         row.empty = !closed.hasChild;
         table.cells += closed.cells;
     }
-    // A long text's room is not kept for the next element.
-    if (closed.text.capacity() > 4 * kShortText) {
-        closed.text = QString();
-        closed.text.reserve(kShortText);
-    }
 }
 
 void Document::Reader::characters()
 {
     // The text of every child being read, nested elements included; blanks
     // and line breaks are values too. Text between rows goes nowhere.
+    if (keeping == 0)
+        return;
     const QStringRef text = xml.text();
-    bool checked = false;
-    for (int i = 0; i < depth; ++i) {
-        Open &o = open[i];
-        if (o.owner < 0)
-            continue;
-        // libpq takes C strings: a NUL would cut the value short.
-        if (!checked && text.contains(QChar(0))) {
-            why = QStringLiteral("недопустимый символ U+0000");
-            return;
-        }
-        checked = true;
-        if (o.text.size() + text.size() > kMaxValueLength) {
-            why = QStringLiteral("значение длиннее %1 символов").arg(kMaxValueLength);
-            return;
-        }
-        o.text.append(text);
+    // libpq takes C strings: a NUL would cut the value short.
+    if (text.contains(QChar(0))) {
+        why = QStringLiteral("недопустимый символ U+0000");
+        return;
     }
+    // The outermost open value holds all the others.
+    if (doc.blocksUsed - keptFrom + text.size() > kMaxValueLength) {
+        why = QStringLiteral("значение длиннее %1 символов").arg(kMaxValueLength);
+        return;
+    }
+    doc.append(text.constData(), text.size());
 }
 
 void Document::setSizeLimit(qint64 bytes)
@@ -648,7 +676,6 @@ void Document::clear()
     tables.clear();
     blocks.clear();
     blocksUsed = 0;
-    own.clear();
     loaded = false;
 }
 
@@ -663,6 +690,8 @@ bool Document::load(QIODevice *device, QString *message, int *line, int *column)
     Reader reader(*this, device);
     if (reader.run(message, line, column)) {
         tables.squeeze();
+        if (!blocks.isEmpty())
+            blocks.last().squeeze();
         for (Table &t : tables) {
             t.rows.squeeze();
             t.cells.squeeze();
@@ -682,14 +711,36 @@ bool Document::load(const QByteArray &data, QString *message, int *line, int *co
     return load(&buffer, message, line, column);
 }
 
+void Document::append(const QChar *text, int size)
+{
+    while (size > 0) {
+        if (blocks.isEmpty() || blocks.last().size() == kBlock) {
+            blocks.append(QString());
+            blocks.last().reserve(kBlock);
+        }
+        QString &block = blocks.last();
+        const int n = qMin(size, kBlock - block.size());
+        block.append(text, n);
+        blocksUsed += n;
+        text += n;
+        size -= n;
+    }
+}
+
 QString Document::text(const Cell &cell) const
 {
-    if (cell.own)
-        return own.at(int(cell.at));
     if (cell.length == 0)
         return QStringLiteral("");
-    const QString &block = blocks.at(int(cell.at / kBlock));
-    return QString(block.constData() + cell.at % kBlock, int(cell.length));
+    const int first = int(cell.at / kBlock), offset = int(cell.at % kBlock);
+    const int length = int(cell.length);
+    if (offset + length <= kBlock)
+        return QString(blocks.at(first).constData() + offset, length);
+    QString out;
+    out.reserve(length);
+    out.append(blocks.at(first).constData() + offset, kBlock - offset);
+    for (int b = first + 1; out.size() < length; ++b)
+        out.append(blocks.at(b).constData(), qMin(kBlock, length - out.size()));
+    return out;
 }
 
 const Document::Table *Document::table(const RowKind &kind) const
@@ -775,6 +826,32 @@ QList<Row> Document::rows(const RowKind &kind) const
     for (int i = 0; i < n; ++i)
         out << row(kind, i, places);
     return out;
+}
+
+Rows::Rows(const Document &document, const RowKind &kind)
+    : doc(&document), kind(&kind), table(document.table(kind)), places(placesOf(kind))
+{
+}
+
+Row Rows::at(int i) const
+{
+    return doc->row(*kind, i, places);
+}
+
+int Rows::field(const QString &child) const
+{
+    return childrenOf(*kind).indexOf(child);
+}
+
+QString Rows::value(int i, int field) const
+{
+    if (!table || field < 0)
+        return QString();
+    const Document::Stored &row = table->rows.at(i);
+    for (quint32 c = row.first; c < row.first + row.count; ++c)
+        if (int(table->cells.at(int(c)).child) == field)
+            return doc->text(table->cells.at(int(c)));
+    return QString();
 }
 
 } // namespace Exchange

@@ -123,10 +123,12 @@ constexpr int kMaxNetworkRows = 1000000;
 // levels of nesting, a file above the size limit, one that grows while it
 // is read, a value longer than kMaxValueLength (or any other piece of the
 // file longer than four times that), more than kMaxNetworkRows networks,
-// substations and lines and a value holding U+0000 are refused like a file
-// that is not well-formed XML, with the reason in Russian. A document takes
-// about twice the file's size at most: the texts of short values share
-// blocks of memory.
+// substations and lines, a value holding U+0000, an element with more than
+// kMaxAttributes attributes (see MarkupScan) and a file in another encoding
+// than UTF-8 are refused like a file that is not well-formed XML, with the
+// reason in Russian. A document takes
+// about twice the file's size at most: every text of the file is kept once,
+// whatever the levels of rows that hold it.
 class Document
 {
 public:
@@ -158,10 +160,9 @@ public:
     // One kept value: its child among the element's, and where its text is.
     struct Cell
     {
-        quint64 at = 0;     // position in the short texts, or index of a long one
-        quint32 length = 0; // characters
-        quint16 child = 0;  // index among the element's children (see shapes)
-        bool own = false;   // a long text kept as a string of its own
+        quint32 at = 0;          // position of its first character in the texts
+        quint32 length : 24;     // characters (at most kMaxValueLength)
+        quint32 child : 8;       // index among the element's children (see shapes)
     };
     // One row element: its cells, which stand together in its table.
     struct Stored
@@ -180,15 +181,45 @@ public:
 private:
     class Reader;
     friend class Reader;
+    friend class Rows;
     QString text(const Cell &cell) const;
+    void append(const QChar *text, int size);
     Row row(const RowKind &kind, int i, const QVector<int> &places) const;
     const Table *table(const RowKind &kind) const;
 
-    QVector<Table> tables;   // by element name, in the order of the shapes
-    QVector<QString> blocks; // short texts one after another, in blocks of fixed capacity
-    qint64 blocksUsed = 0;   // characters in them
-    QVector<QString> own;    // long texts, each shared with whoever reads it
+    QVector<Table> tables; // by element name, in the order of the shapes
+    // Every kept text once, one after another in document order, in blocks
+    // of fixed capacity that a text may run across: a value holding a row
+    // whose values are kept too (a row inside a comment) is the stretch
+    // that holds theirs.
+    QVector<QString> blocks;
+    qint64 blocksUsed = 0; // characters in them
     bool loaded = false;
+};
+
+// The rows of one kind of a document, walked one at a time: a row's texts
+// are made when it is asked for, so a walk over millions of rows holds one
+// at a time. The document must stay as it is while a walk reads it.
+class Rows
+{
+public:
+    Rows(const Document &document, const RowKind &kind);
+
+    int count() const { return table ? table->rows.size() : 0; }
+    bool isEmpty(int i) const { return table->rows.at(i).empty; }
+    // The i-th row, as Document::row gives it.
+    Row at(int i) const;
+    // A field by its place, field(child) (faster than by its name for a
+    // walk): the text of the i-th row's child, empty when it has none.
+    int field(const QString &child) const;
+    QString value(int i, int field) const;
+    QString value(int i, const QString &child) const { return value(i, field(child)); }
+
+private:
+    const Document *doc;
+    const RowKind *kind;
+    const Document::Table *table = nullptr;
+    QVector<int> places; // the kind's place of each child of the shape
 };
 
 } // namespace Exchange

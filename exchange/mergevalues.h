@@ -15,10 +15,14 @@ namespace Values {
 
 // A file's text as a bound value: never NULL, so an empty text reaches the
 // server as the empty text (and an empty number fails its statement).
+inline QString orEmpty(const QString &v)
+{
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
 inline QString text(const Exchange::Row &r, const char *child)
 {
-    const QString v = r.value(QLatin1String(child));
-    return v.isNull() ? QStringLiteral("") : v;
+    return orEmpty(r.value(QLatin1String(child)));
 }
 
 // The value of a column that may hold NULL: a NULL cell travels as the empty
@@ -82,16 +86,35 @@ private:
 };
 
 // The first text of child `column` of each element of a kind, by the
-// element's id (its first child): what a result line names a row by.
-inline QHash<QString, QString> namesById(const Exchange::Document &doc, const Exchange::RowKind &kind,
-                                         const char *column = "name")
+// element's id (its first child): what a result line names a row by. Only
+// the place of each id's element is kept; its text is read when asked for.
+class NamesById
 {
-    QHash<QString, QString> out;
-    for (const Exchange::Row &r : doc.rows(kind))
-        if (!r.isEmpty() && !out.contains(r.values().first()))
-            out.insert(r.values().first(), text(r, column));
-    return out;
-}
+public:
+    NamesById(const Exchange::Document &doc, const Exchange::RowKind &kind, const char *column = "name")
+        : rows(doc, kind), field(rows.field(QLatin1String(column)))
+    {
+        const int id = rows.field(kind.children.first());
+        for (int i = 0; i < rows.count(); ++i) {
+            if (rows.isEmpty(i))
+                continue;
+            const QString v = orEmpty(rows.value(i, id));
+            if (!first.contains(v))
+                first.insert(v, i);
+        }
+    }
+    // The text of the first element of that id; empty for none.
+    QString value(const QString &id) const
+    {
+        const auto it = first.constFind(id);
+        return it == first.constEnd() ? QString() : orEmpty(rows.value(*it, field));
+    }
+
+private:
+    Exchange::Rows rows;
+    int field;
+    QHash<QString, int> first;
+};
 
 } // namespace Values
 } // namespace Merge

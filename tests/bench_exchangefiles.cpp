@@ -1,9 +1,11 @@
 // Figures of reading exchange files of the shapes that cost the reader and
 // the import window most: values at the value limit up to the size limit,
-// millions of small rows, and many substations under one network. For every
-// shape the time and the peak resident memory of reading the file alone and
-// of loading it in the import window, each in a process of its own (so that
-// no row starts with the memory an earlier one left). Nothing is compared
+// millions of small rows, many substations under one network, rows nested
+// in rows, a tag of many attributes. For every shape the time and the peak
+// resident memory of reading the file alone and of loading it in the
+// import window, and for some of merging it with their calculations (load,
+// tick every network, "Импорт"), each in a process of its own (so that no
+// row starts with the memory an earlier one left). Nothing is compared
 // with a goal: the figures are read by a person. The suite runs small
 // sizes; by hand:
 //     KALIMAR_BENCH=1 bash scripts/test.sh -R bench_exchangefiles
@@ -18,6 +20,7 @@
 #include "tests/support/peakrss.h"
 #include "tests/support/recordingui.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -78,6 +81,7 @@ struct Shape
     QString key;
     QString title;
     std::function<bool(const QString &path)> write;
+    bool merged = false; // merged too
 };
 
 // Networks whose names are values of 1 MiB (each its own text), as many as
@@ -185,6 +189,58 @@ bool substations(const QString &path, int n)
     return w.ok;
 }
 
+// Calculation rows nested in each other's comment, levels deep, around a
+// text of 1 MiB, the whole repeated: every level's comment holds the text.
+// The innermost calculation names the file's one line.
+bool nestedRows(const QString &path, int repeats, int levels)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n"
+          "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n"
+          "<LINE><l_id>1</l_id><name>Л</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    const QByteArray text(int(kMiB) - 64, 'x');
+    for (int r = 0; r < repeats; ++r) {
+        for (int l = 0; l < levels; ++l)
+            w.add("<TASK><l_id>1</l_id><comment>");
+        w.add(text);
+        for (int l = 0; l < levels; ++l)
+            w.add("</comment></TASK>");
+        w.add("\n");
+    }
+    w.add(kTail);
+    return w.ok;
+}
+
+// One start tag with n attributes.
+bool manyAttributes(const QString &path, int n)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION");
+    for (int i = 0; i < n; ++i)
+        w.add(" a" + number(i) + "=\"\"");
+    w.add("><id>1</id><name>Сеть</name></STATION>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
+// One network, substation and line, and n calculation elements without
+// children.
+bool manyTasks(const QString &path, qint64 n)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n"
+          "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n"
+          "<LINE><l_id>1</l_id><name>Л</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    for (qint64 i = 0; i < n; ++i)
+        w.add("<TASK/>");
+    w.add("\n");
+    w.add(kTail);
+    return w.ok;
+}
+
 const QList<Shape> &shapes()
 {
     static const QList<Shape> all = {
@@ -204,6 +260,14 @@ const QList<Shape> &shapes()
          [](const QString &p) { return smallSegments(p, kFull ? 5000000 : 20000); }},
         {"substations", kFull ? "one network, 20 000 substations and lines" : "one network, 2 000 substations",
          [](const QString &p) { return substations(p, kFull ? 20000 : 2000); }},
+        {"nested", kFull ? "15 levels of calculations around 1 MiB, 50 times" : "15 levels around 1 MiB, twice",
+         [](const QString &p) { return nestedRows(p, kFull ? 50 : 2, 15); }, true},
+        {"nested-104", kFull ? "15 levels of calculations around 1 MiB, 100 times" : "15 levels around 1 MiB, 4 times",
+         [](const QString &p) { return nestedRows(p, kFull ? 100 : 4, 15); }, true},
+        {"attributes", kFull ? "one tag of 300 000 attributes" : "one tag of 10 000 attributes",
+         [](const QString &p) { return manyAttributes(p, kFull ? 300000 : 10000); }},
+        {"tasks", kFull ? "one line and 7 480 000 empty calculation rows" : "one line and 100 000 empty calculation rows",
+         [](const QString &p) { return manyTasks(p, kFull ? 7480000 : 100000); }, true},
     };
     return all;
 }
@@ -228,8 +292,10 @@ void measure(const QString &shape, const QString &action, const std::function<QS
     const QString outcome = body();
     const double seconds = timer.nsecsElapsed() / 1e9;
     const qint64 peak = PeakRss::kilobytes();
-    std::printf("%s %s %s %.6f %lld %lld %s\n", kFigureLine, qPrintable(shape), qPrintable(action), seconds, peak,
-                peak - before, outcome.simplified().left(200).toUtf8().constData());
+    // What stays resident once it is done (the window still open).
+    const qint64 kept = PeakRss::residentKilobytes();
+    std::printf("%s %s %s %.6f %lld %lld %lld %s\n", kFigureLine, qPrintable(shape), qPrintable(action), seconds,
+                peak, peak - before, kept - before, outcome.simplified().left(200).toUtf8().constData());
     std::fflush(stdout);
 }
 
@@ -244,12 +310,13 @@ void readOnly(const QString &shape, const QString &path)
         QString message;
         if (!doc.load(&file, &message))
             return QStringLiteral("refused: ") + message;
-        return QStringLiteral("read, %1 networks").arg(doc.rows(Exchange::station()).size());
+        return QStringLiteral("read, %1 networks").arg(doc.count(Exchange::station()));
     });
 }
 
-// The file loaded through the import window as a user does.
-void shown(const QString &shape, const QString &path)
+// The file loaded through the import window as a user does, and with
+// `merge` every network ticked and imported with its calculations.
+void shown(const QString &shape, const QString &path, bool merge)
 {
     CRecordingUi ui;
     ui.setLenient(QMessageBox::Ok);
@@ -259,7 +326,7 @@ void shown(const QString &shape, const QString &path)
     CImportFromDb *w = p.w->importFromDb;
     w->show();
     QApplication::processEvents();
-    measure(shape, QStringLiteral("show"), [&] {
+    measure(shape, QLatin1String(merge ? "merge" : "show"), [&] {
         ui.answerFile(path);
         w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
         QApplication::processEvents();
@@ -267,9 +334,23 @@ void shown(const QString &shape, const QString &path)
         int items = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             ++items;
+        QString result;
+        if (merge) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            w->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
+            w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+            QApplication::processEvents();
+            const auto *list = w->findChild<QListWidget *>(QStringLiteral("listWidget"));
+            result = QStringLiteral(", %1 result lines").arg(list->count());
+            if (list->count() > 0)
+                result += QStringLiteral(", last «%1»").arg(list->item(list->count() - 1)->text());
+        }
         const QList<CRecordingUi::Call> boxes = ui.boxes();
-        return QStringLiteral("%1 items%2").arg(items).arg(boxes.isEmpty() ? QString()
-                                                                           : QStringLiteral(", ") + boxes.last().text);
+        return QStringLiteral("%1 items%2%3")
+            .arg(items)
+            .arg(result)
+            .arg(boxes.isEmpty() ? QString() : QStringLiteral(", ") + boxes.last().text);
     });
 }
 
@@ -288,10 +369,11 @@ private slots:
         if (!shape.isEmpty()) {
             // A child: one action on one file.
             const QString path = QString::fromLocal8Bit(qgetenv("KALIMAR_BENCH_FILE"));
-            if (qgetenv("KALIMAR_BENCH_ACTION") == "read")
+            const QByteArray action = qgetenv("KALIMAR_BENCH_ACTION");
+            if (action == "read")
                 readOnly(shape, path);
             else
-                shown(shape, path);
+                shown(shape, path, action == "merge");
             return;
         }
         QStringList chosen =
@@ -305,7 +387,9 @@ private slots:
             const QString path = dir.filePath(s.key + QStringLiteral(".xml"));
             QVERIFY2(s.write(path), qPrintable(path));
             const qint64 size = QFileInfo(path).size();
-            for (const char *action : {"read", "show"}) {
+            for (const char *action : {"read", "show", "merge"}) {
+                if (!s.merged && QLatin1String(action) == QLatin1String("merge"))
+                    continue;
                 QProcess process;
                 QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                 env.insert(QStringLiteral("KALIMAR_BENCH_SHAPE"), s.key);
@@ -322,13 +406,14 @@ private slots:
                     if (!line.startsWith(kFigureLine))
                         continue;
                     const QList<QByteArray> w = line.split(' ');
-                    const QString cell = QStringLiteral("%1 s, peak %2 MB (+%3 MB = %4 x file), %5")
+                    const QString cell = QStringLiteral("%1 s, peak %2 MB (+%3 MB = %4 x file, kept +%5 MB), %6")
                                              .arg(w.value(3).toDouble(), 0, 'f', 2)
                                              .arg(w.value(4).toLongLong() / 1024)
                                              .arg(w.value(5).toLongLong() / 1024)
                                              .arg(double(w.value(5).toLongLong()) * 1024 / qMax<qint64>(size, 1), 0,
                                                   'f', 2)
-                                             .arg(QString::fromUtf8(line.split(' ').mid(6).join(' ')));
+                                             .arg(w.value(6).toLongLong() / 1024)
+                                             .arg(QString::fromUtf8(line.split(' ').mid(7).join(' ')));
                     table << QStringLiteral("%1 (%2 MB): %3 %4").arg(s.title).arg(size / kMiB).arg(action, -4).arg(cell);
                     std::printf("%s\n", qPrintable(table.last()));
                     std::fflush(stdout);

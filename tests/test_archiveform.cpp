@@ -5,6 +5,7 @@
 #include "shell/mainwindow.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/modalbox.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 #include "task/cnewtask.h"
@@ -38,6 +39,9 @@ const QString kDefaultTower = QStringLiteral("0;9;5.39;8.6");
 const QString kManual = QStringLiteral("Ручной выбор параметров опоры");
 const QString kWarning = QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
                                         "Проверьте восстановленные из архива параметры расчета.");
+
+// The delete question with the number of ticked calculations.
+const QString kAskDelete = QStringLiteral("Удалить запись?\nОтмечено расчетов: %1");
 
 const QString kArchiveLogger = QStringLiteral("Kalimar.archiveTaskForm");
 
@@ -252,6 +256,45 @@ private slots:
         showArchive(p);
         QCOMPARE(column(*p.w, 7), QStringList({ids[3], ids[2], ids[6], ids[5], ids[0], ids[4], ids[1]}));
         QCOMPARE(column(*p.w, 1).first(), QStringLiteral("infinity"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Dates order by their time in every order of the list: the first one,
+    // grouping by date (either way round) and the date order that unticking
+    // leaves. Their texts would not: a year past 9999 (an exchange file may
+    // carry one) has five digits, a year before Christ ends in "BC".
+    void datesOrderByTheirTime()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        // Saved out of time order.
+        const char *const oldToNew[] = {"-infinity", "0044-03-15 12:00:00 BC", "1969-07-20 20:17:40",
+                                        "2024-01-01 08:00:00", "10000-01-01 00:00:00", "infinity"};
+        QStringList oldestFirst = QVector<QString>(int(std::size(oldToNew))).toList();
+        for (int k : {3, 4, 5, 0, 1, 2})
+            oldestFirst[k] = addTask(kEastWest, kSchemeAc, QLatin1String(oldToNew[k]), kDefaultTower);
+        QStringList newestFirst = oldestFirst;
+        std::reverse(newestFirst.begin(), newestFirst.end());
+
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), newestFirst);
+        QCOMPARE(column(*p.w, 1).at(1), QStringLiteral("10000-01-01 00:00:00"));
+        QCheckBox *group = child<QCheckBox>(*p.w, "checkBox");
+        group->setChecked(true);
+        QCOMPARE(child<QComboBox>(*p.w, "comboBox")->currentIndex(), 0);
+        QCOMPARE(column(*p.w, 7), oldestFirst);
+        // The header's second click: the other way round.
+        QHeaderView *header = table(*p.w)->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+        QCOMPARE(column(*p.w, 7), newestFirst);
+        group->setChecked(false);
+        QCOMPARE(column(*p.w, 7), oldestFirst);
+        // Shown grouped by date.
+        group->setChecked(true);
+        showArchive(p);
+        QCOMPARE(column(*p.w, 7), oldestFirst);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -520,7 +563,7 @@ private slots:
         // No: nothing deleted, the archive id cleared all the same.
         p.w->raschet.task_id = b.toInt();
         tick(p, a);
-        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), kAskDelete.arg(1),
                      QMessageBox::No);
         remove->click();
         QCOMPARE(remaining(), QStringList({a, b, c}));
@@ -530,7 +573,7 @@ private slots:
         // Yes: exactly the ticked rows, one log line each.
         p.w->raschet.task_id = b.toInt();
         tick(p, c);
-        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), kAskDelete.arg(2),
                      QMessageBox::Yes);
         remove->click();
         QCOMPARE(remaining(), QStringList({b}));
@@ -543,14 +586,14 @@ private slots:
 
         // Nothing ticked: Yes only reloads; the last row deleted leaves no rows.
         addTask(kEastWest, kSchemeAc, QStringLiteral("2025-01-01 00:00:00"));
-        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), kAskDelete.arg(0),
                      QMessageBox::Yes);
         remove->click();
         QCOMPARE(column(*p.w, 7).size(), 2);
         QCOMPARE(remaining().size(), 2);
         for (int r = 0; r < 2; ++r)
             setTick(*p.w, r, Qt::Checked);
-        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), kAskDelete.arg(2),
                      QMessageBox::Yes);
         remove->click();
         QCOMPARE(rowCount(*p.w), 0);
@@ -577,7 +620,7 @@ private slots:
         tick(p, free);
         tick(p, kept);
         p.w->raschet.task_id = kept.toInt();
-        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), kAskDelete.arg(2),
                      QMessageBox::Yes);
         ui.setLenient(QMessageBox::Ok);
         child<QPushButton>(*p.w, "deleteButton")->click();
@@ -592,6 +635,31 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("Удалена")), qPrintable(line));
         // The reload unticked them.
         QCOMPARE(tickOf(*p.w, 0), Qt::Unchecked);
+    }
+
+    // Enter on the delete question, as the user meets it (the program's own
+    // box), answers its default button: «Нет». The question names how many
+    // calculations a «Да» deletes.
+    void enterOnTheDeleteQuestionDeletesNothing()
+    {
+        LoggedInProgram p(rights());
+        QVERIFY(p.ok());
+        const QString a = addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"));
+        const QString b = addTask(kEastNorth, kSchemeAc, QStringLiteral("2024-02-01 00:00:00"));
+        const QString c = addTask(kWestSouth, kSchemeAc, QStringLiteral("2024-03-01 00:00:00"));
+        showArchive(p);
+        tick(p, a);
+        tick(p, c);
+        p.w->raschet.task_id = b.toInt();
+        QString asked;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        pressWhenShown(Qt::Key_Return, &asked, &defaultButton);
+        child<QPushButton>(*p.w, "deleteButton")->click();
+        QCOMPARE(asked, kAskDelete.arg(2));
+        QCOMPARE(defaultButton, QMessageBox::No);
+        QCOMPARE(remaining(), QStringList({a, b, c}));
+        QCOMPARE(tickOf(*p.w, rowOf(*p.w, a)), Qt::Checked);
+        QCOMPARE(p.w->raschet.task_id, 0);
     }
 
     void deleteNeedsTheRight()

@@ -1,4 +1,5 @@
 #include "exchange/exchangefile.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/refusingdevice.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/xmlreadback.h"
@@ -453,6 +454,136 @@ private slots:
         QString message;
         QVERIFY(!doc.load("<NewDataSet><STATION/>" + row.repeated(kMaxNetworkRows) + "</NewDataSet>", &message));
         QCOMPARE(message, QStringLiteral("в файле больше 1000000 сетей, подстанций и линий"));
+    }
+
+    // Rows inside a row's values, level within level: every level's value
+    // holds the text, which the document keeps once. Memory grows with the
+    // file, not with the file times its levels.
+    void rowsNestedInRowsKeepTheirTextOnce()
+    {
+        const int levels = 15, repeats = 4;
+        const QByteArray text = QByteArray(1024 * 1024 - 100, 'x') + "\xd0\xaf"; // near 1 MiB, a Cyrillic letter last
+        QByteArray file = "<NewDataSet>";
+        for (int r = 0; r < repeats; ++r) {
+            for (int l = 0; l < levels; ++l)
+                file += "<TASK><task_id>" + QByteArray::number(l) + "</task_id><comment>";
+            file += text;
+            for (int l = 0; l < levels; ++l)
+                file += "</comment></TASK>";
+        }
+        file += "</NewDataSet>";
+        Document doc;
+        QVERIFY(PeakRss::reset());
+        const qint64 before = PeakRss::residentKilobytes();
+        QString message;
+        QVERIFY2(doc.load(file, &message), qPrintable(message));
+        const qint64 grown = PeakRss::kilobytes() - before;
+        // The text is kept in UTF-16, twice its bytes; a copy per level
+        // would take 15 times that.
+        QVERIFY2(grown < (4 * file.size() + 16 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB more for a file of %2 kB").arg(grown).arg(file.size() / 1024)));
+        QCOMPARE(doc.count(task()), levels * repeats);
+        // Rows stand in the order they open; a level's comment holds the
+        // ids of the levels inside it and the text.
+        for (int i = 0; i < doc.count(task()); ++i) {
+            const int level = i % levels;
+            QString expected;
+            for (int inner = level + 1; inner < levels; ++inner)
+                expected += QString::number(inner);
+            expected += QString::fromUtf8(text);
+            QCOMPARE(doc.value(task(), i, QStringLiteral("task_id")), QString::number(level));
+            QVERIFY(doc.value(task(), i, QStringLiteral("comment")) == expected);
+        }
+        // Around the inner rows, an outer value holds their texts too.
+        QVERIFY(doc.load("<NewDataSet><TASK><comment>a<TASK><task_id>1</task_id><comment>b</comment>c</TASK>"
+                         "<x>d</x></comment><task_id>2</task_id></TASK></NewDataSet>"));
+        const QList<Row> rows = doc.rows(task());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(QStringLiteral("task_id")), QStringLiteral("2"));
+        QCOMPARE(rows.at(0).value(QStringLiteral("comment")), QStringLiteral("a1bcd"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("task_id")), QStringLiteral("1"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("comment")), QStringLiteral("b"));
+    }
+
+    // Qt's reader checks a start tag's attributes pairwise once the tag
+    // ends, and a document type's attribute list declarations alike: a tag
+    // with more than 64 is refused while the reader still waits for its end,
+    // and a declaration is not read past 64 KiB (it is refused anyway).
+    void manyAttributesAreRefusedBeforeTheTagIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("line");
+        const auto attributes = [](int n, const char *quote) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i)
+                out += " a" + QByteArray::number(i) + "=" + quote + quote;
+            return out;
+        };
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n";
+        const QByteArray station = "<STATION><id>1</id><name>Сеть</name></STATION>\n";
+        // Sizes at which today's reader needs seconds: 5 s for 40 000.
+        QTest::newRow("65 attributes") << head + "<STATION" + attributes(65, "'") + "/></NewDataSet>"
+                                       << "у элемента больше 64 атрибутов" << 3;
+        QTest::newRow("40 000 attributes, the tag longer than a piece")
+            << head + station + "<TASK" + attributes(40000, "\"") + "/></NewDataSet>" << "у элемента больше 64 атрибутов"
+            << 4;
+        QTest::newRow("on the root") << "<NewDataSet" + attributes(100, "'") + "/>" << "у элемента больше 64 атрибутов"
+                                     << 1;
+        QByteArray declarations;
+        for (int i = 0; i < 40000; ++i)
+            declarations += "<!ATTLIST NewDataSet b" + QByteArray::number(i) + " CDATA #IMPLIED>";
+        QTest::newRow("40 000 attribute list declarations")
+            << "<!DOCTYPE NewDataSet [" + declarations + "]>" + head.mid(head.indexOf('\n') + 1) + "</NewDataSet>"
+            << "объявление типа документа (DTD)" << 1;
+        // Read as UTF-8 as the scan does, or not at all: in UTF-7 the
+        // reader would see a start tag where the bytes show text.
+        QTest::newRow("UTF-7")
+            << "<?xml version='1.0' encoding='UTF-7'?><NewDataSet>+ADw-STATION" + attributes(100, "'")
+                   + "/+AD4-</NewDataSet>"
+            << "кодировка «UTF-7» не поддерживается" << 1;
+        QByteArray utf16("\xff\xfe", 2);
+        for (char c : QByteArray("<NewDataSet/>"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16") << utf16 << "файл не в кодировке UTF-8" << 1;
+    }
+
+    void manyAttributesAreRefusedBeforeTheTagIsRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        QFETCH(int, line);
+        StreamDevice stream(file);
+        Document doc;
+        QVERIFY(doc.load(written({Row(station(), {QStringLiteral("7"), QStringLiteral("Прежняя")})})));
+        QString message;
+        int at = 0;
+        QVERIFY(!doc.load(&stream, &message, &at));
+        QCOMPARE(message, reason);
+        QCOMPARE(at, line);
+        QVERIFY(doc.isNull());
+        // No further than the piece after the one that showed it.
+        QVERIFY2(stream.consumed() <= 3 * 64 * 1024, qPrintable(QString::number(stream.consumed())));
+    }
+
+    // What only looks like attributes is none: '=' in a value, a comment,
+    // character data, a processing instruction or text; '>' in a value.
+    void attributesAreCountedInStartTagsOnly()
+    {
+        QByteArray equals(200, '=');
+        QByteArray attributes;
+        for (int i = 0; i < 64; ++i)
+            attributes += " a" + QByteArray::number(i) + "='" + equals + "'";
+        const QByteArray file = "<?xml version='1.0' encoding='utf-8'?>\n<NewDataSet" + attributes + ">\n<!-- " + equals
+                                + " --><?pi " + equals + "?>\n<STATION x=\"> " + equals + "\" y='\"?>'><id>1</id><name>"
+                                + equals + "<![CDATA[" + equals + "<a b=c>]]]]>" + equals
+                                + "</name></STATION><STATION" + attributes + "/></NewDataSet>";
+        Document doc;
+        QString message;
+        QVERIFY2(doc.load(file, &message), qPrintable(message));
+        QCOMPARE(doc.count(station()), 2);
+        QCOMPARE(doc.rows(station()).first().value(QStringLiteral("name")),
+                 QString(equals + equals + "<a b=c>]]" + equals));
     }
 
     // The reader's own reasons in Russian, whatever Qt speaks.

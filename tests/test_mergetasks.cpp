@@ -3,6 +3,7 @@
 #include "exchange/exchangefile.h"
 #include "exchange/lineexport.h"
 #include "tests/support/exchangedocs.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -426,6 +427,31 @@ private slots:
         QCOMPARE(second.lines.size(), 10);
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), "2");
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM opory WHERE name = 'Опора экспорта'")), "1");
+    }
+
+    // A file of many calculation elements is merged one element at a
+    // time: the merge's memory grows with the file, not with its elements
+    // times the texts each would be made of. Here 300 000 empty elements
+    // and one calculation, of either generation.
+    void manyElementsAreWalkedNotCopied()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        for (const Entry entry : {Entry::Exchange, Entry::K3}) {
+            TestDb::run(QStringLiteral("DELETE FROM TASK"));
+            const QByteArray file =
+                xml(kNetwork + QStringLiteral("<TASK/>\n").repeated(300000) + task({}, entry == Entry::K3));
+            Exchange::Document doc;
+            QVERIFY(doc.load(file));
+            const Merge::Selection selection = everything(doc);
+            QVERIFY(PeakRss::reset());
+            const qint64 before = PeakRss::residentKilobytes();
+            QCOMPARE(merged(entry, doc, selection), 1);
+            const qint64 grown = PeakRss::kilobytes() - before;
+            QVERIFY2(grown < (4 * file.size() + 16 * 1024 * 1024) / 1024,
+                     qPrintable(QStringLiteral("%1 kB more for a file of %2 kB").arg(grown).arg(file.size() / 1024)));
+            QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("1"));
+        }
     }
 
     // The previous generation's file, read from disk: the step runs with

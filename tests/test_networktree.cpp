@@ -6,6 +6,7 @@
 #include "network/csubstationlineform.h"
 #include "shell/startup.h"
 #include "task/cnewtask.h"
+#include "tests/support/modalbox.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 
@@ -125,20 +126,6 @@ struct Tree : NetworkProgram
         return QStringList({count("STATION"), count("SUBSTATION"), count("LINE"), count("LINESEGMENT")}).join('/');
     }
 };
-
-// The key pressed on the next message box once it is up (the program's own
-// boxes wait modally), its text kept in *text.
-void pressWhenShown(Qt::Key key, QString *text, int attempts = 200)
-{
-    QTimer::singleShot(20, [key, text, attempts] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            QTest::keyClick(box, key);
-        } else if (attempts > 0) {
-            pressWhenShown(key, text, attempts - 1);
-        }
-    });
-}
 
 QImage iconImage(const QIcon &icon)
 {

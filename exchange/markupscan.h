@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace Exchange {
+
+// The most attributes an element of an exchange file may carry: the format
+// uses none, and Qt's XML reader checks a start tag's attributes against
+// each other pairwise once the tag ends, so a tag of a hundred thousand
+// takes minutes. The same reader holds a document type declaration's
+// attribute list declarations in the same way: a declaration longer than
+// kMaxDeclarationBytes is refused before the reader gets more of it.
+constexpr int kMaxAttributes = 64;
+constexpr qint64 kMaxDeclarationBytes = 64 * 1024;
+
+// Goes through the bytes of a file before the XML reader does, piece by
+// piece, and refuses a start tag with more than kMaxAttributes attributes
+// while the reader still waits for the tag's end. It reads UTF-8 only (the
+// format's encoding): a byte that no UTF-8 XML text holds (0x00, 0xFE,
+// 0xFF, with which the reader's guess at UTF-16 and UTF-32 begins) is
+// refused too, and the reader's owner refuses a declared encoding other
+// than UTF-8, so that the bytes read here are the characters the reader
+// sees.
+class MarkupScan
+{
+public:
+    enum class Verdict {
+        Fine,
+        TooManyAttributes,
+        Nul,
+        NotUtf8,
+    };
+
+    // The next piece of the file. After a refusal line() and column() tell
+    // where, as the XML reader counts them (lines from 1, columns from 0).
+    Verdict scan(const char *data, int size);
+
+    // Inside a declaration of the document type (or markup the reader
+    // refuses at once): nothing further is scanned, and the reader's owner
+    // hands it no more than kMaxDeclarationBytes past declarationStart().
+    bool inDeclaration() const { return state == State::Declaration; }
+    qint64 declarationStart() const { return declarationAt; }
+
+    qint64 line() const { return lines + 1; }
+    qint64 column() const { return columns; }
+
+private:
+    enum class State {
+        Text,
+        Open,      // after '<'
+        Bang,      // "<!"
+        BangDash,  // "<!-"
+        Comment,   // "<!--" ...
+        Dash,      // a '-' in a comment
+        DashDash,  // "--" in a comment
+        CData,     // "<![" ...
+        Bracket,   // a ']' in character data
+        Brackets,  // "]]"
+        Pi,        // "<?" ...
+        Question,  // a '?' in a processing instruction
+        EndTag,    // "</" ...
+        Tag,       // a start tag
+        Value,     // an attribute value, closed by quote
+        Declaration,
+    };
+    // Lines and columns up to the byte at `at` of the piece.
+    void place(const char *data, int at);
+
+    State state = State::Text;
+    char quote = 0;
+    int attributes = 0; // of the open start tag
+    qint64 offset = 0;  // bytes of earlier pieces
+    qint64 declarationAt = 0;
+    qint64 lines = 0;   // line breaks before the point reached
+    qint64 columns = 0; // characters since the last of them
+};
+
+} // namespace Exchange
