@@ -166,31 +166,56 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
     }
     // Each wait for the server has the statements' bound: a server that
     // stops reading gives the block up (exec left the connection without
-    // blocking).
-    const auto within = [this](const std::function<int()> &step) {
+    // blocking). Without blocking libpq takes every row it is given into
+    // its own buffer, however long the server does not read: the rows wait
+    // for the server once a slice of them is queued, so that neither the
+    // buffer nor the time before the bound starts grows with the block.
+    constexpr qint64 kQueuedBytes = 1 << 20;
+    const auto waitedFor = [this, &late] {
+        QElapsedTimer waited;
+        waited.start();
+        const bool ready = waitSocket(Readable | Writable, QDeadlineTimer(qint64(boundSeconds()) * 1000), waited);
+        endWait();
+        late = !ready;
+        return ready && PQconsumeInput(connection);
+    };
+    const auto within = [&waitedFor](const std::function<int()> &step) {
         for (;;) {
             const int done = step();
             if (done != 0)
                 return done > 0;
-            QElapsedTimer waited;
-            waited.start();
-            const bool ready = waitSocket(Readable | Writable, QDeadlineTimer(qint64(answerSeconds) * 1000), waited);
-            endWait();
-            if (!ready || !PQconsumeInput(connection))
+            if (!waitedFor())
+                return false;
+        }
+    };
+    const auto sent = [this, &waitedFor] {
+        for (;;) {
+            const int left = PQflush(connection);
+            if (left <= 0)
+                return left == 0;
+            if (!waitedFor())
                 return false;
         }
     };
     bool sending = true;
+    qint64 queued = 0;
     while (!in->atEnd()) {
         const QString line = in->readLine();
         if (sending) {
             const QByteArray data = line.toUtf8() + '\n';
             sending = within([&] { return PQputCopyData(connection, data.constData(), data.size()); });
+            queued += data.size();
+            if (sending && queued >= kQueuedBytes) {
+                sending = sent();
+                queued = 0;
+            }
         }
         if (SeedSql::isEndOfBlock(line))
             break;
     }
-    bool answered = within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
+    // A server that did not take the rows in time is not waited for again.
+    bool answered = !late
+        && within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
     // The rows copied or the server's refusal: the builder reports neither.
     if (answered) {
         answered = answer(&res);

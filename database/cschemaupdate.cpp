@@ -75,6 +75,7 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
     // after it, so none waits for the user while the build holds its locks.
     QString failure;
     {
+        CDataBase::LongWork longWork(DataBase);
         CTransaction build;
         if (!build.ok()) {
             failure = QStringLiteral("Не удалось построить базу данных: ") + build.error().trimmed();

@@ -39,12 +39,22 @@ bool wholeNumber(const QString &text, int *value)
     return true;
 }
 
+void rereadWhenBack()
+{
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    DataBase.rereadWhenBack(tree, [tree] {
+        if (tree->isVisible())
+            tree->UpdateTreeView();
+    });
+}
+
 bool write(QWidget *parent, const QString &sql, const QStringList &params)
 {
     QString err;
     if (DataBase.SendSqlQuery(sql, params, err) == PGRES_COMMAND_OK)
         return true;
     CUi::critical(parent, QStringLiteral("Ошибка"), err);
+    rereadWhenBack();
     return false;
 }
 
@@ -58,8 +68,10 @@ bool insert(QWidget *parent, const QString &sql, const QStringList &params, int 
     if (done)
         *id = CDataBase::CellInt(res, 0, 0);
     CDataBase::Clear(res);
-    if (!done)
+    if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
+        rereadWhenBack();
+    }
     return done;
 }
 

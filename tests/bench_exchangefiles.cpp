@@ -189,6 +189,11 @@ bool substations(const QString &path, int n)
     return w.ok;
 }
 
+// One network, substation and line.
+const QByteArray kOneLine = "<STATION><id>1</id><name>Сеть</name></STATION>\n"
+                            "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n"
+                            "<LINE><l_id>1</l_id><name>Л</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n";
+
 // Calculation rows nested in each other's comment, levels deep, around a
 // text of 1 MiB, the whole repeated: every level's comment holds the text.
 // The innermost calculation names the file's one line.
@@ -196,9 +201,7 @@ bool nestedRows(const QString &path, int repeats, int levels)
 {
     FileWriter w(path);
     w.add(kHead);
-    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n"
-          "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n"
-          "<LINE><l_id>1</l_id><name>Л</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    w.add(kOneLine);
     const QByteArray text(int(kMiB) - 64, 'x');
     for (int r = 0; r < repeats; ++r) {
         for (int l = 0; l < levels; ++l)
@@ -231,9 +234,7 @@ bool manyTasks(const QString &path, qint64 n)
 {
     FileWriter w(path);
     w.add(kHead);
-    w.add("<STATION><id>1</id><name>Сеть</name></STATION>\n"
-          "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>\n"
-          "<LINE><l_id>1</l_id><name>Л</name><sbs_id>1</sbs_id><vlt_id>5</vlt_id></LINE>\n");
+    w.add(kOneLine);
     for (qint64 i = 0; i < n; ++i)
         w.add("<TASK/>");
     w.add("\n");

@@ -269,6 +269,41 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // One record of the file that cannot come over: it alone stays out,
+    // named with its reason, and the import ends with the warning for
+    // exactly one record, not in silence.
+    void oneRecordNotCarried()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        const QString file = writeFile(
+            p, QStringLiteral("one.xmlk3"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n"
+            "<SUBSTATION><sbs_id>1</sbs_id><name>К3 ПС</name></SUBSTATION>\n"
+            "<VOLTAGE><vlt_id>5</vlt_id><name>220</name><description>-</description></VOLTAGE>\n"
+            "<LINE><l_id>1</l_id><name>К3 линия</name><sbs_id>1</sbs_id><sbs_id_2>0</sbs_id_2><vlt_id>5</vlt_id></LINE>\n"
+            "<LINESEGMENT><l_s_id>1</l_s_id><name>Целый</name><l_id>1</l_id><length>5</length><p_count>1</p_count>"
+            "<t_w_id>1</t_w_id></LINESEGMENT>\n"
+            "<LINESEGMENT><l_s_id>2</l_s_id><name>Без длины</name><l_id>1</l_id><length>NaN</length>"
+            "<p_count>1</p_count><t_w_id>1</t_w_id></LINESEGMENT>\n"
+            "</NewDataSet>\n");
+        window(p)->show();
+        choose(p, ui, file);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Импорт"),
+                     QStringLiteral("Импорт завершен не полностью: не перенесено записей: 1. Они названы в списке "
+                                    "результатов."));
+        importButton(p)->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(lines(p), mergeLines({0, 1, 0, 1, 0, 0, 0, 0, 1, 0})
+                               + QStringList({"Не перенесено: участок «Без длины» линии «К3 линия» (поле length «NaN» "
+                                              "не является конечным числом)",
+                                              "Не перенесено записей: 1"}));
+        QCOMPARE(TestDb::column(QStringLiteral("SELECT g.name FROM LINESEGMENT g JOIN LINE l ON l.l_id = g.l_id "
+                                               "WHERE l.name = 'К3 линия'")),
+                 QStringList({"Целый"}));
+    }
+
     // The file named in the path field at the press is the one merged: a
     // missing one gives the opening line only, one that is not XML the
     // opening line and the parser's words, one that is no regular file

@@ -98,7 +98,7 @@ QString transformer(const char *id, const char *name = "ТМ-250/35", const char
 // One run over the document; the count of the calculation step, -1 when
 // the run stopped or wrote no such line.
 int merged(Entry entry, const Exchange::Document &doc, const Merge::Selection &selection,
-           Merge::Calculations *step = nullptr)
+           Merge::Calculations *step = nullptr, QStringList *lines = nullptr)
 {
     Merge::LinesSink sink;
     Merge::Run run(entry, doc, sink);
@@ -109,6 +109,8 @@ int merged(Entry entry, const Exchange::Document &doc, const Merge::Selection &s
         qWarning("run stopped: %s", qPrintable(run.error()));
         return -1;
     }
+    if (lines)
+        *lines = sink.lines;
     const QString last = sink.lines.value(9);
     if (!last.startsWith(QStringLiteral("Таблица 'TASK'. Добавлено записей: ")))
         return -1;
@@ -331,23 +333,43 @@ private slots:
     }
 
     // A tower that cannot be inserted leaves no pair; a refused calculation
-    // after it does not undo the transformer its element brought in.
+    // after it does not undo the transformer its element brought in. A
+    // calculation whose tower or transformer did not come stays out and is
+    // named, each after the row it lost, and the import counts them all.
     void refusedRowsLeaveTheOthers()
     {
         TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
         Exchange::Document doc;
         QVERIFY(doc.load(xml(kNetwork + tower("101", "Опора без цепей").replace("<cep>1</cep>", "<cep></cep>")
-                             + transformer("201", "Новый ТМ")
+                             + transformer("201", "Новый ТМ") + transformer("202", "ТМ без потерь", "abc")
                              + task({{"opory", "101;9;5.39;8.6"}, {"ParamSys1", "1;201;2.5;0.3"}, {"i_pt", "x"}})
-                             + task({{"ParamSys1", "1;201;2.5;0.3"}}))));
+                             + task({{"ParamSys1", "1;201;2.5;0.3"}})
+                             + task({{"ParamSys2", "1;202;2.1;0.2"}, {"data_calc", "2024-01-16 10:30:00"}}))));
         Merge::Calculations step;
-        QCOMPARE(merged(Entry::Exchange, doc, everything(doc), &step), 1);
+        QStringList lines;
+        QCOMPARE(merged(Entry::Exchange, doc, everything(doc), &step, &lines), 1);
+        QCOMPARE(lines.mid(10),
+                 QStringList({"Не перенесено: опора «Опора без цепей» (поле cep «» не является целым числом)",
+                              "Не перенесено: расчет линии «Восточная-Западная 220 кВ» от 2024-01-15 10:30:00 (не "
+                              "перенесены его опора или трансформатор)",
+                              "Не перенесено: трансформатор «ТМ без потерь» (поле pkz «abc» не является конечным "
+                              "числом)",
+                              "Не перенесено: расчет линии «Восточная-Западная 220 кВ» от 2024-01-16 10:30:00 (не "
+                              "перенесены его опора или трансформатор)",
+                              "Не перенесено записей: 4"}));
         QCOMPARE(step.towers.size(), 0);
         const QString t1 = TestDb::scalar(QStringLiteral("SELECT id FROM transformator WHERE name = 'Новый ТМ'"));
         QVERIFY(!t1.isEmpty());
         QCOMPARE(step.transformers.dbIds(), QStringList({t1, t1}));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT ParamSys1 FROM TASK")), "1;" + t1 + ";2.5;0.3");
+        // What the import window warns with: the same four again.
+        Merge::LinesSink sink;
+        QString err;
+        int notCarried = 0;
+        QVERIFY2(Merge::runExchange(doc, everything(doc), true, sink, nullptr, &err, &notCarried), qPrintable(err));
+        QCOMPARE(notCarried, 4);
+        QCOMPARE(sink.lines.mid(10), lines.mid(10));
     }
 
     // Two lines with their calculations exported with the archive box and
