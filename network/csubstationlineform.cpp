@@ -473,7 +473,14 @@ void CsubstationLineForm::on_deleteButton_clicked()
     if (level > NetworkLevel)
         if (QTreeWidgetItem *parent = findItem(tree, level - 1, parentId)) {
             parent->setExpanded(true);
+            // Selecting the parent scrolls the list even when the parent is
+            // in view (by several rows after the rebuild): a parent in view
+            // keeps the list where the user had it.
+            QTreeWidgetItem *top = tree->itemAt(0, 0);
+            const bool inView = tree->viewport()->rect().intersects(tree->visualItemRect(parent));
             selectAsClicked(parent, QAbstractItemView::EnsureVisible);
+            if (inView && top)
+                tree->scrollToItem(top, QAbstractItemView::PositionAtTop);
         }
 }
 

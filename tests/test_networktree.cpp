@@ -6,6 +6,8 @@
 #include "network/csubstationlineform.h"
 #include "shell/startup.h"
 #include "task/cnewtask.h"
+#include "archive/carchivetaskform.h"
+#include "tests/support/archivewindow.h"
 #include "tests/support/modalbox.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -901,6 +904,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("rebuilt") << "rebuild";
         QTest::newRow("search without a match") << "search";
+        QTest::newRow("Ctrl-click on the selected item") << "ctrl-click";
     }
     void nothingSelectedNothingHappens()
     {
@@ -919,9 +923,16 @@ private slots:
             p.tree()->UpdateTreeView();
             QVERIFY(!p.table()->isVisible());
             QCOMPARE(p.table()->columnCount(), 0);
-        } else {
+        } else if (how == QLatin1String("search")) {
             p.search(QStringLiteral("нет такой"));
             p.press("pushButton");
+        } else {
+            QTreeWidgetItem *line = p.item(QStringLiteral("Восточная-Западная 220 кВ"));
+            QCOMPARE(p.selected(), line->text(0));
+            QTest::mouseClick(p.treeWidget()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              p.treeWidget()->visualItemRect(line).center());
+            QVERIFY(!p.table()->isVisible());
+            QCOMPARE(p.table()->columnCount(), 0);
         }
         QCOMPARE(p.selected(), QStringLiteral("0 selected"));
         QCOMPARE(p.buttons(), QStringList({"Добавить\n эл.сеть", "Удалить\n эл.сеть (off)",
@@ -975,6 +986,74 @@ private slots:
                  QStringLiteral("Восточная-Лесхоз Трос"));
         QVERIFY(p.item(QStringLiteral("Восточная-Лесхоз Трос")));
         QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная Трос"));
+    }
+
+    // The line chosen for the pages changes elsewhere (an archive repeat
+    // hands its line over) while the tree keeps another line selected: the
+    // delete takes the selected line.
+    void deleteActsOnTheSelectionAfterTheLineChangedElsewhere()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.tree()->show();
+        p.click(QStringLiteral("Восточная-Северная Трос"));
+        const QString task = ArchiveWindow::addTask(5, TestDb::scalar(QStringLiteral("SELECT scheme_id FROM SCHEME WHERE name = 'cF_F10'")).toInt(),
+                                                    QStringLiteral("2024-01-01 10:00:00"), QStringLiteral("0;0;0;0"),
+                                                    QString(), QStringLiteral("notsave"),
+                                                    QStringLiteral("13:1;45;0;0;0.9;-5;|12:1;45;0;0;0.9;-5;|"));
+        ui.setLenient(QMessageBox::Ok);
+        p.w->archiveTaskForm->RepeatTask(task);
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+        QCOMPARE(p.tree()->currentLineId, 5);
+        TestDb::run(QStringLiteral("DELETE FROM TASK"));
+        ui.reset();
+        QCOMPARE(p.selected(), QStringLiteral("Восточная-Северная Трос"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\nЛиния: Восточная-Северная Трос (участков: 2)"),
+                     QMessageBox::Yes);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(l_id::text, ',' ORDER BY l_id) FROM LINE")),
+                 QStringLiteral("4,5,12"));
+        QCOMPARE(p.w->newTask->chosenLineId, 5);
+    }
+
+    // After a delete the view is the user's as it was: closed branches stay
+    // closed and the list does not move.
+    void deleteKeepsClosedBranchesAndTheScroll()
+    {
+        Tree p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        // Lines enough to scroll, before the line whose segment goes.
+        TestDb::run(QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) "
+                                   "SELECT 'Александровская ' || lpad(g::text, 2, '0'), 2, 0, 4 FROM generate_series(1, 40) g"));
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                   "VALUES ('Южная-1', 12, 5, 1, 1), ('Южная-2', 12, 5, 1, 1)"));
+        CRecordingUi ui;
+        p.tree()->UpdateTreeView();
+        p.tree()->show();
+        for (const char *name : {"Восточная", "Западная", "Восточная-Северная 110 кВ", "Западная-Южная 330 кВ"})
+            for (QTreeWidgetItem *up = p.item(QString::fromUtf8(name)); up; up = up->parent())
+                up->setExpanded(true);
+        QVERIFY(!p.item(QStringLiteral("Восточная-Северная Трос"))->isExpanded());
+        p.click(QStringLiteral("Южная-1"));
+        QScrollBar *bar = p.treeWidget()->verticalScrollBar();
+        QVERIFY2(bar->value() > 0, "the tree must scroll for this test");
+        const int scrolled = bar->value();
+        const QString top = p.treeWidget()->itemAt(0, 0)->text(0);
+        QStringList open = p.outline(true);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Южная-1"), QMessageBox::Yes);
+        p.press("deleteButton");
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(!p.item(QStringLiteral("Южная-1")));
+        QCOMPARE(p.selected(), QStringLiteral("Западная-Южная 330 кВ"));
+        QCOMPARE(p.outline(true), open);
+        QVERIFY(!p.item(QStringLiteral("Восточная-Северная Трос"))->isExpanded());
+        QVERIFY(!p.item(QStringLiteral("Восточная-Западная 220 кВ"))->isExpanded());
+        QCOMPARE(p.treeWidget()->itemAt(0, 0)->text(0), top);
+        QCOMPARE(bar->value(), scrolled);
     }
 
     // Enter on the delete question, as the user meets it (the program's own
