@@ -374,6 +374,30 @@ private slots:
         QVERIFY2(lines >= needed && lines <= needed + 3, qPrintable(QStringLiteral("%1 lines").arg(lines)));
         QVERIFY(label->sizeHint().width() <= label->fontMetrics().averageCharWidth() * 80 + 10);
         QVERIFY(!fifo.opened());
+
+        // A text exactly as wide as the label's room is shown whole; one
+        // pixel less and it ends in "…".
+        PlainLabel exact;
+        const QString fits = QStringLiteral("Подстанция Западная");
+        exact.setText(fits);
+        const int around = exact.width() - exact.contentsRect().width() + 2 * exact.margin();
+        const int advance = exact.fontMetrics().horizontalAdvance(fits);
+        exact.resize(advance + around, 30);
+        QVERIFY(!exact.elided());
+        QCOMPARE(exact.shownText(), fits);
+        QVERIFY(exact.elidedToolTip().isEmpty());
+        exact.resize(advance + around - 1, 30);
+        QVERIFY(exact.elided());
+
+        // A wrapped text with a line break takes two lines, however wide the label.
+        PlainLabel broken;
+        broken.setWordWrap(true);
+        broken.setText(QStringLiteral("Первая\nВторая"));
+        const int twoLines = broken.heightForWidth(400);
+        broken.setText(QStringLiteral("Первая Вторая"));
+        const int oneLine = broken.heightForWidth(400);
+        QVERIFY2(twoLines - oneLine > broken.fontMetrics().height() / 2,
+                 qPrintable(QStringLiteral("%1 and %2 pixels, a line %3").arg(twoLines).arg(oneLine).arg(broken.fontMetrics().height())));
     }
 };
 
