@@ -824,6 +824,62 @@ private slots:
         QVERIFY(lines(p.result()).isEmpty());
     }
 
+    // Every field is judged against its own range: with a distinct range
+    // per field, a value inside another field's range is refused, once,
+    // naming the field and its range.
+    void eachFieldAgainstItsOwnRange_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value"); // inside another field's range
+        QTest::newRow("Хсис1") << kDirect << "xSys1TextBox" << "Хсис1,Ом" << "8";
+        QTest::newRow("Хсис2") << kDirect << "xSys2TextBox" << "Хсис2,Ом" << "7";
+        QTest::newRow("Uлин1") << kDirect << "uLin1TextBox" << "Uлин1,кВ" << "12";
+        QTest::newRow("Uлин2") << kDirect << "uLin2TextBox" << "Uлин2,кВ" << "11";
+        QTest::newRow("Хреак1") << kDirect << "xReak1TextBox" << "Хреак1,Ом" << "14";
+        QTest::newRow("Хреак2") << kDirect << "xReak2TextBox" << "Хреак2,Ом" << "13";
+        QTest::newRow("Rсис1") << kAlternating << "rSys1TextBox" << "Rсис1,Ом" << "7";
+    }
+    void eachFieldAgainstItsOwnRange()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->ranges = true;
+        p.conf()->openXls = false;
+        // Range [id, id + 0.5] for the fields' keys: no two alike.
+        const QStringList keys = {"xSys1", "xSys2", "rSys1", "uLin1", "uLin2", "xReak1", "xReak2"};
+        TestDb::run(QStringLiteral("UPDATE RANGES SET minZnach = id, maxZnach = id + 0.5 WHERE sname = ANY($1::text[])"),
+                    {QLatin1Char('{') + keys.join(QLatin1Char(',')) + QLatin1Char('}')});
+        p.conf()->loadRanges();
+        p.chooseLine(kEastNorth);
+        p.ice({10, 8});
+        p.pick("typeschemeComboBox", type);
+        p.pick("schemeComboBox", type == kDirect ? QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС")
+                                                 : QStringLiteral("3-х фазное КЗ"));
+        // Every open field inside its own range, then the one under test not.
+        for (const QString &key : keys) {
+            QLineEdit *f = p.field(qPrintable(key + QStringLiteral("TextBox")));
+            if (f->isEnabled())
+                f->setText(TestDb::scalar(QStringLiteral("SELECT minZnach FROM RANGES WHERE sname = $1"), {key}));
+        }
+        QVERIFY(p.field(qPrintable(field))->isEnabled());
+        p.field(qPrintable(field))->setText(value);
+        const QString own = TestDb::scalar(QStringLiteral("SELECT minZnach || ' до ' || maxZnach FROM RANGES WHERE sname = $1"),
+                                           {field.chopped(7)});
+        p.w->SetControl(1);
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Поле \"%1\": Число не входит в диапазон допустимых значений: от %2").arg(label, own));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(p.w->focusWidget(), p.field(qPrintable(field)));
+    }
+
     // Inputs the engine refuses: told, view and save off, no report.
     void engineRefuses()
     {

@@ -296,6 +296,17 @@ private slots:
         p.type(2, 2, QStringLiteral("0,001"));
         QCOMPARE(stored(lengthOf, 25), QStringLiteral("0.001"));
         QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.0005|50"));
+        // With the range checks off letters are still no number, and no
+        // range box comes with them.
+        p.w->configuration->ranges = false;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Длина, км\" должно быть число"));
+        p.type(2, 2, QStringLiteral("abc"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Температура воздуха, °С\" должно быть число"));
+        p.type(2, 5, QStringLiteral("abc"));
+        QCOMPARE(stored(lengthOf, 25), QStringLiteral("0.001"));
+        p.w->configuration->ranges = true;
 
         // Wires per phase: whole numbers only.
         const QString countOf = QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = $1");
