@@ -798,10 +798,20 @@ private slots:
             p.field("S_TextBox")->setText(QStringLiteral("3"));
         }
         p.w->SetControl(1);
+        // Shown and active, so the focus the refusal gives the field arrives
+        // as a user's would: it is no visit of the user's (no second
+        // warning, the field and the calculator's values as they were).
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
         if (!refused.isEmpty())
             p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        const QString typed = refused.isEmpty() ? QString() : p.field(qPrintable(refused))->text();
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+        if (!refused.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget(), p.field(qPrintable(refused)));
+            QCOMPARE(p.field(qPrintable(refused))->text(), typed);
+        }
 
         const bool ran = refused.isEmpty();
         QCOMPARE(p.result()->isVisible(), ran);
