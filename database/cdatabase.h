@@ -203,9 +203,10 @@ public:
     int IsTableEmpty(const QString &table);
     // Runs one seed INSERT unless its table already holds a row with the
     // row's identifying values. Returns SeedInserted, SeedPresent, or
-    // SeedRefused with the server's message in *err.
+    // SeedRefused with the server's message in *err and its SQLSTATE in
+    // *code.
     enum SeedResult { SeedRefused = -1, SeedPresent = 0, SeedInserted = 1 };
-    int InsertNewData(const QString &statement, QString *err = nullptr);
+    int InsertNewData(const QString &statement, QString *err = nullptr, QString *code = nullptr);
     // A bulk block: the COPY statement, then its data lines read from `in`
     // up to and including the line "\.". CopyDataFromFile sends them through
     // the COPY protocol; InsertDataFromFile merges them row by row into a table

@@ -81,7 +81,7 @@ int CDataBase::IsTableEmpty(const QString &table)
     return n > 0 ? 0 : 1;
 }
 
-int CDataBase::InsertNewData(const QString &statement, QString *err)
+int CDataBase::InsertNewData(const QString &statement, QString *err, QString *code)
 {
     const QString table = SeedSql::word(statement, 2);
     QString sql = statement;
@@ -120,18 +120,33 @@ int CDataBase::InsertNewData(const QString &statement, QString *err)
         pg_result *res = nullptr;
         const int n = Read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, condition(columns)),
                            params, res);
+        // Inside a transaction a failed look-up has ended it: the INSERT
+        // would only be refused as "aborted", which names no reason.
+        if (n <= 0 && depth > 0 && PQresultStatus(res) != PGRES_TUPLES_OK) {
+            if (err)
+                *err = ReadError(res);
+            if (code)
+                *code = ErrorCode(res);
+            Clear(res);
+            return SeedRefused;
+        }
         Clear(res);
         if (n > 0)
             return SeedPresent;
         break;
     }
 
-    QString e;
-    if (SendSqlQuery(sql, e) == PGRES_COMMAND_OK)
-        return SeedInserted;
-    if (err)
-        *err = e;
-    return SeedRefused;
+    pg_result *res = nullptr;
+    Read(sql, res);
+    const bool inserted = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!inserted) {
+        if (err)
+            *err = ReadError(res);
+        if (code)
+            *code = ErrorCode(res);
+    }
+    Clear(res);
+    return inserted ? SeedInserted : SeedRefused;
 }
 
 void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)

@@ -5,6 +5,7 @@
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 
 #include <cmath>
 #include <limits>
@@ -100,6 +101,9 @@ void finish(QWidget *window, int level, int id)
     CsubstationLineForm *tree = mainForm->substationLineForm;
     tree->UpdateTreeView();
     tree->selectSaved(level, id);
+    // Page 1 names the chosen line and its substation as the database now
+    // holds them: the report and the archive row take their names from it.
+    mainForm->newTask->refreshNames();
     window->hide();
 }
 
