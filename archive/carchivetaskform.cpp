@@ -7,6 +7,7 @@
 #include "common/cui.h"
 #include "common/guilayout.h"
 #include "common/textutil.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/ceditcommentdbform.h"
@@ -187,6 +188,8 @@ CarchiveTaskForm::CarchiveTaskForm(QWidget *parent)
     ui->setupUi(this);
     list = new ArchiveListModel(this);
     ui->tableWidget1->setModel(list);
+    unread = new UnreadNote(this);
+    ui->verticalLayout->insertWidget(1, unread);
     connect(ui->tableWidget1, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { on_tableWidget1_cellClicked(index.row(), index.column()); });
     SetGui();
@@ -264,6 +267,7 @@ void CarchiveTaskForm::CleanUpdateDataBase()
     // The old rows go before the new ones are read: the two never sit in
     // memory together.
     list->setRows({});
+    unread->clear();
 
     // The rows come unsorted and are put newest first here: the server
     // sorts rows this wide on disk once they pass its working memory (4 MB
@@ -292,6 +296,8 @@ void CarchiveTaskForm::CleanUpdateDataBase()
     const int n = DataBase.Read(sql, params, res);
     // A refused query is no empty archive; a lost connection has been told.
     if (n < 0 || (n == 0 && !DataBase.ReadError(res).isEmpty())) {
+        // An empty list would pass for an empty archive.
+        unread->tell(DataBase.ReadError(n < 0 ? nullptr : res));
         CDataBase::Clear(res);
         logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка при загрузке БД."));
         if (DataBase.connectionLosses() == losses)
@@ -519,6 +525,12 @@ void CarchiveTaskForm::on_deleteButton_clicked()
             CUi::critical(this, kError, error);
         }
         CleanUpdateDataBase();
+        // A delete without an answer: the list is read again once the
+        // server answers.
+        DataBase.rereadWhenBack(this, [this] {
+            if (isVisible())
+                CleanUpdateDataBase();
+        });
     }
     // Whatever the answer, the work pages no longer stand for an archived row.
     mainForm->raschet.task_id = 0;

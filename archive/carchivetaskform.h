@@ -10,6 +10,7 @@ class QCloseEvent;
 class QHideEvent;
 class QShowEvent;
 class QXmlStreamWriter;
+class UnreadNote;
 
 namespace Ui {
 class CarchiveTaskForm;
@@ -82,6 +83,8 @@ private:
     CLog4net logger;
     // The list's rows.
     ArchiveListModel *list = nullptr;
+    // Says so above the list when it could not be read.
+    UnreadNote *unread = nullptr;
     // Where the next search starts, and the text it looked for last.
     int searchStartRow = 0;
     QString previousSearch;

@@ -3,13 +3,13 @@
 
 #include "catalogues/caddtypetros_adddata.h"
 #include "common/cui.h"
+#include "common/wholefile.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "database/cschemaupdate.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -170,30 +171,61 @@ std::array<ConnectionField, 4> connectionFields(Ui::CConfiguration *ui)
     }};
 }
 
+// Makes folder and every missing folder above it, each the user's alone
+// (700) whatever the umask: the settings folder tells what the user connects
+// to. Folders that stand keep their mode.
+void makePrivateFolders(const QString &folder)
+{
+    QStringList missing;
+    for (QFileInfo at(folder); !at.exists() && !at.isSymLink() && !at.isRoot(); at = QFileInfo(at.absolutePath()))
+        missing.prepend(at.absoluteFilePath());
+    for (const QString &path : missing) {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0700) != 0)
+            return;
+        // The umask may have taken the user's own rights as well.
+        ::chmod(name.constData(), 0700);
+    }
+}
+
 // The settings name the server, the database and its login (never the
 // password): the file is its user's alone, and so is its folder when the
-// program makes it. Written through a file that replaces the old one, which
-// takes the old one's mode: an older file is closed first.
+// program makes it. QSettings would write through a link at the path (its
+// save file follows links) and keep the mode of a file it replaces, so the
+// text is made by QSettings in a scratch folder of the user's own and takes
+// the path's place as the program's other own files do: a link there is
+// replaced, what it points at is not touched.
 void rememberConnection(Ui::CConfiguration *ui)
 {
-    QSettings saved = connectionSettings();
-    const QFileInfo file(saved.fileName());
-    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
-    if (!file.dir().exists()) {
-        QDir().mkpath(QFileInfo(file.absolutePath()).absolutePath());
-        ::mkdir(QFile::encodeName(file.absolutePath()).constData(), 0700);
+    const QString path = connectionSettings().fileName();
+    makePrivateFolders(QFileInfo(path).absolutePath());
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return;
+    const QString draft = scratch.filePath(QStringLiteral("connection.ini"));
+    {
+        QSettings text(draft, QSettings::IniFormat);
+        // Other keys of the user's file stay; a link's target is nothing of theirs.
+        if (!QFileInfo(path).isSymLink()) {
+            const QSettings old = connectionSettings();
+            for (const QString &key : old.allKeys())
+                text.setValue(key, old.value(key));
+        }
+        text.beginGroup(QStringLiteral("CONNECT"));
+        for (const ConnectionField &f : connectionFields(ui))
+            text.setValue(QLatin1String(f.key), f.field->text());
+        text.endGroup();
+        text.sync();
+        if (text.status() != QSettings::NoError)
+            return;
     }
-    if (file.exists() && !file.isSymLink())
-        ::chmod(path.constData(), 0600);
-    saved.beginGroup(QStringLiteral("CONNECT"));
-    for (const ConnectionField &f : connectionFields(ui))
-        saved.setValue(QLatin1String(f.key), f.field->text());
-    saved.endGroup();
-    const mode_t umask = ::umask(077);
-    saved.sync();
-    ::umask(umask);
-    if (!QFileInfo(file.absoluteFilePath()).isSymLink())
-        ::chmod(path.constData(), 0600);
+    QFile made(draft);
+    if (!made.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = made.readAll();
+    WholeFile::save(
+        path, [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); }, nullptr,
+        WholeFile::OwnFile);
 }
 
 } // namespace

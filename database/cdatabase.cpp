@@ -17,9 +17,8 @@ CDataBase DataBase;
 
 namespace {
 
-// A wait shorter than this is not shown to the windows; a longer one is
-// shown every slice.
-constexpr int kQuietMs = 200;
+// A wait is shown to the windows every slice once it is longer than the
+// quiet period (CDataBase::kQuietMs).
 constexpr int kSliceMs = 50;
 
 // How long a connection attempt may take: the user's PGCONNECT_TIMEOUT
@@ -29,6 +28,16 @@ int connectSeconds()
     bool ok = false;
     const int env = qEnvironmentVariableIntValue("PGCONNECT_TIMEOUT", &ok);
     return ok && env > 0 ? std::max(env, 2) : 10;
+}
+
+// The statement's verb in capitals ("INSERT").
+QString firstWord(const QString &sql)
+{
+    const QString text = sql.trimmed();
+    int end = 0;
+    while (end < text.size() && text.at(end).isLetter())
+        ++end;
+    return text.left(end).toUpper();
 }
 
 } // namespace
@@ -51,6 +60,8 @@ int CDataBase::Open(const QString &host, const QString &dbName, const QString &l
     }
     depth = 0;
     broken = false;
+    appliedStatementMs = appliedLockMs = -1;
+    boundsSetInside = false;
     const QByteArray h = host.toLocal8Bit(), p = port.toLocal8Bit(), d = dbName.toLocal8Bit(),
                      l = login.toLocal8Bit(), w = password.toLocal8Bit();
     // Over TCP a peer that died without a word (a host switched off, a
@@ -104,6 +115,8 @@ void CDataBase::Close()
     connection = nullptr;
     depth = 0;
     broken = false;
+    appliedStatementMs = appliedLockMs = -1;
+    boundsSetInside = false;
 }
 
 PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *late)
@@ -126,8 +139,12 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
     if (!PQisnonblocking(connection))
         PQsetnonblocking(connection, 1);
     PGresult *res = nullptr;
+    requestSent = false;
+    if (!applyServerBounds(late))
+        return nullptr;
     if (PQsendQueryParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
                           nullptr, 0)) {
+        requestSent = true;
         *late = !answer(&res);
         if (*late)
             abandon();
@@ -135,10 +152,57 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
     return res;
 }
 
+bool CDataBase::applyServerBounds(bool *late)
+{
+    const int statementMs = statementTimeoutMs(), lockMs = lockTimeoutMs();
+    if (statementMs == appliedStatementMs && lockMs == appliedLockMs)
+        return true;
+    // A failed transaction refuses the statement anyway, and would refuse
+    // the setting too.
+    if (PQtransactionStatus(connection) == PQTRANS_INERROR)
+        return true;
+    const QByteArray sql = QStringLiteral("SET statement_timeout = %1; SET lock_timeout = %2")
+                               .arg(statementMs)
+                               .arg(lockMs)
+                               .toLatin1();
+    if (!PQsendQuery(connection, sql.constData()))
+        return true; // the statement's own send tells why
+    PGresult *res = nullptr;
+    if (!answer(&res)) {
+        *late = true;
+        abandon();
+        return false;
+    }
+    if (PQresultStatus(res) == PGRES_COMMAND_OK) {
+        appliedStatementMs = statementMs;
+        appliedLockMs = lockMs;
+        boundsSetInside = boundsSetInside || depth > 0;
+    }
+    PQclear(res);
+    return true;
+}
+
+int CDataBase::statementTimeoutMs() const
+{
+    // Under the bound by a margin that lets the refusal reach us before we
+    // give up: 2 s of 30, half of a bound the tests lower to 1 s.
+    const int bound = boundSeconds() * 1000;
+    return bound - std::min(2000, bound / 2);
+}
+
+int CDataBase::lockTimeoutMs() const
+{
+    // Before the statement's own bound, so a wait for a lock is told as such;
+    // work allowed to run longer still waits for a lock only that long.
+    const int bound = answerSeconds * 1000;
+    const int margin = std::min(2000, bound / 2);
+    return bound - margin - margin / 2;
+}
+
 bool CDataBase::answer(PGresult **res)
 {
     *res = nullptr;
-    const QDeadlineTimer deadline(qint64(answerSeconds) * 1000);
+    const QDeadlineTimer deadline(qint64(boundSeconds()) * 1000);
     QElapsedTimer waited;
     waited.start();
     const bool answered = flush(deadline, waited) && collect(deadline, waited, res);
@@ -160,7 +224,7 @@ bool CDataBase::waitSocket(int ready, const QDeadlineTimer &deadline, const QEla
         const int r = ::poll(&p, 1, slice);
         if (r > 0 || (r < 0 && errno != EINTR))
             return true; // ready, or an error that libpq's next call finds
-        if (onWait && waited.elapsed() >= kQuietMs) {
+        if (onWait && waited.elapsed() >= quietMs) {
             waitShown = true;
             onWait(true);
         }
@@ -252,6 +316,72 @@ QString CDataBase::timeoutText(int seconds)
     return QStringLiteral("сервер не ответил за %1 с").arg(seconds);
 }
 
+QString CDataBase::doubtText(int seconds)
+{
+    return QStringLiteral("Сервер не ответил за %1 с: сохранены ли изменения, неизвестно. "
+                          "Проверьте данные после восстановления соединения.")
+        .arg(seconds);
+}
+
+void CDataBase::rereadWhenBack(QObject *context, std::function<void()> reread)
+{
+    if (!doubt || !context)
+        return;
+    rereads.emplace_back(context, std::move(reread));
+    if (IsOpen() && !broken)
+        answeredAgain();
+}
+
+void CDataBase::answeredAgain()
+{
+    doubt = false;
+    auto waiting = std::move(rereads);
+    rereads.clear();
+    // From the event loop: the statement that found the server back may
+    // be in the middle of another window's work.
+    for (auto &r : waiting)
+        if (r.first)
+            QMetaObject::invokeMethod(r.first.data(), std::move(r.second), Qt::QueuedConnection);
+}
+
+PGresult *CDataBase::doubtResult()
+{
+    ++losses;
+    doubt = true;
+    lost = doubtText(boundSeconds());
+    return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+}
+
+QString CDataBase::busyText()
+{
+    return QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+}
+
+QString CDataBase::overtimeText(int seconds)
+{
+    return QStringLiteral("Сервер не выполнил запрос за %1 с").arg(seconds);
+}
+
+QString CDataBase::boundText(const pg_result *res) const
+{
+    const QString code = ErrorCode(res);
+    if (code == QLatin1String("55P03"))
+        return busyText();
+    if (code == QLatin1String("57014"))
+        return overtimeText(boundSeconds());
+    return QString();
+}
+
+CDataBase::LongWork::LongWork(CDataBase &db, int seconds) : db(db), before(db.longSeconds)
+{
+    db.longSeconds = std::max(before, seconds);
+}
+
+CDataBase::LongWork::~LongWork()
+{
+    db.longSeconds = before;
+}
+
 void CDataBase::setWaitHandler(std::function<void(bool)> handler)
 {
     onWait = std::move(handler);
@@ -278,6 +408,7 @@ bool CDataBase::reconnect(QString *why)
     // windows repaint; libpq's own connect timeout holds only for a
     // connection made in one call.
     ++reconnectCount;
+    appliedStatementMs = appliedLockMs = -1;
     const int seconds = std::min(connectSeconds(), answerSeconds);
     const QDeadlineTimer deadline(qint64(seconds) * 1000);
     QElapsedTimer waited;
@@ -315,33 +446,51 @@ PGresult *CDataBase::lostResult(const QString &serverMessage)
 
 PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat repeat)
 {
+    // The action has been told that the server could not do its read: it
+    // is not kept waiting again.
+    if (busyHeld && reconnectsHeld) {
+        ++statementCount;
+        ++losses;
+        return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);
+    }
     if (!connection || (!broken && PQstatus(connection) == CONNECTION_OK)) {
         bool late = false;
         PGresult *res = exec(sql, params, &late);
         if (!late && (!connection || PQstatus(connection) != CONNECTION_BAD)) {
             // The server answered: an earlier loss is no longer the reason.
             lost.clear();
+            if (doubt)
+                answeredAgain();
             return res;
         }
+        // A write sent and never answered may have been done or not.
+        const QString verb = firstWord(sql);
+        const bool doubtful = late && requestSent
+            && (depth == 0 ? verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE")
+                                 || verb == QLatin1String("DELETE")
+                           : depth == 1 && verb == QLatin1String("COMMIT"));
         // Lost while the statement ran (or no answer in time): whether a
         // change was done is unknown.
-        QString message = late ? timeoutText(answerSeconds) : QString::fromUtf8(PQresultErrorMessage(res));
+        QString message = late ? timeoutText(boundSeconds()) : QString::fromUtf8(PQresultErrorMessage(res));
         if (message.trimmed().isEmpty())
             message = QString::fromUtf8(PQerrorMessage(connection));
         PQclear(res);
         if (depth > 0) {
             broken = true;
-            return lostResult(message);
+            return doubtful ? doubtResult() : lostResult(message);
         }
         QString why;
         if (!reconnect(&why))
-            return lostResult(late ? message : why);
+            return doubtful ? doubtResult() : lostResult(late ? message : why);
         if (repeat == Once)
-            return lostResult(message);
+            return doubtful ? doubtResult() : lostResult(message);
         res = exec(sql, params, &late);
-        if (!late && PQstatus(connection) != CONNECTION_BAD)
+        if (!late && PQstatus(connection) != CONNECTION_BAD) {
+            if (doubt)
+                answeredAgain();
             return res;
-        message = late ? timeoutText(answerSeconds) : QString::fromUtf8(PQerrorMessage(connection));
+        }
+        message = late ? timeoutText(boundSeconds()) : QString::fromUtf8(PQerrorMessage(connection));
         PQclear(res);
         return lostResult(message);
     }
@@ -368,8 +517,10 @@ int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QStri
     const Repeat repeat = depth == 0 && sql == QLatin1String("BEGIN") ? RepeatAfterReconnect : Once;
     PGresult *res = send(sql, params, repeat);
     const int status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK)
-        err = losses != before ? lost : QString::fromUtf8(PQerrorMessage(connection));
+    if (status != PGRES_COMMAND_OK) {
+        const QString bound = boundText(res);
+        err = losses != before ? lost : !bound.isEmpty() ? bound : QString::fromUtf8(PQerrorMessage(connection));
+    }
     PQclear(res);
     return status;
 }
@@ -382,8 +533,17 @@ int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&r
     const bool read = depth == 0 && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     res = send(sql, params, read ? RepeatAfterReconnect : Once);
     if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        const QString bound = boundText(res);
+        if (read && !bound.isEmpty()) {
+            // Told as a lost connection is: once, and the action's further
+            // statements do not wait again.
+            ++losses;
+            lost = bound;
+            busyHeld = true;
+        }
         if (losses != before && read && onLost)
             onLost(lost);
+        busyHeld = busyHeld && reconnectsHeld;
         return 0;
     }
     return PQntuples(res);
@@ -481,6 +641,9 @@ QString CDataBase::ReadError(const pg_result *res) const
         return QString();
     if (!connection)
         return QStringLiteral("Нет соединения с базой данных");
+    const QString bound = boundText(res);
+    if (!bound.isEmpty())
+        return bound;
     const QString own = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
     return own.isEmpty() ? LastError().trimmed() : own;
 }
@@ -515,6 +678,8 @@ bool CDataBase::Commit(QString &err)
     }
     const QString sql = depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1);
     const int status = SendSqlQuery(sql, err);
+    if (status != PGRES_COMMAND_OK)
+        forgetBoundsSetInside();
     if (status != PGRES_COMMAND_OK && depth > 1) {
         // Leave the level as if rolled back, so the outer levels stay usable.
         Rollback();
@@ -522,7 +687,16 @@ bool CDataBase::Commit(QString &err)
     }
     --depth;
     broken = broken && depth > 0;
+    boundsSetInside = boundsSetInside && depth > 0;
     return status == PGRES_COMMAND_OK;
+}
+
+void CDataBase::forgetBoundsSetInside()
+{
+    // A setting of the bounds made inside the transaction is undone with it.
+    if (boundsSetInside)
+        appliedStatementMs = appliedLockMs = -1;
+    boundsSetInside = boundsSetInside && depth > 1;
 }
 
 bool CDataBase::Rollback()
@@ -530,12 +704,14 @@ bool CDataBase::Rollback()
     if (depth <= 0)
         return false;
     QString err;
+    forgetBoundsSetInside();
     const QString sql = depth == 1 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth - 1);
     const int status = SendSqlQuery(sql, err);
     if (depth > 1)
         SendSqlQuery(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1), err);
     --depth;
     broken = broken && depth > 0;
+    boundsSetInside = boundsSetInside && depth > 0;
     return status == PGRES_COMMAND_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,10 @@ class QElapsedTimer;
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 typedef PGresult pg_result;
 
@@ -103,18 +107,74 @@ public:
     int answerTimeout() const { return answerSeconds; }
     // "сервер не ответил за 30 с"
     static QString timeoutText(int seconds);
+    // A server that answers but cannot do a statement in time is told apart
+    // from one that does not answer: the session asks the server to give up
+    // a statement a little before the answer bound (statement_timeout) and
+    // a wait for another session's lock a little before that (lock_timeout).
+    // The server then refuses the statement and the session stays. Such a
+    // refusal reads busyText() (lock) or overtimeText(bound) (statement), in
+    // ReadError, LastError and SendSqlQuery's error; a SELECT of Read
+    // outside a transaction is told through the connection-lost handler
+    // (and counted in connectionLosses()), as a lost connection is. While
+    // reconnects are held, every further statement of that action fails at
+    // once with the same reason instead of waiting again.
+    static QString busyText();
+    static QString overtimeText(int seconds);
+    // A write whose request was sent and whose answer never came (an
+    // INSERT, UPDATE or DELETE outside a transaction, or a COMMIT): whether
+    // it was done is unknown, and its error reads doubtText(bound) instead
+    // of a lost connection. A window that shows what such a write changed
+    // asks for rereadWhenBack: reread runs from the event loop once the
+    // server answers a statement again (at once when the connection is
+    // already back); nothing is asked while no write is in doubt.
+    static QString doubtText(int seconds);
+    bool writeInDoubt() const { return doubt; }
+    void rereadWhenBack(QObject *context, std::function<void()> reread);
+    // The reason of such a refusal, empty for any other result.
+    QString boundText(const pg_result *res) const;
+    // The server's bounds in milliseconds for the answer bound now in force.
+    int statementTimeoutMs() const;
+    int lockTimeoutMs() const;
+    // Work that may rightly take longer than the answer bound (a merge or an
+    // export of a whole utility, the database build): for as long as it
+    // lives every statement waits, and may run on the server, up to
+    // kLongAnswerSeconds; a wait for a lock keeps the usual bound.
+    static constexpr int kLongAnswerSeconds = 600;
+    class LongWork
+    {
+    public:
+        explicit LongWork(CDataBase &db, int seconds = kLongAnswerSeconds);
+        ~LongWork();
+        LongWork(const LongWork &) = delete;
+        LongWork &operator=(const LongWork &) = delete;
+
+    private:
+        CDataBase &db;
+        int before;
+    };
+    // The answer bound now in force (answerTimeout(), or a longer one of
+    // LongWork).
+    int boundSeconds() const { return std::max(answerSeconds, longSeconds); }
     // Called while a statement or a reconnect waits longer than a moment:
     // with true every few hundredths of a second for as long as it waits (the
     // main window repaints and shows a busy cursor), then once with false.
     // Nothing it does may use the database.
     void setWaitHandler(std::function<void(bool waiting)> handler);
+    // A wait shorter than this is not shown; tests lengthen it.
+    static constexpr int kQuietMs = 200;
+    void setQuietPeriod(int ms) { quietMs = ms; }
     void setConnectionLostHandler(std::function<void(const QString &text)> handler);
     // Called whenever a reconnect failed (for any statement, told or not).
     void setUnreachableHandler(std::function<void()> handler);
     // While held (for the rest of a user action that found the database out
     // of reach), a statement that finds the connection lost fails at once
     // instead of waiting for a reconnect of its own.
-    void holdReconnects(bool held) { reconnectsHeld = held; }
+    void holdReconnects(bool held)
+    {
+        reconnectsHeld = held;
+        if (!held)
+            busyHeld = false;
+    }
     // How often a statement failed for a lost connection; a window compares
     // it around its load to tell an unread database from an empty one.
     int connectionLosses() const { return losses; }
@@ -143,9 +203,10 @@ public:
     int IsTableEmpty(const QString &table);
     // Runs one seed INSERT unless its table already holds a row with the
     // row's identifying values. Returns SeedInserted, SeedPresent, or
-    // SeedRefused with the server's message in *err.
+    // SeedRefused with the server's message in *err and its SQLSTATE in
+    // *code.
     enum SeedResult { SeedRefused = -1, SeedPresent = 0, SeedInserted = 1 };
-    int InsertNewData(const QString &statement, QString *err = nullptr);
+    int InsertNewData(const QString &statement, QString *err = nullptr, QString *code = nullptr);
     // A bulk block: the COPY statement, then its data lines read from `in`
     // up to and including the line "\.". CopyDataFromFile sends them through
     // the COPY protocol; InsertDataFromFile merges them row by row into a table
@@ -178,7 +239,27 @@ private:
     // the connection is closed, so that libpq finds it broken.
     void abandon();
     void endWait();
+    // Sets the session's statement_timeout and lock_timeout when they differ
+    // from what the bound in force asks; false (and *late) when the server
+    // did not answer in time.
+    bool applyServerBounds(bool *late);
     int answerSeconds = kAnswerSeconds;
+    int quietMs = kQuietMs;
+    int longSeconds = 0;
+    // The bounds the session holds; -1 unknown (a new session, a rolled
+    // back transaction that may have set them).
+    int appliedStatementMs = -1, appliedLockMs = -1;
+    bool boundsSetInside = false;
+    void forgetBoundsSetInside();
+    // A read of this action was refused for a server bound: the rest of it
+    // fails at once (while reconnects are held).
+    bool busyHeld = false;
+    // The statement itself was sent (not only the bounds before it).
+    bool requestSent = false;
+    bool doubt = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> rereads;
+    PGresult *doubtResult();
+    void answeredAgain();
     std::function<void(bool)> onWait;
     bool waitShown = false;
     // The transaction lost its connection: nothing more of it is sent.

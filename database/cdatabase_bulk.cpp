@@ -81,7 +81,7 @@ int CDataBase::IsTableEmpty(const QString &table)
     return n > 0 ? 0 : 1;
 }
 
-int CDataBase::InsertNewData(const QString &statement, QString *err)
+int CDataBase::InsertNewData(const QString &statement, QString *err, QString *code)
 {
     const QString table = SeedSql::word(statement, 2);
     QString sql = statement;
@@ -120,18 +120,33 @@ int CDataBase::InsertNewData(const QString &statement, QString *err)
         pg_result *res = nullptr;
         const int n = Read(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, condition(columns)),
                            params, res);
+        // Inside a transaction a failed look-up has ended it: the INSERT
+        // would only be refused as "aborted", which names no reason.
+        if (n <= 0 && depth > 0 && PQresultStatus(res) != PGRES_TUPLES_OK) {
+            if (err)
+                *err = ReadError(res);
+            if (code)
+                *code = ErrorCode(res);
+            Clear(res);
+            return SeedRefused;
+        }
         Clear(res);
         if (n > 0)
             return SeedPresent;
         break;
     }
 
-    QString e;
-    if (SendSqlQuery(sql, e) == PGRES_COMMAND_OK)
-        return SeedInserted;
-    if (err)
-        *err = e;
-    return SeedRefused;
+    pg_result *res = nullptr;
+    Read(sql, res);
+    const bool inserted = res && PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!inserted) {
+        if (err)
+            *err = ReadError(res);
+        if (code)
+            *code = ErrorCode(res);
+    }
+    Clear(res);
+    return inserted ? SeedInserted : SeedRefused;
 }
 
 void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
@@ -151,31 +166,56 @@ void CDataBase::CopyDataFromFile(QTextStream *in, const QString &statement)
     }
     // Each wait for the server has the statements' bound: a server that
     // stops reading gives the block up (exec left the connection without
-    // blocking).
-    const auto within = [this](const std::function<int()> &step) {
+    // blocking). Without blocking libpq takes every row it is given into
+    // its own buffer, however long the server does not read: the rows wait
+    // for the server once a slice of them is queued, so that neither the
+    // buffer nor the time before the bound starts grows with the block.
+    constexpr qint64 kQueuedBytes = 1 << 20;
+    const auto waitedFor = [this, &late] {
+        QElapsedTimer waited;
+        waited.start();
+        const bool ready = waitSocket(Readable | Writable, QDeadlineTimer(qint64(boundSeconds()) * 1000), waited);
+        endWait();
+        late = !ready;
+        return ready && PQconsumeInput(connection);
+    };
+    const auto within = [&waitedFor](const std::function<int()> &step) {
         for (;;) {
             const int done = step();
             if (done != 0)
                 return done > 0;
-            QElapsedTimer waited;
-            waited.start();
-            const bool ready = waitSocket(Readable | Writable, QDeadlineTimer(qint64(answerSeconds) * 1000), waited);
-            endWait();
-            if (!ready || !PQconsumeInput(connection))
+            if (!waitedFor())
+                return false;
+        }
+    };
+    const auto sent = [this, &waitedFor] {
+        for (;;) {
+            const int left = PQflush(connection);
+            if (left <= 0)
+                return left == 0;
+            if (!waitedFor())
                 return false;
         }
     };
     bool sending = true;
+    qint64 queued = 0;
     while (!in->atEnd()) {
         const QString line = in->readLine();
         if (sending) {
             const QByteArray data = line.toUtf8() + '\n';
             sending = within([&] { return PQputCopyData(connection, data.constData(), data.size()); });
+            queued += data.size();
+            if (sending && queued >= kQueuedBytes) {
+                sending = sent();
+                queued = 0;
+            }
         }
         if (SeedSql::isEndOfBlock(line))
             break;
     }
-    bool answered = within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
+    // A server that did not take the rows in time is not waited for again.
+    bool answered = !late
+        && within([&] { return PQputCopyEnd(connection, sending ? nullptr : "data could not be sent"); });
     // The rows copied or the server's refusal: the builder reports neither.
     if (answered) {
         answered = answer(&res);

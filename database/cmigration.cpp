@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 
 const char *const CMigration::ScriptCeMissing = "Не удается открыть CE базу";
@@ -176,18 +177,197 @@ QString CMigration::convertLine(const QString &input)
     return line;
 }
 
+namespace {
+
+// What a rebuild over the program's own schema is refused by design: a table,
+// column, constraint or primary key that is there already, a seed row whose
+// id is taken. Anything else means the database is not what the scripts
+// expect (a table of another tool under one of the program's names, a right
+// the role lacks), and the build fails.
+bool alreadyThere(const QString &statement, const QString &code)
+{
+    // A type or view of a table's name is no table the build can use.
+    if (statement.startsWith(QLatin1String("CREATE TABLE ")))
+        return code == QLatin1String("42P07");
+    return code == QLatin1String("42P07")    // duplicate_table
+           || code == QLatin1String("42701") // duplicate_column
+           || code == QLatin1String("42710") // duplicate_object
+           || code == QLatin1String("42P16") // multiple primary keys
+           || code == QLatin1String("23505"); // unique_violation
+}
+
+// The first line of a server message: the lines after it point into the
+// statement, which tells the user nothing.
+QString firstLine(const QString &message)
+{
+    const QString text = message.trimmed();
+    const int end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? text : text.left(end).trimmed();
+}
+
+// The columns a CREATE TABLE statement names, in lower case (its names are
+// unquoted): the parts of its list at the outer commas, each one's first word.
+QStringList createdColumns(const QString &statement)
+{
+    QStringList columns;
+    const int open = statement.indexOf(QLatin1Char('('));
+    const int close = statement.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return columns;
+    int depth = 0, from = open + 1;
+    for (int i = open + 1; i <= close; ++i) {
+        const QChar c = statement.at(i);
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if ((c == QLatin1Char(',') && depth == 0) || i == close) {
+            const QString word = statement.mid(from, i - from).trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+            static const QStringList notColumns = {"constraint", "primary", "foreign", "unique", "check"};
+            if (!word.isEmpty() && !notColumns.contains(word))
+                columns << word;
+            from = i + 1;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        }
+    }
+    return columns;
+}
+
+bool transactionFailed()
+{
+    return DataBase.Connection() && PQtransactionStatus(DataBase.Connection()) == PQTRANS_INERROR;
+}
+
+} // namespace
+
+// Each statement runs at a savepoint of its own (its own transaction outside
+// one), so a refusal the build may skip does not end the caller's
+// transaction of the whole build.
+bool CMigration::runStep(const QString &sql, QString &err, QString &code)
+{
+    CTransaction step;
+    if (!step.ok()) {
+        err = step.error();
+        return false;
+    }
+    pg_result *res = nullptr;
+    DataBase.Read(sql, res);
+    const bool ok = res && (PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK);
+    if (!ok) {
+        err = DataBase.ReadError(res);
+        code = CDataBase::ErrorCode(res);
+    }
+    CDataBase::Clear(res);
+    if (ok && !step.commit()) {
+        err = step.error();
+        return false;
+    }
+    return ok;
+}
+
+void CMigration::refuse(const QString &statement, const QString &err, const QString &code, bool mayBeThere)
+{
+    refusals << statement + QLatin1String(" -- ") + err.trimmed();
+    if (mayBeThere && code == QLatin1String("42P07") && statement.startsWith(QLatin1String("CREATE TABLE "))) {
+        const QString table = SeedSql::word(statement, 2).section(QLatin1Char('('), 0, 0).toLower();
+        if (!table.isEmpty() && !presentTables.contains(table)) {
+            presentTables << table;
+            foundTables << FoundTable{table, firstLine(err), createdColumns(statement)};
+        }
+    }
+    if (firstFailure.isEmpty() && !(mayBeThere && alreadyThere(statement, code)))
+        firstFailure = firstLine(err.isEmpty() ? QStringLiteral("сервер не назвал причину") : err);
+}
+
+void CMigration::attempt(const QString &sql)
+{
+    QString err, code;
+    if (!runStep(sql, err, code))
+        refusals << sql + QLatin1String(" -- ") + err.trimmed();
+}
+
 void CMigration::run(const QString &sql)
 {
-    QString err;
-    if (DataBase.SendSqlQuery(sql, err) != PGRES_COMMAND_OK)
-        refusals << sql + QLatin1String(" -- ") + err.trimmed();
+    QString err, code;
+    if (!runStep(sql, err, code))
+        refuse(sql, err, code, true);
 }
 
 void CMigration::seed(const QString &statement)
 {
-    QString err;
-    if (DataBase.InsertNewData(statement, &err) == CDataBase::SeedRefused)
-        refusals << statement + QLatin1String(" -- ") + err.trimmed();
+    CTransaction step;
+    QString err, code;
+    const int result = step.ok() ? DataBase.InsertNewData(statement, &err, &code) : int(CDataBase::SeedRefused);
+    if (!step.ok())
+        err = step.error();
+    if (result != CDataBase::SeedRefused && !step.commit()) {
+        refuse(statement, step.error(), QString(), false);
+        return;
+    }
+    if (result == CDataBase::SeedRefused)
+        refuse(statement, err, code, true);
+}
+
+void CMigration::bulk(QTextStream &in, const QString &statement)
+{
+    CTransaction step;
+    if (!step.ok()) {
+        SeedSql::skipBlock(&in);
+        refuse(statement, step.error(), QString(), false);
+        return;
+    }
+    const QString table = SeedSql::word(statement, 1);
+    const bool empty = DataBase.IsTableEmpty(table);
+    if (transactionFailed()) {
+        // The table could not be read (it is not there): that is the reason,
+        // not the refusal of every statement after it.
+        const QString why = DataBase.LastError();
+        SeedSql::skipBlock(&in);
+        refuse(statement, why, QString(), false);
+        return;
+    }
+    if (empty)
+        DataBase.CopyDataFromFile(&in, statement);
+    else
+        DataBase.InsertDataFromFile(&in, statement);
+    // The block's own statements report nothing; a refused one leaves the
+    // step failed.
+    if (transactionFailed() || !step.commit())
+        refuse(statement, DataBase.LastError(), QString(), false);
+}
+
+void CMigration::checkFoundTables()
+{
+    // A table that was there already passed its CREATE TABLE; one of
+    // another tool may still pass every later statement (one the scripts
+    // seed nothing into) and fail the program's first write.
+    for (const FoundTable &found : foundTables) {
+        pg_result *res = nullptr;
+        const int n = DataBase.Read(QStringLiteral("SELECT lower(attname) FROM pg_catalog.pg_attribute "
+                                                   "WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"),
+                                    {QStringLiteral("public.") + found.table}, res);
+        QSet<QString> present;
+        for (int r = 0; r < n; ++r)
+            present.insert(CDataBase::Cell(res, r, 0));
+        CDataBase::Clear(res);
+        QStringList lacking;
+        for (const QString &c : found.columns)
+            if (!present.contains(c))
+                lacking << c;
+        if (!lacking.isEmpty() && firstFailure.isEmpty())
+            firstFailure = found.refusal + QStringLiteral(" (в ней нет столбцов: ") + lacking.join(QLatin1String(", "))
+                           + QLatin1Char(')');
+    }
+}
+
+QString CMigration::failureText() const
+{
+    if (firstFailure.isEmpty())
+        return QString();
+    QString text = QStringLiteral("Не удалось построить базу данных: ") + firstFailure;
+    if (!presentTables.isEmpty())
+        text += QStringLiteral("\nТаблицы с этими именами уже были в базе данных: ") + presentTables.join(QLatin1String(", "))
+                + QLatin1Char('.');
+    return text;
 }
 
 void CMigration::seedAdministrator(const QString &statement)
@@ -211,30 +391,36 @@ void CMigration::seedAdministrator(const QString &statement)
     // The row and its password land together, so no reader ever sees the
     // account without a password.
     CTransaction tx;
-    QString err;
-    const int result = DataBase.InsertNewData(statement, &err);
+    QString err, code;
+    const int result = DataBase.InsertNewData(statement, &err, &code);
     if (result == CDataBase::SeedRefused)
-        refusals << statement + QLatin1String(" -- ") + err.trimmed();
+        refuse(statement, err, code, true);
     if (result != CDataBase::SeedInserted)
         return;
     const QString update = QStringLiteral("UPDATE Users SET Password = $1 WHERE UserName = $2");
     if (DataBase.SendSqlQuery(update, {stored, login}, err) != PGRES_COMMAND_OK) {
-        refusals << update + QLatin1String(" -- ") + err.trimmed();
+        refuse(update, err, QString(), false);
         return;
     }
     if (!tx.commit())
-        refusals << QStringLiteral("COMMIT -- ") + tx.error();
+        refuse(QStringLiteral("COMMIT"), tx.error(), QString(), false);
 }
 
 void CMigration::resetSequences()
 {
     for (const Sequence &s : sequences) {
-        // max() of an empty table is NULL, and setval leaves the sequence alone.
+        // max() of an empty table is NULL, and setval leaves the sequence
+        // alone. A table the scripts did not make is told by the check of
+        // the tables after the build.
+        CTransaction step;
         pg_result *res = nullptr;
         DataBase.Read(QStringLiteral("SELECT setval($1, max(%2) + 1) FROM %1")
                           .arg(QLatin1String(s.table), QLatin1String(s.column)),
                       {QLatin1String(s.sequence)}, res);
+        const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
         CDataBase::Clear(res);
+        if (ok)
+            step.commit();
     }
 }
 
@@ -293,6 +479,12 @@ int CMigration::Version()
 bool CMigration::readVersion(int &version, QString &err)
 {
     version = 0;
+    // Inside the build's transaction, at a savepoint: a missing TUNING must
+    // not end it. Outside one the read stays a plain SELECT (repeated after
+    // a reconnect).
+    std::optional<CTransaction> step;
+    if (DataBase.TransactionDepth() > 0)
+        step.emplace();
     pg_result *res = nullptr;
     const int n = DataBase.Read(QStringLiteral("SELECT * FROM TUNING"), res);
     if (n > 0) {
@@ -308,6 +500,8 @@ bool CMigration::readVersion(int &version, QString &err)
         err = failure;
         return false;
     }
+    if (step && failure.isEmpty())
+        step->commit();
     return true;
 }
 
@@ -352,17 +546,17 @@ void CMigration::CheckBD_Version()
     // The failures of these steps are expected on a new database: the
     // tables they touch do not exist yet, and Execution creates them.
     if (version == 0) {
-        run(QStringLiteral("DROP TABLE TUNING"));
+        attempt(QStringLiteral("DROP TABLE TUNING"));
         ToVersion_100();
     }
     if (version <= 1) {
-        run(QStringLiteral("DROP TABLE TUNING"));
-        run(QStringLiteral("ALTER TABLE Task ADD COLUMN ParamSys1 text"));
-        run(QStringLiteral("ALTER TABLE Task ADD COLUMN ParamSys2 text"));
-        run(QStringLiteral("ALTER TABLE Task ADD COLUMN Interface text"));
+        attempt(QStringLiteral("DROP TABLE TUNING"));
+        attempt(QStringLiteral("ALTER TABLE Task ADD COLUMN ParamSys1 text"));
+        attempt(QStringLiteral("ALTER TABLE Task ADD COLUMN ParamSys2 text"));
+        attempt(QStringLiteral("ALTER TABLE Task ADD COLUMN Interface text"));
     }
-    run(QStringLiteral("DROP TABLE TUNING"));
-    run(QStringLiteral("DROP TABLE TYPEWIRES"));
+    attempt(QStringLiteral("DROP TABLE TUNING"));
+    attempt(QStringLiteral("DROP TABLE TYPEWIRES"));
     Execution();
 }
 
@@ -382,11 +576,7 @@ void CMigration::Execution()
             if (statement.contains(QLatin1String("INSERT"))) {
                 seed(statement);
             } else if (statement.contains(QLatin1String("COPY"))) {
-                const QString table = SeedSql::word(statement, 1);
-                if (DataBase.IsTableEmpty(table))
-                    DataBase.CopyDataFromFile(&in, statement);
-                else
-                    DataBase.InsertDataFromFile(&in, statement);
+                bulk(in, statement);
             } else {
                 run(statement);
             }
@@ -415,7 +605,13 @@ void CMigration::Execution()
     migration.close();
 
     resetSequences();
-    messages->information(parent, tr8("Внимание"), tr8(Rebuilt));
+    checkFoundTables();
+    // A build with a statement refused for another reason than "there
+    // already" is no database: never announced as restored.
+    if (!firstFailure.isEmpty())
+        messages->critical(parent, tr8("Ошибка"), failureText());
+    else
+        messages->information(parent, tr8("Внимание"), tr8(Rebuilt));
 }
 
 void CMigration::ToVersion_100()
@@ -434,9 +630,12 @@ void CMigration::ToVersion_100()
             const SeedSql::Value &path = values.at(3);
             const QString sql = QStringLiteral("UPDATE SCHEME SET img = $1 WHERE scheme_id = $2");
             QString err;
+            CTransaction step; // a step of the ladder: refused on a new database
             if (DataBase.SendSqlQuery(sql, {path.null ? QString() : path.text, values.at(0).text}, err)
                 != PGRES_COMMAND_OK)
                 refusals << sql + QLatin1String(" -- ") + err.trimmed();
+            else
+                step.commit();
         } else if (!statement.contains(QLatin1String("INSERT")) && statement.contains(QLatin1String("COPY"))) {
             SeedSql::skipBlock(&in); // only the scheme rows are wanted here
         }

@@ -20,7 +20,11 @@ public:
 // The schema builder: creates the program's tables in the database that the
 // global DataBase is connected to, seeds them from the two built-in scripts
 // and brings an older database up to schema version "102". Statements run one
-// by one; one the server refuses is skipped and the run goes on.
+// by one, each at a savepoint of its own, so the caller may hold the whole
+// build in one transaction. A statement refused because what it makes is
+// there already (a rebuild over the schema) and the upgrade ladder's steps
+// are skipped; any other refusal makes the build a failure (failureText),
+// which ends with a critical box instead of "База данных восстановлена".
 class CMigration
 {
 public:
@@ -81,6 +85,14 @@ public:
     // by " -- " and the server's message: tests check that only the refusals
     // expected by design happen.
     const QStringList &refused() const { return refusals; }
+    // Why the build failed: "Не удалось построить базу данных: " with the
+    // first line of the server's message for the first refusal that is not
+    // "there already", and the program's tables that the build found in
+    // place; empty when no such refusal happened.
+    QString failureText() const;
+    bool failed() const { return !firstFailure.isEmpty(); }
+    // The program's tables, in lower case, that a CREATE TABLE found in place.
+    const QStringList &tablesFound() const { return presentTables; }
 
     // The builder's reading of a line of the first script, for tests: whether
     // it is dropped, and what it becomes.
@@ -93,8 +105,14 @@ public:
 
 private:
     class Reader;
+    bool runStep(const QString &sql, QString &err, QString &code);
+    void refuse(const QString &statement, const QString &err, const QString &code, bool mayBeThere);
+    // A step of the upgrade ladder: refused harmlessly on a new database.
+    void attempt(const QString &sql);
+    // A statement of the scripts.
     void run(const QString &sql);
     void seed(const QString &statement);
+    void bulk(QTextStream &in, const QString &statement);
     void seedAdministrator(const QString &statement);
     void resetSequences();
 
@@ -103,4 +121,14 @@ private:
     QString ceScript, migrationScript;
     QString adminPassword;
     QStringList refusals;
+    void checkFoundTables();
+
+    QString firstFailure;
+    QStringList presentTables;
+    struct FoundTable
+    {
+        QString table, refusal;
+        QStringList columns;
+    };
+    QList<FoundTable> foundTables;
 };

@@ -7,14 +7,18 @@
 
 namespace {
 
-// Errors are shown at once; the closing message waits until the result is
-// checked, so a build that left tables missing is not announced as done.
+// The closing message waits until the result is checked, so a build that
+// left tables missing is not announced as done; the builder's own failure is
+// told by the caller once the build's transaction is gone.
 class UiMessages final : public CMigrationMessages
 {
 public:
     void critical(QWidget *parent, const QString &title, const QString &text) override
     {
-        CUi::critical(parent, title, text);
+        if (!building)
+            CUi::critical(parent, title, text);
+        else if (failure.isEmpty())
+            failure = text;
     }
     void information(QWidget *, const QString &title, const QString &text) override
     {
@@ -22,6 +26,8 @@ public:
         closingTitle = title;
         closingText = text;
     }
+    bool building = false;
+    QString failure; // the builder's critical text while building
     bool closing = false;
     QString closingTitle, closingText;
 };
@@ -64,24 +70,52 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
         builder.setAdminPassword(password);
     }
 
-    if (version < 102) {
-        builder.CheckBD_Version();
-    } else {
-        // Version 102 with tables missing: build again over a fresh TUNING, so
-        // the version row stays single.
-        QString err;
-        DataBase.SendSqlQuery(QStringLiteral("DROP TABLE TUNING"), err);
-        builder.Execution();
+    // The build succeeds as a whole or leaves nothing behind: one
+    // transaction, its end checked before it is committed. The boxes come
+    // after it, so none waits for the user while the build holds its locks.
+    QString failure;
+    {
+        CDataBase::LongWork longWork(DataBase);
+        CTransaction build;
+        if (!build.ok()) {
+            failure = QStringLiteral("Не удалось построить базу данных: ") + build.error().trimmed();
+        } else {
+            messages.building = true;
+            if (version < 102) {
+                builder.CheckBD_Version();
+            } else {
+                // Version 102 with tables missing: build again over a fresh
+                // TUNING, so the version row stays single.
+                CTransaction step;
+                QString err;
+                if (DataBase.SendSqlQuery(QStringLiteral("DROP TABLE TUNING"), err) == PGRES_COMMAND_OK)
+                    step.commit();
+                builder.Execution();
+            }
+            messages.building = false;
+            if (!messages.failure.isEmpty()) {
+                failure = messages.failure; // a refused statement, a script that could not be read
+            } else {
+                const QStringList left = builder.missingTables();
+                if (!left.isEmpty() || builder.Version() < 102) {
+                    failure = QStringLiteral("Не удалось восстановить базу данных.");
+                    if (!left.isEmpty())
+                        failure += QStringLiteral("\nНе созданы таблицы: ") + left.join(QLatin1String(", "));
+                } else if (!build.commit()) {
+                    failure = QStringLiteral("Не удалось построить базу данных: ") + build.error().trimmed();
+                }
+            }
+        }
     }
-    if (!messages.closing)
-        return Failed; // a script could not be read; its message was shown
-
-    const QStringList left = builder.missingTables();
-    if (!left.isEmpty() || builder.Version() < 102) {
-        QString text = QStringLiteral("Не удалось восстановить базу данных.");
-        if (!left.isEmpty())
-            text += QStringLiteral("\nНе созданы таблицы: ") + left.join(QLatin1String(", "));
-        CUi::critical(parent, QStringLiteral("Ошибка"), text);
+    if (!failure.isEmpty()) {
+        // A lost connection has been told by the database layer already.
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(parent, QStringLiteral("Ошибка"),
+                          failure + QStringLiteral("\nБаза данных оставлена без изменений. ")
+                              + (builder.tablesFound().isEmpty()
+                                     ? QStringLiteral("Устраните причину и нажмите «Запуск» снова.")
+                                     : QStringLiteral("Удалите или переименуйте эти таблицы (их оставила другая "
+                                                      "программа) и нажмите «Запуск» снова.")));
         return Failed;
     }
     CUi::information(parent, messages.closingTitle, messages.closingText);

@@ -38,23 +38,37 @@ void CExportFromDb::UpdateTreeView()
     conf->loadSUBSTATION();
     conf->loadLINE();
 
+    // Each level grouped by its parent once, in list order: a utility's
+    // network has a million lines, never to be scanned once per substation.
+    QHash<int, QVector<int>> substationsOf, linesOf;
+    for (int i = 0; i < conf->substationList.size(); ++i)
+        substationsOf[conf->substationList.at(i).bs_id] << i;
+    for (int i = 0; i < conf->lineList.size(); ++i)
+        linesOf[conf->lineList.at(i).sbs_id] << i;
+
     QTreeWidget *tree = ui->substationLineTreeWidget;
     const QSignalBlocker block(tree);
     tree->clear();
+    QList<QTreeWidgetItem *> stationItems;
     for (const tSTATION &station : conf->stationList) {
         QTreeWidgetItem *stationItem = CheckTree::newItem(station.name, QString::number(station.id));
-        tree->addTopLevelItem(stationItem);
-        for (const tSUBSTATION &substation : conf->substationList) {
-            if (substation.bs_id != station.id)
-                continue;
+        QList<QTreeWidgetItem *> substationItems;
+        for (int s : substationsOf.value(station.id)) {
+            const tSUBSTATION &substation = conf->substationList.at(s);
             QTreeWidgetItem *substationItem =
                 CheckTree::newItem(substation.name, QString::number(substation.sbs_id));
-            stationItem->addChild(substationItem);
-            for (const tLINE &line : conf->lineList)
-                if (line.sbs_id == substation.sbs_id)
-                    substationItem->addChild(CheckTree::newItem(line.name, QString::number(line.l_id)));
+            QList<QTreeWidgetItem *> lineItems;
+            for (int l : linesOf.value(substation.sbs_id)) {
+                const tLINE &line = conf->lineList.at(l);
+                lineItems << CheckTree::newItem(line.name, QString::number(line.l_id));
+            }
+            substationItem->addChildren(lineItems);
+            substationItems << substationItem;
         }
+        stationItem->addChildren(substationItems);
+        stationItems << stationItem;
     }
+    tree->addTopLevelItems(stationItems);
 }
 
 void CExportFromDb::on_substationLineTreeWidget_itemChanged(QTreeWidgetItem *item, int column)

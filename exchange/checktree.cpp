@@ -20,16 +20,20 @@ bool anyChildTicked(const QTreeWidgetItem *parent)
     return false;
 }
 
-// With notifications on, the item's own rule runs when its state changes.
-void setNotified(QTreeWidgetItem *item, Qt::CheckState state)
+void set(QTreeWidgetItem *item, Qt::CheckState state)
 {
     item->setCheckState(kCheckColumn, state);
 }
 
-void setQuiet(QTreeWidget *tree, QTreeWidgetItem *item, Qt::CheckState state)
+// The item's substations and lines, or lines.
+void setBelow(QTreeWidgetItem *item, Qt::CheckState state)
 {
-    const QSignalBlocker block(tree);
-    item->setCheckState(kCheckColumn, state);
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        set(child, state);
+        for (int j = 0; j < child->childCount(); ++j)
+            set(child->child(j), state);
+    }
 }
 
 } // namespace
@@ -48,25 +52,33 @@ void changed(QTreeWidget *tree, QTreeWidgetItem *item, int column, QWidget *butt
         const Qt::CheckState state = item->checkState(kCheckColumn);
         QTreeWidgetItem *parent = item->parent();
         QTreeWidgetItem *grandParent = parent ? parent->parent() : nullptr;
-        if (!parent) {
-            // A station: everything below it.
-            for (int i = 0; i < item->childCount(); ++i)
-                setNotified(item->child(i), state);
-        } else if (!grandParent) {
-            // A substation: its lines, then its station.
-            for (int i = 0; i < item->childCount(); ++i)
-                setNotified(item->child(i), state);
-            if (state == Qt::Checked || !anyChildTicked(parent))
-                setQuiet(tree, parent, state);
-        } else if (state == Qt::Checked) {
-            setQuiet(tree, parent, Qt::Checked);
-            setQuiet(tree, grandParent, Qt::Checked);
-        } else if (!anyChildTicked(parent)) {
-            // Unticking the substation runs its own rule, which may untick the station.
-            setNotified(parent, Qt::Unchecked);
-            if (!anyChildTicked(grandParent))
-                setNotified(grandParent, Qt::Unchecked);
+        {
+            // Each item the rules reach is written once, with the model
+            // quiet: a notification per item would run this handler again
+            // for it and have the view look the item up among its rows, so
+            // a tick of a network of a million items would never end. The
+            // view is repainted once instead.
+            const QSignalBlocker quiet(tree->model());
+            if (!parent) {
+                // A station: everything below it.
+                setBelow(item, state);
+            } else if (!grandParent) {
+                // A substation: its lines, then its station.
+                setBelow(item, state);
+                if (state == Qt::Checked || !anyChildTicked(parent))
+                    set(parent, state);
+            } else if (state == Qt::Checked) {
+                set(parent, Qt::Checked);
+                set(grandParent, Qt::Checked);
+            } else if (!anyChildTicked(parent)) {
+                // The substation's own rule: its lines are all unticked
+                // already, and its station goes when no substation is left.
+                set(parent, Qt::Unchecked);
+                if (!anyChildTicked(grandParent))
+                    set(grandParent, Qt::Unchecked);
+            }
         }
+        tree->viewport()->update();
     }
     if (button)
         button->setEnabled(anyTicked(tree));

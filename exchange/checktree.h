@@ -10,8 +10,9 @@ class QWidget;
 // The tree of stations, substations and lines with check boxes shared by the
 // export and import windows of exchange files: column 0 the name with the
 // check box, column 1 the row's id. The window's itemChanged slot hands every
-// change to changed(); the tree's own notifications carry a change on to the
-// items below, so each level applies its own rule.
+// change to changed(), which writes the items the rules reach itself,
+// without a notification for each: one change of a tree of a million items
+// costs one walk of it, never one per item.
 namespace CheckTree {
 
 // A new item, selectable, user-checkable and unticked; the caller adds it

@@ -42,7 +42,12 @@ public:
             const auto changed = Qt::CheckState(value.toInt());
             if (changed != state) {
                 state = changed;
-                emitDataChanged(); // itemChanged(this, 0), as the base item tells it
+                // itemChanged(this, 0), as the base item tells it; not while
+                // the check tree writes many items with the model quiet: the
+                // model would look each up among its siblings for nothing.
+                const QTreeWidget *tree = treeWidget();
+                if (!tree || !tree->model()->signalsBlocked())
+                    emitDataChanged();
             }
             return;
         }

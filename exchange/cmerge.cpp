@@ -453,6 +453,8 @@ void Run::step(int number, const std::function<int()> &body)
 
 bool Run::run()
 {
+    // A whole utility's merge may rightly run longer than one answer.
+    CDataBase::LongWork longWork(DataBase);
     const int outerDepth = DataBase.TransactionDepth();
     losses = DataBase.connectionLosses();
     QString why;

@@ -323,6 +323,8 @@ bool Run::write(const Choice &choice)
 
 bool write(QIODevice *device, const Choice &choice, QString *error)
 {
+    // A whole utility's export may rightly run longer than one answer.
+    CDataBase::LongWork longWork(DataBase);
     Run run(device);
     const bool ok = run.write(choice);
     if (!ok && error)

@@ -3,6 +3,7 @@
 
 #include "common/cui.h"
 #include "common/textutil.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/networktree.h"
@@ -89,6 +90,8 @@ CsubstationLineForm::CsubstationLineForm(QWidget *parent)
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
     ui->substationLineTreeWidget->setColumnHidden(1, true);
+    unread = new UnreadNote(this);
+    ui->verticalLayout_tree->insertWidget(1, unread);
     ui->aboutLineTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->aboutLineTableWidget->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section {\n  font-size: 15px;\n  background-color: rgb(220, 220, 220);\n}"));
@@ -194,7 +197,11 @@ void CsubstationLineForm::UpdateTreeView()
     logger.InfoIfOn(QStringLiteral("Обновление TreeView"));
     // The old items go with the build: the panel describes none of them.
     clearPanel();
-    NetworkTree::build(ui->substationLineTreeWidget);
+    // An empty tree would pass for an empty database.
+    if (NetworkTree::build(ui->substationLineTreeWidget))
+        unread->clear();
+    else
+        unread->tell(DataBase.LastError());
     // Nothing is selected: the ids of the last click are no longer shown,
     // so nothing may act on them.
     offerOnlyANewNetwork();

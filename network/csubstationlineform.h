@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QTreeWidgetItem;
+class UnreadNote;
 
 namespace Ui {
 class CsubstationLineForm;
@@ -96,6 +97,8 @@ private:
 
     CLog4net logger;
     Ui::CsubstationLineForm *ui;
+    // Says so above the tree when the network could not be read.
+    UnreadNote *unread = nullptr;
     // The item the panel and the buttons describe (null: none), so that a
     // click after its own selection change reads the database only once.
     QTreeWidgetItem *described = nullptr;

@@ -5,6 +5,7 @@
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 
 #include <cmath>
 #include <limits>
@@ -38,12 +39,22 @@ bool wholeNumber(const QString &text, int *value)
     return true;
 }
 
+void rereadWhenBack()
+{
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    DataBase.rereadWhenBack(tree, [tree] {
+        if (tree->isVisible())
+            tree->UpdateTreeView();
+    });
+}
+
 bool write(QWidget *parent, const QString &sql, const QStringList &params)
 {
     QString err;
     if (DataBase.SendSqlQuery(sql, params, err) == PGRES_COMMAND_OK)
         return true;
     CUi::critical(parent, QStringLiteral("Ошибка"), err);
+    rereadWhenBack();
     return false;
 }
 
@@ -57,8 +68,10 @@ bool insert(QWidget *parent, const QString &sql, const QStringList &params, int 
     if (done)
         *id = CDataBase::CellInt(res, 0, 0);
     CDataBase::Clear(res);
-    if (!done)
+    if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
+        rereadWhenBack();
+    }
     return done;
 }
 
@@ -88,6 +101,9 @@ void finish(QWidget *window, int level, int id)
     CsubstationLineForm *tree = mainForm->substationLineForm;
     tree->UpdateTreeView();
     tree->selectSaved(level, id);
+    // Page 1 names the chosen line and its substation as the database now
+    // holds them: the report and the archive row take their names from it.
+    mainForm->newTask->refreshNames();
     window->hide();
 }
 

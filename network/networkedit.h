@@ -15,6 +15,10 @@ namespace NetworkEdit {
 // already, another refusal is shown as critical "Ошибка" with its reason.
 bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &params, const QString &question);
 
+// After a write whose outcome is unknown (the server did not answer): the
+// network tree reads the network again once the server answers.
+void rereadWhenBack();
+
 // Runs one change; a refusal is shown as critical "Ошибка" with the server's
 // message and gives false.
 bool write(QWidget *parent, const QString &sql, const QStringList &params);

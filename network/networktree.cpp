@@ -9,6 +9,7 @@
 #include "network/caddsublineform.h"
 #include "network/caddsubstationform.h"
 #include "network/csubstationlineform.h"
+#include "network/networkedit.h"
 #include "shell/mainwindow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
@@ -259,7 +260,7 @@ int levelOf(const QTreeWidgetItem *item)
     return level;
 }
 
-void build(QTreeWidget *tree)
+bool build(QTreeWidget *tree)
 {
     CConfiguration *conf = mainForm->configuration;
     // The old items go first: the new rows are read without them in memory.
@@ -274,7 +275,7 @@ void build(QTreeWidget *tree)
     // Lists read before the connection was lost would make half a network:
     // the user has been told, the tree shows nothing.
     if (DataBase.connectionLosses() != losses)
-        return;
+        return false;
 
     Icons icons;
     const QIcon substationIcon = icons.of(QStringLiteral(":/powersubstation.png"));
@@ -306,6 +307,7 @@ void build(QTreeWidget *tree)
     }
     tree->collapseAll();
     tree->clearSelection();
+    return true;
 }
 
 QTreeWidgetItem *findItem(QTreeWidget *tree, int level, int id)
@@ -468,6 +470,7 @@ bool deleteCurrent(QWidget *parent, int level)
     }
     if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
+        NetworkEdit::rereadWhenBack();
         return false;
     }
     for (int below = level; below <= SegmentLevel; ++below)

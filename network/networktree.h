@@ -33,8 +33,9 @@ int levelOf(const QTreeWidgetItem *item);
 // Reloads the network lists of the configuration (networks, substations,
 // lines, segments, schemes, voltage classes) and fills the tree with them in
 // list order: column 0 the name, column 1 the id; lines get the icon of
-// their voltage class.
-void build(QTreeWidget *tree);
+// their voltage class. False (the tree left empty) when the lists could not
+// all be read: the user has been told why.
+bool build(QTreeWidget *tree);
 
 // The item of that level whose id (column 1) is id; null when the tree does
 // not show it.

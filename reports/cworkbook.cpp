@@ -619,24 +619,17 @@ bool CWorkbook::saveAs(const QString &path, QString *error) const
             return fail(SystemError::text(errno));
     }
 
-    const mode_t mask = startUmask;
-    QFile::Permissions perms;
-    if (target.exists())
-        perms = QFile::permissions(path);
-    else
-        perms = QFileDevice::Permissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                         | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
-    if (!target.exists()) {
-        if (mask & S_IWGRP)
-            perms &= ~QFileDevice::WriteGroup;
-        if (mask & S_IWOTH)
-            perms &= ~QFileDevice::WriteOther;
-        if (mask & S_IRGRP)
-            perms &= ~QFileDevice::ReadGroup;
-        if (mask & S_IROTH)
-            perms &= ~QFileDevice::ReadOther;
-    }
-    QFile::setPermissions(tmpName, perms);
+    // A file of the user's that the report replaces keeps its mode; any
+    // other gets the mode of a new file. Never a mode read through a link:
+    // in a shared folder another account's link could lend the report the
+    // mode of a file open to all.
+    struct stat standing;
+    const bool ownFile = ::lstat(QFile::encodeName(path).constData(), &standing) == 0 && S_ISREG(standing.st_mode)
+                         && standing.st_uid == ::geteuid();
+    // A new file: read and write for all that the umask leaves, always for the user.
+    const mode_t mode = ownFile ? (standing.st_mode & 0777) : ((0666 & ~startUmask) | 0600);
+    if (::chmod(QFile::encodeName(tmpName).constData(), mode) != 0)
+        return fail(SystemError::text(errno));
 
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(SystemError::text(errno));

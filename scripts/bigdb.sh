@@ -26,10 +26,9 @@ done
 [ "$target" != "$source" ] || { echo "The database to build must not be its source ($source)" >&2; exit 2; }
 
 dir=$(pg_private_cluster) || exit 1
-if ! pg_run "$(pg_bindir)/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
-    pg_start "$dir" || exit 1
-    trap 'pg_stop "$dir"' EXIT
-fi
+trap 'pg_detach "$dir"' EXIT
+pg_attach "$dir" || exit 1
+pg_start "$dir" || exit 1
 
 exists=$(pg_psql "$dir" postgres -v db="$source" <<'SQL'
 SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = :'db');

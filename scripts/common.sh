@@ -153,10 +153,74 @@ pg_private_cluster() {
     echo "$dir"
 }
 
+# pg_running DIR: the server of the cluster in DIR runs and takes connections
+# on its socket. One still starting or recovering is waited for (a minute at
+# most). The postmaster.pid of a server that no longer runs (a power cut) is
+# no server: pg_ctl's start then goes on as after any crash.
+pg_running() {
+    local dir=$1 bin i silent=0 rc
+    bin=$(pg_bindir)
+    [ -f "$dir/data/postmaster.pid" ] || return 1
+    for ((i = 0; i < 60; i++)); do
+        pg_run "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1 || return 1
+        pg_run "$bin/pg_isready" -q -h "$dir/sock" -p 5432 -t 5
+        rc=$?
+        [ "$rc" -eq 0 ] && return 0
+        # No answer at all for long: the process of that number is no server
+        # of this folder (its number was given to another one after a crash).
+        if [ "$rc" -ne 1 ]; then
+            silent=$((silent + 1))
+            [ "$silent" -ge 10 ] && return 1
+        fi
+        sleep 1
+    done
+    return 1
+}
+
+# pg_attach DIR: this script uses the cluster in DIR until pg_detach (or its
+# end): it holds a shared lock on the folder, which the programs it starts do
+# not inherit. It waits while another script stops the cluster.
+pg_attach() {
+    local dir=$1
+    exec {PG_USE_FD}<"$dir" || return 1
+    flock -s "$PG_USE_FD"
+}
+
+# pg_detach DIR: the end of this script's use. The last user stops the
+# cluster, also one that an earlier run left running: never while another
+# script holds the folder's lock or another client is connected (a program
+# whose script was killed).
+pg_detach() {
+    local dir=$1 others
+    [ -n "${PG_USE_FD:-}" ] || return 0
+    if flock -xn "$PG_USE_FD"; then
+        # A program that just ended may take a moment to leave the server:
+        # its session is waited for, two seconds at most.
+        others=$(pg_psql "$dir" postgres 2>/dev/null <<'SQL'
+DO $$
+BEGIN
+    FOR i IN 1..20 LOOP
+        PERFORM pg_stat_clear_snapshot();
+        EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity
+                               WHERE backend_type = 'client backend' AND pid <> pg_backend_pid());
+        PERFORM pg_sleep(0.1);
+    END LOOP;
+END $$;
+SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();
+SQL
+        ) || others=0
+        [ "$others" = 0 ] && pg_stop "$dir"
+    fi
+    exec {PG_USE_FD}<&-
+    PG_USE_FD=
+}
+
 # pg_start DIR: creates (first time) and starts a cluster in DIR/data that
 # listens on the Unix socket DIR/sock only, with local trust. Only the account
 # that runs the server (and root) can reach the socket: folder and socket are
-# closed to every other local account.
+# closed to every other local account. A server of that folder that runs
+# already (an earlier run that ended uncleanly left it, or another run uses
+# it) is used as it is; PG_STARTED tells whether this call started one.
 pg_start() {
     local dir=$1 bin
     pg_safe_path "$dir" || return 1
@@ -180,9 +244,16 @@ pg_start() {
             "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 ${PG_INITDB_EXTRA:-} \
             || { pg_run cat "$dir/initdb.log" >&2; return 1; }
     fi
-    pg_run "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c unix_socket_permissions=0700 -p 5432 ${PG_SERVER_EXTRA:-}" start >/dev/null \
-        || { cat "$dir/server.log" >&2; return 1; }
+    PG_STARTED=0
+    pg_running "$dir" && return 0
+    # The server would inherit the caller's lock on the folder (pg_attach)
+    # and hold it for as long as it runs: no run could ever stop it.
+    (
+        [ -n "${PG_USE_FD:-}" ] && exec {PG_USE_FD}<&-
+        pg_run "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+            -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c unix_socket_permissions=0700 -p 5432 ${PG_SERVER_EXTRA:-}" start >/dev/null
+    ) || { pg_run tail -n 40 "$dir/server.log" >&2; return 1; }
+    PG_STARTED=1
 }
 
 # pg_stop DIR [immediate]: a clean stop (sessions ended, a checkpoint

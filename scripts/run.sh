@@ -14,8 +14,13 @@ mkdir -p "$area/work"
 work_folder_files "$area/work" || exit 1
 work_folder_manual "$area/work" || exit 1
 dir=$(pg_private_cluster) || exit 1
+# Another run may use the cluster (its program keeps this one from starting a
+# second), or a run that was killed left it running: the last run to end
+# stops it.
+trap 'pg_detach "$dir"' EXIT
+pg_attach "$dir" || exit 1
 pg_start "$dir" || exit 1
-trap 'pg_stop "$dir"' EXIT
+[ "$PG_STARTED" = 1 ] || echo "The cluster of this working copy runs already; it is used as it is."
 
 # The program works as a role of its own, not as the superuser. Another
 # database of the cluster (the large one of scripts/bigdb.sh) by KALIMAR_RUN_DB.
@@ -28,4 +33,6 @@ export KALIMAR_DB_HOST=$dir/sock KALIMAR_DB_PORT=5432 KALIMAR_DB_NAME=$db KALIMA
 echo "Database: socket $dir/sock, database $db, login $role (no password)."
 echo "Working folder (reports in output/, gui.ini, temporary.xml, the manual in doc/): $area/work"
 echo "Program login: admin, with the password given when the database was built (asked at the first start)."
-cd "$area/work" && "$KALIMAR_BUILD/kalimar"
+# The program does not hold the cluster's lock: programs it opens (a report's
+# spreadsheet) would keep it after it ended.
+cd "$area/work" && "$KALIMAR_BUILD/kalimar" {PG_USE_FD}<&-

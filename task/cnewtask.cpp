@@ -282,9 +282,8 @@ void CNewTask::updateChange()
     reloadLine();
 }
 
-void CNewTask::reloadLine()
+int CNewTask::fillBoxes()
 {
-    logger.InfoIfOn(QStringLiteral("Обновление справочных данных"));
     CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadLINE();
@@ -294,21 +293,38 @@ void CNewTask::reloadLine()
                                    [this](const tLINE &l) { return l.l_id == chosenLineId; });
     chosenSubstationId = line != conf->lineList.cend() ? line->sbs_id : 0;
 
-    {
-        const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);
-        const QSignalBlocker quietLine(ui->lineComboBox);
-        ui->oneSubstationComboBox->clear();
-        ui->lineComboBox->clear();
-        for (const tSUBSTATION &s : conf->substationList)
-            ui->oneSubstationComboBox->addItem(s.name, s.sbs_id);
-        ui->oneSubstationComboBox->setCurrentIndex(ui->oneSubstationComboBox->findData(chosenSubstationId));
-        for (const tLINE &l : conf->lineList)
-            ui->lineComboBox->addItem(l.name, l.l_id);
-        ui->lineComboBox->setCurrentIndex(-1);
-    }
+    const QSignalBlocker quietSubstation(ui->oneSubstationComboBox);
+    const QSignalBlocker quietLine(ui->lineComboBox);
+    ui->oneSubstationComboBox->clear();
+    ui->lineComboBox->clear();
+    for (const tSUBSTATION &s : conf->substationList)
+        ui->oneSubstationComboBox->addItem(s.name, s.sbs_id);
+    ui->oneSubstationComboBox->setCurrentIndex(ui->oneSubstationComboBox->findData(chosenSubstationId));
+    for (const tLINE &l : conf->lineList)
+        ui->lineComboBox->addItem(l.name, l.l_id);
+    ui->lineComboBox->setCurrentIndex(-1);
+    return ui->lineComboBox->findData(chosenLineId);
+}
+
+void CNewTask::refreshNames()
+{
+    // Nothing chosen, or a repeat or rebuild under way that reads the boxes.
+    if (chosenLineId == 0)
+        return;
+    const int lineIndex = fillBoxes();
+    // A line deleted meanwhile stays without selection, as the page's other
+    // readers expect of a line that is gone.
+    const QSignalBlocker quietLine(ui->lineComboBox);
+    ui->lineComboBox->setCurrentIndex(lineIndex);
+}
+
+void CNewTask::reloadLine()
+{
+    logger.InfoIfOn(QStringLiteral("Обновление справочных данных"));
+    CConfiguration *conf = mainForm->configuration;
     // Selected with its signal on: the line box's reaction runs once, for
     // the chosen line.
-    const int lineIndex = ui->lineComboBox->findData(chosenLineId);
+    const int lineIndex = fillBoxes();
     if (lineIndex >= 0) {
         mainForm->raschet.lineVoltageId = conf->lineList.at(lineIndex).vlt_id;
         ui->lineComboBox->setCurrentIndex(lineIndex);

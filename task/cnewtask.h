@@ -62,6 +62,10 @@ public:
     // Takes over the line and substation chosen in the network tree (the
     // chooser, "temporary.xml", an archive repeat) and rebuilds the table.
     void updateChange();
+    // The names of the chosen line and its substation (and which substation
+    // that is) read again from the database, after an edit in the network
+    // window: the table, page 2 and page 3 stay as they are.
+    void refreshNames();
     // Rebuilds the table and listSubline from the chosen line's segments;
     // weather and ice from listEditMain, else the defaults and the archive.
     void updatesublineTableWidget();
@@ -110,6 +114,10 @@ private:
     void SetHeader_sublineTableWidget();
     // Everything updateChange does after taking over the line.
     void reloadLine();
+    // Both boxes refilled from the database, the chosen substation selected
+    // and the line box without selection, all without their signals; the
+    // index of the chosen line in the line box, -1 when it is gone.
+    int fillBoxes();
     // Range check of a typed cell: warning only, the value stays.
     void checkValueInRanges(const QString &key, double value, int row, int column);
     void openSegmentEditor(const QString &mode);

@@ -5,12 +5,16 @@
 #include "database/cconfiguration.h"
 #include "engine/ccalcwightload.h"
 #include "engine/craspg.h"
+#include "network/caddlineform.h"
+#include "network/caddsubstationform.h"
 #include "reports/creport.h"
 #include "shell/mainwindow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
 #include "tests/support/calculationpages.h"
+#include "tests/support/archivewindow.h"
 #include "tests/support/enginetest.h"
+#include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/resultwindow.h"
@@ -22,6 +26,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -894,6 +899,64 @@ private slots:
         QCOMPARE(p.ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
         QVERIFY(p.ui.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("второй.xlsx")));
+    }
+
+    // The chosen line and its substation renamed in the network window:
+    // page 1 shows the names the database now holds, and the next report and
+    // archive row carry them; what the pages hold for the run stays.
+    void renameInTheNetworkWindow()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        User = NetworkProgram::calcRights(); // the network window edits
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = true;
+        QComboBox *lineBox = Calc::child<QComboBox>(p.w->newTask, "lineComboBox");
+        QComboBox *substationBox = Calc::child<QComboBox>(p.w->newTask, "oneSubstationComboBox");
+        QCOMPARE(lineBox->currentText(), kEastNorth);
+        QCOMPARE(substationBox->currentText(), QStringLiteral("Восточная"));
+
+        CsubstationLineForm *tree = p.w->substationLineForm;
+        QTreeWidget *items = Calc::child<QTreeWidget>(tree, "substationLineTreeWidget");
+        const auto rename = [&](const QString &from, QWidget *form, const char *field, const QString &to) {
+            tree->show();
+            NetworkProgram::clickIn(items, from);
+            QTest::mouseClick(Calc::child<QPushButton>(tree, "editButton"), Qt::LeftButton);
+            QVERIFY(form->isVisible());
+            Calc::child<QLineEdit>(form, field)->setText(to);
+            QTest::mouseClick(Calc::child<QPushButton>(form, "pushButton"), Qt::LeftButton);
+            QVERIFY(!form->isVisible());
+            tree->hide();
+        };
+        const QString renamed = QStringLiteral("Восточная-Северная 110 кВ (новая)");
+        rename(kEastNorth, p.w->addLineForm, "nameTextBox", renamed);
+        QCOMPARE(lineBox->currentText(), renamed);
+        rename(QStringLiteral("Восточная"), p.w->addSubstationForm, "substationTextBox", QStringLiteral("Восточная-2"));
+        QCOMPARE(substationBox->currentText(), QStringLiteral("Восточная-2"));
+        QCOMPARE(lineBox->currentText(), renamed);
+        // The renames changed no input of the run.
+        QCOMPARE(p.segments()->item(0, 8)->text(), QStringLiteral("10"));
+        QCOMPARE(p.segments()->item(1, 8)->text(), QStringLiteral("8"));
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QStringLiteral("3-х фазное КЗ"));
+        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("xSys1TextBox")), QStringLiteral("0.8"));
+
+        p.expectTransformerBoxes(kNoTransformer1);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("переименованная.xlsx"));
+        p.ui.answerFile(path);
+        button(p.result(), 5)->click();
+        ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(QStringLiteral("A2")), QStringLiteral("ВЛ 110 кВ ") + renamed);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT l.name || '|' || s.name FROM TASK t JOIN LINE l ON l.l_id = t.l_id "
+                                               "JOIN SUBSTATION s ON s.sbs_id = l.sbs_id ORDER BY t.task_id DESC LIMIT 1")),
+                 renamed + QStringLiteral("|Восточная-2"));
+        p.w->archiveTaskForm->show();
+        QVERIFY2(ArchiveWindow::text(*p.w, 0, 2).contains(renamed), qPrintable(ArchiveWindow::text(*p.w, 0, 2)));
+        KALIMAR_VERIFY_UI(p.ui);
     }
 
     // With the server out of reach the workbook is saved all the same; its

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -439,6 +440,69 @@ private slots:
         QCOMPARE(fileMode(saved.fileName()), 0600);
         QCOMPARE(fileMode(folder), 0755);
         saved.clear();
+    }
+
+    // A link planted at the settings file's path is replaced by the file, as
+    // the program's own files in the working folder are: what it points at
+    // keeps its text and mode.
+    void connectionSettingsReplaceALink()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DataBase.Close();
+        const QString folder = settingsDir.path() + QStringLiteral("/Kalimar");
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("[CONNECT]\nhost=planted\n");
+        victim.close();
+        QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(0x6644)));
+        const QString path = folder + QStringLiteral("/connection.ini");
+        QVERIFY(QFile::link(target, path));
+        {
+            CRecordingUi ui;
+            CConfiguration w;
+            fillConnection(w, db->name());
+            press(w, QStringLiteral("admin"), adminPassword);
+            KALIMAR_VERIFY_UI(ui);
+        }
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("[CONNECT]\nhost=planted\n"));
+        QCOMPARE(fileMode(target), 0644);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(fileMode(path), 0600);
+        CConfiguration next;
+        QCOMPARE(field(next, "serverNameText")->text(), TestDb::host());
+        QCOMPARE(field(next, "databaseNameText")->text(), db->name());
+        QVERIFY(QFile::remove(path));
+    }
+
+    // The settings folders the program makes are the user's alone, whatever
+    // the umask: the configuration folder itself too where it is missing.
+    void settingsFoldersClosedUnderAnyUmask()
+    {
+        auto db = built();
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        DataBase.Close();
+        const QString config = settingsDir.path() + QStringLiteral("/home/.config");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+        const mode_t umask = ::umask(0);
+        {
+            CRecordingUi ui;
+            CConfiguration w;
+            fillConnection(w, db->name());
+            press(w, QStringLiteral("admin"), adminPassword);
+            KALIMAR_VERIFY_UI(ui);
+        }
+        ::umask(umask);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QCOMPARE(fileMode(settingsDir.path() + QStringLiteral("/home")), 0700);
+        QCOMPARE(fileMode(config), 0700);
+        QCOMPARE(fileMode(config + QStringLiteral("/Kalimar")), 0700);
+        QCOMPARE(fileMode(config + QStringLiteral("/Kalimar/connection.ini")), 0600);
     }
 
     void sameLoginTwice_data()

@@ -1,9 +1,11 @@
 #include "archive/carchivetaskform.h"
+#include "common/unreadnote.h"
 #include "database/cdatabase.h"
 #include "database/clogsfile.h"
 #include "network/caddstationform.h"
 #include "network/cwindspeedform.h"
 #include "shell/startup.h"
+#include "tests/support/archivewindow.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
@@ -96,8 +98,9 @@ private slots:
         ui.setLenient(QMessageBox::Ok);
         p.tree()->show();
         QVERIFY2(toldLost(ui), qPrintable(ui.report()));
-        // Nothing of the earlier show stays.
+        // Nothing of the earlier show stays, and the window says why.
         QCOMPARE(p.treeWidget()->topLevelItemCount(), 0);
+        QVERIFY(p.tree()->findChild<UnreadNote *>(QStringLiteral("unreadNote"))->isVisibleTo(p.tree()));
         actionEnds();
 
         ui.reset();
@@ -154,6 +157,12 @@ private slots:
             ui.setLenient(QMessageBox::Ok);
             window->show();
             QVERIFY2(toldLost(ui), qPrintable(window->metaObject()->className() + ui.report()));
+            if (window == p.w->archiveTaskForm) {
+                // An archive opened empty would pass for an empty archive.
+                const UnreadNote *note = window->findChild<UnreadNote *>(QStringLiteral("unreadNote"));
+                QVERIFY(note && note->isVisibleTo(window));
+                QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + ui.boxes().first().text);
+            }
             window->hide();
             actionEnds();
         }
@@ -212,6 +221,150 @@ private slots:
         p.tree()->show();
         QVERIFY(p.item(QStringLiteral("Восточная")));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Another engineer's session holds the table a window reads (a long
+    // merge), or the read runs too long: the server gives the read up by
+    // itself, the user reads one box with that reason, the window shows no
+    // half of its lists, the session stays, and the next show works at once
+    // once the table is free.
+    void serverThatCannotDoTheReadInTimeIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("text");
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        const QString overtime = QStringLiteral("Сервер не выполнил запрос за 2 с");
+        QTest::newRow("network window, lock") << "tree" << "LINE" << true << busy;
+        QTest::newRow("archive, lock") << "archive" << "TASK" << true << busy;
+        QTest::newRow("network window, slow read") << "tree" << "LINE" << false << overtime;
+        QTest::newRow("archive, slow read") << "archive" << "TASK" << false << overtime;
+    }
+
+    void serverThatCannotDoTheReadInTimeIsToldOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(bool, locked);
+        QFETCH(QString, text);
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        ArchiveWindow::addTask(scalar(QStringLiteral("SELECT min(l_id) FROM LINE")).toInt(),
+                               scalar(QStringLiteral("SELECT min(scheme_id) FROM SCHEME")).toInt(),
+                               QStringLiteral("2024-01-01 10:00:00"));
+        TestDb::AnswerBound lowered(2);
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        const int reconnects = DataBase.reconnects();
+        QWidget *shown = window == QLatin1String("tree") ? static_cast<QWidget *>(p.tree())
+                                                         : static_cast<QWidget *>(p.w->archiveTaskForm);
+        const auto rows = [&] {
+            return window == QLatin1String("tree") ? p.treeWidget()->topLevelItemCount() : ArchiveWindow::rowCount(*p.w);
+        };
+        TestDb::TableLock lock(p.db.name(), table);
+        if (locked) {
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        } else {
+            lock.release();
+            run(QStringLiteral("ALTER TABLE %1 RENAME TO slow_rows").arg(table));
+            run(QStringLiteral("CREATE VIEW %1 AS SELECT r.* FROM slow_rows r, pg_sleep(30) s").arg(table));
+        }
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        shown->show();
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes.first().text, text);
+        QCOMPARE(rows(), 0);
+        // The empty list says why in the window, too.
+        const UnreadNote *note = shown->findChild<UnreadNote *>(QStringLiteral("unreadNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(shown));
+        QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + text);
+        shown->hide();
+        actionEnds();
+
+        if (locked) {
+            lock.release();
+        } else {
+            run(QStringLiteral("DROP VIEW %1").arg(table));
+            run(QStringLiteral("ALTER TABLE slow_rows RENAME TO %1").arg(table));
+        }
+        ui.reset();
+        shown->show();
+        QVERIFY(rows() > 0);
+        QVERIFY(!note->isVisibleTo(shown));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_backend_pid()")), pid);
+        QCOMPARE(DataBase.reconnects(), reconnects);
+        shown->hide();
+    }
+
+    // A new network whose insert reached the server but whose answer never
+    // came: the user reads that the outcome is unknown, the window stays,
+    // and the tree shows the network once the server answers again.
+    void addWithoutAnswerIsToldInDoubtAndReadAgain()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
+        CRecordingUi ui;
+        p.tree()->show();
+        QVERIFY(p.item(QStringLiteral("Восточная")));
+        ui.setLenient(QMessageBox::Ok);
+        proxy.freezeAfter("INSERT INTO STATION");
+        addNetwork(p);
+        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the save waited until the server answered again");
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+        QCOMPARE(boxes.first().text, QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                                    "Проверьте данные после восстановления соединения."));
+        QVERIFY(p.w->addStationForm->isVisible());
+        QVERIFY(!p.item(QStringLiteral("Новая сеть")));
+        actionEnds();
+
+        proxy.thaw();
+        // The next statement finds the server answering.
+        QCOMPARE(scalar(kNewNetworkRows), QStringLiteral("1"));
+        QTRY_VERIFY(p.item(QStringLiteral("Новая сеть")));
+        QCOMPARE(ui.boxes().size(), 1);
+        p.w->addStationForm->hide();
+    }
+
+    // The busy cursor: off for a statement shorter than the quiet period
+    // (the windows are not even repainted), on for a longer one, and off
+    // again after it.
+    void busyCursorOnlyForALongerWait()
+    {
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        bool busy = false;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&busy] {
+            if (const QCursor *c = QApplication::overrideCursor())
+                busy = busy || c->shape() == Qt::WaitCursor;
+        });
+        probe.start();
+        struct Restore
+        {
+            ~Restore() { DataBase.setQuietPeriod(CDataBase::kQuietMs); }
+        } restore;
+        DataBase.setQuietPeriod(60000);
+        QCOMPARE(scalar(QStringLiteral("SELECT 'short' FROM pg_sleep(0.3)")), QStringLiteral("short"));
+        QCoreApplication::processEvents();
+        QVERIFY(!busy);
+        DataBase.setQuietPeriod(CDataBase::kQuietMs);
+        QCOMPARE(scalar(QStringLiteral("SELECT 'long' FROM pg_sleep(0.6)")), QStringLiteral("long"));
+        QVERIFY(busy);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A new network whose insert loses the session: the box names the lost

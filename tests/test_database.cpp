@@ -527,6 +527,305 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
     }
 
+    // The session asks the server to bound its own work a little under the
+    // answer bound, whatever changed the bound or the session since.
+    void serverBoundsFollowTheAnswerBound()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const auto bounds = [] {
+            return scalar(QStringLiteral("SELECT current_setting('statement_timeout') || ' ' "
+                                         "|| current_setting('lock_timeout')"));
+        };
+        QCOMPARE(bounds(), QStringLiteral("28s 27s"));
+        TestDb::AnswerBound lowered(2);
+        const QString usual = QStringLiteral("1s 500ms"), longer = QStringLiteral("598s 500ms");
+        QCOMPARE(bounds(), usual);
+        {
+            CDataBase::LongWork longWork(DataBase);
+            QCOMPARE(bounds(), longer);
+            // A statement of such work may run past the usual bound.
+            QCOMPARE(scalar(QStringLiteral("SELECT 'slept' FROM pg_sleep(1.2)")), QStringLiteral("slept"));
+            {
+                // Set inside a transaction that is rolled back: the server
+                // drops the setting with it, and it is made again.
+                CTransaction t;
+                CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 10);
+                QCOMPARE(bounds(), QStringLiteral("608s 500ms"));
+            }
+            QCOMPARE(bounds(), longer);
+            CTransaction t;
+            QCOMPARE(bounds(), longer);
+        }
+        QCOMPARE(bounds(), usual);
+        // A new session after a loss gets them too.
+        endSession();
+        QCOMPARE(bounds(), usual);
+    }
+
+    // A server that answers but cannot do a statement in time (another
+    // session holds the table, the statement runs too long) refuses it by
+    // itself before the answer bound: the reason is told, nothing waits
+    // again, the session stays and works as soon as the lock goes.
+    void busyServerIsToldApartFromASilentOne()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::AnswerBound lowered(2);
+        QStringList told;
+        bool hold = false;
+        DataBase.setConnectionLostHandler([&](const QString &text) {
+            told << text;
+            DataBase.holdReconnects(hold);
+        });
+        struct Restore
+        {
+            ~Restore()
+            {
+                DataBase.setConnectionLostHandler(nullptr);
+                DataBase.holdReconnects(false);
+            }
+        } restore;
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        const QString overtime = QStringLiteral("Сервер не выполнил запрос за 2 с");
+        const QString insert = QStringLiteral("INSERT INTO probe (name) VALUES ($1)");
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        const int reconnects = DataBase.reconnects();
+        pg_result *res = nullptr;
+        QString err;
+
+        TestDb::TableLock lock(db.name(), QStringLiteral("probe"));
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), busy);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), busy);
+        QCOMPARE(told, QStringList{busy});
+        // Writes are refused with the same words, told by their callers.
+        QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("a")}, err) != 1);
+        QCOMPARE(err, busy);
+        {
+            CTransaction t;
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("b")}, err) != 1);
+            QCOMPARE(err, busy);
+            QVERIFY(!t.commit());
+        }
+        QCOMPARE(told.size(), 1);
+
+        // While the action that was told holds reconnects, its further
+        // statements fail at once with the same reason.
+        hold = true;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(30)"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), overtime);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 1"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), overtime);
+        CDataBase::Clear(res);
+        DataBase.holdReconnects(false);
+        QCOMPARE(told, QStringList({busy, overtime, overtime}));
+
+        lock.release();
+        QCOMPARE(DataBase.SendSqlQuery(insert, {QStringLiteral("c")}, err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM probe")), QStringLiteral("c"));
+        QCOMPARE(scalar(QStringLiteral("SELECT pg_backend_pid()")), pid);
+        QCOMPARE(DataBase.reconnects(), reconnects);
+    }
+
+    // A write whose request reached the server and whose answer never came
+    // may have been done: it is told so (not as a lost connection) and not
+    // sent again, and a window's reread runs once the server answers again.
+    // A read, or a write inside a transaction (never committed), is no
+    // write in doubt.
+    void writeWithoutAnswerIsInDoubt()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        const QString doubt = QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                             "Проверьте данные после восстановления соединения.");
+        const QString lost = QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с");
+        const QString count = QStringLiteral("SELECT count(*) FROM probe WHERE name = $1");
+
+        proxy.freezeAfter("in doubt");
+        QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('in doubt')"), err) != 1);
+        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the write waited until the server answered again");
+        QCOMPARE(err, doubt);
+        QVERIFY(DataBase.writeInDoubt());
+        int rereads = 0;
+        QObject window;
+        DataBase.rereadWhenBack(&window, [&rereads] { ++rereads; });
+        proxy.thaw();
+        QCoreApplication::processEvents();
+        QCOMPARE(rereads, 0);
+        // The server did it; the statement that finds it answering again
+        // ends the doubt, and the reread follows from the event loop.
+        QCOMPARE(scalar(count, {QStringLiteral("in doubt")}), QStringLiteral("1"));
+        QVERIFY(!DataBase.writeInDoubt());
+        QCOMPARE(rereads, 0);
+        QTRY_COMPARE(rereads, 1);
+        // Without a write in doubt nothing is asked.
+        DataBase.rereadWhenBack(&window, [&rereads] { ++rereads; });
+        QCoreApplication::processEvents();
+        QCOMPARE(rereads, 1);
+
+        {
+            CTransaction t;
+            QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('committed')"), err), 1);
+            proxy.freezeAfter("COMMIT");
+            QVERIFY(!t.commit());
+            QCOMPARE(t.error(), doubt);
+        }
+        proxy.thaw();
+        QCOMPARE(scalar(count, {QStringLiteral("committed")}), QStringLiteral("1"));
+
+        {
+            CTransaction t;
+            proxy.freezeAfter("never committed");
+            err.clear();
+            QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('never committed')"), err)
+                    != 1);
+            QCOMPARE(err, lost);
+            QVERIFY(!t.commit());
+        }
+        QVERIFY(!DataBase.writeInDoubt());
+        proxy.thaw();
+        pg_result *res = nullptr;
+        proxy.freezeAfter("unanswered");
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT 'unanswered'"), {}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), lost);
+        CDataBase::Clear(res);
+        QVERIFY(!DataBase.writeInDoubt());
+        proxy.thaw();
+        QCOMPARE(scalar(count, {QStringLiteral("never committed")}), QStringLiteral("0"));
+    }
+
+    // A large block whose server falls silent once the copy has begun: the
+    // rows wait for the server under the bound while they are sent, rather
+    // than all going into libpq's buffer first (memory that grows with the
+    // block, a bound that starts only at its end).
+    void silentServerDuringALargeCopyIsWaitedForWhileSending()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        // 32 MB of rows made as they are read; the server falls silent at
+        // the first read.
+        class Rows : public QIODevice
+        {
+        public:
+            Rows(SilentProxy *proxy, qint64 total) : proxy(proxy), total(total) {}
+            bool isSequential() const override { return true; }
+            qint64 bytesAvailable() const override { return total - handed + QIODevice::bytesAvailable(); }
+            qint64 handed = 0;
+
+        protected:
+            qint64 readData(char *data, qint64 size) override
+            {
+                proxy->freeze();
+                static const QByteArray row("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n"), end("\\.\n");
+                qint64 n = 0;
+                while (handed < total) {
+                    const QByteArray &piece = handed + row.size() + end.size() < total ? row : end;
+                    if (n + piece.size() > size)
+                        break;
+                    memcpy(data + n, piece.constData(), size_t(piece.size()));
+                    n += piece.size();
+                    handed = &piece == &end ? total : handed + piece.size();
+                }
+                return n;
+            }
+            qint64 writeData(const char *, qint64) override { return -1; }
+
+        private:
+            SilentProxy *proxy;
+            qint64 total;
+        } rows(&proxy, qint64(32) << 20);
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        qint64 handedAtFirstWait = -1;
+        DataBase.setWaitHandler([&](bool on) {
+            if (on && handedAtFirstWait < 0)
+                handedAtFirstWait = rows.handed;
+        });
+        struct Restore
+        {
+            ~Restore() { DataBase.setWaitHandler(nullptr); }
+        } restore;
+        QTextStream in(&rows);
+        {
+            CTransaction t;
+            QVERIFY(t.ok());
+            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
+            QVERIFY(!t.commit());
+        }
+        QVERIFY(in.atEnd()); // the block is consumed all the same
+        QVERIFY2(handedAtFirstWait >= 0 && handedAtFirstWait < rows.handed / 2,
+                 qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
+        proxy.thaw();
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
+    }
+
+    // The reason a failure names: a statement the server left unanswered
+    // names the bound even when its reconnect is refused outright; a loss
+    // that is over (the server answered since) colours no later refusal.
+    void reasonsAfterALoss()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        const QString silent = QStringLiteral("Нет соединения с базой данных: сервер не ответил за 1 с");
+        pg_result *res = nullptr;
+        proxy.freeze();
+        proxy.refuseConnections(true);
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+        QVERIFY2(!proxy.thawedByWatch(), "the read waited until the server answered again");
+        QCOMPARE(DataBase.ReadError(res), silent);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), silent);
+        proxy.refuseConnections(false);
+        proxy.thaw();
+
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM probe")), QStringLiteral("0"));
+        QVERIFY(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO nowhere VALUES (1)"), err) != 1);
+        QVERIFY2(err.contains(QStringLiteral("nowhere")), qPrintable(err));
+        QVERIFY2(DataBase.LastError().contains(QStringLiteral("nowhere")), qPrintable(DataBase.LastError()));
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM nowhere"), {}, res), 0);
+        QVERIFY2(DataBase.ReadError(res).contains(QStringLiteral("nowhere")), qPrintable(DataBase.ReadError(res)));
+        CDataBase::Clear(res);
+    }
+
+    // A statement given up after the client's bound is cancelled on the
+    // server too: it does not run on there for nobody.
+    void statementGivenUpIsCancelledOnTheServer()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TestDb::AnswerBound lowered(1);
+        const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        // The server's own bounds out of the way: only the client's is left.
+        TestDb::run(QStringLiteral("SET statement_timeout = 0"));
+        TestDb::run(QStringLiteral("SET lock_timeout = 0"));
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(60)"), {}, res), 0);
+        CDataBase::Clear(res);
+        const QString stopped = QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity "
+                                               "WHERE pid = %1 AND state = 'active') "
+                                               "THEN RAISE EXCEPTION 'still running'; END IF; END $$")
+                                    .arg(pid);
+        QTRY_VERIFY_WITH_TIMEOUT(TestDb::execOn(db.name(), stopped), 20000);
+    }
+
     void boolConversions_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 #include "database/cdatabase.h"
 #include "exchange/cexportfromdb.h"
 #include "exchange/lineexport.h"
+#include "tests/support/checktreecases.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
@@ -260,6 +261,29 @@ private slots:
         QCOMPARE(tickedNames(p), QStringList());
         QVERIFY(!exportButton->isEnabled());
         QVERIFY(archiveBox(p)->isChecked());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The table of clicks shared with the import window, on a network of
+    // the database.
+    void checkTreeCases()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        TestDb::run(QStringLiteral("INSERT INTO STATION (name) VALUES ('Сеть 1'), ('Сеть 2')"));
+        TestDb::run(QStringLiteral(
+            "INSERT INTO SUBSTATION (name, bs_id) SELECT s.name, st.id FROM (VALUES ('ПС 1', 'Сеть 1'), "
+            "('ПС 2', 'Сеть 1'), ('ПС 3', 'Сеть 1'), ('ПС 4', 'Сеть 2')) s(name, network) "
+            "JOIN STATION st ON st.name = s.network"));
+        TestDb::run(QStringLiteral(
+            "INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) SELECT l.name, s.sbs_id, s.sbs_id, "
+            "(SELECT min(vlt_id) FROM VOLTAGE) FROM (VALUES ('Л 11', 'ПС 1'), ('Л 12', 'ПС 1'), ('Л 21', 'ПС 2'), "
+            "('Л 41', 'ПС 4')) l(name, substation) JOIN SUBSTATION s ON s.name = l.substation"));
+        CheckTreeCases::run(tree(p), button(p, "pushButton"), [&p] {
+            window(p)->hide();
+            window(p)->show();
+        });
         KALIMAR_VERIFY_UI(ui);
     }
 

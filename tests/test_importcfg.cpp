@@ -330,13 +330,15 @@ private slots:
     }
 
     // Only a regular file within the format's size is read: a device or a
-    // FIFO is refused at once (never read to its end, never waited on).
+    // FIFO is refused at once (never read to its end, never waited on), and
+    // a link loop as what it is, not as a file that could not be opened.
     void aFileOfNoArchiveShapeIsRefusedBeforeReading_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("endless device") << "/dev/zero";
         QTest::newRow("FIFO without a writer") << "fifo.dat";
         QTest::newRow("a link to a FIFO") << "link.dat";
+        QTest::newRow("a link loop") << "loop.dat";
         QTest::newRow("one byte above the bound") << "huge.dat";
         QTest::newRow("folder") << "folder.dat";
     }
@@ -347,7 +349,7 @@ private slots:
         CRecordingUi ui;
         TempWorkDir dir;
         QString path = name;
-        if (name == "fifo.dat" || name == "link.dat") {
+        if (name == "fifo.dat" || name == "link.dat" || name == "loop.dat") {
             path = dir.file(name);
             QVERIFY(!noFiles(dir.path(), QStringLiteral("dat")).isEmpty());
         } else if (name == "huge.dat") {

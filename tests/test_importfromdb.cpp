@@ -2,6 +2,7 @@
 #include "exchange/cimportfromdb.h"
 #include "exchange/cmerge.h"
 #include "exchange/lineexport.h"
+#include "tests/support/checktreecases.h"
 #include "tests/support/exchangedocs.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/nofiles.h"
@@ -260,6 +261,28 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The table of clicks shared with the export window, on a network of
+    // a file.
+    void checkTreeCases()
+    {
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        const QString path = writeFile(p, QStringLiteral("network.xml"), ExchangeDocs::xml(QStringLiteral(
+            "<STATION><id>1</id><name>Сеть 1</name></STATION><STATION><id>2</id><name>Сеть 2</name></STATION>"
+            "<SUBSTATION><sbs_id>1</sbs_id><name>ПС 1</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>2</sbs_id><name>ПС 2</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>3</sbs_id><name>ПС 3</name><bs_id>1</bs_id></SUBSTATION>"
+            "<SUBSTATION><sbs_id>4</sbs_id><name>ПС 4</name><bs_id>2</bs_id></SUBSTATION>"
+            "<LINE><l_id>11</l_id><name>Л 11</name><sbs_id>1</sbs_id></LINE>"
+            "<LINE><l_id>12</l_id><name>Л 12</name><sbs_id>1</sbs_id></LINE>"
+            "<LINE><l_id>21</l_id><name>Л 21</name><sbs_id>2</sbs_id></LINE>"
+            "<LINE><l_id>41</l_id><name>Л 41</name><sbs_id>4</sbs_id></LINE>")));
+        CheckTreeCases::run(tree(p), importButton(p), [&] { load(p, ui, path); });
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // A file that is not XML: the warning with the parser's words, an empty
     // tree, the button off, and a press forced all the same changes nothing.
     void fileThatDoesNotParse()
@@ -425,6 +448,51 @@ private slots:
             QCOMPARE(database(), before);
         }
         Exchange::Document::setSizeLimit(Exchange::kMaxFileSize);
+    }
+
+    // A network the file repeats is listed again with all it holds, so a
+    // small file can expand to a tree of any size: the tree takes exactly
+    // its limit of items and refuses one more, counting every copy.
+    void treeSizeLimit_data()
+    {
+        QTest::addColumn<int>("lone");       // networks of their own without substations
+        QTest::addColumn<QString>("refusal"); // the warning; empty: accepted
+        // 1 000 copies of a network with one substation of 998 lines: 1 000 000 items.
+        QTest::newRow("exactly the limit") << 0 << QString();
+        QTest::newRow("one item over") << 1
+                                       << QStringLiteral("Файл не является файлом экспорта: в файле больше 1000000 "
+                                                         "сетей, подстанций и линий");
+    }
+
+    void treeSizeLimit()
+    {
+        QFETCH(int, lone);
+        QFETCH(QString, refusal);
+        QCOMPARE(Exchange::kMaxNetworkRows, 1000000);
+        CRecordingUi ui;
+        LoggedInProgram p{tUser()};
+        QVERIFY(p.ok());
+        window(p)->show();
+        QByteArray body = QByteArray("<STATION><id>1</id><name>Сеть</name></STATION>").repeated(1000)
+                          + "<SUBSTATION><sbs_id>1</sbs_id><name>ПС</name><bs_id>1</bs_id></SUBSTATION>";
+        for (int l = 1; l <= 998; ++l)
+            body += "<LINE><l_id>" + QByteArray::number(l) + "</l_id><name>Л</name><sbs_id>1</sbs_id></LINE>";
+        for (int n = 0; n < lone; ++n)
+            body += "<STATION><id>" + QByteArray::number(2 + n) + "</id><name>Своя сеть</name></STATION>";
+        const QString path = writeFile(p, QStringLiteral("repeated.xml"), ExchangeDocs::xml(QString::fromUtf8(body)));
+        if (!refusal.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Ошибка файла"), refusal);
+        load(p, ui, path);
+        KALIMAR_VERIFY_UI(ui);
+        qint64 items = 0;
+        for (QTreeWidgetItemIterator it(tree(p)); *it; ++it)
+            ++items;
+        QCOMPARE(items, refusal.isEmpty() ? qint64(Exchange::kMaxNetworkRows) : qint64(0));
+        QCOMPARE(importButton(p)->isEnabled(), refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(tree(p)->topLevelItemCount(), 1000);
+        else
+            pressForced(p, ui);
     }
 
     void importOfATickedLine()

@@ -621,16 +621,24 @@ private slots:
         CMigration builder(nullptr, &ui);
         builder.setScripts(cePath, migPath);
         builder.Execution();
-        QCOMPARE(ui.boxes, QStringList{rebuilt});
+        // The refused statement makes the build a failure, told with the
+        // server's reason; the run went on all the same.
+        QCOMPARE(ui.boxes, QStringList{QStringLiteral("critical|Ошибка|Не удалось построить базу данных: ERROR:  cannot "
+                                                      "insert multiple commands into a prepared statement")});
+        QVERIFY(builder.failed());
         QCOMPARE(column(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name = 'voltage' ORDER BY ordinal_position")),
                  (QStringList{"vlt_id", "name", "description"}));
         // The statement with the blank after ";" swallowed the next INSERT
         // into one text, which the server refused.
         QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', vlt_id, name, description) FROM VOLTAGE ORDER BY 1")),
                  (QStringList{"1|Десять|-", "4|z|c", "9|после|блоков"}));
-        QCOMPARE(builder.refused().size(), 1);
+        QCOMPARE(builder.refused().size(), 2);
         QVERIFY2(builder.refused().first().startsWith(QLatin1String("INSERT INTO VOLTAGE (vlt_id,name,description) VALUES (2,N'x',N'a'); ")),
                  qPrintable(builder.refused().first()));
+        // A block for a table that is not there is consumed, and refused for that reason.
+        QCOMPARE(builder.refused().last(), QStringLiteral("COPY public.users (Id) FROM stdin; -- ERROR:  relation "
+                                                          "\"public.users\" does not exist\nLINE 1: SELECT 1 FROM public.users LIMIT 1\n"
+                                                          "                      ^"));
         // COPY into the empty table, merge into the one with rows.
         QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', vlt_id, name, coalesce(description, 'NULL')) FROM _voltage ORDER BY 1")),
                  (QStringList{"5|110|кВ", "6|220|NULL"}));

@@ -25,11 +25,17 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ResultWindow;
 
 namespace {
 
 const QString kEnd = QStringLiteral("---------- Расчет линии окончен ----------");
+
+// The account "nobody": what the test gives to another account.
+constexpr uid_t kNobody = 65534;
 
 // Three segments of a 110 kV line: AC-70/11 with thick glaze, AC-120/19 with
 // thin rime that melts first, and AC-70/11 without ice.
@@ -125,6 +131,27 @@ struct Program : LoggedInProgram
 void clearReport()
 {
     Report = CReport();
+}
+
+// The lines that contradict an earlier one: a time at or under the limit
+// for an item the list already said is beyond it.
+QStringList timesWithinAfterBeyond(const QStringList &lines, double limit)
+{
+    static const QRegularExpression beyond(QStringLiteral("^\\((\\S+ \\d+)\\) Время плавки более \\d+ минут$"));
+    static const QRegularExpression time(QStringLiteral("^\\((\\S+ \\d+)\\) Время плавки, минут: (\\d+);"));
+    QStringList out, over;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch b = beyond.match(line);
+        if (b.hasMatch())
+            over << b.captured(1);
+        const QRegularExpressionMatch t = time.match(line);
+        if (t.hasMatch() && over.contains(t.captured(1)) && t.captured(2).toDouble() <= limit)
+            out << line;
+        // A new pass (its heading) numbers its items anew.
+        if (!line.startsWith(QLatin1Char('(')))
+            over.clear();
+    }
+    return out;
 }
 
 // Paint events of the named widgets.
@@ -312,7 +339,8 @@ private slots:
             QString shown, style;
             int lines;
         };
-        const Step steps[] = {{59.5, "60", black, 0}, {60.2, "60", red, 1},   {75, "75", red, 1},
+        // Just over the limit never reads as the limit itself.
+        const Step steps[] = {{59.5, "60", black, 0}, {60.2, "61", red, 1},   {75, "75", red, 1},
                               {60, "60", red, 1},     {59, "59", black, 1},   {61.4, "61", red, 2},
                               {60, "60", red, 2}};
         for (const Step &s : steps) {
@@ -339,9 +367,74 @@ private slots:
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(0, 0, 0);"));
         QVERIFY(lines(f).isEmpty());
         f->Update(60.01, 100);
-        QCOMPARE(timeField(f)->text(), QStringLiteral("60"));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("61"));
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         QCOMPARE(lines(f), QStringList{QStringLiteral("(Участок 1) Время плавки более 60 минут")});
+    }
+
+    // A time just over the limit rounds to the limit itself: after «более 1
+    // минут» no line of that item may read 1 minute. (A direct-current
+    // cycle ends at the limit: no step of it is reported beyond.)
+    void noTimeWithinTheLimitAfterBeyond_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("alternating current interrupted just over the limit") << "AC interrupt";
+        QTest::newRow("alternating current melting just over the limit") << "AC melt";
+    }
+    void noTimeWithinTheLimitAfterBeyond()
+    {
+        QFETCH(QString, run);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        const QString red = QStringLiteral("color: rgb(255, 0, 0);");
+        if (run == "AC melt") {
+            // Segment 1 melts a tenth of a minute after the limit, in a step
+            // whose time rounds down to the limit's whole minutes; segment 2
+            // has melted long before.
+            AcLine probe;
+            probe.cfg.presision = 0.1;
+            p.prepare(QStringLiteral("AC"));
+            QVERIFY(probe.run(f));
+            const double melt = probe.rez.time[0], fraction = melt - std::floor(melt);
+            QVERIFY2(fraction > 0.15 && fraction < 0.45 && probe.rez.time[1] < melt - 1, qPrintable(QString::number(melt)));
+            AcLine line;
+            line.cfg.presision = 0.1;
+            line.cfg.maxTime = melt - 0.1;
+            p.prepare(QStringLiteral("AC"));
+            QVERIFY(line.run(f));
+            const QStringList l = lines(f);
+            QCOMPARE(l.size(), 4);
+            QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+            QCOMPARE(l.mid(1), (QStringList{QStringLiteral("(Участок 1) Время плавки более %1 минут").arg(std::floor(melt)),
+                                           QStringLiteral("(Участок 1) Время плавки, минут: %1; Ток  плавки, ампер: %2")
+                                               .arg(std::floor(melt) + 1)
+                                               .arg(line.rez.current[0], 0, 'f', 2),
+                                           kEnd}));
+            QCOMPARE(line.rez.time[0], melt);
+            return;
+        }
+        // Nothing melts before the limit: both iced segments are beyond it,
+        // then interrupted at the step shown, each with its own current.
+        QVERIFY(f->beginCalculation());
+        AcLine line;
+        line.cfg.presision = 0.2;
+        line.cfg.maxTime = 1.1;
+        p.prepare(QStringLiteral("AC"));
+        PressWhen press(button(f, 2), [&] { return timeField(f)->styleSheet() == red; });
+        QVERIFY(line.run(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QString current0 = QString::number(line.rez.current[0], 'f', 2);
+        const QString current1 = QString::number(line.rez.current[1], 'f', 2);
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 1) Время плавки более 1 минут"),
+                                       QStringLiteral("(Участок 2) Время плавки более 1 минут"),
+                                       QStringLiteral("(Участок 1) Время плавки, минут: 2; Ток  плавки, ампер: ") + current0,
+                                       QStringLiteral("(Участок 2) Время плавки, минут: 2; Ток  плавки, ампер: ") + current1,
+                                       kEnd}));
+        QCOMPARE(timeField(f)->styleSheet(), red);
+        const QStringList wrong = timesWithinAfterBeyond(lines(f), 1.1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The time limit passes for every segment still iced: each is named by
@@ -351,13 +444,17 @@ private slots:
     {
         QTest::addColumn<bool>("afterFirstMelted");
         QTest::addColumn<QList<int>>("named");
-        QTest::newRow("after segment 2 melted") << true << QList<int>{1};
-        QTest::newRow("before any melted") << false << QList<int>{1, 2};
+        // Segment 3's ice wall without an iced length: nothing to melt there.
+        QTest::addColumn<double>("wall3");
+        QTest::newRow("after segment 2 melted") << true << QList<int>{1} << 0.0;
+        QTest::newRow("before any melted") << false << QList<int>{1, 2} << 0.0;
+        QTest::newRow("before any melted, a wall on segment 3") << false << QList<int>{1, 2} << 1.5;
     }
     void overTimeNamesTheIcedSegments()
     {
         QFETCH(bool, afterFirstMelted);
         QFETCH(QList<int>, named);
+        QFETCH(double, wall3);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
@@ -368,6 +465,7 @@ private slots:
         QVERIFY2(first >= 2 && last > first + 2, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
 
         AcLine line;
+        line.lin[2].bg = wall3;
         line.cfg.maxTime = std::floor(afterFirstMelted ? (first + last) / 2 : first / 2);
         const QString limit = QString::number(line.cfg.maxTime);
         p.prepare(QStringLiteral("AC"));
@@ -456,18 +554,23 @@ private slots:
         QTest::addColumn<int>("successes");  // listed before the press
         QTest::addColumn<QList<int>>("flags");
         QTest::addColumn<QList<int>>("listed"); // segments, in the list's order
-        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QList<int>{1, 2};
-        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QList<int>{2, 1};
+        // Segment 3's ice wall without an iced length: never interrupted.
+        QTest::addColumn<double>("wall3");
+        QTest::newRow("after the first update") << 0 << QList<int>{1, 2} << QList<int>{1, 2} << 0.0;
+        QTest::newRow("after the thin ice melted") << 1 << QList<int>{1} << QList<int>{2, 1} << 0.0;
+        QTest::newRow("after the first update, a wall on segment 3") << 0 << QList<int>{1, 2} << QList<int>{1, 2} << 1.5;
     }
     void interruptFlagsUnmelted()
     {
         QFETCH(int, successes);
         QFETCH(QList<int>, flags);
         QFETCH(QList<int>, listed);
+        QFETCH(double, wall3);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
         AcLine line;
+        line.lin[2].bg = wall3;
         // Segment 2 has two wires a phase before anything melts: half the
         // current in each.
         if (successes == 0)
@@ -547,6 +650,141 @@ private slots:
         QVERIFY(ac.run(f));
         f->endCalculation();
         QCOMPARE(p.flagged(), QList<int>{7});
+    }
+
+    // An interrupt at the very start of a cycle ends it before its first
+    // step: listed once, at 0 minutes and 0.00 A, not as beyond the limit.
+    // One between two cycles (after the limit ended the first) ends
+    // nothing: no cycle is taken for interrupted, none flagged. The limit
+    // of 3 minutes ends every other cycle.
+    void interruptAroundCycles_data()
+    {
+        QTest::addColumn<int>("listedBefore"); // cycles listed at the press
+        QTest::addColumn<int>("passAfter");    // the event-loop pass after that
+        QTest::addColumn<int>("interrupted");  // the cycle that shows 0, or 0
+        QTest::addColumn<QList<int>>("flags");
+        QTest::newRow("at the very start of cycle 1") << 0 << 1 << 1 << QList<int>{1, 2};
+        // Pass 1 follows the SUCCESS of cycle 1, pass 2 the START of cycle 2.
+        QTest::newRow("between cycles 1 and 2") << 1 << 1 << 0 << QList<int>{};
+        QTest::newRow("at the very start of cycle 2") << 1 << 2 << 2 << QList<int>{1, 2};
+    }
+    void interruptAroundCycles()
+    {
+        QFETCH(int, listedBefore);
+        QFETCH(int, passAfter);
+        QFETCH(int, interrupted);
+        QFETCH(QList<int>, flags);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        line.cfg.maxTime = 3;
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("DC"));
+        int passes = 0;
+        PressWhen press(button(f, 2), [&] { return f->resultCount == listedBefore && ++passes == passAfter; });
+        QVERIFY(line.runDC(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QStringList l = lines(f);
+        const int cycles = line.rez.cycles;
+        QVERIFY(cycles >= 2);
+        QCOMPARE(l.size(), cycles + 1);
+        for (int c = 1; c <= cycles; ++c) {
+            QListWidgetItem *item = list(f)->item(c - 1);
+            if (c == interrupted) {
+                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Время плавки, минут: 0; Ток  плавки, ампер: 0.00").arg(c));
+                QCOMPARE(item->foreground().style(), Qt::NoBrush);
+                continue;
+            }
+            const QRegularExpression beyond(
+                QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 3; Ток  плавки, ампер: \\d+\\.\\d\\d$").arg(c));
+            QVERIFY2(beyond.match(l[c - 1]).hasMatch(), qPrintable(l[c - 1]));
+            QCOMPARE(item->foreground().color(), QColor(255, 0, 0));
+        }
+        QCOMPARE(l.last(), kEnd);
+        QCOMPARE(p.flagged(), flags);
+    }
+
+    // A controlled pass after an uncontrolled one, both ended by the limit
+    // of 3 minutes: each pass lists its cycles from 1 beyond the limit, in
+    // red, also when the uncontrolled pass's cycle 1 was interrupted; the
+    // fields start the controlled pass black, without the last red value.
+    void controlledPassAfterUncontrolled_data()
+    {
+        QTest::addColumn<bool>("interruptFirst");
+        QTest::newRow("both passes to the limit") << false;
+        QTest::newRow("cycle 1 of the uncontrolled pass interrupted") << true;
+    }
+    void controlledPassAfterUncontrolled()
+    {
+        QFETCH(bool, interruptFirst);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        DcLine line;
+        line.cfg.maxTime = 3;
+        p.w->configuration->config.maxTime = 3;
+        for (TPG &g : line.pg) {
+            g.U1 = 2;
+            g.U2 = 2.2;
+        }
+        QVERIFY(f->beginCalculation());
+        p.prepare(QStringLiteral("UP"));
+        currentField(f)->clear();
+        PressWhen press(button(f, 2), [&] { return interruptFirst && !currentField(f)->text().isEmpty(); });
+        // The fields in every event-loop pass: a time under the limit (no
+        // step is reported beyond it) in black, and the first pass of the
+        // controlled run.
+        const QString black = QStringLiteral("color: rgb(0, 0, 0);");
+        QString startText, startStyle;
+        QStringList redTimes;
+        bool controlledSeen = false;
+        PressWhen watch([] {}, [&] {
+            const QString text = timeField(f)->text(), style = timeField(f)->styleSheet();
+            if (!text.isEmpty() && !text.startsWith(QStringLiteral("Более")) && style != black)
+                redTimes << text;
+            if (!controlledSeen && list(f)->count() > 0
+                && !list(f)->findItems(QStringLiteral("Управляемая ВУ:"), Qt::MatchExactly).isEmpty()) {
+                controlledSeen = true;
+                startText = text;
+                startStyle = style;
+            }
+            return false;
+        });
+        QVERIFY(line.runUPG(f));
+        f->endCalculation();
+        QCOMPARE(press.pressed, interruptFirst);
+        QVERIFY(controlledSeen);
+        QCOMPARE(startStyle, black);
+        QCOMPARE(startText, QStringLiteral("0"));
+        QVERIFY2(redTimes.isEmpty(), qPrintable(redTimes.join(QLatin1Char(' '))));
+
+        const QStringList l = lines(f);
+        const int cycles = line.rez.cycles;
+        QVERIFY(cycles >= 2);
+        QCOMPARE(Report.listRezPG.value(0).cycles, cycles);
+        QCOMPARE(l.size(), 2 * cycles + 5);
+        QCOMPARE(l[0], QStringLiteral("Неуправляемая ВУ:"));
+        QCOMPARE(l[cycles + 1], kEnd);
+        QCOMPARE(l[cycles + 2], QStringLiteral("Управляемая ВУ:"));
+        QCOMPARE(l[2 * cycles + 3], kEnd);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int c = 1; c <= cycles; ++c) {
+                const int row = pass * (cycles + 2) + c;
+                if (pass == 0 && c == 1 && interruptFirst) {
+                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; ")), qPrintable(l[row]));
+                    QCOMPARE(list(f)->item(row)->foreground().style(), Qt::NoBrush);
+                    continue;
+                }
+                const QRegularExpression beyond(
+                    QStringLiteral("^\\(Цикл %1\\) Время плавки, минут: Более 3; Ток  плавки, ампер: \\d+\\.\\d\\d$").arg(c));
+                QVERIFY2(beyond.match(l[row]).hasMatch(), qPrintable(l[row]));
+                QCOMPARE(list(f)->item(row)->foreground().color(), QColor(255, 0, 0));
+            }
+        }
+        // Only the interrupted cycle's iced segments are flagged.
+        QCOMPARE(p.flagged(), interruptFirst ? (QList<int>{1, 2}) : QList<int>{});
     }
 
     // The controlled run: uncontrolled first, then at 80 % of the smaller
@@ -870,15 +1108,21 @@ private slots:
     }
 
     // "output" that cannot be used (something else stands there, a link, a
-    // folder others may enter): the reason is told and nothing is written
-    // through it; a save starts its dialog in the working folder instead.
+    // folder others may enter, another account's folder): the reason is
+    // told and nothing is written through it; a save starts its dialog in
+    // the working folder instead.
     void refusedOutputFolder_data()
     {
-        QTest::addColumn<QString>("standing");
+        QTest::addColumn<QString>("standing"); // a file, a link, another account's folder, or a folder's mode
         QTest::addColumn<QString>("reason");
         QTest::newRow("a file") << "file" << "это не папка";
         QTest::newRow("a link to a folder") << "link" << "это ссылка";
-        QTest::newRow("a folder open to others") << "open" << "папка открыта другим пользователям (права 755)";
+        QTest::newRow("a folder open to others") << "755" << "папка открыта другим пользователям (права 755)";
+        // Its group is other accounts too, reading or writing.
+        QTest::newRow("a folder its group may enter") << "750" << "папка открыта другим пользователям (права 750)";
+        QTest::newRow("a folder its group may write to") << "770" << "папка открыта другим пользователям (права 770)";
+        // Closed to others, but not this user's.
+        QTest::newRow("a folder of another account") << "foreign" << "папка принадлежит другому пользователю";
     }
     void refusedOutputFolder()
     {
@@ -899,16 +1143,24 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else if (standing == QLatin1String("link")) {
             QVERIFY(QFile::link(elsewhere.path(), output));
+        } else if (standing == QLatin1String("foreign")) {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another account");
+            QVERIFY(QDir().mkdir(output));
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0700), 0);
+            QCOMPARE(::chown(QFile::encodeName(output).constData(), kNobody, kNobody), 0);
         } else {
             QVERIFY(QDir().mkdir(output));
-            QVERIFY(QFile::setPermissions(output, QFileDevice::Permissions(0x7755)));
+            QCOMPARE(::chmod(QFile::encodeName(output).constData(), mode_t(standing.toInt(nullptr, 8))), 0);
         }
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"),
                      QStringLiteral("Папка отчетов %1 недоступна: %2").arg(output, reason));
         f->on_button1_clicked();
+        KALIMAR_VERIFY_UI(ui);
         QVERIFY(ui.urls.isEmpty());
         QVERIFY(f->tempPath.isEmpty());
         QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(QDir(output).isEmpty());
 
         p.w->reportAction = QStringLiteral("save");
         ui.answerFile(QString());

@@ -126,9 +126,72 @@ private slots:
         qputenv("KALIMAR_ADMIN_PASSWORD", "p");
         CRecordingUi ui;
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
-                     QStringLiteral("Не удалось восстановить базу данных.\nНе созданы таблицы: maps"));
+                     QStringLiteral("Не удалось построить базу данных: ERROR:  \"maps\" is a composite type\n"
+                                    "Таблицы с этими именами уже были в базе данных: maps.\n"
+                                    "База данных оставлена без изменений. Удалите или переименуйте эти таблицы "
+                                    "(их оставила другая программа) и нажмите «Запуск» снова."));
         QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
         KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 25); // nothing of the build stays
+    }
+
+    // A table of another tool under one of the program's names: the build
+    // fails as a whole, tells the server's reason and what to do, and leaves
+    // the database as it found it; once the table is gone it builds.
+    void buildOverForeignTable_data()
+    {
+        QTest::addColumn<QString>("table"); // the foreign table, made before the build
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("seeded table") << "voltage(vlt_id int, name varchar(10))"
+                                      << "ERROR:  column \"description\" of relation \"voltage\" does not exist";
+        QTest::newRow("table without seeds") << "log(id int, message text)"
+                                             << "ERROR:  relation \"log\" already exists (в ней нет столбцов: date, "
+                                                "thread, level, logger, exception, username)";
+    }
+    void buildOverForeignTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, reason);
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString name = table.section(QLatin1Char('('), 0, 0);
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE ") + table));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO %1 VALUES (7, '10')").arg(name)));
+        const QString before = scalar(QStringLiteral("SELECT string_agg(c.relname || ':' || c.relkind, ',' ORDER BY c.relname) "
+                                                     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                     "WHERE n.nspname = 'public'"));
+        const QString columns = QStringLiteral("SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ',' ORDER BY attnum) "
+                                               "FROM pg_attribute WHERE attrelid = '%1'::regclass AND attnum > 0")
+                                    .arg(name);
+        const QString shape = scalar(columns);
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Не удалось построить базу данных: ") + reason
+                         + QStringLiteral("\nТаблицы с этими именами уже были в базе данных: ") + name
+                         + QStringLiteral(".\nБаза данных оставлена без изменений. Удалите или переименуйте эти таблицы "
+                                          "(их оставила другая программа) и нажмите «Запуск» снова."));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
+        KALIMAR_VERIFY_UI(ui);
+        // Nothing half-built: no table, sequence, type or key of the build,
+        // the foreign table as it was with its row.
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(c.relname || ':' || c.relkind, ',' ORDER BY c.relname) "
+                                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE n.nspname = 'public'")),
+                 before);
+        QCOMPARE(scalar(columns), shape);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '%1'::regclass").arg(name)),
+                 QStringLiteral("0"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name)), QStringLiteral("1"));
+
+        // What the box asks for: without the foreign table the build succeeds.
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE ") + name));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi again;
+        again.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
+        KALIMAR_VERIFY_UI(again);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 0);
     }
 
     void withoutConnection()

@@ -20,6 +20,7 @@ chmod 755 "$work"
 cluster=$work/pg
 cleanup() {
     pg_stop "$cluster"
+    pg_stop "$work/throwaway" immediate
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -169,6 +170,82 @@ check "the role builds tables in its database" as_role -d new_db -c 'CREATE TABL
 check "the role writes the earlier tables" as_role -d old_db -c "INSERT INTO t (v) VALUES ('x')"
 check "the role cannot run programs on the server" refused as_role -d new_db -c "COPY built TO PROGRAM 'true'"
 check "odd names are refused" refused pg_program_database "$cluster" 'x"; DROP' prog_role
+
+# --- a start after an unclean end ----------------------------------------------
+# A run killed with its program leaves the cluster running: the next start
+# uses it. The last run to end stops it, never one whose cluster another run
+# or a connected program still uses.
+pid_of() { head -n 1 "$cluster/data/postmaster.pid" 2>/dev/null; }
+first=$(pid_of)
+check "a cluster left running is used, not refused" pg_start "$cluster"
+check "  as it runs: no second server" test "$PG_STARTED" = 0 -a "$(pid_of)" = "$first"
+check "  and it answers" test "$(pg_psql "$cluster" postgres -c 'SELECT 1')" = 1
+# A run that holds the cluster until told to end, as run.sh does while its
+# program runs; the file "up" tells that it started the cluster.
+pg_stop "$cluster"
+holder() {
+    pg_attach "$cluster" && pg_start "$cluster" && echo "$PG_STARTED" >"$work/up"
+    while [ ! -e "$work/end" ]; do sleep 0.1; done
+    pg_detach "$cluster"
+}
+wait_for() { local i; for ((i = 0; i < 600; i++)); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+holder &
+holding=$!
+check "a first run starts the cluster and holds it" wait_for "$work/up"
+check "  started by it" test "$(cat "$work/up")" = 1
+first=$(pid_of)
+second_run() { pg_attach "$cluster" && pg_start "$cluster" && pg_detach "$cluster"; }
+check "a second run while the first runs starts" second_run
+check "  using the first's cluster" test "$PG_STARTED" = 0
+check "  and its end does not stop it" test "$(pid_of)" = "$first"
+check "  which still answers" test "$(pg_psql "$cluster" postgres -c 'SELECT 1')" = 1
+touch "$work/end"
+wait "$holding"
+check "the last run's end stops the cluster" test ! -e "$cluster/data/postmaster.pid"
+
+# A run that was killed: the cluster it started runs on without it, and the
+# next run that ends stops it.
+(pg_attach "$cluster" && pg_start "$cluster" && kill -KILL "$BASHPID")
+check "a run killed after its start leaves the cluster running" pg_running "$cluster"
+check "the next run uses it" second_run
+check "  and stops it at its end" test ! -e "$cluster/data/postmaster.pid"
+
+# A program whose run was killed keeps its connection: a later run's end
+# leaves the cluster to it.
+check "a stopped cluster is started again" pg_start "$cluster"
+check "  by this start" test "$PG_STARTED" = 1
+pg_psql "$cluster" postgres -c 'SELECT pg_sleep(60)' >/dev/null 2>&1 &
+client=$!
+sleeping="SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'"
+for ((i = 0; i < 100; i++)); do
+    [ "$(pg_psql "$cluster" postgres -c "$sleeping")" = 1 ] && break
+    sleep 0.1
+done
+check "a run's end with a program still connected" second_run
+check "  leaves the cluster running" pg_running "$cluster"
+pg_psql "$cluster" postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
+    WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()" >/dev/null
+wait "$client"
+
+# A power cut: the server is gone, its postmaster.pid stays.
+saved=$(pg_run cat "$cluster/data/postmaster.pid")
+pg_stop "$cluster"
+sleep 0.1 &
+dead=$!
+wait "$dead"
+printf '%s\n' "$dead" "$(printf '%s\n' "$saved" | tail -n +2)" | pg_run sh -c 'cat >"$0"' "$cluster/data/postmaster.pid"
+check "a stale postmaster.pid is no running server" refused pg_running "$cluster"
+check "  and the cluster starts over it" pg_start "$cluster"
+check "  as a new server" test "$PG_STARTED" = 1 -a "$(pid_of)" != "$dead"
+check "  that answers" test "$(pg_psql "$cluster" postgres -c 'SELECT 1')" = 1
+
+# The test command's throwaway cluster, in a folder of its own, starts
+# beside one that an earlier, killed run left running.
+throwaway=$work/throwaway
+check "a throwaway cluster starts beside a running one" \
+    env PG_INITDB_EXTRA=--no-sync bash -c '. "$0"; pg_start "$1"' "$KALIMAR_ROOT/scripts/common.sh" "$throwaway"
+check "  and both answer" test "$(pg_psql "$throwaway" postgres -c 'SELECT 1')$(pg_psql "$cluster" postgres -c 'SELECT 1')" = 11
+pg_stop "$throwaway" immediate
 
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

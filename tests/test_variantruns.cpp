@@ -228,6 +228,24 @@ private slots:
         QCOMPARE(book.text(QStringLiteral("B7"), QStringLiteral("cF_F11")), f11);
         QCOMPARE(book.text(QStringLiteral("A3"), QStringLiteral("cF_F10")),
                  QStringLiteral("Неуправляемая ВУ, нормальные условия охлаждения провода"));
+        // A variant the run left unmelted within the maximal time (a -1 in
+        // any cycle) fails the requirements and is never the shortest.
+        int beyond = 0;
+        for (int e = 0; e < 8; ++e) {
+            const TREZ_PG &r = Report.listRezPG[e];
+            bool unmelted = false;
+            for (int c = 0; c < r.cycles; ++c)
+                for (int i = 0; i < 2; ++i)
+                    unmelted = unmelted || r.time[c][i] == -1;
+            if (!unmelted || !Report.listErrors.value(e).isEmpty())
+                continue;
+            ++beyond;
+            const int row = 5 + 5 * (e / 4) + e % 4;
+            QVERIFY2(book.text(QStringLiteral("B%1").arg(row)).startsWith(QStringLiteral("Более ")), qPrintable(QString::number(row)));
+            QCOMPARE(book.text(QStringLiteral("D%1").arg(row)), QStringLiteral("Не соответствует требованиям"));
+        }
+        // This line's ice outlasts the maximal time in most variants.
+        QVERIFY(beyond > 0);
 
         // A single run afterwards takes the given current again.
         p.ui.reset();
@@ -389,8 +407,18 @@ private slots:
         p.field("uLin1TextBox")->setText(QStringLiteral("10.5"));
         p.transformers();
         p.conf()->config.stopAt240 = false;
+        // What the window said it lists when each line came.
+        QStringList said;
+        QListWidget *shownList = list(p.result());
+        QObject::connect(shownList->model(), &QAbstractItemModel::rowsInserted, shownList, [&](const QModelIndex &, int row) {
+            const QString text = shownList->model()->index(row, 0).data().toString();
+            if (text.startsWith(QLatin1Char('(')))
+                said << caption(p.result())->text() + QLatin1Char('|') + button(p.result(), 2)->text();
+        });
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(said.size() >= 4);
+        QCOMPARE(said.count(QStringLiteral("По участкам:|Прервать\nрасчет")), said.size());
 
         QCOMPARE(p.w->calcKind, QStringLiteral("COMBO"));
         QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cCombo_AC"));

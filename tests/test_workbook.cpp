@@ -1,4 +1,5 @@
 #include "reports/cworkbook.h"
+#include "tests/support/filemode.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/xlsxreadback.h"
@@ -9,7 +10,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -454,6 +457,66 @@ private slots:
         ::umask(start);
         QVERIFY2(saved, qPrintable(err));
         QCOMPARE(mode(dir.file(QStringLiteral("b.xlsx"))), mode_t(0666 & ~start & 0666));
+    }
+
+    // A report saved where something stands: a file of the user's keeps its
+    // mode, anything else makes way for a new file with the mode of a new
+    // file, never one read through a link. In a shared folder with the
+    // sticky bit another account plants a link to a file open to all.
+    void replacedPathGivesNoModeThroughALink_data()
+    {
+        QTest::addColumn<QString>("standing"); // "link" or "file"
+        QTest::addColumn<bool>("others");     // of another account
+        QTest::addColumn<int>("kept");        // the mode the report gets; -1 a new file's
+        QTest::newRow("another account's link to a 0666 file") << "link" << true << -1;
+        QTest::newRow("the user's own link to a 0666 file") << "link" << false << -1;
+        QTest::newRow("another account's file of mode 0666") << "file" << true << -1;
+        QTest::newRow("the user's own file of mode 0640") << "file" << false << 0640;
+    }
+    void replacedPathGivesNoModeThroughALink()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, others);
+        QFETCH(int, kept);
+        const passwd *nobody = ::getpwnam("nobody");
+        if (others && (::geteuid() != 0 || !nobody))
+            QSKIP("another account's files need root and the account nobody");
+        const mode_t start = ::umask(0);
+        ::umask(start);
+        TempWorkDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+        const QString shared = dir.file(QStringLiteral("shared"));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        const QString report = shared + QStringLiteral("/report.xlsx");
+        const QString target = shared + QStringLiteral("/target");
+        QFile victim(standing == QLatin1String("link") ? target : report);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("чужой файл");
+        victim.close();
+        const mode_t planted = standing == QLatin1String("file") && !others ? 0640 : 0666;
+        QVERIFY(::chmod(QFile::encodeName(victim.fileName()).constData(), planted) == 0);
+        if (standing == QLatin1String("link"))
+            QVERIFY(QFile::link(target, report));
+        if (others) {
+            for (const QString &path : {target, report})
+                if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+                    QVERIFY(::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+
+        CWorkbook wb;
+        QVERIFY(wb.addSheet(QStringLiteral("Отчет")));
+        QVERIFY(wb.write(1, 1, QStringLiteral("новый")));
+        QString err;
+        QVERIFY2(wb.saveAs(report, &err), qPrintable(err));
+        QVERIFY(!QFileInfo(report).isSymLink());
+        QCOMPARE(fileMode(report), kept >= 0 ? kept : int(0666 & ~start));
+        QVERIFY2(!XlsxReadBack::load(report, &err).isEmpty(), qPrintable(err));
+        if (standing == QLatin1String("link")) {
+            QFile untouched(target);
+            QVERIFY(untouched.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(untouched.readAll()), QStringLiteral("чужой файл"));
+            QCOMPARE(fileMode(target), 0666);
+        }
     }
 
     void emptyWorkbookStillOpens()

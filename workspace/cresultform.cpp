@@ -148,8 +148,13 @@ void CResultForm::OnResult(const QString &message)
 
 void CResultForm::Update(double time, double current)
 {
-    // Half a minute and more counts as a whole one.
-    setFieldText(ui->textBox1, std::isfinite(time) ? QString::number(std::floor(time + 0.5), 'f', 0) : QString());
+    // Half a minute and more counts as a whole one; but a time beyond the
+    // limit never reads as one within it (120.2 minutes against a limit of
+    // 120 shows 121): the list said it is more.
+    double minutes = std::floor(time + 0.5);
+    if (time > limitTime && minutes <= limitTime)
+        minutes = std::floor(limitTime) + 1;
+    setFieldText(ui->textBox1, std::isfinite(time) ? QString::number(minutes, 'f', 0) : QString());
     if (time > limitTime && !overTime) {
         overTime = true;
         setTimeColour(kRed);

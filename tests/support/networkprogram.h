@@ -28,9 +28,10 @@ struct NetworkProgram : LoggedInProgram
     QTreeWidget *treeWidget() const { return child<QTreeWidget>(tree(), "substationLineTreeWidget"); }
 
     // The first item of that name, in tree order; null when there is none.
-    QTreeWidgetItem *item(const QString &name) const
+    QTreeWidgetItem *item(const QString &name) const { return itemIn(treeWidget(), name); }
+    static QTreeWidgetItem *itemIn(QTreeWidget *t, const QString &name)
     {
-        for (QTreeWidgetItemIterator it(treeWidget()); *it; ++it)
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
             if ((*it)->text(0) == name)
                 return *it;
         return nullptr;
@@ -38,16 +39,18 @@ struct NetworkProgram : LoggedInProgram
 
     // A user's click on the item's name: its branch opened to reach it, the
     // mouse pressed on it (which selects it, as Edit and Delete need).
-    void click(const QString &name) const
+    void click(const QString &name) const { clickIn(treeWidget(), name); }
+    void clickItem(QTreeWidgetItem *i) const { clickItemIn(treeWidget(), i); }
+    // The same in any program's tree (a program of another kind of test).
+    static void clickIn(QTreeWidget *t, const QString &name)
     {
-        QTreeWidgetItem *i = item(name);
+        QTreeWidgetItem *i = itemIn(t, name);
         if (!i)
             qFatal("no tree item %s", qPrintable(name));
-        clickItem(i);
+        clickItemIn(t, i);
     }
-    void clickItem(QTreeWidgetItem *i) const
+    static void clickItemIn(QTreeWidget *t, QTreeWidgetItem *i)
     {
-        QTreeWidget *t = treeWidget();
         for (QTreeWidgetItem *p = i->parent(); p; p = p->parent())
             p->setExpanded(true);
         t->scrollToItem(i);

@@ -118,6 +118,12 @@ void SilentProxy::freeze()
     wake();
 }
 
+void SilentProxy::freezeAfter(const QByteArray &marker)
+{
+    std::lock_guard<std::mutex> hold(markerLock);
+    freezeMarker = marker;
+}
+
 void SilentProxy::thaw()
 {
     isFrozen = false;
@@ -147,6 +153,8 @@ void SilentProxy::run()
             watch.setRemainingTime(qint64(kWatchSeconds) * 1000);
         wasFrozen = frozenNow;
         std::vector<pollfd> fds = {{wakeRead, POLLIN, 0}};
+        if (frozenNow && refusing)
+            fds.push_back({listening, POLLIN, 0});
         if (!frozenNow) {
             fds.push_back({listening, POLLIN, 0});
             for (const Pair &p : pairs) {
@@ -158,6 +166,12 @@ void SilentProxy::run()
         if (fds[0].revents & POLLIN) {
             char drain[64];
             [[maybe_unused]] const ssize_t n = ::read(wakeRead, drain, sizeof drain);
+            continue;
+        }
+        if (fds.size() > 1 && (fds[1].revents & POLLIN) && refusing) {
+            const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                ::close(client);
             continue;
         }
         if (frozenNow) {
@@ -186,9 +200,21 @@ void SilentProxy::run()
                 const int from = side == 0 ? p.client : p.server, to = side == 0 ? p.server : p.client;
                 char buffer[65536];
                 const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
-                if (n <= 0 || !sendAll(to, buffer, n))
+                if (n <= 0 || !sendAll(to, buffer, n)) {
                     closed[i] = true;
+                } else if (side == 0) {
+                    std::lock_guard<std::mutex> hold(markerLock);
+                    if (!freezeMarker.isEmpty()
+                        && QByteArray::fromRawData(buffer, int(n)).contains(freezeMarker)) {
+                        freezeMarker.clear();
+                        isFrozen = true;
+                    }
+                }
+                if (isFrozen)
+                    break;
             }
+            if (isFrozen)
+                break;
         }
         for (size_t i = polled; i-- > 0;) {
             if (!closed[i])

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QByteArray>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 // A server host that stops answering, for one test: a TCP port on 127.0.0.1
@@ -27,7 +30,14 @@ public:
     bool reopenDataBase(const QString &dbName, QString *err);
 
     void freeze();
+    // Freezes as soon as the program has sent a request holding marker
+    // (after passing it on): the server does the statement, its answer
+    // never comes. A write whose outcome the program cannot know.
+    void freezeAfter(const QByteArray &marker);
     void thaw();
+    // While set, a new connection is taken and closed at once, frozen or
+    // not (a server that refuses a reconnect).
+    void refuseConnections(bool refuse) { refusing = refuse; wake(); }
     bool frozen() const { return isFrozen; }
     // A frozen proxy thaws itself after this long, so that a wait without
     // end fails its test instead of holding it; thawedByWatch() then says so.
@@ -42,6 +52,8 @@ private:
     int wakeRead = -1, wakeWrite = -1;
     quint16 portNumber = 0;
     bool boundLowered = false;
-    std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false};
+    std::atomic<bool> isFrozen{false}, stopping{false}, watchThawed{false}, refusing{false};
+    std::mutex markerLock;
+    QByteArray freezeMarker;
     std::thread worker;
 };

@@ -135,6 +135,36 @@ bool endSession()
     return pid > 0 && execOn(QStringLiteral("postgres"), QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
 }
 
+TableLock::TableLock(const QString &dbName, const QString &table)
+{
+    PGconn *c = connect(dbName);
+    connection = c;
+    good = run(c, QStringLiteral("BEGIN"), &err)
+        && run(c, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table), &err);
+}
+
+TableLock::~TableLock()
+{
+    release();
+}
+
+void TableLock::release()
+{
+    if (connection)
+        PQfinish(static_cast<PGconn *>(connection));
+    connection = nullptr;
+}
+
+AnswerBound::AnswerBound(int seconds)
+{
+    DataBase.setAnswerTimeout(seconds);
+}
+
+AnswerBound::~AnswerBound()
+{
+    DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
+}
+
 bool allowConnections(const QString &dbName, bool allow)
 {
     return execOn(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")

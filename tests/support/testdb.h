@@ -107,6 +107,39 @@ bool endSession();
 // reached: a reconnect fails with the server's reason).
 bool allowConnections(const QString &dbName, bool allow);
 
+// Another engineer's session that holds a table locked (a long merge): a
+// connection of its own with an open transaction that took the table in
+// ACCESS EXCLUSIVE mode, so that even a read of it waits. release() (or the
+// end of the object) ends the transaction.
+class TableLock
+{
+public:
+    TableLock(const QString &dbName, const QString &table);
+    ~TableLock();
+    TableLock(const TableLock &) = delete;
+    TableLock &operator=(const TableLock &) = delete;
+
+    bool ok() const { return good; }
+    const QString &error() const { return err; }
+    void release();
+
+private:
+    void *connection = nullptr;
+    QString err;
+    bool good = false;
+};
+
+// Lowers the answer bound of the global DataBase for a scope (its server
+// bounds follow); the usual bound comes back at the end.
+class AnswerBound
+{
+public:
+    explicit AnswerBound(int seconds);
+    ~AnswerBound();
+    AnswerBound(const AnswerBound &) = delete;
+    AnswerBound &operator=(const AnswerBound &) = delete;
+};
+
 // Path of a file under tests/fixtures.
 QString fixture(const QString &name);
 
