@@ -551,7 +551,8 @@ bool Document::Reader::scanned(const char *data, int size)
         why = QStringLiteral("объявление типа документа (DTD)");
         return false;
     }
-    switch (scan.scan(data, size)) {
+    int at = 0;
+    switch (scan.scan(data, size, &at)) {
     case MarkupScan::Verdict::Fine:
         return true;
     case MarkupScan::Verdict::TooManyAttributes:
@@ -564,8 +565,19 @@ bool Document::Reader::scanned(const char *data, int size)
         why = QStringLiteral("файл не в кодировке UTF-8");
         break;
     }
-    refusedLine = scan.line();
-    refusedColumn = scan.column();
+    // The reader has read every earlier piece: its place is where this one
+    // begins, and the place refused is counted on from there.
+    const bool first = fed == size;
+    refusedLine = first ? 1 : xml.lineNumber();
+    refusedColumn = first ? 0 : xml.columnNumber();
+    int lineStart = 0;
+    for (int i = 0; i < at; ++i) {
+        if (data[i] == '\n') {
+            ++refusedLine;
+            lineStart = i + 1;
+        }
+    }
+    refusedColumn = lineStart > 0 ? utf16Units(data, lineStart, at) : refusedColumn + utf16Units(data, 0, at);
     return false;
 }
 

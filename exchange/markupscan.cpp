@@ -7,10 +7,18 @@ namespace Exchange {
 
 namespace {
 
-// The first byte at or after `from` that equals c, or size.
+// The first byte at or after `from` that equals c, or size: the next few
+// bytes looked at in place (markup is short, and a call costs more), the
+// rest by the library's search.
 int find(const char *data, int from, int size, char c)
 {
-    const void *at = std::memchr(data + from, c, size_t(size - from));
+    const int near = qMin(size, from + 16);
+    for (int i = from; i < near; ++i)
+        if (data[i] == c)
+            return i;
+    if (near == size)
+        return size;
+    const void *at = std::memchr(data + near, c, size_t(size - near));
     return at ? int(static_cast<const char *>(at) - data) : size;
 }
 
@@ -21,34 +29,40 @@ bool notUtf8(unsigned char c)
 
 } // namespace
 
-void MarkupScan::place(const char *data, int at)
+// Eight bytes at a time: every byte but a continuation byte (10xxxxxx)
+// begins a character, and a four-byte one (11110xxx) is two units.
+qint64 utf16Units(const char *data, int from, int to)
 {
-    int from = 0;
-    if (const void *last = memrchr(data, '\n', size_t(at))) {
-        from = int(static_cast<const char *>(last) - data) + 1;
-        lines += std::count(data, data + from, '\n');
-        columns = 0;
+    constexpr quint64 high = 0x8080808080808080ULL, ones = 0x0101010101010101ULL;
+    // The number of bytes of a word of high bits only that have theirs set
+    // (the processor's own count is not there on every x86-64).
+    const auto count = [](quint64 bits) { return int(((bits >> 7) * ones) >> 56); };
+    qint64 n = 0;
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, sizeof w);
+        const quint64 continuation = w & ~(w << 1) & high;
+        const quint64 four = w & (w << 1) & (w << 2) & (w << 3) & high;
+        n += 8 - count(continuation) + count(four);
     }
-    for (int i = from; i < at; ++i) {
+    for (; i < to; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
-        // The reader counts UTF-16 units: a character beyond them is two.
-        columns += int((c & 0xC0) != 0x80) + int(c >= 0xF0);
+        n += int((c & 0xC0) != 0x80) + int(c >= 0xF0);
     }
+    return n;
 }
 
-MarkupScan::Verdict MarkupScan::scan(const char *data, int size)
+MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
 {
-    // One pass that the compiler vectorises; the bytes are looked for only
-    // when there is one.
-    bool bad = false;
-    for (int i = 0; i < size; ++i)
-        bad |= notUtf8(static_cast<unsigned char>(data[i]));
-    if (bad) {
-        int at = 0;
-        while (!notUtf8(static_cast<unsigned char>(data[at])))
-            ++at;
-        place(data, at);
-        return data[at] == 0 ? Verdict::Nul : Verdict::NotUtf8;
+    // The library's search is many times faster than a loop over the bytes.
+    if (std::memchr(data, 0, size_t(size)) || std::memchr(data, 0xFE, size_t(size))
+        || std::memchr(data, 0xFF, size_t(size))) {
+        int i = 0;
+        while (!notUtf8(static_cast<unsigned char>(data[i])))
+            ++i;
+        *at = i;
+        return data[i] == 0 ? Verdict::Nul : Verdict::NotUtf8;
     }
     int i = 0;
     while (i < size && state != State::Declaration) {
@@ -145,16 +159,24 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size)
             }
             continue;
         case State::Tag:
-            if (c == '"' || c == '\'') {
-                quote = c;
-                state = State::Value;
-            } else if (c == '>') {
-                state = State::Text;
-            } else if (c == '=' && ++attributes > kMaxAttributes) {
+            // In a loop of its own: a file has millions of tags.
+            for (; i < size; ++i) {
+                const char t = data[i];
+                if (t == '"' || t == '\'') {
+                    quote = t;
+                    state = State::Value;
+                    break;
+                }
+                if (t == '>') {
+                    state = State::Text;
+                    break;
+                }
                 // Every attribute has its '=' outside quotes, and nothing
                 // else in a start tag does.
-                place(data, i);
-                return Verdict::TooManyAttributes;
+                if (t == '=' && ++attributes > kMaxAttributes) {
+                    *at = i;
+                    return Verdict::TooManyAttributes;
+                }
             }
             break;
         case State::Value:
@@ -169,7 +191,6 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size)
         }
         ++i;
     }
-    place(data, size);
     offset += size;
     return Verdict::Fine;
 }

@@ -31,9 +31,9 @@ public:
         NotUtf8,
     };
 
-    // The next piece of the file. After a refusal line() and column() tell
-    // where, as the XML reader counts them (lines from 1, columns from 0).
-    Verdict scan(const char *data, int size);
+    // The next piece of the file; a refusal sets *at to the byte of the
+    // piece where it was seen.
+    Verdict scan(const char *data, int size, int *at);
 
     // Inside a declaration of the document type (or markup the reader
     // refuses at once): nothing further is scanned, and the reader's owner
@@ -41,8 +41,6 @@ public:
     bool inDeclaration() const { return state == State::Declaration; }
     qint64 declarationStart() const { return declarationAt; }
 
-    qint64 line() const { return lines + 1; }
-    qint64 column() const { return columns; }
 
 private:
     enum class State {
@@ -63,16 +61,15 @@ private:
         Value,     // an attribute value, closed by quote
         Declaration,
     };
-    // Lines and columns up to the byte at `at` of the piece.
-    void place(const char *data, int at);
-
     State state = State::Text;
     char quote = 0;
     int attributes = 0; // of the open start tag
     qint64 offset = 0;  // bytes of earlier pieces
     qint64 declarationAt = 0;
-    qint64 lines = 0;   // line breaks before the point reached
-    qint64 columns = 0; // characters since the last of them
 };
+
+// The characters of bytes [from, to) of UTF-8 text as the XML reader counts
+// its columns: UTF-16 units.
+qint64 utf16Units(const char *data, int from, int to);
 
 } // namespace Exchange

@@ -41,6 +41,15 @@ void CEditCommentDBForm::on_pushButton_clicked()
     CDataBase::Clear(res);
     if (failed) {
         CUi::critical(this, QStringLiteral("Ошибка"), DataBase.LastError());
+        // A change without an answer: the archive reads its list again once
+        // the server answers.
+        if (mainForm) {
+            CarchiveTaskForm *archive = mainForm->archiveTaskForm;
+            DataBase.rereadWhenBack(archive, [archive] {
+                if (archive->isVisible())
+                    archive->CleanUpdateDataBase();
+            });
+        }
         return;
     }
     if (rows == 0) {

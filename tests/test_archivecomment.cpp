@@ -4,6 +4,7 @@
 #include "shell/mainwindow.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/silentproxy.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
@@ -248,6 +249,46 @@ private slots:
         QCOMPARE(ui.boxes().at(2).text, QStringLiteral("Расчет не найден в архиве."));
         QVERIFY(form->isVisible());
         QCOMPARE(cell(w, 1), QStringLiteral("удален"));
+    }
+
+    // A change whose answer never came: told as of unknown outcome, and the
+    // archive's list shows what the database holds once the server answers.
+    void changeWithoutAnswerIsToldInDoubt()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        const QString id = addTask(QStringLiteral("старый"));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+        w.archiveTaskForm->show();
+        const int row = ArchiveWindow::column(w, 7).indexOf(id);
+        QVERIFY(row >= 0);
+        QCOMPARE(cell(w, row), QStringLiteral("старый"));
+        CEditCommentDBForm *form = w.editCommentDBForm;
+        w.archiveTaskForm->on_tableWidget1_cellClicked(row, 3);
+        edit(form)->setPlainText(QStringLiteral("новый"));
+        ui.setLenient(QMessageBox::Ok);
+        proxy.freezeAfter("UPDATE TASK SET createComment");
+        button(form, "pushButton")->click();
+        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the change waited until the server answered again");
+        QVERIFY2(ui.boxes().size() == 1, qPrintable(ui.report()));
+        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
+        QCOMPARE(ui.boxes().at(0).text, QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                                       "Проверьте данные после восстановления соединения."));
+        QCOMPARE(cell(w, row), QStringLiteral("старый"));
+        form->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        proxy.thaw();
+        QCOMPARE(stored(id), QStringLiteral("новый"));
+        QTRY_COMPARE(cell(w, ArchiveWindow::column(w, 7).indexOf(id)), QStringLiteral("новый"));
+        QCOMPARE(ui.boxes().size(), 1);
+        w.archiveTaskForm->hide();
     }
 };
 

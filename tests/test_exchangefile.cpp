@@ -530,6 +530,13 @@ private slots:
             << 4;
         QTest::newRow("on the root") << "<NewDataSet" + attributes(100, "'") + "/>" << "у элемента больше 64 атрибутов"
                                      << 1;
+        QTest::newRow("a tag begun a piece before, after Cyrillic")
+            << head + "<STATION b='" + QByteArray("Ёё").repeated(20000) + "\xf0\x9f\x8c\xb2'" + attributes(64, "'")
+                   + "/></NewDataSet>"
+            << "у элемента больше 64 атрибутов" << 3;
+        QTest::newRow("after Cyrillic and a character beyond 16 bits")
+            << head + "<STATION b='Ёлка \xf0\x9f\x8c\xb2'" + attributes(64, "'") + "/></NewDataSet>"
+            << "у элемента больше 64 атрибутов" << 3;
         QByteArray declarations;
         for (int i = 0; i < 40000; ++i)
             declarations += "<!ATTLIST NewDataSet b" + QByteArray::number(i) + " CDATA #IMPLIED>";
@@ -558,9 +565,21 @@ private slots:
         QVERIFY(doc.load(written({Row(station(), {QStringLiteral("7"), QStringLiteral("Прежняя")})})));
         QString message;
         int at = 0;
-        QVERIFY(!doc.load(&stream, &message, &at));
+        int column = -1;
+        QVERIFY(!doc.load(&stream, &message, &at, &column));
         QCOMPARE(message, reason);
         QCOMPARE(at, line);
+        // The column as the reader counts it: UTF-16 units before the
+        // 65th '=' of the line.
+        if (reason == QLatin1String("у элемента больше 64 атрибутов")) {
+            const QList<QByteArray> lines = file.split('\n');
+            QByteArray before = lines.at(line - 1);
+            int equals = 0, i = 0;
+            for (; i < before.size() && equals < 65; ++i)
+                equals += before.at(i) == '=' ? 1 : 0;
+            before.truncate(i - 1);
+            QCOMPARE(column, QString::fromUtf8(before).size());
+        }
         QVERIFY(doc.isNull());
         // No further than the piece after the one that showed it.
         QVERIFY2(stream.consumed() <= 3 * 64 * 1024, qPrintable(QString::number(stream.consumed())));
