@@ -186,7 +186,9 @@ pg_private_cluster() {
 # still running in EARLIER is stopped (nothing would find it again), unless a
 # run or a program of the earlier place still uses it: then the start is
 # refused with what to do. The cluster goes along to DIR when both are
-# folders of /var/tmp and DIR is not there yet; otherwise its folder is named.
+# folders of /var/tmp and DIR is not there yet; otherwise its folder is named
+# (one inside the working copy that postgres cannot reach in the new place,
+# or one in /var/tmp when it can).
 pg_follow_move() {
     local from=$1 earlier=$2 dir=$3 fd why rc=0
     # Moved along inside the working copy: pg_start sees to its server.
@@ -199,9 +201,9 @@ pg_follow_move() {
     elif pg_stop_unused "$earlier" "$why"; then
         if [[ $earlier == /var/tmp/kalimar-pg-* && $dir == /var/tmp/kalimar-pg-* ]] \
             && [ ! -e "$dir" ] && [ ! -L "$dir" ] && pg_private_dir "$earlier" postgres && mv -T "$earlier" "$dir"; then
-            echo "Its cluster goes along: $earlier is now $dir." >&2
+            echo "This working copy was moved here from $from: its cluster goes along, $earlier is now $dir." >&2
         else
-            echo "The database of its earlier place stays in $earlier; this place uses $dir." >&2
+            echo "This working copy was moved here from $from: the database of that place stays in $earlier, and this place uses $dir (to go on with that database, move the working copy back)." >&2
         fi
     else
         rc=1

@@ -332,8 +332,19 @@ has() { grep -qF -- "$2" "$logs/$1.out"; }
 lacks() { ! grep -qF -- "$2" "$logs/$1.out"; }
 said() { grep -qxF -- "$2" "$logs/$1"; }
 server_of() { sed -n 's/^server //p' "$logs/$1"; }
-# The server that runs on the cluster folder DIR, if any.
-serving() { pg_server_pid "$1" 2>/dev/null; }
+# serving DIR: the server that works on the cluster folder DIR: the process
+# its postmaster.pid names, if that one works in the folder. nothing_in DIR:
+# no process works there.
+serving() {
+    local pid
+    pid=$(pg_run head -n 1 "$1/data/postmaster.pid" 2>/dev/null)
+    [ -n "$pid" ] && [ "/proc/$pid/cwd" -ef "$1/data" ] && echo "$pid"
+}
+nothing_in() {
+    local p
+    for p in /proc/[0-9]*; do [ "$p/cwd" -ef "$1/data" ] && return 1; done
+    return 0
+}
 runs_already="The cluster of this working copy runs already"
 
 A=$clones/A
@@ -372,18 +383,18 @@ touch "$logs/a4.quit"
 
 # A server still starting or recovering when a run starts (a standby that is
 # not yet promoted rejects every connection) is waited for and used, never
-# started a second time; it is promoted only after the run waited a while.
+# started a second time. It is promoted only once the run was turned away
+# three times (the server logs each).
 pg_run touch "$pgA/data/standby.signal"
 check "a server that stays in recovery starts" \
     env PG_SERVER_EXTRA="-c hot_standby=off" bash -c '. "$0"; pg_start "$1"' "$KALIMAR_ROOT/scripts/common.sh" "$pgA"
 recovering=$(serving "$pgA")
 check "  and rejects connections" test "$(pg_run "$(pg_bindir)/pg_isready" -q -h "$pgA/sock" -p 5432; echo $?)" = 1
 (
-    appears "$logs/a6.out" && for ((i = 0; i < 600; i++)); do
-        grep -q 'still starting or recovering' "$logs/a6.out" && break
+    for ((i = 0; i < 1200; i++)); do
+        [ "$(pg_run grep -c 'Hot standby mode is disabled' "$pgA/server.log")" -ge 4 ] && break
         sleep 0.1
     done
-    sleep 2
     pg_run "$(pg_bindir)/pg_ctl" -D "$pgA/data" promote >/dev/null 2>&1
 ) &
 promoter=$!
@@ -432,13 +443,29 @@ check "  killed with its program leaves the cluster running" test "$(serving "$B
 C=$clones/C
 pgC=$C/.kalimar/pg
 mv "$B" "$C"
-check "the working copy moved then runs" run_clone "$C" c1 STANDIN_MARK=c1
+# A program still connected to that server (its run was killed) keeps it:
+# the run says what to do and starts nothing.
+pg_psql "$pgC" postgres -c 'SELECT pg_sleep(120)' >/dev/null 2>&1 &
+client=$!
+sleeping="SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'"
+for ((i = 0; i < 100; i++)); do
+    [ "$(pg_psql "$pgC" postgres -c "$sleeping")" = 1 ] && break
+    sleep 0.1
+done
+check "the working copy moved then, with a program still connected, is refused" refused run_clone "$C" c0 STANDIN_MARK=c0
+check "  saying what to do" has c0 "before the working copy was moved here, and 1 program(s) are still connected to it: end them"
+check "  starting no program" test ! -e "$logs/c0"
+check "  and leaving the server to it" test "$(serving "$pgC")" = "$left"
+pg_psql "$pgC" postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
+    WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()" >/dev/null
+wait "$client"
+check "once it ended, the working copy runs" run_clone "$C" c1 STANDIN_MARK=c1
 check "  stopping the server started before the move" \
     has c1 "The server of this cluster was started in $B/.kalimar/pg, before the working copy was moved here: it is stopped at once"
 check "  on a server of the new place" said c1 "socket $pgC/sock"
 check "  not the one left running" test -n "$(server_of c1)" -a "$(server_of c1)" != "$left"
 check "  with its data" said c1 "marks a1,a2,a3,a4,a5,a6,a7,a8,b1,b2,c1"
-check "  and no server is left behind" test -z "$(pg_folder_pids "$pgC")"
+check "  and no server is left behind" nothing_in "$pgC"
 
 # A copy beside the original, made while the original's program runs: each
 # has its own cluster, and neither run's end stops the other's.
@@ -456,7 +483,7 @@ check "  on a cluster of its own" said d1 "socket $pgD/sock"
 check "  with a server of its own" test "$(serving "$pgD")" = "$(server_of d1)" -a "$(server_of d1)" != "$(server_of c2)"
 touch "$logs/d1.quit"
 check "the copy's run ends" ended_well "$copy"
-check "  and stops its own cluster" test -z "$(pg_folder_pids "$pgD")"
+check "  and stops its own cluster" nothing_in "$pgD"
 check "  not the original's" test "$(serving "$pgC")" = "$(server_of c2)"
 start_run "$D" d2 STANDIN_MARK=d2 STANDIN_DO=wait
 copy=$run_pid
@@ -464,7 +491,7 @@ check "the copy runs again" appears "$logs/d2.running"
 check "  finding nothing stale" lacks d2 "stale"
 touch "$logs/c2.quit"
 check "the original's run ends" ended_well "$original"
-check "  and stops its own cluster" test -z "$(pg_folder_pids "$pgC")"
+check "  and stops its own cluster" nothing_in "$pgC"
 check "  not the copy's" test "$(serving "$pgD")" = "$(server_of d2)"
 touch "$logs/d2.quit"
 check "the copy's run ends again" ended_well "$copy"
@@ -489,7 +516,7 @@ if [ "$(id -u)" -eq 0 ]; then
     check "moved after its run was killed, it runs" run_clone "$F" f1 STANDIN_MARK=f1
     check "  stopping the server of its earlier place" \
         has f1 "This working copy was moved here from $E, whose cluster ($(outside "$E")) still runs: it is stopped."
-    check "  its cluster going along" has f1 "Its cluster goes along: $(outside "$E") is now $(outside "$F")."
+    check "  its cluster going along" has f1 "This working copy was moved here from $E: its cluster goes along, $(outside "$E") is now $(outside "$F")."
     check "  to be used" said f1 "socket $(outside "$F")/sock"
     check "  with its data" said f1 "marks e1,f1"
     check "  the earlier folder gone" test ! -e "$(outside "$E")"
@@ -505,7 +532,7 @@ if [ "$(id -u)" -eq 0 ]; then
     check "  leaving the original's server running" test "$(serving "$(outside "$F")")" = "$(server_of f2)"
     touch "$logs/f2.quit"
     check "the original's run ends" ended_well "$original"
-    check "  and stops its cluster" test -z "$(pg_folder_pids "$(outside "$F")")"
+    check "  and stops its cluster" nothing_in "$(outside "$F")"
 fi
 
 echo "failures: $failures"
