@@ -222,18 +222,26 @@ check "  and stops it at its end" test ! -e "$cluster/data/postmaster.pid"
 # leaves the cluster to it.
 check "a stopped cluster is started again" pg_start "$cluster"
 check "  by this start" test "$PG_STARTED" = 1
-pg_psql "$cluster" postgres -c 'SELECT pg_sleep(60)' >/dev/null 2>&1 &
-client=$!
-sleeping="SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'"
-for ((i = 0; i < 100; i++)); do
-    [ "$(pg_psql "$cluster" postgres -c "$sleeping")" = 1 ] && break
-    sleep 0.1
-done
+# connect_client DIR: a client that stays connected to the cluster in DIR
+# (in a long statement) until end_client DIR.
+connect_client() {
+    local i sleeping="SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'"
+    pg_psql "$1" postgres -c 'SELECT pg_sleep(120)' >/dev/null 2>&1 &
+    client=$!
+    for ((i = 0; i < 100; i++)); do
+        [ "$(pg_psql "$1" postgres -c "$sleeping")" = 1 ] && break
+        sleep 0.1
+    done
+}
+end_client() {
+    pg_psql "$1" postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
+        WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()" >/dev/null
+    wait "$client"
+}
+connect_client "$cluster"
 check "a run's end with a program still connected" second_run
 check "  leaves the cluster running" pg_running "$cluster"
-pg_psql "$cluster" postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
-    WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()" >/dev/null
-wait "$client"
+end_client "$cluster"
 
 # A power cut: the server is gone, its postmaster.pid stays.
 saved=$(pg_run cat "$cluster/data/postmaster.pid")
@@ -445,20 +453,12 @@ pgC=$C/.kalimar/pg
 mv "$B" "$C"
 # A program still connected to that server (its run was killed) keeps it:
 # the run says what to do and starts nothing.
-pg_psql "$pgC" postgres -c 'SELECT pg_sleep(120)' >/dev/null 2>&1 &
-client=$!
-sleeping="SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT pg_sleep%'"
-for ((i = 0; i < 100; i++)); do
-    [ "$(pg_psql "$pgC" postgres -c "$sleeping")" = 1 ] && break
-    sleep 0.1
-done
+connect_client "$pgC"
 check "the working copy moved then, with a program still connected, is refused" refused run_clone "$C" c0 STANDIN_MARK=c0
 check "  saying what to do" has c0 "before the working copy was moved here, and 1 program(s) are still connected to it: end them"
 check "  starting no program" test ! -e "$logs/c0"
 check "  and leaving the server to it" test "$(serving "$pgC")" = "$left"
-pg_psql "$pgC" postgres -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity
-    WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()" >/dev/null
-wait "$client"
+end_client "$pgC"
 check "once it ended, the working copy runs" run_clone "$C" c1 STANDIN_MARK=c1
 check "  stopping the server started before the move" \
     has c1 "The server of this cluster was started in $B/.kalimar/pg, before the working copy was moved here: it is stopped at once"
