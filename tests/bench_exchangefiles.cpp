@@ -1,7 +1,8 @@
 // Figures of reading exchange files of the shapes that cost the reader and
 // the import window most: values at the value limit up to the size limit,
 // millions of small rows, many substations under one network, rows nested
-// in rows, a tag of many attributes. For every shape the time and the peak
+// in rows, a tag of many attributes, many namespace declarations in
+// scope. For every shape the time and the peak
 // resident memory of reading the file alone and of loading it in the
 // import window, and for some of merging it with their calculations (load,
 // tick every network, "Импорт"), each in a process of its own (so that no
@@ -242,6 +243,27 @@ bool manyTasks(const QString &path, qint64 n)
     return w.ok;
 }
 
+// Levels of wrapper elements, each declaring `declarations` namespace
+// prefixes, around n empty elements: Qt's reader looks every element's
+// prefix up among all the declarations in scope.
+bool namespaces(const QString &path, int levels, int declarations, qint64 n)
+{
+    FileWriter w(path);
+    w.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NewDataSet>");
+    for (int l = 0; l < levels; ++l) {
+        QByteArray tag = "<w";
+        for (int i = 0; i < declarations; ++i)
+            tag += " xmlns:p" + number(l) + "_" + number(i) + "=\"u:" + number(l) + ":" + number(i) + "\"";
+        w.add(tag + ">");
+    }
+    for (qint64 i = 0; i < n; ++i)
+        w.add("<a/>");
+    for (int l = 0; l < levels; ++l)
+        w.add("</w>");
+    w.add("</NewDataSet>");
+    return w.ok;
+}
+
 const QList<Shape> &shapes()
 {
     static const QList<Shape> all = {
@@ -269,6 +291,10 @@ const QList<Shape> &shapes()
          [](const QString &p) { return manyAttributes(p, kFull ? 300000 : 10000); }},
         {"tasks", kFull ? "one line and 7 480 000 empty calculation rows" : "one line and 100 000 empty calculation rows",
          [](const QString &p) { return manyTasks(p, kFull ? 7480000 : 100000); }, true},
+        {"namespaces",
+         kFull ? "30 levels of 64 namespace declarations around 20 000 000 elements"
+               : "30 levels of 64 namespace declarations around 200 000 elements",
+         [](const QString &p) { return namespaces(p, 30, 64, kFull ? 20000000 : 200000); }},
     };
     return all;
 }
