@@ -617,7 +617,7 @@ private slots:
             if (level == 1)
                 refused = shape.size();
         }
-        shape += QByteArray("<a/>").repeated(200000) + station + QByteArray("</w>").repeated(30) + "</NewDataSet>";
+        shape += QByteArray("<a/>").repeated(200000) + QByteArray("</w>").repeated(30) + "</NewDataSet>";
         QTest::newRow("30 levels of 64 around 200 000 elements") << shape << refused;
         QByteArray spread = head + "<w" + declarations(0, 32) + ">\n<v" + declarations(1, 32) + ">";
         QTest::newRow("64 on two levels") << spread + station + "</v></w></NewDataSet>" << -1;
