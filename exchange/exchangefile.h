@@ -133,8 +133,8 @@ constexpr int kMaxNetworkRows = 1000000;
 // substations and lines, a value holding U+0000, an element with more than
 // kMaxAttributes attributes (see MarkupScan), more than
 // kMaxNamespaceDeclarations namespace declarations in scope and a file in
-// another encoding than UTF-8 are refused like a file that is not well-formed XML, with the
-// reason in Russian. A document takes
+// another encoding than UTF-8 are refused like a file that is not
+// well-formed XML, with the reason in Russian. A document takes
 // about twice the file's size at most: every text of the file is kept once,
 // whatever the levels of rows that hold it.
 class Document

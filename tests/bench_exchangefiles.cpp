@@ -264,6 +264,26 @@ bool namespaces(const QString &path, int levels, int declarations, qint64 n)
     return w.ok;
 }
 
+// One element of 64 namespace declarations around elements of 64
+// attributes of those prefixes, up to about `bytes`: each attribute is
+// looked up among the declarations too.
+bool prefixedAttributes(const QString &path, qint64 bytes)
+{
+    FileWriter w(path);
+    w.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NewDataSet><w");
+    QByteArray element = "<a";
+    for (int i = 0; i < 64; ++i) {
+        w.add(" xmlns:p" + number(i) + "=\"u:" + number(i) + "\"");
+        element += " p" + number(i) + ":a=\"\"";
+    }
+    w.add(">");
+    element += "/>";
+    while (w.written + element.size() < bytes)
+        w.add(element);
+    w.add("</w></NewDataSet>");
+    return w.ok;
+}
+
 const QList<Shape> &shapes()
 {
     static const QList<Shape> all = {
@@ -295,6 +315,16 @@ const QList<Shape> &shapes()
          kFull ? "30 levels of 64 namespace declarations around 20 000 000 elements"
                : "30 levels of 64 namespace declarations around 200 000 elements",
          [](const QString &p) { return namespaces(p, 30, 64, kFull ? 20000000 : 200000); }},
+        {"namespaces-64",
+         kFull ? "one level of 64 namespace declarations around 20 000 000 elements"
+               : "one level of 64 namespace declarations around 200 000 elements",
+         [](const QString &p) { return namespaces(p, 1, 64, kFull ? 20000000 : 200000); }},
+        {"namespaces-0", kFull ? "20 000 000 elements, no namespace declaration" : "200 000 elements, no namespace declaration",
+         [](const QString &p) { return namespaces(p, 1, 0, kFull ? 20000000 : 200000); }},
+        {"namespaces-attributes",
+         kFull ? "64 namespace declarations around 80 MB of elements of 64 prefixed attributes"
+               : "64 namespace declarations around 1 MB of elements of 64 prefixed attributes",
+         [](const QString &p) { return prefixedAttributes(p, (kFull ? 80 : 1) * kMiB); }},
     };
     return all;
 }
