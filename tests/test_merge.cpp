@@ -88,6 +88,25 @@ QString catalogue()
     return out.join(QLatin1Char('\n'));
 }
 
+// The import window's tree of the seed's network with every item ticked.
+void seedTree(QTreeWidget &tree)
+{
+    tree.setColumnCount(2);
+    QTreeWidgetItem *station = CheckTree::newItem(kSeedStation, "1");
+    tree.addTopLevelItem(station);
+    const QList<QPair<const char *, QStringList>> substations = {{"2", {"12"}}, {"3", {"4", "5", "6"}}};
+    for (const auto &s : substations) {
+        QTreeWidgetItem *sub = CheckTree::newItem(QStringLiteral("ПС"), QLatin1String(s.first));
+        station->addChild(sub);
+        sub->setCheckState(0, Qt::Checked);
+        for (const QString &l : s.second) {
+            sub->addChild(CheckTree::newItem(QStringLiteral("Линия"), l));
+            sub->child(sub->childCount() - 1)->setCheckState(0, Qt::Checked);
+        }
+    }
+    station->setCheckState(0, Qt::Checked);
+}
+
 // A calculation step that only reports what it saw of the earlier steps.
 class SeenStep : public Merge::CalculationStep
 {
@@ -812,20 +831,7 @@ private slots:
         TestDb::run(QStringLiteral("CREATE VIEW classwires AS SELECT * FROM classwires_kept WHERE end_my_session()"));
 
         QTreeWidget tree;
-        tree.setColumnCount(2);
-        QTreeWidgetItem *station = CheckTree::newItem(kSeedStation, "1");
-        tree.addTopLevelItem(station);
-        const QList<QPair<const char *, QStringList>> substations = {{"2", {"12"}}, {"3", {"4", "5", "6"}}};
-        for (const auto &s : substations) {
-            QTreeWidgetItem *sub = CheckTree::newItem(QStringLiteral("ПС"), QLatin1String(s.first));
-            station->addChild(sub);
-            sub->setCheckState(0, Qt::Checked);
-            for (const QString &l : s.second) {
-                sub->addChild(CheckTree::newItem(QStringLiteral("Линия"), l));
-                sub->child(sub->childCount() - 1)->setCheckState(0, Qt::Checked);
-            }
-        }
-        station->setCheckState(0, Qt::Checked);
+        seedTree(tree);
         const Merge::Selection chosen = MergeView::selection(&tree);
         QCOMPARE(chosen.stations, QStringList({"1"}));
         QCOMPARE(chosen.stationNames, QStringList({kSeedStation}));
@@ -855,6 +861,67 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT (SELECT count(*) FROM STATION) + (SELECT count(*) FROM "
                                                "SUBSTATION) + (SELECT count(*) FROM LINE)")),
                  QStringLiteral("0"));
+    }
+
+    // Another session holds a table the run needs: the first statement the
+    // server gives up for the lock stops the run (a lookup, its retry and
+    // the insert of every element would each wait as long again), nothing
+    // of the file stays, and the user reads once that the data are busy.
+    // The tables: one the run reads into memory first, one it only asks
+    // about element by element, after the network's rows went in.
+    void lockedTableStopsTheWholeRun_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("lines, read at once") << "LINE";
+        QTest::newRow("wire classes, asked element by element") << "classwires";
+    }
+
+    void lockedTableStopsTheWholeRun()
+    {
+        QFETCH(QString, table);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Exchange::Document doc;
+        QVERIFY(doc.load(exported(kSeedChoice)));
+        QVERIFY(doc.count(Exchange::classWires()) > 0);
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+        TestDb::run(QStringLiteral("INSERT INTO classwires (name) VALUES ('Класс, что держат')"));
+        const QString everyRow = QStringLiteral(
+            "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+            "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+            "(SELECT count(*) FROM classwires)");
+        const QString before = TestDb::scalar(everyRow);
+        QTreeWidget tree;
+        seedTree(tree);
+        QListWidget list;
+        list.addItem(QStringLiteral("строка прошлого запуска"));
+        TestDb::AnswerBound lowered(2);
+        {
+            TestDb::TableLock lock(db.name(), table);
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+            CRecordingUi ui;
+            ui.setLenient(QMessageBox::Ok);
+            const bool merged = MergeView::importExchange(nullptr, &list, doc, &tree, false);
+            const QList<CRecordingUi::Call> boxes = ui.boxes();
+            QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+            QCOMPARE(boxes.first().text, CDataBase::busyText());
+            QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+            QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+            QVERIFY(!merged);
+            QCOMPARE(list.count(), 1);
+            QCOMPARE(list.item(0)->text(), QStringLiteral("строка прошлого запуска"));
+            QCOMPARE(DataBase.TransactionDepth(), 0);
+        }
+        QCOMPARE(TestDb::scalar(everyRow), before);
+
+        // Once the other session let go, the same merge goes through.
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        QVERIFY(MergeView::importExchange(nullptr, &list, doc, &tree, false));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(list.item(0)->text(), line(1, 1));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINE")), QStringLiteral("4"));
     }
 
     // The same run without the failure: lines and the success box.
