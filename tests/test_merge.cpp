@@ -8,6 +8,7 @@
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/exchangedocs.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -1019,6 +1020,113 @@ private slots:
         const qint64 ms = timer.elapsed();
         QCOMPARE(sink.lines, exchangeLines({1, 10, 5, 100, 5, 10, 4, 200, 10000 - 335}));
         qInfo("merge of %d elements: %lld ms", elements, ms);
+    }
+
+    // The count of a reason's rest as the list words it.
+    void countedWords_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("1") << qint64(1) << "участок" << "1 участок";
+        QTest::newRow("2") << qint64(2) << "участок" << "2 участка";
+        QTest::newRow("4") << qint64(4) << "участок" << "4 участка";
+        QTest::newRow("5") << qint64(5) << "участок" << "5 участков";
+        QTest::newRow("11") << qint64(11) << "участок" << "11 участков";
+        QTest::newRow("12") << qint64(12) << "участок" << "12 участков";
+        QTest::newRow("14") << qint64(14) << "участок" << "14 участков";
+        QTest::newRow("21") << qint64(21) << "участок" << "21 участок";
+        QTest::newRow("22") << qint64(22) << "участок" << "22 участка";
+        QTest::newRow("111") << qint64(111) << "участок" << "111 участков";
+        QTest::newRow("1000") << qint64(1000) << "участок" << "1 000 участков";
+        QTest::newRow("4 999 000") << qint64(4999000) << "участок" << "4 999 000 участков";
+        QTest::newRow("a network") << qint64(3) << "сеть" << "3 сети";
+        QTest::newRow("a calculation") << qint64(25) << "расчет линии" << "25 расчетов";
+        QTest::newRow("a wire type") << qint64(101) << "тип провода" << "101 тип провода";
+        QTest::newRow("a mark") << qint64(7) << "марка провода" << "7 марок провода";
+        QTest::newRow("a kind the list does not know") << qint64(2) << "нечто" << "2 записи";
+    }
+
+    void countedWords()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QCOMPARE(Merge::MissedList::counted(n, kind), words);
+    }
+
+    // Segments of a wire type that cannot come over (its mark's class is
+    // nowhere), tens of thousands of them: the list names the first ones of
+    // that reason and counts the rest, its memory does not grow by a line
+    // per segment, and the count of what did not come stays exact. A
+    // segment the file repeats counts once; a refused insert in the middle
+    // runs its batch again without counting twice.
+    void uncarriedElementsAreCountedNotListed()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const int segments = 50000;
+        // Long names make each result line many times its segment's bytes.
+        const QString lineName = QStringLiteral("Линия ") + QString(250, QChar(0x43B));
+        const QString typeName = QStringLiteral("Провод ") + QString(240, QChar(0x43F));
+        const QString tooLong(300, QChar(0x416));
+        QString body = QStringLiteral(
+                           "<STATION><id>1</id><name>Региональные электрические сети</name></STATION>"
+                           "<SUBSTATION><sbs_id>3</sbs_id><name>Восточная</name><bs_id>1</bs_id></SUBSTATION>"
+                           "<LINE><l_id>40</l_id><name>%1</name><sbs_id>3</sbs_id><sbs_id_2>0</sbs_id_2>"
+                           "<vlt_id>5</vlt_id></LINE>"
+                           "<MARKWIRES><mk_w_id>90</mk_w_id><name>Нигде</name><description>-</description>"
+                           "<c_w_id>9999</c_w_id></MARKWIRES>"
+                           "<TYPEWIRES><t_w_id>78</t_w_id><name>%2</name><mk_w_id>90</mk_w_id><sal>1</sal><sst>1</sst>"
+                           "<mal>1</mal><mst>1</mst><dpr>1</dpr><r20>1</r20><b>2</b><dst>1</dst>"
+                           "<maxtempinlongtime>90</maxtempinlongtime></TYPEWIRES>\n")
+                           .arg(lineName, typeName);
+        const auto segment = [](const QString &name, const char *type) {
+            return QStringLiteral("<LINESEGMENT><name>%1</name><l_id>40</l_id><length>1</length><p_count>1</p_count>"
+                                  "<t_w_id>%2</t_w_id></LINESEGMENT>\n")
+                .arg(name, QLatin1String(type));
+        };
+        for (int i = 1; i <= segments; ++i) {
+            body += segment(QString::number(i), "78");
+            if (i == 1)
+                body += segment(QStringLiteral("1"), "78");
+            if (i == 1500)
+                body += segment(tooLong, "1");
+        }
+        const QByteArray file = xml(body);
+        Exchange::Document doc;
+        QVERIFY(doc.load(file));
+
+        QVERIFY(PeakRss::reset());
+        const qint64 before = PeakRss::residentKilobytes();
+        Merge::LinesSink sink;
+        QString err;
+        int notCarried = 0;
+        QVERIFY2(Merge::runExchange(doc, everything(doc), false, sink, nullptr, &err, &notCarried), qPrintable(err));
+        const qint64 grown = PeakRss::kilobytes() - before;
+        QVERIFY2(grown < (4 * file.size() + 16 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB more for a file of %2 kB").arg(grown).arg(file.size() / 1024)));
+
+        const int told = segments + 3; // the mark, the wire type, the segments and the refused one
+        QCOMPARE(notCarried, told);
+        const int shown = Merge::MissedList::kShownPerReason;
+        QCOMPARE(sink.lines.size(), 9 + 2 + shown + 1 + 1 + 1);
+        QCOMPARE(sink.lines.mid(0, 9), exchangeLines({0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        const QString typeWhy = QStringLiteral(" линии «%1» (тип провода «%2»)").arg(lineName, typeName);
+        QCOMPARE(sink.lines.mid(9, 3),
+                 QStringList({"Не перенесено: марка провода «Нигде» (не найден ее класс провода)",
+                              "Не перенесено: тип провода «" + typeName + "» (его марка или коэффициент не перенесены)",
+                              "Не перенесено: участок «1»" + typeWhy}));
+        QCOMPARE(sink.lines.at(9 + 2 + shown - 1), QStringLiteral("Не перенесено: участок «%1»").arg(shown) + typeWhy);
+        QCOMPARE(sink.lines.at(9 + 2 + shown), QStringLiteral("… и ещё 49 000 участков по той же причине"));
+        QCOMPARE(sink.lines.at(9 + 2 + shown + 1),
+                 "Не перенесено: участок «" + tooLong + "» линии «" + lineName
+                     + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(256))");
+        QCOMPARE(sink.lines.last(), QStringLiteral("Не перенесено записей: %1").arg(told));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT s JOIN LINE l ON l.l_id = s.l_id "
+                                               "WHERE l.name = $1"),
+                                {lineName}),
+                 QStringLiteral("0"));
     }
 };
 
