@@ -342,6 +342,18 @@ private slots:
             << X << "" << "<BETA_TABLE><id>2</id><name>3</name><val>0,0036</val></BETA_TABLE>"
             << "0 0 0 0 0 0 0 0 0" << "coefficients:2=4"
             << "SELECT string_agg(id || '=' || name, ',' ORDER BY id) FROM beta_table" << "1=4;2,2=1;2,3=3,4=3";
+        // The coefficient step passes over an element whose class list is
+        // too long; a later one of the same value comes, and the wire type
+        // that names the first finds the row by that value.
+        QTest::newRow("a coefficient passed over, found by its value for a wire type")
+            << X << ""
+            << "<BETA_TABLE><id>7</id><name>" + QStringLiteral("1;").repeated(130) + "</name><val>0,77</val></BETA_TABLE>"
+               "<BETA_TABLE><id>8</id><name>1</name><val>0,77</val></BETA_TABLE>"
+               + QString(type("77", "На пропущенном коэффициенте", "100", "90")).replace("<b>2</b>", "<b>7</b>")
+            << "0 0 0 0 0 0 1 1 0" << "coefficients:7=;wireTypes:77=1001"
+            << "SELECT string_agg(t.name || ':' || b.val || ':' || b.name, ',') FROM TYPEWIRES_USER t "
+               "JOIN beta_table b ON b.id = t.b"
+            << "На пропущенном коэффициенте:0,77:1";
         QTest::newRow("a class list translated part by part")
             << X << ""
             << "<CLASSWIRES><id>8</id><name>Новый класс</name></CLASSWIRES>"
@@ -394,6 +406,21 @@ private slots:
             << type("77", "Бесконечный", "Infinity", "90") + type("78", "Не число", "100", "NaN")
                    + type("79", "Минус не число", "-nan", "90") + type("80", "Не число 1", "100", " nan(1)")
             << "0 0 0 0 0 0 0 0 0" << "wireTypes:77=;78=;79=;80=" << userTypes << "";
+        // Two elements of one id: what names that id is told by the first.
+        QTest::newRow("two wire types of one id, and a segment naming it")
+            << X << ""
+            << line4 + type("78", "Первый", "", "90") + type("78", "Второй", "", "90")
+                   + segment("На повторе", "5", "1", "78")
+            << "0 0 0 0 0 0 0 0 0" << "wireTypes:78=" << userTypes << "";
+        // Without calculations the exchange import takes the voltage
+        // classes of its lines only, never one a calculation alone names.
+        QTest::newRow("a voltage class only a calculation names, calculations not taken")
+            << X << ""
+            << line4
+                   + "<VOLTAGE><vlt_id>6</vlt_id><name>37</name><description>-</description></VOLTAGE>"
+                     "<TASK><task_id>1</task_id><l_id>4</l_id><vlt_id>6</vlt_id></TASK>"
+            << "0 0 0 0 0 0 0 0 0" << "voltages:5=5;6=" << "SELECT count(*) FROM VOLTAGE WHERE name = '37'"
+            << "0";
         QTest::newRow("the same wire type twice, and it cannot come")
             << X << "" << type("81", "Дважды", "abc", "90") + type("81", "Дважды", "abc", "90")
             << "0 0 0 0 0 0 0 0 0" << "wireTypes:81=" << userTypes << "";
@@ -527,6 +554,15 @@ private slots:
              {"Не перенесено: подстанция «На станции 999» (не найдена ее сеть)", "Не перенесено записей: 1"}},
             {"a line whose substation nothing holds",
              {"Не перенесено: линия «Без ПС» (не найдена ее подстанция)", "Не перенесено записей: 1"}},
+            {"a coefficient passed over, found by its value for a wire type",
+             {"Не перенесено: коэффициент «0,77» (значение длиннее, чем вмещает столбец: value too long for type "
+              "character varying(250))",
+              "Не перенесено записей: 1"}},
+            {"two wire types of one id, and a segment naming it",
+             {"Не перенесено: тип провода «Первый» (поле sal «» не является конечным числом)",
+              "Не перенесено: тип провода «Второй» (поле sal «» не является конечным числом)",
+              "Не перенесено: участок «На повторе» линии «Восточная-Западная 220 кВ» (тип провода «Первый»)",
+              "Не перенесено записей: 3"}},
             // One line for the type however often the file names it.
             {"the same wire type twice, and it cannot come",
              {"Не перенесено: тип провода «Дважды» (поле sal «abc» не является конечным числом)",
@@ -923,6 +959,46 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(list.item(0)->text(), line(1, 1));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINE")), QStringLiteral("4"));
+    }
+
+    // A merge and an export of lines may rightly take longer than the
+    // usual answer bound: a statement of theirs that runs past it (the read
+    // of the networks, made slow) is waited for, not given up.
+    void longWorkOutlastsTheUsualBound_data()
+    {
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("merge") << true;
+        QTest::newRow("export of lines") << false;
+    }
+
+    void longWorkOutlastsTheUsualBound()
+    {
+        QFETCH(bool, merge);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Exchange::Document doc;
+        QVERIFY(doc.load(exported(kSeedChoice)));
+        TestDb::AnswerBound lowered(1);
+        TestDb::run(QStringLiteral("ALTER TABLE STATION RENAME TO slow_rows"));
+        TestDb::run(QStringLiteral("CREATE VIEW STATION AS SELECT r.* FROM slow_rows r, pg_sleep(1.5) s"));
+        const int statementMs = DataBase.statementTimeoutMs();
+        QVERIFY(statementMs < 1500);
+        QString err;
+        if (merge) {
+            Merge::LinesSink sink;
+            QVERIFY2(Merge::runExchange(doc, everything(doc), false, sink, nullptr, &err), qPrintable(err));
+            QCOMPARE(sink.lines, exchangeLines({0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        } else {
+            QBuffer buffer;
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY2(LineExport::write(&buffer, kSeedChoice, &err), qPrintable(err));
+            Exchange::Document written;
+            QVERIFY(written.load(buffer.data()));
+            QCOMPARE(written.count(Exchange::station()), 1);
+        }
+        // The usual bound is back for what follows.
+        QCOMPARE(DataBase.statementTimeoutMs(), statementMs);
+        QCOMPARE(DataBase.TransactionDepth(), 0);
     }
 
     // The same run without the failure: lines and the success box.
