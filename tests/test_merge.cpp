@@ -1131,6 +1131,51 @@ private slots:
         QCOMPARE(Merge::MissedList::counted(n, kind), words);
     }
 
+    // The list's bounds without a database: a full list starts no reason
+    // more, and what a batch run again set back leaves the list as it was.
+    void missedListBoundsAndUndo()
+    {
+        Merge::MissedList list;
+        const int reasons = Merge::MissedList::kShownInAll / Merge::MissedList::kShownPerReason;
+        for (int r = 0; r < reasons; ++r)
+            for (int i = 0; i <= Merge::MissedList::kShownPerReason; ++i)
+                list.add(QStringLiteral("участок «%1-%2» линии «Л»").arg(r).arg(i), QStringLiteral("причина %1").arg(r));
+        list.add(QStringLiteral("линия «Новая»"), QStringLiteral("причина новая"));
+        list.add(QStringLiteral("участок «0-0» линии «Л»"), QStringLiteral("причина 0")); // told again
+        const QStringList full = list.lines();
+        const int count = list.count();
+        QCOMPARE(count, reasons * (Merge::MissedList::kShownPerReason + 1) + 1);
+        QCOMPARE(full.size(), Merge::MissedList::kShownInAll + reasons + 1);
+        QCOMPARE(full.at(0), QStringLiteral("Не перенесено: участок «0-0» линии «Л» (причина 0)"));
+        QCOMPARE(full.at(Merge::MissedList::kShownPerReason), QStringLiteral("… и ещё 1 участок по той же причине"));
+        QCOMPARE(full.last(), QStringLiteral("… и ещё 1 запись по другим причинам"));
+
+        // A batch: a new reason would find the list full, an old one more,
+        // a repeat; all of it set back.
+        list.settle();
+        list.add(QStringLiteral("линия «Ещё»"), QStringLiteral("причина ещё"));
+        list.add(QStringLiteral("участок «0-9999» линии «Л»"), QStringLiteral("причина 0"));
+        list.add(QStringLiteral("линия «Новая»"), QStringLiteral("причина новая"));
+        QCOMPARE(list.count(), count + 2);
+        list.truncate(0);
+        QCOMPARE(list.count(), count);
+        QCOMPARE(list.lines(), full);
+        // Set back, a text may be told again and counts.
+        list.add(QStringLiteral("участок «0-9999» линии «Л»"), QStringLiteral("причина 0"));
+        QCOMPARE(list.count(), count + 1);
+
+        // Below the bounds: a reason's first lines, then a new group made
+        // and undone.
+        Merge::MissedList small;
+        small.add(QStringLiteral("сеть «А»"), QString());
+        small.settle();
+        small.add(QStringLiteral("подстанция «Б»"), QStringLiteral("не перенесена ее сеть"));
+        small.truncate(0);
+        small.add(QStringLiteral("подстанция «Б»"), QStringLiteral("не перенесена ее сеть"));
+        QCOMPARE(small.lines(), QStringList({"Не перенесено: сеть «А»",
+                                             "Не перенесено: подстанция «Б» (не перенесена ее сеть)"}));
+    }
+
     // Segments of a wire type that cannot come over (its mark's class is
     // nowhere), tens of thousands of them: the list names the first ones of
     // that reason and counts the rest, its memory does not grow by a line
