@@ -2,7 +2,7 @@
 // the import window most: values at the value limit up to the size limit,
 // millions of small rows, many substations under one network, rows nested
 // in rows, a tag of many attributes, many namespace declarations in
-// scope. For every shape the time and the peak
+// scope, millions of segments that cannot come over. For every shape the time and the peak
 // resident memory of reading the file alone and of loading it in the
 // import window, and for some of merging it with their calculations (load,
 // tick every network, "Импорт"), each in a process of its own (so that no
@@ -284,6 +284,27 @@ bool prefixedAttributes(const QString &path, qint64 bytes)
     return w.ok;
 }
 
+// One line and a wire type whose mark is nowhere (its class is neither in
+// the file nor here), then n segments of that line naming it: none of them
+// can come over, and each is told.
+bool uncarriedSegments(const QString &path, qint64 n)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add(kOneLine);
+    w.add("<MARKWIRES><mk_w_id>9999</mk_w_id><name>Нигде</name><description>-</description><c_w_id>9999</c_w_id>"
+          "</MARKWIRES>\n");
+    w.add("<TYPEWIRES><t_w_id>9001</t_w_id><name>Без марки</name><mk_w_id>9999</mk_w_id><sal>1</sal><sst>1</sst>"
+          "<mal>1</mal><mst>1</mst><dpr>1</dpr><r20>1</r20><b>1</b><dst>1</dst>"
+          "<maxtempinlongtime>90</maxtempinlongtime></TYPEWIRES>\n");
+    for (qint64 i = 1; i <= n; ++i)
+        w.add("<LINESEGMENT><l_s_id>" + number(i) + "</l_s_id><name>Участок " + number(i)
+              + "</name><l_id>1</l_id><length>1.5</length><p_count>1</p_count><t_w_id>9001</t_w_id>"
+                "</LINESEGMENT>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
 const QList<Shape> &shapes()
 {
     static const QList<Shape> all = {
@@ -325,6 +346,12 @@ const QList<Shape> &shapes()
          kFull ? "64 namespace declarations around 80 MB of elements of 64 prefixed attributes"
                : "64 namespace declarations around 1 MB of elements of 64 prefixed attributes",
          [](const QString &p) { return prefixedAttributes(p, (kFull ? 80 : 1) * kMiB); }},
+        {"uncarried", kFull ? "one line and 1 000 000 segments on a wire type that cannot come"
+                            : "one line and 20 000 segments on a wire type that cannot come",
+         [](const QString &p) { return uncarriedSegments(p, kFull ? 1000000 : 20000); }, true},
+        {"uncarried-5m", kFull ? "one line and 5 000 000 segments on a wire type that cannot come"
+                               : "one line and 100 000 segments on a wire type that cannot come",
+         [](const QString &p) { return uncarriedSegments(p, kFull ? 5000000 : 100000); }, true},
     };
     return all;
 }
