@@ -518,8 +518,10 @@ private slots:
         QVERIFY2(boxes.size() == 1, qPrintable(shown + ui.report()));
         QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
-        QCOMPARE(boxes.first().text, QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
-                                                    "Проверьте данные после восстановления соединения."));
+        QVERIFY2(boxes.first().text
+                     == QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                       "Проверьте данные после восстановления соединения."),
+                 qPrintable(boxes.first().text));
         if (d.editor)
             QVERIFY2(!d.editor(p)->isVisible(), "the window of a save in doubt stays open");
         if (!backAtOnce) {

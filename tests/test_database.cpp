@@ -706,7 +706,8 @@ private slots:
     // A large block whose server falls silent once the copy has begun: the
     // rows wait for the server under the bound while they are sent, rather
     // than all going into libpq's buffer first (memory that grows with the
-    // block, a bound that starts only at its end).
+    // block, a bound that starts only at its end), and the copy is given up
+    // after one bound.
     void silentServerDuringALargeCopyIsWaitedForWhileSending()
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
@@ -749,13 +750,22 @@ private slots:
         } rows(&proxy, qint64(32) << 20);
         QVERIFY(rows.open(QIODevice::ReadOnly));
         qint64 handedAtFirstWait = -1;
+        // Waits of nearly the whole bound: the server given up.
+        int givenUp = 0;
+        DataBase.setQuietPeriod(900);
         DataBase.setWaitHandler([&](bool on) {
             if (on && handedAtFirstWait < 0)
                 handedAtFirstWait = rows.handed;
+            if (!on)
+                ++givenUp;
         });
         struct Restore
         {
-            ~Restore() { DataBase.setWaitHandler(nullptr); }
+            ~Restore()
+            {
+                DataBase.setWaitHandler(nullptr);
+                DataBase.setQuietPeriod(CDataBase::kQuietMs);
+            }
         } restore;
         QTextStream in(&rows);
         {
@@ -768,6 +778,9 @@ private slots:
         QVERIFY(in.atEnd()); // the block is consumed all the same
         QVERIFY2(handedAtFirstWait >= 0 && handedAtFirstWait < rows.handed / 2,
                  qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
+        // Given up once: neither each further megabyte of rows nor the
+        // copy's end waits for the server again.
+        QCOMPARE(givenUp, 1);
         proxy.thaw();
         QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
