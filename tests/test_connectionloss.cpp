@@ -3,6 +3,8 @@
 #include "database/cdatabase.h"
 #include "database/clogsfile.h"
 #include "database/cconfiguration.h"
+#include "database/ceditrangesform.h"
+#include "database/crangesform.h"
 #include "network/caddclassuvlform.h"
 #include "network/caddstationform.h"
 #include "network/cclassuvlform.h"
@@ -11,6 +13,7 @@
 #include "shell/cadministrationusersedit.h"
 #include "shell/connectionlost.h"
 #include "shell/startup.h"
+#include "task/ceditlineonmainform.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/networkprogram.h"
@@ -64,7 +67,19 @@ tUser allRights()
     tUser u = NetworkProgram::calcRights();
     u.IsAdmin = 1;
     u.UserRole = 1;
+    u.IsSysRead = 1;
+    u.IsSysEdit = 1;
     return u;
+}
+
+// Row 5 of the ranges window's first tab: the ice's weight.
+QStringList iceWeightRange(TaskPage &p)
+{
+    const QTableWidget *t = p.w->rangesForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
+    QStringList cells;
+    for (int c = 3; c < t->columnCount(); ++c)
+        cells << (t->item(5, c) ? t->item(5, c)->text() : QString());
+    return cells;
 }
 
 const QString kEastWest = QStringLiteral("Восточная-Западная 220 кВ");
@@ -177,6 +192,24 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
                 .contains(QStringLiteral("sidorova"));
         },
         QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'sidorova'"), QStringLiteral("1")};
+    all[QStringLiteral("range edit")] = {
+        "UPDATE RANGES",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->rangesForm->show();
+            QTableWidget *t = NetworkProgram::child<QTableWidget>(p.w->rangesForm, "tableWidget1");
+            t->setCurrentCell(5, 2);
+            NetworkProgram::child<QPushButton>(p.w->rangesForm, "pushButton")->click();
+            CeditRangesForm *e = p.w->rangesForm->editForm();
+            QCOMPARE(NetworkProgram::child<QLineEdit>(e, "parametrTextBox")->text(),
+                     QStringLiteral("Удельный вес гололеда, грамм/см3"));
+            NetworkProgram::child<QLineEdit>(e, "defaultTextBox")->setText(QStringLiteral("0,5"));
+            NetworkProgram::child<QLineEdit>(e, "minZnachTextBox")->setText(QStringLiteral("0,1"));
+            NetworkProgram::child<QLineEdit>(e, "maxZnachTextBox")->setText(QStringLiteral("2"));
+        },
+        [](TaskPage &p) { NetworkProgram::child<QPushButton>(p.w->rangesForm->editForm(), "button1")->click(); },
+        [](TaskPage &p) { return p.w->rangesForm->editForm(); },
+        [](TaskPage &p) { return iceWeightRange(p) == QStringList({"0.5", "0.1", "2"}); },
+        QStringLiteral("SELECT count(*) FROM RANGES WHERE sname = 'gamma' AND minZnach = 0.1"), QStringLiteral("1")};
     all[QStringLiteral("user delete")] = {
         "DELETE FROM Users",
         [](TaskPage &p, CRecordingUi &ui) {
@@ -196,6 +229,20 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
                         .contains(QStringLiteral("petrov"));
         },
         QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'petrov'"), QStringLiteral("0")};
+    all[QStringLiteral("page 1 segment add")] = {
+        "INSERT INTO LINESEGMENT",
+        [](TaskPage &p, CRecordingUi &) {
+            p.choose(kEastWest);
+            p.button("button3")->click();
+            QWidget *e = p.w->editLineOnMainForm;
+            NetworkProgram::child<QLineEdit>(e, "textBox1")->setText(QStringLiteral("Новый участок"));
+            NetworkProgram::child<QLineEdit>(e, "textBox2")->setText(QStringLiteral("5"));
+            NetworkProgram::child<QLineEdit>(e, "textBox3")->setText(QStringLiteral("1"));
+        },
+        [](TaskPage &p) { NetworkProgram::child<QPushButton>(p.w->editLineOnMainForm, "button2")->click(); },
+        [](TaskPage &p) { return p.w->editLineOnMainForm; },
+        [](TaskPage &p) { return p.names().contains(QStringLiteral("Новый участок")); },
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Новый участок'"), QStringLiteral("1")};
     all[QStringLiteral("page 1 segment delete")] = {
         "DELETE FROM LINESEGMENT",
         [](TaskPage &p, CRecordingUi &ui) {
