@@ -2,6 +2,8 @@
 #include "common/unreadnote.h"
 #include "database/cdatabase.h"
 #include "database/clogsfile.h"
+#include "catalogues/caddtypetros.h"
+#include "catalogues/ctypetrosform.h"
 #include "database/cconfiguration.h"
 #include "database/ceditrangesform.h"
 #include "database/crangesform.h"
@@ -172,6 +174,28 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
         [](TaskPage &p) { return p.w->classUVlForm->addClassUVlForm; },
         [](TaskPage &p) { return rows(tableOf(p.w->classUVlForm)).contains(QStringLiteral("999|Проба")); },
         QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE name = '999'"), QStringLiteral("1")};
+    // A cable and its table in one transaction: its COMMIT is in doubt.
+    all[QStringLiteral("cable add")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->typeTrosForm->show();
+            press(p.w->typeTrosForm, "addButton");
+            CaddTypeTros *e = p.w->typeTrosForm->addTypeTros;
+            QComboBox *c = chooser(e, QStringLiteral("comboBox_classwire"));
+            c->setCurrentIndex(c->findText(QStringLiteral("Трос")));
+            chooser(e, QStringLiteral("comboBox_markwire"))->setCurrentIndex(0);
+            chooser(e, QStringLiteral("comboBox_b"))->setCurrentIndex(0);
+            const QStringList fields = {"Name", "SAl", "Sst", "dpr", "mAl", "mst", "r20", "X200", "maxTempInLongTime"};
+            const QStringList values = {"С-35 проба", "0", "35", "0,78", "0", "272", "4.75", "1,4", "250"};
+            for (int i = 0; i < fields.size(); ++i)
+                field(e, fields.at(i))->setText(values.at(i));
+        },
+        [](TaskPage &p) { press(p.w->typeTrosForm->addTypeTros, "pushButton"); },
+        [](TaskPage &p) { return p.w->typeTrosForm->addTypeTros; },
+        [](TaskPage &p) {
+            return columnTexts(tableOf(p.w->typeTrosForm), 0).contains(QStringLiteral("С-35 проба"));
+        },
+        QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE name = 'С-35 проба'"), QStringLiteral("1")};
     all[QStringLiteral("user add")] = {
         "INSERT INTO Users",
         [](TaskPage &p, CRecordingUi &) {
