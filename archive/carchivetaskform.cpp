@@ -518,13 +518,18 @@ void CarchiveTaskForm::on_deleteButton_clicked()
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes) {
         QString error;
+        const int losses = DataBase.connectionLosses();
         if (deleteTasks(ids, &error)) {
             for (const QString &id : ids)
                 logger.InfoIfOn(kPrefix + QStringLiteral("Удалена запись id=") + id);
         } else {
             CUi::critical(this, kError, error);
         }
-        CleanUpdateDataBase();
+        // After a server that did not answer, a read now would wait for it
+        // again and tell it a second time; the list stands as read (a
+        // transaction that lost its connection deleted nothing).
+        if (DataBase.connectionLosses() == losses)
+            CleanUpdateDataBase();
         // A delete without an answer: the list is read again once the
         // server answers.
         DataBase.rereadWhenBack(this, [this] {

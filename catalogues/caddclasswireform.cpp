@@ -38,7 +38,8 @@ void CaddClassWireForm::on_pushButton_clicked()
     const QString name = ui->name->text();
     if (!Catalogue::filled(this, {name}))
         return;
-    if (Catalogue::save(this, Catalogue::classWire(), mode, QString::number(classId), {name})
+    if (Catalogue::save(this, Catalogue::classWire(), mode, QString::number(classId), {name},
+                        [] { mainForm->classWireForm->LoadContent(); })
         == Catalogue::Write::Refused)
         return;
     hide();

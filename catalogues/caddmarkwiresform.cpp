@@ -60,7 +60,8 @@ void CaddMarkWiresForm::on_pushButton_clicked()
     if (!Catalogue::filled(this, {name, description, classId}))
         return;
     const QString key = QString::number(row.mk_w_id);
-    const Catalogue::Write result = Catalogue::save(this, Catalogue::markWires(), mode, key, {name, description, classId});
+    const Catalogue::Write result = Catalogue::save(this, Catalogue::markWires(), mode, key, {name, description, classId},
+                                                    [] { mainForm->markWiresForm->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     if (result == Catalogue::Write::Added)

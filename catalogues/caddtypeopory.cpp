@@ -62,7 +62,8 @@ void CAddTypeOpory::on_pushButton_clicked()
     texts.insert(1, QString::number(ui->comboBox_us_id->currentData().toInt()));
     logger.InfoIfOn(QStringLiteral("Опора: ") + name);
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeOpory(), mode, QString::number(row.id), texts);
+        Catalogue::save(this, Catalogue::typeOpory(), mode, QString::number(row.id), texts,
+                        [] { mainForm->typeOpory->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

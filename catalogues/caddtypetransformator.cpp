@@ -105,7 +105,8 @@ void CAddTypeTransformator::on_pushButton_clicked()
     const QStringList values = QStringList{name, texts.at(1), texts.at(2), usvn, texts.at(3), ussn, texts.at(4), usnn}
                                + texts.mid(5);
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeTransformator(), mode, QString::number(row.id), values);
+        Catalogue::save(this, Catalogue::typeTransformator(), mode, QString::number(row.id), values,
+                        [] { mainForm->typeTransformator->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

@@ -8,6 +8,7 @@
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
@@ -127,9 +128,17 @@ void CaddTypeTros::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Трос: ") + name);
     QString err;
     int added = 0;
+    const auto reloadList = [] {
+        CtypeTrosForm *list = mainForm->typeTrosForm;
+        list->LoadContent();
+        list->LoadContent_Info();
+        list->on_tableWidget_cellClicked(-1, 0);
+    };
+    const int doubts = DataBase.writesInDoubt();
     const Catalogue::Write result = CableStore::save(mode, row.t_w_id, values, table, err, &added);
     if (result == Catalogue::Write::Refused) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        Catalogue::closedInDoubt(this, doubts, reloadList);
         return;
     }
     // One line for the cable's row and one for its table.
@@ -138,10 +147,7 @@ void CaddTypeTros::on_pushButton_clicked()
     if (result == Catalogue::Write::Added)
         row.t_w_id = added;
     hide();
-    CtypeTrosForm *list = mainForm->typeTrosForm;
-    list->LoadContent();
-    list->LoadContent_Info();
-    list->on_tableWidget_cellClicked(-1, 0);
+    reloadList();
 }
 
 void CaddTypeTros::on_pushButton_2_clicked()

@@ -70,6 +70,7 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
     const QString i = TrosTables::listText(I, 10), x = TrosTables::listText(X, 10), r = TrosTables::listText(R, 10);
     QString err;
     int status;
+    const int doubts = DataBase.writesInDoubt();
     if (WireTypeId::isUser(cable.t_w_id))
         status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES ($1, $2, $3, $4)"),
                                        {QString::number(WireTypeId::userKey(cable.t_w_id)), i, x, r}, err);
@@ -79,6 +80,10 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
                                        {QString::number(cable.t_w_id), i, x, r}, err);
     if (status != PGRES_COMMAND_OK) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        // Told in doubt, the table may be stored: a second press would add
+        // another. The next load finds it, or asks again.
+        if (DataBase.writesInDoubt() != doubts)
+            reject();
         return;
     }
     accept();

@@ -86,7 +86,8 @@ void CaddTypeWireForm::on_pushButton_clicked()
 
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)),
-                        {name, mark, SAl, Sst, mAl, mst, dpr, r20, coefficient, dst, maxTemp});
+                        {name, mark, SAl, Sst, mAl, mst, dpr, r20, coefficient, dst, maxTemp},
+                        [] { mainForm->typeWireForm->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

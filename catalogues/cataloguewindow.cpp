@@ -2,6 +2,7 @@
 
 #include "common/cui.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "database/clog4net.h"
 
 #include <QBrush>
@@ -210,13 +211,26 @@ bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboB
     return all;
 }
 
-Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values)
+Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,
+           std::function<void()> reread)
 {
     QString err;
+    const int doubts = DataBase.writesInDoubt();
     const Write result = write(t, mode, key, values, err);
-    if (result == Write::Refused)
+    if (result == Write::Refused) {
         CUi::critical(parent, kError, err);
+        closedInDoubt(parent, doubts, std::move(reread));
+    }
     return result;
+}
+
+bool closedInDoubt(QWidget *window, int doubtsBefore, std::function<void()> reread)
+{
+    if (DataBase.writesInDoubt() == doubtsBefore)
+        return false;
+    window->hide();
+    DataBase.rereadWhenBack(window, std::move(reread));
+    return true;
 }
 
 void logSaved(CLog4net &logger, Write result)

@@ -124,8 +124,18 @@ void setUpEditor(QWidget *window);
 bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers = {});
 
 // write() for an add/edit window: a refused write is shown as critical
-// "Ошибка" with the reason, and the window stays as it is.
-Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values);
+// "Ошибка" with the reason, and the window stays as it is; one told in doubt
+// closes it (closedInDoubt) and runs `reread` once the server answers.
+Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,
+           std::function<void()> reread);
+
+// A save's write that the server left unanswered may have been done, and a
+// second press of the window's save would add the row again. When a write
+// was told in doubt since `doubtsBefore` (DataBase.writesInDoubt() taken
+// before the save), the window closes and `reread` (the list behind it)
+// runs once the server answers again (at once when it answers already);
+// true then. Call it after the box that told the failure.
+bool closedInDoubt(QWidget *window, int doubtsBefore, std::function<void()> reread);
 
 // The log lines of a save that the catalogues share: "Данные добавлены" or
 // "Данные изменены", only for a completed write.

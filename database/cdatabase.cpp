@@ -327,9 +327,13 @@ void CDataBase::rereadWhenBack(QObject *context, std::function<void()> reread)
 {
     if (!doubt || !context)
         return;
+    if (IsOpen() && !broken) {
+        // Back already: read at once. The doubt stays until a statement is
+        // answered, so that every window of that write still asks.
+        QMetaObject::invokeMethod(context, std::move(reread), Qt::QueuedConnection);
+        return;
+    }
     rereads.emplace_back(context, std::move(reread));
-    if (IsOpen() && !broken)
-        answeredAgain();
 }
 
 void CDataBase::answeredAgain()
@@ -347,6 +351,7 @@ void CDataBase::answeredAgain()
 PGresult *CDataBase::doubtResult()
 {
     ++losses;
+    ++doubts;
     doubt = true;
     lost = doubtText(boundSeconds());
     return PQmakeEmptyPGresult(nullptr, PGRES_FATAL_ERROR);

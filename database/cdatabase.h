@@ -129,6 +129,9 @@ public:
     // already back); nothing is asked while no write is in doubt.
     static QString doubtText(int seconds);
     bool writeInDoubt() const { return doubt; }
+    // How many writes were told in doubt: a window compares it around its
+    // save, as connectionLosses() around a read.
+    int writesInDoubt() const { return doubts; }
     void rereadWhenBack(QObject *context, std::function<void()> reread);
     // The reason of such a refusal, empty for any other result.
     QString boundText(const pg_result *res) const;
@@ -257,6 +260,7 @@ private:
     // The statement itself was sent (not only the bounds before it).
     bool requestSent = false;
     bool doubt = false;
+    int doubts = 0;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> rereads;
     PGresult *doubtResult();
     void answeredAgain();

@@ -1,6 +1,7 @@
 #include "database/ceditrangesform.h"
 #include "ui_ceditrangesform.h"
 
+#include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -78,11 +79,16 @@ void CeditRangesForm::on_button1_clicked()
     logger.InfoIfOn(QStringLiteral("Изменение диапазона. Параметр:") + parametr + QStringLiteral(" Значение по умолчанию:")
                     + d + QStringLiteral(" Минимальное значение:") + lo + QStringLiteral(" Максимальное значение:") + hi);
     QString err;
+    const int doubts = DataBase.writesInDoubt();
     const int rc = DataBase.SendSqlQuery(
         QStringLiteral("UPDATE RANGES SET defaultZnach = $1, minZnach = $2, maxZnach = $3 WHERE id = $4"),
         {d, lo, hi, QString::number(id)}, err);
     if (rc != 1) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        Catalogue::closedInDoubt(this, doubts, [] {
+            if (mainForm && mainForm->rangesForm)
+                mainForm->rangesForm->LoadContent();
+        });
         return;
     }
     logger.InfoIfOn(QStringLiteral("Данные изменены"));

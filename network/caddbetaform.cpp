@@ -65,7 +65,8 @@ void CaddBetaForm::on_pushButton_clicked()
     if (!Catalogue::filled(this, {val, ids.join(QLatin1Char(';'))}))
         return;
     // The value is text and keeps what was typed, a decimal comma too.
-    if (Catalogue::save(this, Catalogue::beta(), mode, QString::number(row.id), {ids.join(QLatin1Char(';')), val})
+    if (Catalogue::save(this, Catalogue::beta(), mode, QString::number(row.id), {ids.join(QLatin1Char(';')), val},
+                        [] { mainForm->betaForm->LoadContent(); })
         == Catalogue::Write::Refused)
         return;
     hide();

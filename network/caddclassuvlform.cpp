@@ -68,7 +68,8 @@ void CaddClassUVlForm::on_pushButton_clicked()
     const QString cleanDescription = clearString(description);
     const QString cleanName = clearString(name);
     const Catalogue::Write result = Catalogue::save(this, Catalogue::voltage(), mode, QString::number(row.vlt_id),
-                                                    {cleanName, cleanDescription});
+                                                    {cleanName, cleanDescription},
+                                                    [] { mainForm->classUVlForm->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

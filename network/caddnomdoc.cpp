@@ -87,7 +87,8 @@ void CaddNomDoc::on_pushButton_clicked()
             return;
         }
     }
-    if (Catalogue::save(this, Catalogue::normDoc(), mode, id, {docName, file}) == Catalogue::Write::Refused)
+    if (Catalogue::save(this, Catalogue::normDoc(), mode, id, {docName, file},
+                        [] { mainForm->normDoc->LoadContent(); }) == Catalogue::Write::Refused)
         return;
     mainForm->normDoc->LoadContent();
     hide();

@@ -57,7 +57,8 @@ void CaddWindSpeedForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Максимум: ") + texts.at(3));
     logger.InfoIfOn(QStringLiteral("Средняя скорость (м/с): ") + texts.at(4));
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::windSpeed(), mode, QString::number(row.w_s_id), texts);
+        Catalogue::save(this, Catalogue::windSpeed(), mode, QString::number(row.w_s_id), texts,
+                        [] { mainForm->windSpeedForm->LoadContent(); });
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

@@ -1,5 +1,6 @@
 #include "network/networkedit.h"
 
+#include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cdatabase.h"
@@ -48,19 +49,34 @@ void rereadWhenBack()
     });
 }
 
+namespace {
+
+// After the box of a failed write: one told in doubt closes the add/edit
+// window that made it, as a second press could write the row twice.
+void refused(QWidget *parent, int doubts)
+{
+    rereadWhenBack();
+    if (parent->isWindow())
+        Catalogue::closedInDoubt(parent, doubts, [] {});
+}
+
+} // namespace
+
 bool write(QWidget *parent, const QString &sql, const QStringList &params)
 {
     QString err;
+    const int doubts = DataBase.writesInDoubt();
     if (DataBase.SendSqlQuery(sql, params, err) == PGRES_COMMAND_OK)
         return true;
     CUi::critical(parent, QStringLiteral("Ошибка"), err);
-    rereadWhenBack();
+    refused(parent, doubts);
     return false;
 }
 
 bool insert(QWidget *parent, const QString &sql, const QStringList &params, int *id)
 {
     pg_result *res = nullptr;
+    const int doubts = DataBase.writesInDoubt();
     const bool done = DataBase.Read(sql, params, res) > 0;
     // The reason of the result itself: after a lost connection the connection
     // is a new one and carries no message of its own.
@@ -70,7 +86,7 @@ bool insert(QWidget *parent, const QString &sql, const QStringList &params, int 
     CDataBase::Clear(res);
     if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
-        rereadWhenBack();
+        refused(parent, doubts);
     }
     return done;
 }

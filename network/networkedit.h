@@ -20,11 +20,13 @@ bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &pa
 void rereadWhenBack();
 
 // Runs one change; a refusal is shown as critical "Ошибка" with the server's
-// message and gives false.
+// message and gives false. A change told in doubt also closes parent when it
+// is a window of its own (an add/edit window: a second press could write the
+// row twice), and the tree reads the network again once the server answers.
 bool write(QWidget *parent, const QString &sql, const QStringList &params);
 
 // An insert ending in "RETURNING <key>": the new row's key into *id. A
-// refusal as write's.
+// refusal, or an insert in doubt, as write's.
 bool insert(QWidget *parent, const QString &sql, const QStringList &params, int *id);
 
 // A name of nothing but blanks would be a blank entry of the tree: warns

@@ -94,6 +94,12 @@ void CAdministrationUsers::on_deleteButton_clicked()
     QString err;
     if (DataBase.SendSqlQuery(QStringLiteral("DELETE FROM Users WHERE Id = $1"), {id}, err) != PGRES_COMMAND_OK) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        // Left unanswered, the delete may have been done: the list shows
+        // what the database holds once the server answers.
+        DataBase.rereadWhenBack(this, [this] {
+            if (isVisible())
+                LoadContent();
+        });
         return;
     }
     LoadContent();

@@ -1,6 +1,7 @@
 #include "shell/cadministrationusersedit.h"
 #include "ui_cadministrationusersedit.h"
 
+#include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -126,6 +127,14 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
     }
 
     QString err;
+    const int doubts = DataBase.writesInDoubt();
+    const auto refused = [&] {
+        CUi::critical(this, QStringLiteral("Ошибка"), err);
+        Catalogue::closedInDoubt(this, doubts, [this] {
+            if (auto *list = qobject_cast<CAdministrationUsers *>(parentWidget()))
+                list->LoadContent();
+        });
+    };
     if (mode == QLatin1String("add")) {
         if (DataBase.SendSqlQuery(QStringLiteral("INSERT INTO Users (FirstName, LastName, SecondName, Position, "
                                                  "UserName, Password, UserRole, UserLan) "
@@ -134,7 +143,7 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
                                    ui->textBox2->text(), password, role, network},
                                   err)
             != PGRES_COMMAND_OK) {
-            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            refused();
             return;
         }
         logger.InfoIfOn(QStringLiteral("Данные в таблицу пользователя добавлены"));
@@ -146,7 +155,7 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
                                    ui->textBox6->text(), password, role, network, QString::number(user.Id)},
                                   err)
             != PGRES_COMMAND_OK) {
-            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            refused();
             return;
         }
         logger.InfoIfOn(QStringLiteral("Данные в таблице пользователи изменены"));

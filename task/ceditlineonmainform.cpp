@@ -1,6 +1,7 @@
 #include "task/ceditlineonmainform.h"
 #include "ui_ceditlineonmainform.h"
 
+#include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -243,6 +244,7 @@ void CeditLineOnMainForm::on_button2_clicked()
         // The new row's own id: several unnamed segments of one line cannot
         // be told apart by name and line.
         pg_result *res = nullptr;
+        const int doubts = DataBase.writesInDoubt();
         const int rows = DataBase.Read(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                                       "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
                                        params, res);
@@ -250,6 +252,9 @@ void CeditLineOnMainForm::on_button2_clicked()
             const QString err = DataBase.LastError();
             CDataBase::Clear(res);
             CUi::critical(this, QStringLiteral("Ошибка"), err);
+            // A second press could add the segment twice.
+            if (Catalogue::closedInDoubt(this, doubts, [] {}))
+                page->rereadSegmentsWhenBack();
             return;
         }
         entry.l_s_id = CDataBase::CellInt(res, 0, 0);
@@ -264,11 +269,16 @@ void CeditLineOnMainForm::on_button2_clicked()
         QStringList params = values;
         params[1] = QString::number(segment.l_id);
         params << QString::number(segment.l_s_id);
+        const int doubts = DataBase.writesInDoubt();
         if (!NetworkEdit::write(this,
                                 QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
                                                "t_w_id = $5 WHERE l_s_id = $6"),
-                                params))
+                                params)) {
+            // Told in doubt, the editor has closed (NetworkEdit::write).
+            if (DataBase.writesInDoubt() != doubts)
+                page->rereadSegmentsWhenBack();
             return;
+        }
         entry.l_s_id = segment.l_s_id;
         if (row < page->listEditMain.size())
             page->listEditMain[row] = entry;

@@ -708,11 +708,25 @@ void CNewTask::on_button2_clicked()
     if (!NetworkEdit::write(this, QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1"),
                             {QString::number(listSubline.at(currentSublineIndex).l_s_id)})) {
         listEditMain.clear();
+        rereadSegmentsWhenBack();
         return;
     }
+    segmentsChanged();
+}
+
+void CNewTask::segmentsChanged()
+{
     reloadLine();
     mainForm->schemeSlipTabPage->updateChange();
     mainForm->settingsTabPage->updateChange();
+}
+
+void CNewTask::rereadSegmentsWhenBack()
+{
+    DataBase.rereadWhenBack(this, [this] {
+        SaveDataTable();
+        segmentsChanged();
+    });
 }
 
 void CNewTask::setFullLenghtLineAndKalimar()

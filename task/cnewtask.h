@@ -66,6 +66,10 @@ public:
     // that is) read again from the database, after an edit in the network
     // window: the table, page 2 and page 3 stay as they are.
     void refreshNames();
+    // After a change of the chosen line's segments that the server left
+    // unanswered: the table is read again, as after a delete, once the
+    // server answers.
+    void rereadSegmentsWhenBack();
     // Rebuilds the table and listSubline from the chosen line's segments;
     // weather and ice from listEditMain, else the defaults and the archive.
     void updatesublineTableWidget();
@@ -114,6 +118,8 @@ private:
     void SetHeader_sublineTableWidget();
     // Everything updateChange does after taking over the line.
     void reloadLine();
+    // The table and the pages after it rebuilt from the line's segments.
+    void segmentsChanged();
     // Both boxes refilled from the database, the chosen substation selected
     // and the line box without selection, all without their signals; the
     // index of the chosen line in the line box, -1 when it is gone.

@@ -2,15 +2,28 @@
 #include "common/unreadnote.h"
 #include "database/cdatabase.h"
 #include "database/clogsfile.h"
+#include "catalogues/caddtypetros.h"
+#include "catalogues/ctypetrosform.h"
+#include "database/cconfiguration.h"
+#include "database/ceditrangesform.h"
+#include "database/crangesform.h"
+#include "network/caddclassuvlform.h"
 #include "network/caddstationform.h"
+#include "network/cclassuvlform.h"
 #include "network/cwindspeedform.h"
+#include "shell/cadministrationusers.h"
+#include "shell/cadministrationusersedit.h"
+#include "shell/connectionlost.h"
 #include "shell/startup.h"
+#include "task/ceditlineonmainform.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/silentproxy.h"
+#include "tests/support/taskpage.h"
 
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -50,6 +63,223 @@ void addNetwork(NetworkProgram &p)
 
 // How many networks of that name the database holds.
 const QString kNewNetworkRows = QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'");
+
+tUser allRights()
+{
+    tUser u = NetworkProgram::calcRights();
+    u.IsAdmin = 1;
+    u.UserRole = 1;
+    u.IsSysRead = 1;
+    u.IsSysEdit = 1;
+    return u;
+}
+
+// Row 5 of the ranges window's first tab: the ice's weight.
+QStringList iceWeightRange(TaskPage &p)
+{
+    const QTableWidget *t = p.w->rangesForm->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
+    QStringList cells;
+    for (int c = 3; c < t->columnCount(); ++c)
+        cells << (t->item(5, c) ? t->item(5, c)->text() : QString());
+    return cells;
+}
+
+const QString kEastWest = QStringLiteral("Восточная-Западная 220 кВ");
+
+// A user's pick of a row of the users window.
+void pickUser(CAdministrationUsers *users, const QString &login)
+{
+    QTableWidget *t = NetworkProgram::child<QTableWidget>(users, "tableWidget1");
+    const int row = columnTexts(t, 4).indexOf(login);
+    QVERIFY2(row >= 0, qPrintable(login));
+    t->setCurrentCell(row, 1);
+    QMetaObject::invokeMethod(users, "on_tableWidget1_cellClicked", Q_ARG(int, row), Q_ARG(int, 1));
+}
+
+// A write of a window that the server can leave unanswered: the steps to it
+// (boxes the user answers included), the press that sends it after the
+// request holding `marker`, the add or edit window that made it (none for a
+// delete of a list), whether the window shows what the database holds after
+// it, and the count of `rows` the write leaves there.
+struct DoubtfulWrite
+{
+    QByteArray marker;
+    std::function<void(TaskPage &, CRecordingUi &)> prepare;
+    std::function<void(TaskPage &)> write;
+    std::function<QWidget *(TaskPage &)> editor;
+    std::function<bool(TaskPage &)> readAgain;
+    QString rows, expected;
+};
+
+QMap<QString, DoubtfulWrite> doubtfulWrites()
+{
+    QMap<QString, DoubtfulWrite> all;
+    all[QStringLiteral("network add")] = {
+        "INSERT INTO STATION", [](TaskPage &p, CRecordingUi &) { p.tree()->show(); },
+        [](TaskPage &p) { addNetwork(p); }, [](TaskPage &p) { return p.w->addStationForm; },
+        [](TaskPage &p) { return p.item(QStringLiteral("Новая сеть")) != nullptr; }, kNewNetworkRows,
+        QStringLiteral("1")};
+    all[QStringLiteral("network edit")] = {
+        "UPDATE STATION",
+        [](TaskPage &p, CRecordingUi &) {
+            p.tree()->show();
+            p.click(QStringLiteral("Региональные электрические сети"));
+            p.w->addStationForm->mode = QStringLiteral("edit");
+            p.w->addStationForm->show();
+            NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")
+                ->setText(QStringLiteral("Переименованная сеть"));
+        },
+        [](TaskPage &p) {
+            QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+        },
+        [](TaskPage &p) { return p.w->addStationForm; },
+        [](TaskPage &p) { return p.item(QStringLiteral("Переименованная сеть")) != nullptr; },
+        QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Переименованная сеть'"), QStringLiteral("1")};
+    all[QStringLiteral("tree delete")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            p.tree()->show();
+            p.click(QStringLiteral("Лесхоз-Северная"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                         QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) { QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton); },
+        nullptr, [](TaskPage &p) { return !p.item(QStringLiteral("Лесхоз-Северная")); },
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
+    all[QStringLiteral("archive delete")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            const QString id = ArchiveWindow::addTask(scalar(QStringLiteral("SELECT min(l_id) FROM LINE")).toInt(),
+                                                      scalar(QStringLiteral("SELECT min(scheme_id) FROM SCHEME")).toInt(),
+                                                      QStringLiteral("2024-01-01 10:00:00"));
+            p.w->archiveTaskForm->show();
+            ArchiveWindow::setTick(*p.w, ArchiveWindow::rowOf(*p.w, id), Qt::Checked);
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                         QStringLiteral("Удалить запись?\nОтмечено расчетов: 1"), QMessageBox::Yes);
+        },
+        [](TaskPage &p) { ArchiveWindow::child<QPushButton>(*p.w, "deleteButton")->click(); }, nullptr,
+        [](TaskPage &p) { return ArchiveWindow::rowCount(*p.w) == 0; }, QStringLiteral("SELECT count(*) FROM TASK"),
+        QStringLiteral("0")};
+    all[QStringLiteral("voltage class add")] = {
+        "INSERT INTO VOLTAGE",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->classUVlForm->show();
+            press(p.w->classUVlForm, "addButton");
+            CaddClassUVlForm *e = p.w->classUVlForm->addClassUVlForm;
+            field(e, QStringLiteral("name"))->setText(QStringLiteral("999"));
+            e->findChild<QTextEdit *>(QStringLiteral("description"))->setPlainText(QStringLiteral("Проба"));
+        },
+        [](TaskPage &p) { press(p.w->classUVlForm->addClassUVlForm, "pushButton"); },
+        [](TaskPage &p) { return p.w->classUVlForm->addClassUVlForm; },
+        [](TaskPage &p) { return rows(tableOf(p.w->classUVlForm)).contains(QStringLiteral("999|Проба")); },
+        QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE name = '999'"), QStringLiteral("1")};
+    // A cable and its table in one transaction: its COMMIT is in doubt.
+    all[QStringLiteral("cable add")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->typeTrosForm->show();
+            press(p.w->typeTrosForm, "addButton");
+            CaddTypeTros *e = p.w->typeTrosForm->addTypeTros;
+            QComboBox *c = chooser(e, QStringLiteral("comboBox_classwire"));
+            c->setCurrentIndex(c->findText(QStringLiteral("Трос")));
+            chooser(e, QStringLiteral("comboBox_markwire"))->setCurrentIndex(0);
+            chooser(e, QStringLiteral("comboBox_b"))->setCurrentIndex(0);
+            const QStringList fields = {"Name", "SAl", "Sst", "dpr", "mAl", "mst", "r20", "X200", "maxTempInLongTime"};
+            const QStringList values = {"С-35 проба", "0", "35", "0,78", "0", "272", "4.75", "1,4", "250"};
+            for (int i = 0; i < fields.size(); ++i)
+                field(e, fields.at(i))->setText(values.at(i));
+        },
+        [](TaskPage &p) { press(p.w->typeTrosForm->addTypeTros, "pushButton"); },
+        [](TaskPage &p) { return p.w->typeTrosForm->addTypeTros; },
+        [](TaskPage &p) {
+            return columnTexts(tableOf(p.w->typeTrosForm), 0).contains(QStringLiteral("С-35 проба"));
+        },
+        QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE name = 'С-35 проба'"), QStringLiteral("1")};
+    all[QStringLiteral("user add")] = {
+        "INSERT INTO Users",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->administrationUsers->show();
+            NetworkProgram::child<QPushButton>(p.w->administrationUsers, "addButton")->click();
+            CAdministrationUsersEdit *e = p.w->administrationUsers->editWindow;
+            const char *names[] = {"textBox1", "textBox4", "textBox5", "textBox6", "textBox2", "textBox3"};
+            const QStringList values = {"Сидорова", "Анна", "Павловна", "Технолог", "sidorova", "пароль"};
+            for (int i = 0; i < 6; ++i)
+                NetworkProgram::child<QLineEdit>(e, names[i])->setText(values.at(i));
+        },
+        [](TaskPage &p) {
+            NetworkProgram::child<QPushButton>(p.w->administrationUsers->editWindow, "pushButton")->click();
+        },
+        [](TaskPage &p) { return p.w->administrationUsers->editWindow; },
+        [](TaskPage &p) {
+            return columnTexts(NetworkProgram::child<QTableWidget>(p.w->administrationUsers, "tableWidget1"), 4)
+                .contains(QStringLiteral("sidorova"));
+        },
+        QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'sidorova'"), QStringLiteral("1")};
+    all[QStringLiteral("range edit")] = {
+        "UPDATE RANGES",
+        [](TaskPage &p, CRecordingUi &) {
+            p.w->rangesForm->show();
+            QTableWidget *t = NetworkProgram::child<QTableWidget>(p.w->rangesForm, "tableWidget1");
+            t->setCurrentCell(5, 2);
+            NetworkProgram::child<QPushButton>(p.w->rangesForm, "pushButton")->click();
+            CeditRangesForm *e = p.w->rangesForm->editForm();
+            QCOMPARE(NetworkProgram::child<QLineEdit>(e, "parametrTextBox")->text(),
+                     QStringLiteral("Удельный вес гололеда, грамм/см3"));
+            NetworkProgram::child<QLineEdit>(e, "defaultTextBox")->setText(QStringLiteral("0,5"));
+            NetworkProgram::child<QLineEdit>(e, "minZnachTextBox")->setText(QStringLiteral("0,1"));
+            NetworkProgram::child<QLineEdit>(e, "maxZnachTextBox")->setText(QStringLiteral("2"));
+        },
+        [](TaskPage &p) { NetworkProgram::child<QPushButton>(p.w->rangesForm->editForm(), "button1")->click(); },
+        [](TaskPage &p) { return p.w->rangesForm->editForm(); },
+        [](TaskPage &p) { return iceWeightRange(p) == QStringList({"0.5", "0.1", "2"}); },
+        QStringLiteral("SELECT count(*) FROM RANGES WHERE sname = 'gamma' AND minZnach = 0.1"), QStringLiteral("1")};
+    all[QStringLiteral("user delete")] = {
+        "DELETE FROM Users",
+        [](TaskPage &p, CRecordingUi &ui) {
+            run(QStringLiteral("INSERT INTO Users (UserName, FirstName, LastName, SecondName, Position, Password, "
+                               "UserRole, UserLan) VALUES ('petrov', 'Иван', 'Петров', 'Сергеевич', 'Диспетчер', "
+                               "$1, 3, 1)"),
+                {CConfiguration::hashPassword(QStringLiteral("x"))});
+            p.w->administrationUsers->show();
+            pickUser(p.w->administrationUsers, QStringLiteral("petrov"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) { NetworkProgram::child<QPushButton>(p.w->administrationUsers, "deleteButton")->click(); },
+        nullptr,
+        [](TaskPage &p) {
+            return !columnTexts(NetworkProgram::child<QTableWidget>(p.w->administrationUsers, "tableWidget1"), 4)
+                        .contains(QStringLiteral("petrov"));
+        },
+        QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'petrov'"), QStringLiteral("0")};
+    all[QStringLiteral("page 1 segment add")] = {
+        "INSERT INTO LINESEGMENT",
+        [](TaskPage &p, CRecordingUi &) {
+            p.choose(kEastWest);
+            p.button("button3")->click();
+            QWidget *e = p.w->editLineOnMainForm;
+            NetworkProgram::child<QLineEdit>(e, "textBox1")->setText(QStringLiteral("Новый участок"));
+            NetworkProgram::child<QLineEdit>(e, "textBox2")->setText(QStringLiteral("5"));
+            NetworkProgram::child<QLineEdit>(e, "textBox3")->setText(QStringLiteral("1"));
+        },
+        [](TaskPage &p) { NetworkProgram::child<QPushButton>(p.w->editLineOnMainForm, "button2")->click(); },
+        [](TaskPage &p) { return p.w->editLineOnMainForm; },
+        [](TaskPage &p) { return p.names().contains(QStringLiteral("Новый участок")); },
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Новый участок'"), QStringLiteral("1")};
+    all[QStringLiteral("page 1 segment delete")] = {
+        "DELETE FROM LINESEGMENT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            p.choose(kEastWest);
+            emit p.table()->cellClicked(1, 3);
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) { p.button("button2")->click(); }, nullptr,
+        [](TaskPage &p) { return p.segmentIds() == QList<int>({7, 25}); },
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_s_id = 8"), QStringLiteral("0")};
+    return all;
+}
 
 } // namespace
 
@@ -302,40 +532,80 @@ private slots:
         shown->hide();
     }
 
-    // A new network whose insert reached the server but whose answer never
-    // came: the user reads that the outcome is unknown, the window stays,
-    // and the tree shows the network once the server answers again.
-    void addWithoutAnswerIsToldInDoubtAndReadAgain()
+    // A write of a window whose request reached the server but whose answer
+    // never came: the user reads that the outcome is unknown; an add or edit
+    // window closes (a second press would write the row twice); the window
+    // behind shows what the database holds once the server answers again,
+    // and at once when the connection is back by the time the write is told.
+    void writeWithoutAnswerIsToldInDoubtAndReadAgain_data()
     {
-        NetworkProgram p;
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("backAtOnce");
+        for (const QString &write : doubtfulWrites().keys())
+            QTest::newRow(qPrintable(write)) << write << false;
+        // Writes outside a transaction try a reconnect of their own.
+        for (const char *write : {"voltage class add", "user delete", "page 1 segment delete"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, server back at once").arg(QLatin1String(write))))
+                << QString::fromLatin1(write) << true;
+    }
+
+    void writeWithoutAnswerIsToldInDoubtAndReadAgain()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, backAtOnce);
+        const DoubtfulWrite d = doubtfulWrites().value(write);
+        TaskPage p(allRights());
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
         QString err;
         QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
         CRecordingUi ui;
-        p.tree()->show();
-        QVERIFY(p.item(QStringLiteral("Восточная")));
+        d.prepare(p, ui);
         ui.setLenient(QMessageBox::Ok);
-        proxy.freezeAfter("INSERT INTO STATION");
-        addNetwork(p);
-        QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the save waited until the server answered again");
-        const QList<CRecordingUi::Call> boxes = ui.boxes();
-        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        if (backAtOnce) {
+            // The server answers again as soon as the write has been given
+            // up: its reconnect finds it.
+            DataBase.setWaitHandler([&proxy](bool waiting) {
+                if (!waiting && proxy.frozen())
+                    proxy.thaw();
+            });
+        }
+        struct Restore
+        {
+            ~Restore() { ConnectionLost::install(); }
+        } restore;
+        proxy.freezeAfter(d.marker);
+        d.write(p);
+        QVERIFY2(!proxy.thawedByWatch(), "the write waited until the server answered again");
+        QVERIFY2(backAtOnce || proxy.frozen(), "the write was not sent");
+        QList<CRecordingUi::Call> boxes = ui.boxes();
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                   [](const CRecordingUi::Call &c) { return c.kind == QLatin1String("question"); }),
+                    boxes.end());
+        QString shown;
+        for (const CRecordingUi::Call &c : ui.boxes())
+            shown += c.kind + QLatin1Char(' ') + c.text + QLatin1Char('\n');
+        QVERIFY2(boxes.size() == 1, qPrintable(shown + ui.report()));
         QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
-        QCOMPARE(boxes.first().text, QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
-                                                    "Проверьте данные после восстановления соединения."));
-        QVERIFY(p.w->addStationForm->isVisible());
-        QVERIFY(!p.item(QStringLiteral("Новая сеть")));
-        actionEnds();
-
-        proxy.thaw();
-        // The next statement finds the server answering.
-        QCOMPARE(scalar(kNewNetworkRows), QStringLiteral("1"));
-        QTRY_VERIFY(p.item(QStringLiteral("Новая сеть")));
-        QCOMPARE(ui.boxes().size(), 1);
-        p.w->addStationForm->hide();
+        QVERIFY2(boxes.first().text
+                     == QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                       "Проверьте данные после восстановления соединения."),
+                 qPrintable(boxes.first().text));
+        if (d.editor)
+            QVERIFY2(!d.editor(p)->isVisible(), "the window of a save in doubt stays open");
+        if (!backAtOnce) {
+            QVERIFY(!d.readAgain(p));
+            actionEnds();
+            proxy.thaw();
+            // The next statement finds the server answering.
+            QCOMPARE(scalar(d.rows), d.expected);
+        }
+        const int told = ui.boxes().size();
+        QTRY_VERIFY2(d.readAgain(p), "the window was not read again");
+        QCOMPARE(scalar(d.rows), d.expected);
+        QCOMPARE(ui.boxes().size(), told);
     }
 
     // The busy cursor: off for a statement shorter than the quiet period

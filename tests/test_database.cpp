@@ -706,7 +706,8 @@ private slots:
     // A large block whose server falls silent once the copy has begun: the
     // rows wait for the server under the bound while they are sent, rather
     // than all going into libpq's buffer first (memory that grows with the
-    // block, a bound that starts only at its end).
+    // block, a bound that starts only at its end), and the copy is given up
+    // after one bound.
     void silentServerDuringALargeCopyIsWaitedForWhileSending()
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
@@ -749,13 +750,22 @@ private slots:
         } rows(&proxy, qint64(32) << 20);
         QVERIFY(rows.open(QIODevice::ReadOnly));
         qint64 handedAtFirstWait = -1;
+        // Waits of nearly the whole bound: the server given up.
+        int givenUp = 0;
+        DataBase.setQuietPeriod(900);
         DataBase.setWaitHandler([&](bool on) {
             if (on && handedAtFirstWait < 0)
                 handedAtFirstWait = rows.handed;
+            if (!on)
+                ++givenUp;
         });
         struct Restore
         {
-            ~Restore() { DataBase.setWaitHandler(nullptr); }
+            ~Restore()
+            {
+                DataBase.setWaitHandler(nullptr);
+                DataBase.setQuietPeriod(CDataBase::kQuietMs);
+            }
         } restore;
         QTextStream in(&rows);
         {
@@ -768,6 +778,9 @@ private slots:
         QVERIFY(in.atEnd()); // the block is consumed all the same
         QVERIFY2(handedAtFirstWait >= 0 && handedAtFirstWait < rows.handed / 2,
                  qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
+        // Given up once: neither each further megabyte of rows nor the
+        // copy's end waits for the server again.
+        QCOMPARE(givenUp, 1);
         proxy.thaw();
         QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
@@ -806,19 +819,54 @@ private slots:
     }
 
     // A statement given up after the client's bound is cancelled on the
-    // server too: it does not run on there for nobody.
+    // server too, on every path that gives one up: it does not run on there
+    // for nobody.
+    void statementGivenUpIsCancelledOnTheServer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("read") << "read";
+        QTest::newRow("write") << "write";
+        QTest::newRow("write in a transaction") << "write in a transaction";
+        // The copy's connection is given up when its end is not answered.
+        QTest::newRow("copy") << "copy";
+    }
+
     void statementGivenUpIsCancelledOnTheServer()
     {
+        QFETCH(QString, path);
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TestDb::AnswerBound lowered(1);
+        TestDb::run(QStringLiteral("CREATE FUNCTION slow_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                   "PERFORM pg_sleep(60); RETURN NEW; END $$"));
+        TestDb::run(QStringLiteral("CREATE TRIGGER slow_row BEFORE INSERT ON Log FOR EACH ROW "
+                                   "EXECUTE FUNCTION slow_row()"));
         const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
         // The server's own bounds out of the way: only the client's is left.
         TestDb::run(QStringLiteral("SET statement_timeout = 0"));
         TestDb::run(QStringLiteral("SET lock_timeout = 0"));
-        pg_result *res = nullptr;
-        QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(60)"), {}, res), 0);
-        CDataBase::Clear(res);
+        const QString insert = QStringLiteral("INSERT INTO probe (name) SELECT 'slow' FROM pg_sleep(60)");
+        QString err;
+        if (path == QLatin1String("read")) {
+            pg_result *res = nullptr;
+            QCOMPARE(DataBase.Read(QStringLiteral("SELECT pg_sleep(60)"), {}, res), 0);
+            CDataBase::Clear(res);
+        } else if (path == QLatin1String("write")) {
+            QVERIFY(DataBase.SendSqlQuery(insert, err) != PGRES_COMMAND_OK);
+        } else if (path == QLatin1String("write in a transaction")) {
+            CTransaction t;
+            QVERIFY(t.ok());
+            QVERIFY(DataBase.SendSqlQuery(insert, err) != PGRES_COMMAND_OK);
+        } else {
+            QBuffer rows;
+            rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
+            QVERIFY(rows.open(QIODevice::ReadOnly));
+            QTextStream in(&rows);
+            CTransaction t;
+            QVERIFY(t.ok());
+            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            QVERIFY(!t.commit());
+        }
         const QString stopped = QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity "
                                                "WHERE pid = %1 AND state = 'active') "
                                                "THEN RAISE EXCEPTION 'still running'; END IF; END $$")
