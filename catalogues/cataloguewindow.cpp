@@ -3,6 +3,7 @@
 #include "common/cui.h"
 #include "database/cconfiguration.h"
 #include "database/clog4net.h"
+#include "task/cnewtask.h"
 
 #include <QBrush>
 #include <QColor>
@@ -216,6 +217,8 @@ Write save(QWidget *parent, const Table &t, const QString &mode, const QString &
     const Write result = write(t, mode, key, values, err);
     if (result == Write::Refused)
         CUi::critical(parent, kError, err);
+    else
+        CNewTask::databaseEdited(parent); // a wire type, mark or class of the pages' line
     return result;
 }
 
