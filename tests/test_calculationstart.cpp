@@ -1163,6 +1163,53 @@ private slots:
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
     }
 
+    // Another program puts the line's segments on ground-wire cables: the
+    // alternating-current scheme no longer applies. The press follows the
+    // line, empties the scheme page (which now offers the cables' type) and
+    // says so once; nothing runs.
+    void wiresOfAnotherClassDropTheScheme()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 5 WHERE l_id = 5")));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
+                                      "плавки сброшена, выберите её заново. Расчет не выполнен.")
+                           .arg(kEastNorth));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|С-50;Лесхоз-Северная|22.4|С-50"));
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QString());
+        QCOMPARE(CatalogueUser::entries(Calc::child<QComboBox>(p.scheme(), "typeschemeComboBox")),
+                 QStringList{QStringLiteral("Трос")});
+        QCOMPARE(p.w->lineWireClass, QStringLiteral("4"));
+    }
+
+    // The line cannot be compared with the database: nothing runs on a copy
+    // that may be stale, and the lost connection is told once, by its handler.
+    void unreadLineRunsNothing()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.ui.reset();
+        p.ui.setLenient(QMessageBox::Ok);
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+        p.start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        const QList<CRecordingUi::Call> boxes = p.ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, QStringLiteral("critical"));
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(boxes[0].text));
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
+    }
+
     // Edits of the chosen line in the program's own windows: page 1 follows
     // at once (the typed ice of a segment that stays is kept), and the run,
     // the report, the archive row and its repeat are of the line as the
