@@ -1210,6 +1210,30 @@ private slots:
         QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
     }
 
+    // The impedance table of a cable of the chosen line changed by another
+    // program: the press follows it (page 3's row takes the new table) and
+    // says so once; the next press goes on to the run's own checks.
+    void cableTableChangedInAnotherSession()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(kCableLine);
+        const QString table = QStringLiteral("1;2;3;4;5;6;7;8;9;10");
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE TROSWIRE SET R = '%1' WHERE t_w_id = 5").arg(table)));
+        QVERIFY(p.settings()->listXud.value(1).R != table);
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
+                                      "теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+                           .arg(kCableLine));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.settings()->listXud.value(1).R, table);
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
     // Edits of the chosen line in the program's own windows: page 1 follows
     // at once (the typed ice of a segment that stays is kept), and the run,
     // the report, the archive row and its repeat are of the line as the
@@ -1234,6 +1258,8 @@ private slots:
                                        << firstRun + ';' + secondRun + QStringLiteral(";АС-120/27|5|1.54|2") << a2 << 4;
         QTest::newRow("length changed") << "length" << QStringLiteral("Восточная-Лесхоз|12|А-125;") + second
                                         << QStringLiteral("А-125|12|1.4|1;") + secondRun << a2 << 4;
+        QTest::newRow("wire count changed") << "count" << first + ';' + second
+                                            << firstRun + QStringLiteral(";АС-120/19|22.4|1.52|2") << a2 << 4;
         QTest::newRow("wire changed") << "wire" << first + QStringLiteral(";Лесхоз-Северная|22.4|АС-120/27")
                                       << firstRun + QStringLiteral(";АС-120/27|22.4|1.54|1") << a2 << 4;
         QTest::newRow("wire type changed in the catalogue")
@@ -1282,7 +1308,7 @@ private slots:
                            QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Восточная-Лесхоз"),
                            QMessageBox::Yes);
             open(QStringLiteral("Восточная-Лесхоз"), "deleteButton");
-        } else if (edit == QLatin1String("add") || edit == QLatin1String("length") || edit == QLatin1String("wire")) {
+        } else if (edit != QLatin1String("catalogue")) {
             if (edit == QLatin1String("add")) {
                 open(kEastNorth, "addSubButton");
                 Calc::child<QLineEdit>(segmentForm, "nameTextBox")->setText(QStringLiteral("Северная-Отпайка"));
@@ -1292,6 +1318,9 @@ private slots:
             } else if (edit == QLatin1String("length")) {
                 open(QStringLiteral("Восточная-Лесхоз"), "editButton");
                 Calc::child<QLineEdit>(segmentForm, "lengthTextBox")->setText(QStringLiteral("12"));
+            } else if (edit == QLatin1String("count")) {
+                open(QStringLiteral("Лесхоз-Северная"), "editButton");
+                Calc::child<QLineEdit>(segmentForm, "numberWiresTextBox")->setText(QStringLiteral("2"));
             } else {
                 open(QStringLiteral("Лесхоз-Северная"), "editButton");
                 pick(Calc::child<QComboBox>(segmentForm, "typeWiresComboBox"), QStringLiteral("АС-120/27"));
