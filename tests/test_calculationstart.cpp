@@ -4,6 +4,8 @@
 
 #include "database/cconfiguration.h"
 #include "engine/ccalcwightload.h"
+#include "exchange/cimportfromdb.h"
+#include "exchange/lineexport.h"
 #include "engine/craspg.h"
 #include "archive/carchivetaskform.h"
 #include "catalogues/caddtypewireform.h"
@@ -1232,6 +1234,43 @@ private slots:
                        QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // An import that adds a segment to the chosen line: page 1 shows it at
+    // once, and the run takes it.
+    void importAddsASegmentOfTheChosenLine()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QString err;
+        QVERIFY2(LineExport::writeFile(path, LineExport::Choice{{"1"}, {"3"}, {"5"}, false}, &err), qPrintable(err));
+        // The file's segment no longer matches the database's: the merge adds it.
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET length = 30 WHERE l_s_id = 29"));
+        p.acLine();
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|30|АС-120/19"));
+
+        CImportFromDb *import = p.w->importFromDb;
+        import->show();
+        p.ui.answerFile(path);
+        Calc::child<QPushButton>(import, "pushButton_3")->click();
+        auto *tree = Calc::child<QTreeWidget>(import, "substationLineTreeWidget");
+        const QList<QTreeWidgetItem *> line = tree->findItems(kEastNorth, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        QCOMPARE(line.size(), 1);
+        line.first()->setCheckState(0, Qt::Checked);
+        p.ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        Calc::child<QPushButton>(import, "pushButton")->click();
+        import->hide();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|30|АС-120/19;"
+                                                "Лесхоз-Северная|22.4|АС-120/19"));
+        QCOMPARE(typedIce(p, QStringLiteral("Восточная-Лесхоз")), QStringLiteral("10|-2"));
+
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(runInputs(p, 3), QStringLiteral("АС-120/27|15.7|1.54|1;АС-120/19|30|1.52|1;АС-120/19|22.4|1.52|1"));
     }
 
     // Edits of the chosen line in the program's own windows: page 1 follows
