@@ -8,6 +8,7 @@
 #include "engine/craspg.h"
 #include "network/networktree.h"
 #include "task/archiverow.h"
+#include "task/cnewtask.h"
 
 #include <QDateTime>
 #include <QMimeData>
@@ -414,6 +415,8 @@ bool CpreviewImport::runImport()
         return false;
     }
     UpdateTreeView();
+    // The import may have added segments to the pages' line.
+    CNewTask::databaseEdited(this);
     if (withoutScheme > 0)
         CUi::information(this, kImportTitle,
                          QStringLiteral("Импорт завершён. Не записано расчетов в архив: %1 (схема плавки не найдена).")

@@ -11,6 +11,7 @@
 #include "database/cdatabase.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 
 namespace {
 const QString kWarning = QStringLiteral("Внимание");
@@ -146,6 +147,7 @@ void CaddTypeTros::on_pushButton_clicked()
     Catalogue::logSaved(logger, result);
     if (result == Catalogue::Write::Added)
         row.t_w_id = added;
+    CNewTask::databaseEdited(this); // a cable of the pages' line
     hide();
     reloadList();
 }

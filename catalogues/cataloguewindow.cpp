@@ -4,6 +4,7 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
+#include "task/cnewtask.h"
 
 #include <QBrush>
 #include <QColor>
@@ -220,6 +221,8 @@ Write save(QWidget *parent, const Table &t, const QString &mode, const QString &
     if (result == Write::Refused) {
         CUi::critical(parent, kError, err);
         closedInDoubt(parent, doubts, std::move(reread));
+    } else {
+        CNewTask::databaseEdited(parent); // a wire type, mark or class of the pages' line
     }
     return result;
 }

@@ -10,6 +10,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
+#include "task/cnewtask.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
@@ -195,8 +196,10 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
                                     column == 1 ? CableStore::Column::R : CableStore::Column::X,
                                     values.join(QLatin1Char(';')), err))
         CUi::critical(this, QStringLiteral("Ошибка"), err);
-    else
+    else {
+        CNewTask::databaseEdited(this); // the impedances of a cable of the pages' line
         return;
+    }
     LoadContent_Info(); // back to what is stored
 }
 

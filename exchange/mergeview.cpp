@@ -4,6 +4,7 @@
 #include "common/regularfile.h"
 #include "exchange/checktree.h"
 #include "exchange/exchangefile.h"
+#include "task/cnewtask.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -76,7 +77,10 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
     CListMergeSink sink(list);
     QString error;
     int lost = 0;
-    if (!Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error, &lost)) {
+    const bool merged = Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error, &lost);
+    // The merge may have added segments to the pages' line.
+    CNewTask::databaseEdited(parent);
+    if (!merged) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return false;
     }
@@ -94,7 +98,9 @@ K3Outcome importK3(QWidget *parent, QListWidget *list, const QString &path, Exch
     QString error;
     Merge::ParseError parseError;
     int lost = 0;
-    if (!Merge::runK3File(path, document, sink, calculations, &error, &parseError, &lost)) {
+    const bool merged = Merge::runK3File(path, document, sink, calculations, &error, &parseError, &lost);
+    CNewTask::databaseEdited(parent);
+    if (!merged) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return K3Outcome::Stopped;
     }

@@ -117,9 +117,9 @@ void finish(QWidget *window, int level, int id)
     CsubstationLineForm *tree = mainForm->substationLineForm;
     tree->UpdateTreeView();
     tree->selectSaved(level, id);
-    // Page 1 names the chosen line and its substation as the database now
-    // holds them: the report and the archive row take their names from it.
-    mainForm->newTask->refreshNames();
+    // The pages show the chosen line as the database now holds it (names,
+    // class, segments): the run, the report and the archive row read them.
+    CNewTask::databaseEdited(window);
     window->hide();
 }
 

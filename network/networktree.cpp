@@ -11,7 +11,6 @@
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "shell/mainwindow.h"
-#include "task/archivetask.h"
 #include "task/cnewtask.h"
 
 #include <QHash>
@@ -209,15 +208,6 @@ int countOf(const QString &sql, const QString &id)
     const int n = DataBase.Read(sql, {id}, res) > 0 ? CDataBase::CellInt(res, 0, 0) : 0;
     CDataBase::Clear(res);
     return n;
-}
-
-// The pages keep the line they were handed; once it is gone they describe
-// nothing that exists.
-void clearPagesOfDeletedLine()
-{
-    const int line = mainForm->newTask->chosenLineId;
-    if (line != 0 && ArchiveTask::lineGone(line))
-        mainForm->clearAllForm();
 }
 
 } // namespace
@@ -475,7 +465,9 @@ bool deleteCurrent(QWidget *parent, int level)
     }
     for (int below = level; below <= SegmentLevel; ++below)
         *current[below] = 0;
-    clearPagesOfDeletedLine();
+    // A delete that took the pages' line clears them; one that took a
+    // segment of it takes the segment off them.
+    CNewTask::databaseEdited(parent);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/ceditlineonmainform.h"
+#include "task/linestate.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
@@ -205,6 +206,7 @@ void CNewTask::clearAllForm()
     listSubline.clear();
     chosenLineId = 0;
     chosenSubstationId = 0;
+    heldLineState.clear();
     ui->label2->hide();
     ui->button1->setEnabled(false);
     ui->button2->setEnabled(false);
@@ -308,9 +310,6 @@ int CNewTask::fillBoxes()
 
 void CNewTask::refreshNames()
 {
-    // Nothing chosen, or a repeat or rebuild under way that reads the boxes.
-    if (chosenLineId == 0)
-        return;
     const int lineIndex = fillBoxes();
     // A line deleted meanwhile stays without selection, as the page's other
     // readers expect of a line that is gone.
@@ -318,29 +317,124 @@ void CNewTask::refreshNames()
     ui->lineComboBox->setCurrentIndex(lineIndex);
 }
 
-void CNewTask::reloadLine()
+void CNewTask::readVoltage(int lineIndex)
 {
-    logger.InfoIfOn(QStringLiteral("Обновление справочных данных"));
-    CConfiguration *conf = mainForm->configuration;
-    // Selected with its signal on: the line box's reaction runs once, for
-    // the chosen line.
-    const int lineIndex = fillBoxes();
-    if (lineIndex >= 0) {
-        mainForm->raschet.lineVoltageId = conf->lineList.at(lineIndex).vlt_id;
-        ui->lineComboBox->setCurrentIndex(lineIndex);
-    }
-
+    tRaschet &raschet = mainForm->raschet;
+    if (lineIndex >= 0)
+        raschet.lineVoltageId = mainForm->configuration->lineList.at(lineIndex).vlt_id;
     pg_result *res = nullptr;
     if (DataBase.Read(QStringLiteral("SELECT v.name FROM VOLTAGE v JOIN LINE l ON l.vlt_id = v.vlt_id "
                                      "WHERE l.l_id = $1"),
                       {QString::number(chosenLineId)}, res)
         > 0) {
-        mainForm->raschet.lineVoltage = CDataBase::Cell(res, 0, 0);
-        logger.DebugIfOn(QStringLiteral("Главная форма: Выбор класса напряжения ВЛ: ") + mainForm->raschet.lineVoltage);
+        raschet.lineVoltage = CDataBase::Cell(res, 0, 0);
+        logger.DebugIfOn(QStringLiteral("Главная форма: Выбор класса напряжения ВЛ: ") + raschet.lineVoltage);
     }
     CDataBase::Clear(res);
+}
 
+void CNewTask::reloadLine()
+{
+    logger.InfoIfOn(QStringLiteral("Обновление справочных данных"));
+    // Selected with its signal on: the line box's reaction runs once, for
+    // the chosen line.
+    const int lineIndex = fillBoxes();
+    if (lineIndex >= 0)
+        ui->lineComboBox->setCurrentIndex(lineIndex);
+    readVoltage(lineIndex);
     updatesublineTableWidget();
+}
+
+CNewTask::LineCheck CNewTask::followLine(QString *error)
+{
+    // Nothing chosen, or a repeat or rebuild under way that reads the boxes.
+    if (chosenLineId == 0)
+        return LineCheck::Same;
+    CsettingsTabPage *parameters = mainForm->settingsTabPage;
+    QString state;
+    switch (LineState::read(chosenLineId, &state, error)) {
+    case LineState::Found::Unread:
+        return LineCheck::Unread;
+    case LineState::Found::Gone:
+        // As a delete in the network tree leaves the pages.
+        mainForm->clearAllForm();
+        return LineCheck::Gone;
+    case LineState::Found::Line:
+        break;
+    }
+    if (state == heldLineState && state == parameters->heldLineState)
+        return LineCheck::Same;
+
+    logger.InfoIfOn(QStringLiteral("Главная форма: Линия изменена в базе данных, страницы обновлены"));
+    const bool cables = mainForm->lineWireClass == QLatin1String("4");
+    // What was typed for a segment goes with its l_s_id through the rebuild:
+    // a deleted segment takes its values along, a new one starts from the
+    // defaults.
+    SaveDataTable();
+    refreshNames();
+    readVoltage(ui->lineComboBox->currentIndex());
+    updatesublineTableWidget();
+    // Page 3's rows (wires, X_уд of the scheme) and the line's wire class.
+    parameters->updateChange();
+    if ((mainForm->lineWireClass == QLatin1String("4")) == cables)
+        return LineCheck::Followed;
+    // Cables melt under schemes of their own type: the scheme page offers
+    // the other kind now.
+    mainForm->schemeSlipTabPage->clearAllForm();
+    mainForm->schemeSlipTabPage->updateChange();
+    return LineCheck::SchemeDropped;
+}
+
+namespace {
+
+QString droppedSchemeText(const QString &line)
+{
+    return QStringLiteral("Провода линии «%1» теперь другого класса: схема плавки сброшена, выберите её заново.")
+        .arg(line);
+}
+
+} // namespace
+
+void CNewTask::databaseEdited(QWidget *parent)
+{
+    CNewTask *page = mainForm ? mainForm->newTask : nullptr;
+    if (page && page->followLine() == LineCheck::SchemeDropped)
+        CUi::warning(parent, QStringLiteral("Внимание"), droppedSchemeText(page->GetComboBoxText(kLineBox)));
+}
+
+bool CNewTask::lineCurrentForRun(QWidget *parent)
+{
+    const QString shown = GetComboBoxText(kLineBox);
+    const int losses = DataBase.connectionLosses();
+    QString error;
+    const LineCheck check = followLine(&error);
+    const QString notRun = QStringLiteral(" Расчет не выполнен.");
+    switch (check) {
+    case LineCheck::Same:
+        return true;
+    case LineCheck::Unread:
+        // A lost connection has been told by its handler.
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(parent, QStringLiteral("Ошибка"),
+                          QStringLiteral("Линию не удалось сверить с базой данных, расчет не выполнен: ") + error);
+        break;
+    case LineCheck::Gone:
+        CUi::critical(parent, QStringLiteral("Ошибка"),
+                      QStringLiteral("Линия «%1» удалена из базы данных: выберите линию заново.").arg(shown) + notRun);
+        break;
+    case LineCheck::Followed:
+        CUi::warning(parent, QStringLiteral("Внимание"),
+                     QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
+                                    "теперь.%2 Проверьте данные и нажмите «Рассчитать» снова.")
+                         .arg(GetComboBoxText(kLineBox), notRun));
+        break;
+    case LineCheck::SchemeDropped:
+        CUi::warning(parent, QStringLiteral("Внимание"),
+                     QStringLiteral("Линия изменена в базе данных. ") + droppedSchemeText(GetComboBoxText(kLineBox))
+                         + notRun);
+        break;
+    }
+    return false;
 }
 
 void CNewTask::on_lineComboBox_currentIndexChanged(int index)
@@ -401,6 +495,12 @@ void CNewTask::updatesublineTableWidget()
     table->setRowCount(0);
     ui->button1->setEnabled(false);
     ui->button2->setEnabled(false);
+
+    // Before the segments: a change between the two reads shows as a
+    // difference at the next check, never as a copy taken for current.
+    heldLineState.clear();
+    if (chosenLineId != 0)
+        LineState::read(chosenLineId, &heldLineState);
 
     // Ordered by id, as page 3 and the tree list them: archived values are
     // matched to the rows by position.

@@ -62,14 +62,31 @@ public:
     // Takes over the line and substation chosen in the network tree (the
     // chooser, "temporary.xml", an archive repeat) and rebuilds the table.
     void updateChange();
-    // The names of the chosen line and its substation (and which substation
-    // that is) read again from the database, after an edit in the network
-    // window: the table, page 2 and page 3 stay as they are.
-    void refreshNames();
     // After a change of the chosen line's segments that the server left
     // unanswered: the table is read again, as after a delete, once the
     // server answers.
     void rereadSegmentsWhenBack();
+    // What a comparison of the chosen line with the database found.
+    enum class LineCheck {
+        Same,          // the pages hold the line as the database does
+        Followed,      // they held an older copy and now show the database's
+        SchemeDropped, // followed, and page 2 emptied: the wires changed class
+        Gone,          // the line was deleted: the pages are cleared
+        Unread,        // the database could not be read: nothing changed
+    };
+    // The chosen line compared with the database; a changed line is
+    // followed: names, class and segments as the database holds them, page 3
+    // rebuilt, what was typed for a segment that stays kept (by l_s_id).
+    // Tells nothing; *error gets the reason of Unread.
+    LineCheck followLine(QString *error = nullptr);
+    // After a write to the database in a window of this program (the
+    // network tree, a catalogue, an import): the pages' followLine, and a
+    // dropped scheme told. Nothing while no main window stands.
+    static void databaseEdited(QWidget *parent);
+    // At the start of a calculation: true when the pages hold the chosen line
+    // as the database does (or none is chosen). Otherwise the pages follow
+    // the database (or are cleared), the user is told once, and false.
+    bool lineCurrentForRun(QWidget *parent);
     // Rebuilds the table and listSubline from the chosen line's segments;
     // weather and ice from listEditMain, else the defaults and the archive.
     void updatesublineTableWidget();
@@ -99,6 +116,9 @@ public:
     // rebuilds, page 3 and the segment editor read these.
     int chosenLineId = 0;
     int chosenSubstationId = 0;
+    // The chosen line's LineState as the last rebuild of the table found it
+    // before reading the segments; empty when none is chosen.
+    QString heldLineState;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
@@ -124,6 +144,12 @@ private:
     // and the line box without selection, all without their signals; the
     // index of the chosen line in the line box, -1 when it is gone.
     int fillBoxes();
+    // The names in the boxes (and which substation) read again; the table
+    // and the other pages stay.
+    void refreshNames();
+    // raschet's voltage class of the chosen line, its id from the line box's
+    // row lineIndex of the configuration's line list.
+    void readVoltage(int lineIndex);
     // Range check of a typed cell: warning only, the value stays.
     void checkValueInRanges(const QString &key, double value, int row, int column);
     void openSegmentEditor(const QString &mode);

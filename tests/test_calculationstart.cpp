@@ -4,15 +4,23 @@
 
 #include "database/cconfiguration.h"
 #include "engine/ccalcwightload.h"
+#include "exchange/cimportfromdb.h"
+#include "exchange/lineexport.h"
 #include "engine/craspg.h"
+#include "archive/carchivetaskform.h"
+#include "catalogues/caddtypewireform.h"
+#include "catalogues/ctypewireform.h"
 #include "network/caddlineform.h"
+#include "network/caddsublineform.h"
 #include "network/caddsubstationform.h"
 #include "reports/creport.h"
 #include "shell/mainwindow.h"
+#include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/cnewtask.h"
 #include "tests/support/calculationpages.h"
 #include "tests/support/archivewindow.h"
+#include "tests/support/catalogueuser.h"
 #include "tests/support/enginetest.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
@@ -110,6 +118,66 @@ struct Calc : CalculationPages
         Report.listRezPGAC << TREZ_PG_AC();
     }
 };
+
+
+// The seeded 110 kV line with its first segment on a user wire type
+// "А-125" (user key 1), which the wire-type catalogue may change.
+void userWireUnderTheFirstSegment()
+{
+    TestDb::run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                               "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES "
+                               "(1, 'А-125', 3, 125, 0, 325, 0, 1.4, 0.245, 2, NULL, 90)"));
+    TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 28"));
+}
+
+// Page 1's rows as "name|length|wire" joined by ";".
+QString pageOneRows(const Calc &p)
+{
+    QStringList rows;
+    QTableWidget *t = p.segments();
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const auto *wire = qobject_cast<QComboBox *>(t->cellWidget(r, 3));
+        rows << t->item(r, 1)->text() + QLatin1Char('|') + t->item(r, 2)->text() + QLatin1Char('|')
+                    + (wire ? wire->currentText() : QString());
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+// The iced length and air temperature page 1 shows for a segment, by name.
+QString typedIce(const Calc &p, const QString &segment)
+{
+    QTableWidget *t = p.segments();
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 1)->text() == segment)
+            return t->item(r, 8)->text() + QLatin1Char('|') + t->item(r, 5)->text();
+    return QStringLiteral("no row");
+}
+
+// What the last run handed the engine per segment: "wire|length|dpr|p_count".
+QString runInputs(const Calc &p, int n)
+{
+    QStringList out;
+    for (int k = 0; k < n; ++k) {
+        const TULin &u = p.settings()->arrULin[k];
+        out << QStringLiteral("%1|%2|%3|%4").arg(u.name, Text::num(u.length), Text::num(u.dpr)).arg(u.p_count);
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+// The segments a saved report names, in the order of the sheet's rows.
+QString reportBlocks(const ReportBook &book)
+{
+    QMap<int, QString> byRow;
+    const QJsonObject cells = book.cells();
+    const QString head = QStringLiteral("Наименование участка: ");
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QString text = it.value().toObject().value(QStringLiteral("value")).toString();
+        if (text.startsWith(head))
+            byRow.insert(QString(it.key()).remove(QRegularExpression(QStringLiteral("^[A-Z]+"))).toInt(),
+                         text.mid(head.size()));
+    }
+    return QStringList(byRow.values()).join(QLatin1Char(';'));
+}
 
 bool finite(const double *values, int n)
 {
@@ -1023,6 +1091,340 @@ private slots:
         p.w->archiveTaskForm->show();
         QVERIFY2(ArchiveWindow::text(*p.w, 0, 2).contains(renamed), qPrintable(ArchiveWindow::text(*p.w, 0, 2)));
         KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // Another program deletes the first segment between the choice and the
+    // run: the press refuses once and page 1 shows the line as it now is,
+    // the typed ice of the other segment kept; the next press runs on it, and
+    // the report, the archive row and its repeat are of the one segment.
+    void segmentDeletedInAnotherSession()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = true;
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 28")));
+
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
+                                      "теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+                           .arg(kEastNorth));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(pageOneRows(p), QStringLiteral("Лесхоз-Северная|22.4|АС-120/19"));
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+        QCOMPARE(p.settings()->listXud.size(), 1);
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QStringLiteral("3-х фазное КЗ"));
+
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(runInputs(p, 1), QStringLiteral("АС-120/19|22.4|1.52|1"));
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("без участка.xlsx"));
+        p.ui.answerFile(path);
+        button(p.result(), 5)->click();
+        ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(reportBlocks(book), QStringLiteral("Лесхоз-Северная"));
+        const QString task = TestDb::scalar(QStringLiteral("SELECT max(task_id) FROM TASK"));
+        QCOMPARE(ArchiveRow::segments(TestDb::scalar(QStringLiteral("SELECT l_segment FROM TASK WHERE task_id = $1"),
+                                                     {task}))
+                     .size(),
+                 1);
+        p.result()->hide();
+
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"),
+                       QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
+                                      "Проверьте восстановленные из архива параметры расчета."));
+        p.w->archiveTaskForm->RepeatTask(task);
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(pageOneRows(p), QStringLiteral("Лесхоз-Северная|22.4|АС-120/19"));
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+    }
+
+    // The whole line deleted by another program: the pages are cleared and
+    // the press says why, once; nothing runs.
+    void lineDeletedInAnotherSession()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_id = 5; DELETE FROM LINE WHERE l_id = 5")));
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Линия «%1» удалена из базы данных: выберите линию заново. Расчет не выполнен.")
+                           .arg(kEastNorth));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QVERIFY(p.w->newTask->listSubline.isEmpty());
+        QCOMPARE(p.w->newTask->chosenLineId, 0);
+        QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+    }
+
+    // Another program puts the line's segments on ground-wire cables: the
+    // alternating-current scheme no longer applies. The press follows the
+    // line, empties the scheme page (which now offers the cables' type) and
+    // says so once; nothing runs.
+    void wiresOfAnotherClassDropTheScheme()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 5 WHERE l_id = 5")));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
+                                      "плавки сброшена, выберите её заново. Расчет не выполнен.")
+                           .arg(kEastNorth));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|С-50;Лесхоз-Северная|22.4|С-50"));
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QString());
+        QCOMPARE(CatalogueUser::entries(Calc::child<QComboBox>(p.scheme(), "typeschemeComboBox")),
+                 QStringList{QStringLiteral("Трос")});
+        QCOMPARE(p.w->lineWireClass, QStringLiteral("4"));
+    }
+
+    // The line cannot be compared with the database: nothing runs on a copy
+    // that may be stale, and the lost connection is told once, by its handler.
+    void unreadLineRunsNothing()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.ui.reset();
+        p.ui.setLenient(QMessageBox::Ok);
+        QVERIFY(TestDb::allowConnections(p.db.name(), false));
+        QVERIFY(TestDb::endSession());
+        p.start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(TestDb::allowConnections(p.db.name(), true));
+        const QList<CRecordingUi::Call> boxes = p.ui.boxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, QStringLiteral("critical"));
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Нет соединения с базой данных: ")), qPrintable(boxes[0].text));
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
+    }
+
+    // The impedance table of a cable of the chosen line changed by another
+    // program: the press follows it (page 3's row takes the new table) and
+    // says so once; the next press goes on to the run's own checks.
+    void cableTableChangedInAnotherSession()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(kCableLine);
+        const QString table = QStringLiteral("1;2;3;4;5;6;7;8;9;10");
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE TROSWIRE SET R = '%1' WHERE t_w_id = 5").arg(table)));
+        QVERIFY(p.settings()->listXud.value(1).R != table);
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
+                                      "теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+                           .arg(kCableLine));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.settings()->listXud.value(1).R, table);
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // An import that adds a segment to the chosen line: page 1 shows it at
+    // once, and the run takes it.
+    void importAddsASegmentOfTheChosenLine()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        const QString path = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QString err;
+        QVERIFY2(LineExport::writeFile(path, LineExport::Choice{{"1"}, {"3"}, {"5"}, false}, &err), qPrintable(err));
+        // The file's segment no longer matches the database's: the merge adds it.
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET length = 30 WHERE l_s_id = 29"));
+        p.acLine();
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|30|АС-120/19"));
+
+        CImportFromDb *import = p.w->importFromDb;
+        import->show();
+        p.ui.answerFile(path);
+        Calc::child<QPushButton>(import, "pushButton_3")->click();
+        auto *tree = Calc::child<QTreeWidget>(import, "substationLineTreeWidget");
+        const QList<QTreeWidgetItem *> line = tree->findItems(kEastNorth, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        QCOMPARE(line.size(), 1);
+        line.first()->setCheckState(0, Qt::Checked);
+        p.ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        Calc::child<QPushButton>(import, "pushButton")->click();
+        import->hide();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|30|АС-120/19;"
+                                                "Лесхоз-Северная|22.4|АС-120/19"));
+        QCOMPARE(typedIce(p, QStringLiteral("Восточная-Лесхоз")), QStringLiteral("10|-2"));
+
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(runInputs(p, 3), QStringLiteral("АС-120/27|15.7|1.54|1;АС-120/19|30|1.52|1;АС-120/19|22.4|1.52|1"));
+    }
+
+    // Edits of the chosen line in the program's own windows: page 1 follows
+    // at once (the typed ice of a segment that stays is kept), and the run,
+    // the report, the archive row and its repeat are of the line as the
+    // database holds it.
+    void editsOfTheChosenLine_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("a2");
+        QTest::addColumn<int>("voltage");
+
+        const QString first = QStringLiteral("Восточная-Лесхоз|15.7|А-125");
+        const QString second = QStringLiteral("Лесхоз-Северная|22.4|АС-120/19");
+        const QString firstRun = QStringLiteral("А-125|15.7|1.4|1");
+        const QString secondRun = QStringLiteral("АС-120/19|22.4|1.52|1");
+        const QString a2 = QStringLiteral("ВЛ 110 кВ ") + kEastNorth;
+        QTest::newRow("voltage class") << "class" << first + ';' + second << firstRun + ';' + secondRun
+                                       << QStringLiteral("ВЛ 220 кВ ") + kEastNorth << 5;
+        QTest::newRow("segment deleted") << "delete" << second << secondRun << a2 << 4;
+        QTest::newRow("segment added") << "add" << first + ';' + second + QStringLiteral(";Северная-Отпайка|5|АС-120/27")
+                                       << firstRun + ';' + secondRun + QStringLiteral(";АС-120/27|5|1.54|2") << a2 << 4;
+        QTest::newRow("length changed") << "length" << QStringLiteral("Восточная-Лесхоз|12|А-125;") + second
+                                        << QStringLiteral("А-125|12|1.4|1;") + secondRun << a2 << 4;
+        QTest::newRow("wire count changed") << "count" << first + ';' + second
+                                            << firstRun + QStringLiteral(";АС-120/19|22.4|1.52|2") << a2 << 4;
+        QTest::newRow("wire changed") << "wire" << first + QStringLiteral(";Лесхоз-Северная|22.4|АС-120/27")
+                                      << firstRun + QStringLiteral(";АС-120/27|22.4|1.54|1") << a2 << 4;
+        QTest::newRow("wire type changed in the catalogue")
+            << "catalogue" << QStringLiteral("Восточная-Лесхоз|15.7|А-150;") + second
+            << QStringLiteral("А-150|15.7|1.6|1;") + secondRun << a2 << 4;
+    }
+
+    void editsOfTheChosenLine()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, rows);
+        QFETCH(QString, inputs);
+        QFETCH(QString, a2);
+        QFETCH(int, voltage);
+
+        Calc p;
+        QVERIFY(p.ok());
+        User = NetworkProgram::calcRights(); // the network window and the catalogue edit
+        userWireUnderTheFirstSegment();
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = true;
+        p.w->raschet.Trans1.id = 3;
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|А-125;Лесхоз-Северная|22.4|АС-120/19"));
+
+        CsubstationLineForm *tree = p.w->substationLineForm;
+        QTreeWidget *items = Calc::child<QTreeWidget>(tree, "substationLineTreeWidget");
+        const auto open = [&](const QString &item, const char *button) {
+            tree->show();
+            NetworkProgram::clickIn(items, item);
+            QTest::mouseClick(Calc::child<QPushButton>(tree, button), Qt::LeftButton);
+        };
+        const auto pick = [](QComboBox *box, const QString &text) {
+            const int index = box->findText(text);
+            QVERIFY2(index >= 0, qPrintable(text));
+            box->setCurrentIndex(index);
+        };
+        QWidget *segmentForm = p.w->addSublineForm;
+        if (edit == QLatin1String("class")) {
+            open(kEastNorth, "editButton");
+            pick(Calc::child<QComboBox>(p.w->addLineForm, "comboBox1"), QStringLiteral("220"));
+            QTest::mouseClick(Calc::child<QPushButton>(p.w->addLineForm, "pushButton"), Qt::LeftButton);
+            QVERIFY(!p.w->addLineForm->isVisible());
+        } else if (edit == QLatin1String("delete")) {
+            p.ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                           QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Восточная-Лесхоз"),
+                           QMessageBox::Yes);
+            open(QStringLiteral("Восточная-Лесхоз"), "deleteButton");
+        } else if (edit != QLatin1String("catalogue")) {
+            if (edit == QLatin1String("add")) {
+                open(kEastNorth, "addSubButton");
+                Calc::child<QLineEdit>(segmentForm, "nameTextBox")->setText(QStringLiteral("Северная-Отпайка"));
+                Calc::child<QLineEdit>(segmentForm, "lengthTextBox")->setText(QStringLiteral("5"));
+                Calc::child<QLineEdit>(segmentForm, "numberWiresTextBox")->setText(QStringLiteral("2"));
+                pick(Calc::child<QComboBox>(segmentForm, "typeWiresComboBox"), QStringLiteral("АС-120/27"));
+            } else if (edit == QLatin1String("length")) {
+                open(QStringLiteral("Восточная-Лесхоз"), "editButton");
+                Calc::child<QLineEdit>(segmentForm, "lengthTextBox")->setText(QStringLiteral("12"));
+            } else if (edit == QLatin1String("count")) {
+                open(QStringLiteral("Лесхоз-Северная"), "editButton");
+                Calc::child<QLineEdit>(segmentForm, "numberWiresTextBox")->setText(QStringLiteral("2"));
+            } else {
+                open(QStringLiteral("Лесхоз-Северная"), "editButton");
+                pick(Calc::child<QComboBox>(segmentForm, "typeWiresComboBox"), QStringLiteral("АС-120/27"));
+            }
+            QVERIFY(segmentForm->isVisible());
+            QTest::mouseClick(Calc::child<QPushButton>(segmentForm, "pushButton"), Qt::LeftButton);
+            QVERIFY(!segmentForm->isVisible());
+        } else {
+            CtypeWireForm *list = p.w->typeWireForm;
+            list->show();
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+            QTableWidget *t = CatalogueUser::tableOf(list);
+            const int row = CatalogueUser::columnTexts(t, 1).indexOf(QStringLiteral("А-125"));
+            QVERIFY(row >= 0);
+            t->scrollToItem(t->item(row, 1));
+            CatalogueUser::clickText(t, row);
+            CatalogueUser::press(list, "editButton");
+            CaddTypeWireForm *editor = list->addTypeWireForm;
+            QVERIFY(editor->isVisible());
+            CatalogueUser::field(editor, QStringLiteral("SAl"))->setText(QStringLiteral("150"));
+            CatalogueUser::field(editor, QStringLiteral("dpr"))->setText(QStringLiteral("1.6"));
+            CatalogueUser::press(editor, "pushButton");
+            QVERIFY(!editor->isVisible());
+            list->hide();
+        }
+        tree->hide();
+        KALIMAR_VERIFY_UI(p.ui);
+
+        // Page 1 follows at once; the ice typed for the segment that stays too.
+        QCOMPARE(pageOneRows(p), rows);
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+        const int n = rows.count(QLatin1Char(';')) + 1;
+        QCOMPARE(p.settings()->listXud.size(), n);
+
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(runInputs(p, n), inputs);
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("после правки.xlsx"));
+        p.ui.answerFile(path);
+        button(p.result(), 5)->click();
+        ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(QStringLiteral("A2")), a2);
+        QStringList names;
+        for (const QString &row : rows.split(QLatin1Char(';')))
+            names << row.section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(reportBlocks(book), names.join(QLatin1Char(';')));
+        const QString task = TestDb::scalar(QStringLiteral("SELECT max(task_id) FROM TASK"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT vlt_id FROM TASK WHERE task_id = $1"), {task}).toInt(), voltage);
+        QCOMPARE(ArchiveRow::segments(TestDb::scalar(QStringLiteral("SELECT l_segment FROM TASK WHERE task_id = $1"),
+                                                     {task}))
+                     .size(),
+                 n);
+        p.result()->hide();
+
+        // The row just saved repeats: the same rows, the typed ice back.
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"),
+                       QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
+                                      "Проверьте восстановленные из архива параметры расчета."));
+        p.w->archiveTaskForm->RepeatTask(task);
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(pageOneRows(p), rows);
+        QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
+        QCOMPARE(p.w->raschet.lineVoltageId, voltage);
     }
 
     // With the server out of reach the workbook is saved all the same; its

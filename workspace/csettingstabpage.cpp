@@ -12,6 +12,7 @@
 #include "shell/mainwindow.h"
 #include "task/archiverow.h"
 #include "task/archivetask.h"
+#include "task/linestate.h"
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/cxydform.h"
@@ -438,6 +439,9 @@ void CsettingsTabPage::updateChange()
     QTableWidget *table = ui->xUdDataTableWidget;
     table->clearContents();
     table->setRowCount(0);
+    heldLineState.clear();
+    if (chosenLineId() != 0)
+        LineState::read(chosenLineId(), &heldLineState);
 
     // The segments with their wire types (a user type by the rule of
     // WireTypeId, $2 its offset) and the types' marks, in one read.

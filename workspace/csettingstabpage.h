@@ -133,6 +133,9 @@ public:
     QList<double> listP, listQ, listS;
     // One record per row of the segment table, in table order.
     QList<txUdDataTableWidgetData> listXud;
+    // LineState of page 1's chosen line as updateChange found it before
+    // reading the rows (page 1 compares it at the start of a run).
+    QString heldLineState;
     // scheme_id of the scheme chosen on page 2; -1 = none.
     int schemeId = -1;
 

@@ -77,6 +77,11 @@ void CsettingsTabPage::on_SolvButton_clicked()
     // overwrite the records the engine is working on.
     if (result->calculating())
         return;
+    // The run, its report and its archive row are of the line as the
+    // database holds it now: another user, or a window that does not tell
+    // the pages, may have changed it since it was read.
+    if (!mainForm->newTask->lineCurrentForRun(this))
+        return;
     // A value outside its range makes the run meaningless: nothing runs, not
     // even the span load. Without a scheme the run itself says what is
     // missing.
