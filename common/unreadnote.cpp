@@ -1,5 +1,28 @@
 #include "common/unreadnote.h"
 
+#include <QBoxLayout>
+
+namespace {
+
+// The box layout that holds w as an item of its own, searched from `layout`.
+QBoxLayout *holder(QLayout *layout, QWidget *w, int *index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return qobject_cast<QBoxLayout *>(layout);
+        }
+        if (QBoxLayout *inner = holder(item->layout(), w, index))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 UnreadNote::UnreadNote(QWidget *parent) : PlainLabel(parent)
 {
     setObjectName(QStringLiteral("unreadNote"));
@@ -23,4 +46,26 @@ void UnreadNote::clear()
 {
     hide();
     setText(QString());
+}
+
+bool UnreadNote::follow(const QString &reason)
+{
+    if (reason.isEmpty()) {
+        clear();
+        return false;
+    }
+    tell(reason);
+    return true;
+}
+
+UnreadNote *UnreadNote::over(QWidget *above)
+{
+    QWidget *parent = above->parentWidget();
+    if (auto *known = parent->findChild<UnreadNote *>(QString(), Qt::FindDirectChildrenOnly))
+        return known;
+    auto *note = new UnreadNote(parent);
+    int index = 0;
+    if (QBoxLayout *box = holder(parent->layout(), above, &index))
+        box->insertWidget(index, note);
+    return note;
 }

@@ -3,6 +3,12 @@
 #include "database/cdatabase.h"
 #include "database/clogsfile.h"
 #include "network/caddstationform.h"
+#include "network/cclassuvlform.h"
+#include "catalogues/ctypewireform.h"
+#include "catalogues/ctypetrosform.h"
+#include "database/crangesform.h"
+#include "shell/cadministrationroles.h"
+#include "shell/cadministrationusers.h"
 #include "network/cwindspeedform.h"
 #include "shell/startup.h"
 #include "tests/support/archivewindow.h"
@@ -299,6 +305,89 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(scalar(QStringLiteral("SELECT pg_backend_pid()")), pid);
         QCOMPARE(DataBase.reconnects(), reconnects);
+        shown->hide();
+    }
+
+    // A list the server could not read (another session holds its table):
+    // besides the one box the window says so over its empty list, in the
+    // program's words and never the statement, and what needs the list is
+    // off; the next show once the table is free reads it and turns them on.
+    void listThatCouldNotBeReadSaysSo_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("actions"); // the buttons that need the list
+        const QStringList catalogue = {"addButton", "editButton", "deleteButton"};
+        QTest::newRow("wire types") << "wire types" << "TYPEWIRES_USER" << catalogue;
+        QTest::newRow("wire types, marks") << "wire types" << "MARKWIRES" << catalogue;
+        QTest::newRow("voltage classes") << "voltage classes" << "VOLTAGE" << catalogue;
+        QTest::newRow("ground wires") << "ground wires" << "TYPEWIRES_USER" << catalogue;
+        QTest::newRow("users") << "users" << "Users" << catalogue;
+        QTest::newRow("roles") << "roles" << "UsersRole" << QStringList{"pushButton"};
+        QTest::newRow("ranges") << "ranges" << "RANGES" << QStringList{"pushButton"};
+    }
+
+    void listThatCouldNotBeReadSaysSo()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QStringList, actions);
+        tUser rights = NetworkProgram::calcRights();
+        rights.IsAdmin = 1;
+        rights.IsSysRead = 1;
+        rights.IsSysEdit = 1;
+        NetworkProgram p(rights);
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        const QMap<QString, QWidget *> windows = {
+            {"wire types", p.w->typeWireForm},    {"voltage classes", p.w->classUVlForm},
+            {"ground wires", p.w->typeTrosForm},  {"users", p.w->administrationUsers},
+            {"roles", p.w->administrationRoles}, {"ranges", p.w->rangesForm}};
+        QWidget *shown = windows.value(window);
+        QVERIFY(shown);
+        // The window's own lists (its add and edit windows are windows of
+        // their own).
+        const auto rows = [shown] {
+            int n = 0;
+            for (const QTableWidget *t : shown->findChildren<QTableWidget *>())
+                n += t->window() == shown ? t->rowCount() : 0;
+            for (const QComboBox *c : shown->findChildren<QComboBox *>())
+                n += c->window() == shown ? c->count() : 0;
+            return n;
+        };
+        const auto enabled = [&] {
+            QStringList on;
+            for (const QString &name : actions)
+                if (button(shown, qPrintable(name))->isEnabled())
+                    on << name;
+            return on;
+        };
+        TestDb::AnswerBound lowered(2);
+        TestDb::TableLock lock(p.db.name(), table);
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        shown->show();
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().text, busy);
+        const UnreadNote *note = shown->findChild<UnreadNote *>();
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(shown));
+        QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + busy);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(enabled(), QStringList());
+        shown->hide();
+        actionEnds();
+
+        lock.release();
+        ui.reset();
+        shown->show();
+        QVERIFY(rows() > 0);
+        QVERIFY(!note->isVisibleTo(shown));
+        // Edit and Delete wait for a row to be picked.
+        QCOMPARE(enabled(), actions.mid(0, 1));
+        KALIMAR_VERIFY_UI(ui);
         shown->hide();
     }
 
