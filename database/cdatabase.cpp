@@ -585,7 +585,7 @@ int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&r
             onLost(lost);
         busyHeld = busyHeld && reconnectsHeld;
         if (watches > 0 && unread.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK)
-            unread = firstLine(losses != before ? lost : failureText(res));
+            unread = losses != before ? lost : firstLine(failureText(res));
         return 0;
     }
     return PQntuples(res);

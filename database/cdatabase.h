@@ -87,8 +87,8 @@ public:
     // failureText for a query of Read; empty when res holds a result of rows.
     QString ReadError(const pg_result *res) const;
     // Watches the reads of a window's list for as long as it lives:
-    // failure() is why the first Read among them failed (the first line of
-    // failureText), empty
+    // failure() is why the first Read among them failed (what the box of a
+    // lost or busy server said, else the first line of failureText), empty
     // when every one was read. An empty list must not pass for an empty
     // table: the window says so (UnreadNote) and offers nothing that needs
     // the list. Nested watches share the outer one's first failure.

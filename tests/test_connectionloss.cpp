@@ -391,6 +391,45 @@ private slots:
         shown->hide();
     }
 
+    // A list the server refuses to read (a column gone): the note gives the
+    // server's first line, never the statement it quotes ("LINE 1: …") nor
+    // the lines after it, and the actions stay off.
+    void unreadNoteNeverQuotesTheStatement_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("renamed"); // table.column
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("archive") << "archive" << "TASK.data_calc" << "ERROR:  column t.data_calc does not exist";
+        QTest::newRow("wire types") << "wire types" << "MARKWIRES.c_w_id" << "ERROR:  column \"c_w_id\" does not exist";
+    }
+    void unreadNoteNeverQuotesTheStatement()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, renamed);
+        QFETCH(QString, reason);
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO gone")
+                .arg(renamed.section(QLatin1Char('.'), 0, 0), renamed.section(QLatin1Char('.'), 1)));
+        QWidget *shown = window == QLatin1String("archive") ? static_cast<QWidget *>(p.w->archiveTaskForm)
+                                                            : static_cast<QWidget *>(p.w->typeWireForm);
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        shown->show();
+        const UnreadNote *note = shown->findChild<UnreadNote *>();
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(shown));
+        QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + reason);
+        for (const CRecordingUi::Call &box : ui.boxes())
+            QVERIFY2(!box.text.contains(QLatin1String("LINE")) && !box.text.contains(QLatin1String("SELECT")),
+                     qPrintable(box.text));
+        if (window == QLatin1String("wire types")) {
+            QCOMPARE(tableOf(shown)->rowCount(), 0);
+            QVERIFY(!button(shown, "addButton")->isEnabled());
+        }
+        shown->hide();
+    }
+
     // A new network whose insert reached the server but whose answer never
     // came: the user reads that the outcome is unknown, the window stays,
     // and the tree shows the network once the server answers again.
