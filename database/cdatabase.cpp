@@ -753,9 +753,11 @@ bool CDataBase::Rollback()
     if (depth <= 0)
         return false;
     QString err;
-    forgetBoundsSetInside();
     const QString sql = depth == 1 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth - 1);
     const int status = SendSqlQuery(sql, err);
+    // After the statement: the bounds set before it (for the ROLLBACK
+    // itself, inside the transaction) are undone with the rest.
+    forgetBoundsSetInside();
     if (depth > 1)
         SendSqlQuery(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1), err);
     --depth;

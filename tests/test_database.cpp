@@ -570,16 +570,14 @@ private slots:
             }
             QCOMPARE(bounds(), longer);
             {
-                // And for a rollback asked for, after the bounds were set
-                // inside the transaction.
+                // And for a rollback asked for while the bounds it undid
+                // are still the ones in force.
                 QString err;
                 QVERIFY(DataBase.Begin(err));
-                {
-                    CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 20);
-                    QCOMPARE(bounds(), QStringLiteral("618s 500ms"));
-                }
+                CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 20);
+                QCOMPARE(bounds(), QStringLiteral("618s 500ms"));
                 QVERIFY(DataBase.Rollback());
-                QCOMPARE(bounds(), longer);
+                QCOMPARE(bounds(), QStringLiteral("618s 500ms"));
             }
             CTransaction t;
             QCOMPARE(bounds(), longer);
