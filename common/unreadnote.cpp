@@ -1,6 +1,7 @@
 #include "common/unreadnote.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 
 namespace {
 
@@ -65,7 +66,21 @@ UnreadNote *UnreadNote::over(QWidget *above)
         return known;
     auto *note = new UnreadNote(parent);
     int index = 0;
-    if (QBoxLayout *box = holder(parent->layout(), above, &index))
+    if (QBoxLayout *box = holder(parent->layout(), above, &index)) {
         box->insertWidget(index, note);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(parent->layout())) {
+        // A cell of a grid: the note and the list share it, one above the other.
+        const int at = grid->indexOf(above);
+        if (at >= 0) {
+            int row = 0, column = 0, rows = 1, columns = 1;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            grid->removeWidget(above);
+            auto *cell = new QVBoxLayout;
+            cell->setContentsMargins(0, 0, 0, 0);
+            cell->addWidget(note);
+            cell->addWidget(above);
+            grid->addLayout(cell, row, column, rows, columns);
+        }
+    }
     return note;
 }

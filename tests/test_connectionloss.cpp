@@ -4,6 +4,8 @@
 #include "database/clogsfile.h"
 #include "network/caddstationform.h"
 #include "network/cclassuvlform.h"
+#include "network/cfusionschemeform.h"
+#include "network/cnormdoc.h"
 #include "catalogues/ctypewireform.h"
 #include "catalogues/ctypetrosform.h"
 #include "database/crangesform.h"
@@ -325,6 +327,9 @@ private slots:
         QTest::newRow("users") << "users" << "Users" << catalogue;
         QTest::newRow("roles") << "roles" << "UsersRole" << QStringList{"pushButton"};
         QTest::newRow("ranges") << "ranges" << "RANGES" << QStringList{"pushButton"};
+        QTest::newRow("schemes") << "schemes" << "SCHEME" << QStringList();
+        QTest::newRow("documents") << "documents" << "NomDoc"
+                                   << QStringList{"addButton", "openButton", "editButton", "deleteButton"};
     }
 
     void listThatCouldNotBeReadSaysSo()
@@ -341,7 +346,8 @@ private slots:
         const QMap<QString, QWidget *> windows = {
             {"wire types", p.w->typeWireForm},    {"voltage classes", p.w->classUVlForm},
             {"ground wires", p.w->typeTrosForm},  {"users", p.w->administrationUsers},
-            {"roles", p.w->administrationRoles}, {"ranges", p.w->rangesForm}};
+            {"roles", p.w->administrationRoles}, {"ranges", p.w->rangesForm},
+            {"schemes", p.w->fusionSchemeForm},   {"documents", p.w->normDoc}};
         QWidget *shown = windows.value(window);
         QVERIFY(shown);
         // The window's own lists (its add and edit windows are windows of
@@ -352,6 +358,8 @@ private slots:
                 n += t->window() == shown ? t->rowCount() : 0;
             for (const QComboBox *c : shown->findChildren<QComboBox *>())
                 n += c->window() == shown ? c->count() : 0;
+            for (const QTreeWidget *t : shown->findChildren<QTreeWidget *>())
+                n += t->window() == shown ? t->topLevelItemCount() : 0;
             return n;
         };
         const auto enabled = [&] {
