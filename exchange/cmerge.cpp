@@ -161,10 +161,16 @@ void Run::load(KeyCache &cache, const QString &table, const QString &idColumn, c
     QString why;
     if (halted || !DataBase.Begin(why))
         return;
-    if (cache.load(table, idColumn, where, params))
+    QString bound;
+    if (cache.load(table, idColumn, where, params, &bound)) {
         DataBase.Commit(why);
-    else
-        DataBase.Rollback();
+        return;
+    }
+    DataBase.Rollback();
+    // Data held by another session stays held for the lookups after it:
+    // waiting again for each of them would keep the window for as long.
+    if (!bound.isEmpty())
+        stop(bound);
 }
 
 int Run::lookup(const KeyCache &cache, const QString &sql, const QStringList &params, QString *first)
@@ -222,7 +228,7 @@ void Run::removeLines()
 
 void Run::notCarried(const QString &what, const QString &why)
 {
-    missed << (why.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, why));
+    missed.add(what, why);
 }
 
 QString Run::refusal() const
@@ -255,18 +261,18 @@ bool Run::lost(const PGresult *res)
         stop(why.startsWith(CDataBase::lostText(QString())) ? why : CDataBase::lostText(why));
         return true;
     }
+    // A lock held by another session or a statement over its bound: every
+    // later statement would wait as long again, each element would be
+    // half-merged by chance, and the user is told once to try again.
+    const QString bound = DataBase.boundText(res);
+    if (!bound.isEmpty()) {
+        stop(bound);
+        return true;
+    }
     refusedCode = CDataBase::ErrorCode(res);
     const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     refusedText = primary ? QString::fromUtf8(primary).trimmed() : DataBase.ReadError(res);
     return false;
-}
-
-QStringList Run::notCarriedLines() const
-{
-    QStringList out = missed;
-    // A row the file repeats (a wire type per segment) is told once.
-    out.removeDuplicates();
-    return out;
 }
 
 bool Run::failed()
@@ -401,6 +407,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             }
             batchStart = i;
             countBefore = count;
+            missed.settle();
             missedBefore = missed.size();
             sizesBefore.clear();
             for (const IdMap *m : qAsConst(tracked))
@@ -419,7 +426,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             broken = false;
             DataBase.Rollback();
             count = countBefore;
-            missed = missed.mid(0, missedBefore);
+            missed.truncate(missedBefore);
             for (int m = 0; m < tracked.size(); ++m)
                 tracked.at(m)->truncate(sizesBefore.at(m));
             for (int c = 0; c < trackedCaches.size(); ++c)
@@ -476,14 +483,13 @@ bool Run::run()
                 return (calculations ? calculations : &own)->merge(*this);
             });
         // What could not come over, below the steps' lines, and how much.
-        const QStringList lost = notCarriedLines();
-        if (!halted && !lost.isEmpty()) {
+        if (!halted && missed.count() > 0) {
             int row = firstRow + (withCalculations ? 10 : 9);
-            for (const QString &l : lost) {
-                out.insertLine(row++, QStringLiteral("Не перенесено: ") + l);
+            for (const QString &l : missed.lines()) {
+                out.insertLine(row++, l);
                 ++written;
             }
-            out.insertLine(row, QStringLiteral("Не перенесено записей: %1").arg(lost.size()));
+            out.insertLine(row, QStringLiteral("Не перенесено записей: %1").arg(missed.count()));
             ++written;
         }
         if (!halted && !DataBase.Commit(why))
@@ -533,7 +539,7 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
     run.setCalculations(true, calculations);
     if (run.run()) {
         if (notCarried)
-            *notCarried = run.notCarriedLines().size();
+            *notCarried = run.notCarriedCount();
         return true;
     }
     if (error)
@@ -551,7 +557,7 @@ bool runExchange(const Exchange::Document &document, const Selection &selection,
     run.setCalculations(withCalculations, calculations);
     if (run.run()) {
         if (notCarried)
-            *notCarried = run.notCarriedLines().size();
+            *notCarried = run.notCarriedCount();
         return true;
     }
     if (error)

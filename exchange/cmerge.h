@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/mergekeys.h"
+#include "exchange/missedlist.h"
 
 #include <libpq-fe.h>
 
@@ -115,8 +116,10 @@ public:
 // One run of the merge over a parsed document, in one transaction. Every
 // element behaves as if it ran in a savepoint of its own: a statement the
 // server refuses undoes only its element's statements, which then go on as
-// if the statement had found no row. A lost connection or a refused commit
-// stops the run: everything is rolled back and this run's lines removed.
+// if the statement had found no row. A lost connection, a statement the
+// server gave up for a lock another session holds or for its time bound, or
+// a refused commit stops the run: everything is rolled back and this run's
+// lines removed.
 class Run
 {
 public:
@@ -181,12 +184,14 @@ public:
              const QList<Exchange::Row> *items = nullptr);
 
     // Something of the file that cannot come over: a result line of its
-    // own below the steps' lines, and counted in the line after them. Set
-    // back with its element. `what` names it ("линия «Л-1»"), `why` gives
-    // the reason in brackets after it (empty: none).
+    // own below the steps' lines (the first ones of each reason, the rest
+    // counted: MissedList), and counted in the line after them. Set back
+    // with its element. `what` names it ("линия «Л-1»": its kind, then its
+    // name in «»), `why` gives the reason in brackets after it (empty:
+    // none).
     void notCarried(const QString &what, const QString &why);
-    // The distinct texts told so far.
-    QStringList notCarriedLines() const;
+    // The number of distinct texts told so far.
+    int notCarriedCount() const { return missed.count(); }
 
     // The statements of one element run inside element(), which returns
     // false once the run has stopped.
@@ -217,8 +222,9 @@ private:
     // A failed BEGIN, COMMIT or savepoint as the user reads it.
     static QString transactionFailure(const QString &why);
     // After a statement that failed: true when it was the connection that
-    // failed (the run is stopped with the text that says so), else the
-    // server's refusal is kept for the element.
+    // failed or the server gave it up for a lock or its time (the run is
+    // stopped with the text that says so), else the server's refusal is
+    // kept for the element.
     bool lost(const PGresult *res);
     void removeLines();
 
@@ -240,7 +246,7 @@ private:
     CalculationStep *calculations = nullptr;
     QList<IdMap *> tracked;
     QList<Undoable *> trackedCaches;
-    QStringList missed;
+    MissedList missed;
     QString refusedCode, refusedText; // the element's last refused statement
     int losses = 0;                   // the connection's losses when the run began
     // The lookups and parent checks of the network steps.

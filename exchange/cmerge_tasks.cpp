@@ -1,5 +1,6 @@
 // The last step of the merge: the archived calculations, and the towers and
 // transformers that the exchange file's calculations name.
+#include "database/cdatabase.h"
 #include "exchange/cmerge.h"
 #include "exchange/exchangefile.h"
 #include "exchange/mergevalues.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <optional>
 
 namespace Merge {
@@ -487,20 +489,31 @@ int Calculations::merge(Run &run)
     });
 }
 
-void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &towers)
+namespace {
+
+// A run of one element outside Run::run: a lost connection or a lock that
+// stopped it leaves the element's transaction open, to be closed here.
+void alone(const Exchange::Document &document, const std::function<void(Run &, const Equipment &)> &body)
 {
     LinesSink none;
     Run run(Entry::Exchange, document, none);
     const Equipment equipment(document);
-    equipment.addOpory(run, opory, towers);
+    const int depth = DataBase.TransactionDepth();
+    body(run, equipment);
+    while (DataBase.TransactionDepth() > depth)
+        DataBase.Rollback();
+}
+
+} // namespace
+
+void AddOpory(const Exchange::Document &document, const QString &opory, IdMap &towers)
+{
+    alone(document, [&](Run &run, const Equipment &equipment) { equipment.addOpory(run, opory, towers); });
 }
 
 void AddTrans(const Exchange::Document &document, const QString &paramSys, IdMap &transformers)
 {
-    LinesSink none;
-    Run run(Entry::Exchange, document, none);
-    const Equipment equipment(document);
-    equipment.addTrans(run, paramSys, transformers);
+    alone(document, [&](Run &run, const Equipment &equipment) { equipment.addTrans(run, paramSys, transformers); });
 }
 
 } // namespace Merge

@@ -398,6 +398,7 @@ private:
         int owner = -1; // a row's child: the row's level
         int child = -1; // and the child's place in the row
         quint32 from = 0; // and where its text begins among the kept texts
+        int namespaces = 0; // the namespace declarations it makes
     };
 
     // Hands the reader the next piece (only reads it when !parse): false
@@ -418,6 +419,7 @@ private:
     // element, so their buffers are not made anew for each.
     Open open[kMaxDepth + 1];
     int depth = 0;
+    int namespaces = 0; // declarations in scope: of all open elements
     // Open children whose text is kept, and where the outermost one's
     // begins: they all hold the text that arrives, which is kept once.
     int keeping = 0;
@@ -577,7 +579,10 @@ bool Document::Reader::scanned(const char *data, int size)
             lineStart = i + 1;
         }
     }
-    refusedColumn = lineStart > 0 ? utf16Units(data, lineStart, at) : refusedColumn + utf16Units(data, 0, at);
+    // On the line the reader stands on, a character begun in the last
+    // piece and ended in this one is not yet among its columns.
+    refusedColumn = lineStart > 0 ? utf16Units(data, lineStart, at)
+                                  : refusedColumn + scan.unfinishedUnits() + utf16Units(data, 0, at);
     return false;
 }
 
@@ -587,7 +592,16 @@ void Document::Reader::start()
         why = QStringLiteral("вложенность элементов больше %1").arg(kMaxDepth);
         return;
     }
+    // Every element is looked up among the declarations in scope: bounded,
+    // reading stays linear in the file's size.
+    const int declared = xml.namespaceDeclarations().size();
+    if (namespaces + declared > kMaxNamespaceDeclarations) {
+        why = QStringLiteral("действующих объявлений пространств имен больше %1").arg(kMaxNamespaceDeclarations);
+        return;
+    }
+    namespaces += declared;
     Open &element = open[depth];
+    element.namespaces = declared;
     element.table = element.slot = element.owner = element.child = -1;
     element.cells.clear();
     element.taken = 0;
@@ -634,6 +648,7 @@ void Document::Reader::end()
     if (depth == 0)
         return;
     Open &closed = open[--depth];
+    namespaces -= closed.namespaces;
     if (closed.owner >= 0) {
         // A finished value: the texts kept since it opened.
         Cell cell;

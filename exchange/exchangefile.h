@@ -112,6 +112,13 @@ constexpr int kMaxDepth = 32;
 // The longest value a reader keeps, in characters (1 MiB): every column of
 // the program's tables is far shorter.
 constexpr int kMaxValueLength = 1 << 20;
+// The most namespace declarations in scope at once: the format uses none,
+// and Qt's reader looks every element's prefix (and every prefixed
+// attribute's) up among all the declarations in scope, so thirty levels of
+// 64 made reading a file of small elements some 75 times slower. A file
+// another program wrote may carry a few (a default namespace on the root,
+// the prefixes of a schema inside it), which are read past.
+constexpr int kMaxNamespaceDeclarations = 64;
 // The most elements of networks, substations and lines a file may hold: the
 // import windows could not show more (a whole utility has some 12 000).
 constexpr int kMaxNetworkRows = 1000000;
@@ -124,9 +131,10 @@ constexpr int kMaxNetworkRows = 1000000;
 // is read, a value longer than kMaxValueLength (or any other piece of the
 // file longer than four times that), more than kMaxNetworkRows networks,
 // substations and lines, a value holding U+0000, an element with more than
-// kMaxAttributes attributes (see MarkupScan) and a file in another encoding
-// than UTF-8 are refused like a file that is not well-formed XML, with the
-// reason in Russian. A document takes
+// kMaxAttributes attributes (see MarkupScan), more than
+// kMaxNamespaceDeclarations namespace declarations in scope and a file in
+// another encoding than UTF-8 are refused like a file that is not
+// well-formed XML, with the reason in Russian. A document takes
 // about twice the file's size at most: every text of the file is kept once,
 // whatever the levels of rows that hold it.
 class Document

@@ -192,7 +192,33 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
         ++i;
     }
     offset += size;
+    keepLast(data, size);
     return Verdict::Fine;
+}
+
+void MarkupScan::keepLast(const char *data, int size)
+{
+    // A piece may be shorter than a character (a stream hands on what it
+    // has): the bytes kept are the last of all pieces, not of this one.
+    char bytes[6];
+    int n = 0;
+    for (int i = 0; i < lastSize; ++i)
+        bytes[n++] = last[i];
+    for (int i = qMax(0, size - 3); i < size; ++i)
+        bytes[n++] = data[i];
+    const int from = qMax(0, n - 3);
+    lastSize = n - from;
+    std::memcpy(last, bytes + from, size_t(lastSize));
+    unfinished = 0;
+    for (int i = lastSize - 1; i >= 0; --i) {
+        const auto c = static_cast<unsigned char>(last[i]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its character began before
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (lastSize - i < length)
+            unfinished = c >= 0xF0 ? 2 : 1;
+        break;
+    }
 }
 
 } // namespace Exchange

@@ -41,8 +41,15 @@ public:
     bool inDeclaration() const { return state == State::Declaration; }
     qint64 declarationStart() const { return declarationAt; }
 
+    // The UTF-16 units of a character whose first bytes end the pieces
+    // scanned so far and whose last ones are still to come: the reader
+    // counts it only once it has them all, so a place counted from where
+    // the reader stands adds it.
+    int unfinishedUnits() const { return unfinished; }
 
 private:
+    void keepLast(const char *data, int size);
+
     enum class State {
         Text,
         Open,      // after '<'
@@ -66,6 +73,11 @@ private:
     int attributes = 0; // of the open start tag
     qint64 offset = 0;  // bytes of earlier pieces
     qint64 declarationAt = 0;
+    // The last bytes scanned (at most three: a character has four), for a
+    // character split between pieces, and its units.
+    char last[3] = {};
+    int lastSize = 0;
+    int unfinished = 0;
 };
 
 // The characters of bytes [from, to) of UTF-8 text as the XML reader counts

@@ -196,8 +196,11 @@ QString canonicalStored(KeyType type, const QString &cell)
     return std::isfinite(v) ? canonicalDouble(v) : QString(kNever);
 }
 
-bool KeyCache::load(const QString &table, const QString &idColumn, const QString &where, const QStringList &params)
+bool KeyCache::load(const QString &table, const QString &idColumn, const QString &where, const QStringList &params,
+                    QString *bound)
 {
+    if (bound)
+        bound->clear();
     ids.clear();
     journal.clear();
     isLoaded = false;
@@ -210,6 +213,8 @@ bool KeyCache::load(const QString &table, const QString &idColumn, const QString
     pg_result *res = nullptr;
     const int n = DataBase.Read(sql, params, res);
     if (n < 0 || !res || PQresultStatus(res) != PGRES_TUPLES_OK) {
+        if (bound && n >= 0)
+            *bound = DataBase.boundText(res);
         CDataBase::Clear(res);
         return false;
     }

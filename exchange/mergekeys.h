@@ -96,9 +96,11 @@ public:
 
     // Reads the id column and the key of the table's rows (those of
     // `where`, bound to params, when given). False when the query failed:
-    // every lookup is then left to the server.
+    // every lookup is then left to the server. A refusal for a server
+    // bound (a lock held elsewhere, a statement over time) gives its words
+    // in *bound.
     bool load(const QString &table, const QString &idColumn, const QString &where = QString(),
-              const QStringList &params = {});
+              const QStringList &params = {}, QString *bound = nullptr);
     bool loaded() const { return isLoaded; }
     // An empty cache of what the run itself finds and inserts.
     void start();

@@ -71,10 +71,14 @@ TreeView viewOf(const QTreeWidget *tree)
     return view;
 }
 
-void restoreView(QTreeWidget *tree, const TreeView &view)
+void reopenBranches(QTreeWidget *tree, const TreeView &view)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         reopen(tree->topLevelItem(i), NetworkLevel, view.open);
+}
+
+void restoreTop(QTreeWidget *tree, const TreeView &view)
+{
     if (view.top.first >= 0)
         if (QTreeWidgetItem *top = findItem(tree, view.top.first, view.top.second))
             tree->scrollToItem(top, QAbstractItemView::PositionAtTop);
@@ -469,19 +473,22 @@ void CsubstationLineForm::on_deleteButton_clicked()
     QTreeWidget *tree = ui->substationLineTreeWidget;
     const TreeView view = viewOf(tree);
     UpdateTreeView();
-    restoreView(tree, view);
-    if (level > NetworkLevel)
-        if (QTreeWidgetItem *parent = findItem(tree, level - 1, parentId)) {
-            parent->setExpanded(true);
-            // Selecting the parent scrolls the list even when the parent is
-            // in view (by several rows after the rebuild): a parent in view
-            // keeps the list where the user had it.
-            QTreeWidgetItem *top = tree->itemAt(0, 0);
-            const bool inView = tree->viewport()->rect().intersects(tree->visualItemRect(parent));
-            selectAsClicked(parent, QAbstractItemView::EnsureVisible);
-            if (inView && top)
-                tree->scrollToItem(top, QAbstractItemView::PositionAtTop);
-        }
+    reopenBranches(tree, view);
+    QTreeWidgetItem *parent = level > NetworkLevel ? findItem(tree, level - 1, parentId) : nullptr;
+    if (parent) {
+        parent->setExpanded(true);
+        selectAsClicked(parent, QAbstractItemView::EnsureVisible);
+    }
+    // The rebuild emptied the panel below the list and the parent's own
+    // panel may take rows from it again: the list gets its height before
+    // its top is put back (a top put back in a list of another height
+    // left a parent that had been in view below it). Then the list moves
+    // only when the parent is not (wholly) in view.
+    if (layout())
+        layout()->activate();
+    restoreTop(tree, view);
+    if (parent)
+        tree->scrollToItem(parent, QAbstractItemView::EnsureVisible);
 }
 
 void CsubstationLineForm::on_button1_clicked()

@@ -33,7 +33,18 @@ install_packages() {
 # asked for is not configured again: Ninja runs cmake itself when a
 # CMakeLists.txt or a globbed folder changed.
 build_project() {
-    local build="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}" type=${KALIMAR_BUILD_TYPE:-RelWithDebInfo}
+    local build="${KALIMAR_BUILD:-$KALIMAR_ROOT/build}" type=${KALIMAR_BUILD_TYPE:-RelWithDebInfo} made_in source
+    # A build folder configured in another place (the working copy was moved
+    # or copied with it) is refused by cmake: its cache and cmake's own files
+    # go, and it is configured afresh here.
+    if [ -f "$build/CMakeCache.txt" ]; then
+        made_in=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
+        source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+        if ! [ "$made_in" -ef "$build" ] || ! [ "$source" -ef "$KALIMAR_ROOT" ]; then
+            echo "The build folder $build was configured in ${made_in:-another place}; it is configured afresh for $KALIMAR_ROOT."
+            rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" || return 1
+        fi
+    fi
     if ! { [ -f "$build/build.ninja" ] && grep -qxF -e "CMAKE_HOME_DIRECTORY:INTERNAL=$KALIMAR_ROOT" "$build/CMakeCache.txt" \
         && grep -qxF -e "CMAKE_BUILD_TYPE:STRING=$type" "$build/CMakeCache.txt" \
         && grep -qxF -e "CMAKE_GENERATOR:INTERNAL=Ninja" "$build/CMakeCache.txt"; } 2>/dev/null; then
@@ -137,9 +148,12 @@ pg_private_dir() {
 # pg_private_cluster: prints the folder of this working copy's own cluster
 # (.kalimar/pg), made the first time. The postgres user must reach it; a clone
 # under a closed home folder gets its cluster in /var/tmp instead, in a folder
-# that only the postgres user may own.
+# that only the postgres user may own, named after the working copy's place.
+# .kalimar/place keeps that place and the cluster's folder: a working copy
+# that was moved finds the cluster of its earlier place (pg_follow_move); one
+# that was copied leaves it to the original.
 pg_private_cluster() {
-    local dir=$KALIMAR_ROOT/.kalimar/pg
+    local dir=$KALIMAR_ROOT/.kalimar/pg place=$KALIMAR_ROOT/.kalimar/place from='' earlier=''
     mkdir -p "$dir" || return 1
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres:postgres "$dir"
@@ -147,34 +161,167 @@ pg_private_cluster() {
         if ! (cd / && runuser -u postgres -- test -w "$dir"); then
             dir=/var/tmp/kalimar-pg-$(echo "$KALIMAR_ROOT" | md5sum | cut -c1-8)
             echo "The postgres user cannot reach $KALIMAR_ROOT/.kalimar; the cluster lives in $dir" >&2
-            pg_private_dir "$dir" postgres || return 1
         fi
     fi
+    if [ -f "$place" ] && [ ! -L "$place" ]; then
+        { read -r from; read -r earlier; } <"$place"
+    fi
+    if [ -n "$from" ] && ! [ "$from" -ef "$KALIMAR_ROOT" ]; then
+        # A cluster inside the working copy went along with it.
+        case $earlier in "$from"/*) earlier=$KALIMAR_ROOT/${earlier#"$from"/} ;; esac
+        if [ "$(head -n 1 "$from/.kalimar/place" 2>/dev/null)" = "$from" ]; then
+            [ "$earlier" = "$dir" ] \
+                || echo "This working copy is a copy of $from, whose cluster ($earlier) stays with it; this one has its own: $dir" >&2
+        else
+            pg_follow_move "$from" "$earlier" "$dir" || return 1
+        fi
+    fi
+    [ "$dir" = "$KALIMAR_ROOT/.kalimar/pg" ] || pg_private_dir "$dir" postgres || return 1
+    printf '%s\n' "$KALIMAR_ROOT" "$dir" >"$place.part" && mv -f "$place.part" "$place" || return 1
     echo "$dir"
 }
 
+# pg_follow_move FROM EARLIER DIR: this working copy was moved here from FROM,
+# where its cluster was EARLIER; DIR is the cluster of the new place. A server
+# still running in EARLIER is stopped (nothing would find it again), unless a
+# run or a program of the earlier place still uses it: then the start is
+# refused with what to do. The cluster goes along to DIR when both are
+# folders of /var/tmp and DIR is not there yet; otherwise its folder is named
+# (one inside the working copy that postgres cannot reach in the new place,
+# or one in /var/tmp when it can).
+pg_follow_move() {
+    local from=$1 earlier=$2 dir=$3 fd why rc=0
+    # Moved along inside the working copy: pg_start sees to its server.
+    [ "$earlier" != "$dir" ] && [ -d "$earlier/data" ] || return 0
+    why="This working copy was moved here from $from, whose cluster ($earlier) still runs"
+    exec {fd}<"$earlier" || return 1
+    if ! flock -xn "$fd"; then
+        echo "$why for a run started there: end its program, then start again." >&2
+        rc=1
+    elif pg_stop_unused "$earlier" "$why"; then
+        if [[ $earlier == /var/tmp/kalimar-pg-* && $dir == /var/tmp/kalimar-pg-* ]] \
+            && [ ! -e "$dir" ] && [ ! -L "$dir" ] && pg_private_dir "$earlier" postgres && mv -T "$earlier" "$dir"; then
+            echo "This working copy was moved here from $from: its cluster goes along, $earlier is now $dir." >&2
+        else
+            echo "This working copy was moved here from $from: the database of that place stays in $earlier, and this place uses $dir (to go on with that database, move the working copy back)." >&2
+        fi
+    else
+        rc=1
+    fi
+    exec {fd}<&-
+    return $rc
+}
+
+# pg_server_pid DIR: prints the process number of the server that works on
+# DIR/data: the one its postmaster.pid names, if that process runs in the
+# folder. The number of a server that ended without stopping (a power cut, a
+# killed server, also one not yet reaped) or of another process (the number
+# given again, a postmaster.pid copied with the folder) is no server here.
+pg_server_pid() {
+    local dir=$1 pid
+    pid=$(pg_run head -n 1 "$dir/data/postmaster.pid" 2>/dev/null) || return 1
+    [[ $pid =~ ^[1-9][0-9]*$ ]] && [ "/proc/$pid/cwd" -ef "$dir/data" ] || return 1
+    echo "$pid"
+}
+
+# pg_folder_pids DIR: the processes that work in DIR/data: a server and its
+# sessions, also those of a server that was killed, until they notice.
+pg_folder_pids() {
+    local dir=$1 p
+    for p in /proc/[0-9]*; do
+        [ "$p/cwd" -ef "$dir/data" ] && echo "${p#/proc/}"
+    done
+    return 0
+}
+
 # pg_running DIR: the server of the cluster in DIR runs and takes connections
-# on its socket. One still starting or recovering is waited for (a minute at
-# most). The postmaster.pid of a server that no longer runs (a power cut) is
-# no server: pg_ctl's start then goes on as after any crash.
+# on its socket (status 0). One still starting or recovering is waited for
+# for as long as it says so. One that runs but gives no answer at all for ten
+# tries is named and never started a second time (status 2). No server, also
+# a postmaster.pid that names none, is status 1.
 pg_running() {
-    local dir=$1 bin i silent=0 rc
+    local dir=$1 bin pid rc silent=0 told=
     bin=$(pg_bindir)
-    [ -f "$dir/data/postmaster.pid" ] || return 1
-    for ((i = 0; i < 60; i++)); do
-        pg_run "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1 || return 1
+    pid=$(pg_server_pid "$dir") || return 1
+    while :; do
         pg_run "$bin/pg_isready" -q -h "$dir/sock" -p 5432 -t 5
         rc=$?
         [ "$rc" -eq 0 ] && return 0
-        # No answer at all for long: the process of that number is no server
-        # of this folder (its number was given to another one after a crash).
-        if [ "$rc" -ne 1 ]; then
-            silent=$((silent + 1))
-            [ "$silent" -ge 10 ] && return 1
+        [ "/proc/$pid/cwd" -ef "$dir/data" ] || return 1
+        if [ "$rc" -eq 1 ]; then silent=0; else silent=$((silent + 1)); fi
+        if [ "$silent" -ge 10 ]; then
+            echo "The server of $dir (PID $pid) runs but does not answer on its socket: see $dir/server.log, or stop it ($bin/pg_ctl -D $dir/data stop, as $(pg_owner)) and start again." >&2
+            return 2
+        fi
+        if [ -z "$told" ]; then
+            echo "The server of $dir (PID $pid) is still starting or recovering; waiting for it." >&2
+            told=1
         fi
         sleep 1
     done
-    return 1
+}
+
+# pg_clients DIR: the number of sessions on the cluster in DIR besides the
+# asking one. A program that just ended may take a moment to leave the
+# server: its session is waited for, two seconds at most.
+pg_clients() {
+    pg_psql "$1" postgres 2>/dev/null <<'SQL'
+DO $$
+BEGIN
+    FOR i IN 1..20 LOOP
+        PERFORM pg_stat_clear_snapshot();
+        EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity
+                               WHERE backend_type = 'client backend' AND pid <> pg_backend_pid());
+        PERFORM pg_sleep(0.1);
+    END LOOP;
+END $$;
+SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();
+SQL
+}
+
+# pg_stop_unused DIR WHY [immediate]: the server of the cluster in DIR, whose
+# folder the caller holds alone, is stopped, saying WHY it must go; while a
+# program is still connected to it, the start is refused with what to do.
+pg_stop_unused() {
+    local dir=$1 why=$2 mode=${3:-fast} others
+    pg_server_pid "$dir" >/dev/null || return 0
+    others=$(pg_clients "$dir") || others=0
+    if [ "$others" != 0 ]; then
+        echo "$why, and $others program(s) are still connected to it: end them (or stop it: $(pg_bindir)/pg_ctl -D $dir/data stop, as $(pg_owner)), then start again." >&2
+        return 1
+    fi
+    if [ "$mode" = immediate ]; then
+        echo "$why: it is stopped at once, and the cluster recovers from its log as after a crash." >&2
+    else
+        echo "$why: it is stopped." >&2
+    fi
+    pg_stop "$dir" "$mode"
+}
+
+# pg_clear_stale DIR: a postmaster.pid that names no server of this folder
+# (one that ended without stopping: a power cut, a killed server; or one
+# copied with the folder) is said to be stale and removed, once no process
+# works in the folder any more (a killed server's sessions end soon after
+# it). So is the socket's lock such a server left behind (one started in
+# another place removes its own there). The server then starts without
+# taking either for another server's, and recovers as after any crash.
+# Status 3: a server of this folder runs meanwhile (another run started it).
+pg_clear_stale() {
+    local dir=$1 i left
+    [ -f "$dir/data/postmaster.pid" ] || [ -e "$dir/sock/.s.PGSQL.5432.lock" ] || return 0
+    for ((i = 0; i < 100; i++)); do
+        pg_server_pid "$dir" >/dev/null && return 3
+        left=$(pg_folder_pids "$dir")
+        [ -z "$left" ] && break
+        sleep 0.1
+    done
+    if [ -n "$left" ]; then
+        echo "Processes of a server that ended uncleanly still work in $dir/data (PID ${left//$'\n'/, }): end them, then start again." >&2
+        return 1
+    fi
+    [ -f "$dir/data/postmaster.pid" ] \
+        && echo "The cluster's postmaster.pid is stale: its server no longer runs (a power cut, a killed server, or a copy of a running cluster). The cluster starts again and recovers from its log." >&2
+    pg_run rm -f "$dir/data/postmaster.pid" "$dir/sock/.s.PGSQL.5432" "$dir/sock/.s.PGSQL.5432.lock"
 }
 
 # pg_attach DIR: this script uses the cluster in DIR until pg_detach (or its
@@ -194,21 +341,7 @@ pg_detach() {
     local dir=$1 others
     [ -n "${PG_USE_FD:-}" ] || return 0
     if flock -xn "$PG_USE_FD"; then
-        # A program that just ended may take a moment to leave the server:
-        # its session is waited for, two seconds at most.
-        others=$(pg_psql "$dir" postgres 2>/dev/null <<'SQL'
-DO $$
-BEGIN
-    FOR i IN 1..20 LOOP
-        PERFORM pg_stat_clear_snapshot();
-        EXIT WHEN NOT EXISTS (SELECT 1 FROM pg_stat_activity
-                               WHERE backend_type = 'client backend' AND pid <> pg_backend_pid());
-        PERFORM pg_sleep(0.1);
-    END LOOP;
-END $$;
-SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();
-SQL
-        ) || others=0
+        others=$(pg_clients "$dir") || others=0
         [ "$others" = 0 ] && pg_stop "$dir"
     fi
     exec {PG_USE_FD}<&-
@@ -222,7 +355,7 @@ SQL
 # already (an earlier run that ended uncleanly left it, or another run uses
 # it) is used as it is; PG_STARTED tells whether this call started one.
 pg_start() {
-    local dir=$1 bin
+    local dir=$1 bin from
     pg_safe_path "$dir" || return 1
     bin=$(pg_bindir)
     [ -n "$bin" ] || { echo "PostgreSQL server binaries not found" >&2; return 1; }
@@ -245,7 +378,23 @@ pg_start() {
             || { pg_run cat "$dir/initdb.log" >&2; return 1; }
     fi
     PG_STARTED=0
-    pg_running "$dir" && return 0
+    if pg_server_pid "$dir" >/dev/null; then
+        from=$(pg_run sed -n 2p "$dir/data/postmaster.pid")
+        if [ "$from" -ef "$dir/data" ]; then
+            pg_running "$dir"
+            case $? in 0) return 0 ;; 2) return 1 ;; esac
+        else
+            # The working copy was moved while its server ran: the server's
+            # socket is where nothing looks for it any more.
+            pg_moved_server "$dir" "${from%/data}" || return 1
+        fi
+    fi
+    pg_clear_stale "$dir"
+    case $? in
+    0) ;;
+    3) pg_running "$dir" && return 0; return 1 ;;
+    *) return 1 ;;
+    esac
     # The server would inherit the caller's lock on the folder (pg_attach)
     # and hold it for as long as it runs: no run could ever stop it.
     (
@@ -256,13 +405,37 @@ pg_start() {
     PG_STARTED=1
 }
 
+# pg_moved_server DIR FROM: the server of the cluster in DIR was started in
+# FROM, before the working copy was moved here. It is stopped, to be started
+# here, unless another run or a program still uses it.
+pg_moved_server() {
+    local dir=$1 from=$2 why rc
+    # It still writes its control file in the old place, which is gone: a
+    # clean stop would fail there.
+    why="The server of this cluster was started in $from, before the working copy was moved here"
+    if [ -n "${PG_USE_FD:-}" ] && ! flock -xn "$PG_USE_FD"; then
+        echo "$why, and another run still uses it: end its program, then start again." >&2
+        return 1
+    fi
+    pg_stop_unused "$dir" "$why" immediate
+    rc=$?
+    [ -z "${PG_USE_FD:-}" ] || flock -s "$PG_USE_FD"
+    return $rc
+}
+
 # pg_stop DIR [immediate]: a clean stop (sessions ended, a checkpoint
 # written), so the next start needs no recovery; immediate only when that does
-# not finish in time, or at once for a throwaway cluster.
+# not finish in time, or at once for a throwaway cluster. A server that ended
+# without stopping is not waited for, and a postmaster.pid that names no
+# server of this folder (a copied one names the original's) stops nothing.
 pg_stop() {
     local dir=$1 mode=${2:-fast} bin
     bin=$(pg_bindir)
     [ -f "$dir/data/postmaster.pid" ] || return 0
+    if ! pg_server_pid "$dir" >/dev/null; then
+        echo "The server of $dir had already ended without stopping (a power cut or a killed server): nothing to stop; its next start recovers it." >&2
+        return 0
+    fi
     if [ "$mode" = fast ]; then
         pg_run "$bin/pg_ctl" -D "$dir/data" -m fast -w -t "${PG_STOP_TIMEOUT:-30}" stop >/dev/null 2>&1 && return 0
         echo "PostgreSQL did not stop in time; stopping it at once" >&2

@@ -1,7 +1,8 @@
 // Figures of reading exchange files of the shapes that cost the reader and
 // the import window most: values at the value limit up to the size limit,
 // millions of small rows, many substations under one network, rows nested
-// in rows, a tag of many attributes. For every shape the time and the peak
+// in rows, a tag of many attributes, many namespace declarations in
+// scope, millions of segments that cannot come over. For every shape the time and the peak
 // resident memory of reading the file alone and of loading it in the
 // import window, and for some of merging it with their calculations (load,
 // tick every network, "Импорт"), each in a process of its own (so that no
@@ -242,6 +243,68 @@ bool manyTasks(const QString &path, qint64 n)
     return w.ok;
 }
 
+// Levels of wrapper elements, each declaring `declarations` namespace
+// prefixes, around n empty elements: Qt's reader looks every element's
+// prefix up among all the declarations in scope.
+bool namespaces(const QString &path, int levels, int declarations, qint64 n)
+{
+    FileWriter w(path);
+    w.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NewDataSet>");
+    for (int l = 0; l < levels; ++l) {
+        QByteArray tag = "<w";
+        for (int i = 0; i < declarations; ++i)
+            tag += " xmlns:p" + number(l) + "_" + number(i) + "=\"u:" + number(l) + ":" + number(i) + "\"";
+        w.add(tag + ">");
+    }
+    for (qint64 i = 0; i < n; ++i)
+        w.add("<a/>");
+    for (int l = 0; l < levels; ++l)
+        w.add("</w>");
+    w.add("</NewDataSet>");
+    return w.ok;
+}
+
+// One element of 64 namespace declarations around elements of 64
+// attributes of those prefixes, up to about `bytes`: each attribute is
+// looked up among the declarations too.
+bool prefixedAttributes(const QString &path, qint64 bytes)
+{
+    FileWriter w(path);
+    w.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NewDataSet><w");
+    QByteArray element = "<a";
+    for (int i = 0; i < 64; ++i) {
+        w.add(" xmlns:p" + number(i) + "=\"u:" + number(i) + "\"");
+        element += " p" + number(i) + ":a=\"\"";
+    }
+    w.add(">");
+    element += "/>";
+    while (w.written + element.size() < bytes)
+        w.add(element);
+    w.add("</w></NewDataSet>");
+    return w.ok;
+}
+
+// One line and a wire type whose mark is nowhere (its class is neither in
+// the file nor here), then n segments of that line naming it: none of them
+// can come over, and each is told.
+bool uncarriedSegments(const QString &path, qint64 n)
+{
+    FileWriter w(path);
+    w.add(kHead);
+    w.add(kOneLine);
+    w.add("<MARKWIRES><mk_w_id>9999</mk_w_id><name>Нигде</name><description>-</description><c_w_id>9999</c_w_id>"
+          "</MARKWIRES>\n");
+    w.add("<TYPEWIRES><t_w_id>9001</t_w_id><name>Без марки</name><mk_w_id>9999</mk_w_id><sal>1</sal><sst>1</sst>"
+          "<mal>1</mal><mst>1</mst><dpr>1</dpr><r20>1</r20><b>1</b><dst>1</dst>"
+          "<maxtempinlongtime>90</maxtempinlongtime></TYPEWIRES>\n");
+    for (qint64 i = 1; i <= n; ++i)
+        w.add("<LINESEGMENT><l_s_id>" + number(i) + "</l_s_id><name>Участок " + number(i)
+              + "</name><l_id>1</l_id><length>1.5</length><p_count>1</p_count><t_w_id>9001</t_w_id>"
+                "</LINESEGMENT>\n");
+    w.add(kTail);
+    return w.ok;
+}
+
 const QList<Shape> &shapes()
 {
     static const QList<Shape> all = {
@@ -269,6 +332,26 @@ const QList<Shape> &shapes()
          [](const QString &p) { return manyAttributes(p, kFull ? 300000 : 10000); }},
         {"tasks", kFull ? "one line and 7 480 000 empty calculation rows" : "one line and 100 000 empty calculation rows",
          [](const QString &p) { return manyTasks(p, kFull ? 7480000 : 100000); }, true},
+        {"namespaces",
+         kFull ? "30 levels of 64 namespace declarations around 20 000 000 elements"
+               : "30 levels of 64 namespace declarations around 200 000 elements",
+         [](const QString &p) { return namespaces(p, 30, 64, kFull ? 20000000 : 200000); }},
+        {"namespaces-64",
+         kFull ? "one level of 64 namespace declarations around 20 000 000 elements"
+               : "one level of 64 namespace declarations around 200 000 elements",
+         [](const QString &p) { return namespaces(p, 1, 64, kFull ? 20000000 : 200000); }},
+        {"namespaces-0", kFull ? "20 000 000 elements, no namespace declaration" : "200 000 elements, no namespace declaration",
+         [](const QString &p) { return namespaces(p, 1, 0, kFull ? 20000000 : 200000); }},
+        {"namespaces-attributes",
+         kFull ? "64 namespace declarations around 80 MB of elements of 64 prefixed attributes"
+               : "64 namespace declarations around 1 MB of elements of 64 prefixed attributes",
+         [](const QString &p) { return prefixedAttributes(p, (kFull ? 80 : 1) * kMiB); }},
+        {"uncarried", kFull ? "one line and 1 000 000 segments on a wire type that cannot come"
+                            : "one line and 20 000 segments on a wire type that cannot come",
+         [](const QString &p) { return uncarriedSegments(p, kFull ? 1000000 : 20000); }, true},
+        {"uncarried-5m", kFull ? "one line and 5 000 000 segments on a wire type that cannot come"
+                               : "one line and 100 000 segments on a wire type that cannot come",
+         [](const QString &p) { return uncarriedSegments(p, kFull ? 5000000 : 100000); }, true},
     };
     return all;
 }

@@ -1,7 +1,8 @@
 # The cluster helpers of the run and test commands, with a throwaway cluster
-# of their own.
+# of their own, and the run command itself in small working copies (moved,
+# copied, killed, their server killed). The bound only stops a hang.
 add_test(NAME test_scripts COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/test_scripts.sh)
-set_tests_properties(test_scripts PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
+set_tests_properties(test_scripts PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8")
 
 # Every include keeps to the layers of docs/DEVELOPING.md (scripts/check_layers.sh
 # prints nothing), and the check finds the includes that do not.

@@ -262,39 +262,68 @@ private slots:
     // Dates order by their time in every order of the list: the first one,
     // grouping by date (either way round) and the date order that unticking
     // leaves. Their texts would not: a year past 9999 (an exchange file may
-    // carry one) has five digits, a year before Christ ends in "BC".
+    // carry one) has five digits, a year before Christ ends in "BC". Rows of
+    // one time keep their order in each: the first order puts the later
+    // saved first, and every sort after it is stable, in both directions
+    // (past 16 rows, the library's unstable sort mixes equal rows up).
+    void datesOrderByTheirTime_data()
+    {
+        QTest::addColumn<QStringList>("dates");        // in the order saved
+        QTest::addColumn<QList<int>>("newestFirst");   // positions in the order saved
+        QTest::addColumn<QList<int>>("oldestFirst");
+        // Saved out of time order.
+        QTest::newRow("times of their own")
+            << QStringList({"2024-01-01 08:00:00", "10000-01-01 00:00:00", "infinity", "-infinity",
+                            "0044-03-15 12:00:00 BC", "1969-07-20 20:17:40"})
+            << QList<int>{2, 1, 0, 5, 4, 3} << QList<int>{3, 4, 5, 0, 1, 2};
+        const QString a = QStringLiteral("2024-01-01 08:00:00"), b = QStringLiteral("infinity"),
+                      c = QStringLiteral("1969-07-20 20:17:40");
+        QTest::newRow("equal times keep their order")
+            << QStringList({a, b, a, c, a, a, b, c, a, a, a, a, a, a, a, a, a})
+            << QList<int>{6, 1, 16, 15, 14, 13, 12, 11, 10, 9, 8, 5, 4, 2, 0, 7, 3}
+            << QList<int>{7, 3, 16, 15, 14, 13, 12, 11, 10, 9, 8, 5, 4, 2, 0, 6, 1};
+    }
     void datesOrderByTheirTime()
     {
+        QFETCH(QStringList, dates);
+        QFETCH(QList<int>, newestFirst);
+        QFETCH(QList<int>, oldestFirst);
         LoggedInProgram p(rights());
         QVERIFY(p.ok());
         CRecordingUi ui;
-        // Saved out of time order.
-        const char *const oldToNew[] = {"-infinity", "0044-03-15 12:00:00 BC", "1969-07-20 20:17:40",
-                                        "2024-01-01 08:00:00", "10000-01-01 00:00:00", "infinity"};
-        QStringList oldestFirst = QVector<QString>(int(std::size(oldToNew))).toList();
-        for (int k : {3, 4, 5, 0, 1, 2})
-            oldestFirst[k] = addTask(kEastWest, kSchemeAc, QLatin1String(oldToNew[k]), kDefaultTower);
-        QStringList newestFirst = oldestFirst;
-        std::reverse(newestFirst.begin(), newestFirst.end());
+        QStringList saved;
+        for (const QString &date : dates)
+            saved << addTask(kEastWest, kSchemeAc, date, kDefaultTower);
+        // The task ids and the dates of the rows in an order given by positions.
+        const auto ids = [&](const QList<int> &order) {
+            QStringList out;
+            for (int k : order)
+                out << saved.at(k);
+            return out;
+        };
+        QStringList newestDates;
+        for (int k : newestFirst)
+            newestDates << dates.at(k);
 
         showArchive(p);
-        QCOMPARE(column(*p.w, 7), newestFirst);
-        QCOMPARE(column(*p.w, 1).at(1), QStringLiteral("10000-01-01 00:00:00"));
+        QCOMPARE(column(*p.w, 7), ids(newestFirst));
+        QCOMPARE(column(*p.w, 1), newestDates);
         QCheckBox *group = child<QCheckBox>(*p.w, "checkBox");
         group->setChecked(true);
         QCOMPARE(child<QComboBox>(*p.w, "comboBox")->currentIndex(), 0);
-        QCOMPARE(column(*p.w, 7), oldestFirst);
+        QCOMPARE(column(*p.w, 7), ids(oldestFirst));
         // The header's second click: the other way round.
         QHeaderView *header = table(*p.w)->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
-        QCOMPARE(column(*p.w, 7), newestFirst);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(column(*p.w, 7), ids(newestFirst));
         group->setChecked(false);
-        QCOMPARE(column(*p.w, 7), oldestFirst);
+        QCOMPARE(column(*p.w, 7), ids(oldestFirst));
         // Shown grouped by date.
         group->setChecked(true);
         showArchive(p);
-        QCOMPARE(column(*p.w, 7), oldestFirst);
+        QCOMPARE(column(*p.w, 7), ids(oldestFirst));
         KALIMAR_VERIFY_UI(ui);
     }
 

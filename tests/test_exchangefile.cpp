@@ -45,14 +45,18 @@ struct LoweredLimit
 class StreamDevice : public QIODevice
 {
 public:
-    explicit StreamDevice(const QByteArray &bytes) : bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    // With `most`, no read hands on more bytes than that, as a pipe may not.
+    explicit StreamDevice(const QByteArray &bytes, qint64 most = 0) : bytes(bytes), most(most)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
     qint64 consumed() const { return at; }
 
 protected:
     qint64 readData(char *data, qint64 maxlen) override
     {
-        const qint64 n = qMin<qint64>(maxlen, bytes.size() - at);
+        const qint64 n = qMin<qint64>(most > 0 ? qMin(most, maxlen) : maxlen, bytes.size() - at);
         std::memcpy(data, bytes.constData() + at, size_t(n));
         at += n;
         return n;
@@ -61,6 +65,7 @@ protected:
 
 private:
     QByteArray bytes;
+    qint64 most = 0;
     qint64 at = 0;
 };
 
@@ -295,7 +300,7 @@ private slots:
             << head + "<NewDataSet><STATION><id>1</id><name>&#0;bad</name></STATION></NewDataSet>" << QString();
         QTest::newRow("NUL as a byte")
             << head + "<NewDataSet><STATION><id>1</id><name>" + QByteArray(1, '\0') + "bad</name></STATION></NewDataSet>"
-            << QString();
+            << "недопустимый символ U+0000";
     }
 
     void hostileFilesAreRefused()
@@ -583,6 +588,159 @@ private slots:
         QVERIFY(doc.isNull());
         // No further than the piece after the one that showed it.
         QVERIFY2(stream.consumed() <= 3 * 64 * 1024, qPrintable(QString::number(stream.consumed())));
+    }
+
+    // Qt's reader looks every element up among all the namespace
+    // declarations in scope: more than 64 at once are refused where the
+    // element that brings them ends its start tag, and nothing after it is
+    // read, however many elements follow. Up to 64 read as ever, the rows
+    // by their local names.
+    void namespaceDeclarationsInScopeAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("refusedAt"); // the byte after the refused tag, -1: read
+        const auto declarations = [](int level, int n) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i)
+                out += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "=\"u:"
+                       + QByteArray::number(level) + ":" + QByteArray::number(i) + "\"";
+            return out;
+        };
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NewDataSet>";
+        const QByteArray station = "<STATION><id>1</id><name>Сеть</name></STATION>";
+        // Thirty levels of 64 around many small elements: the second level
+        // is refused.
+        QByteArray shape = head;
+        int refused = -1;
+        for (int level = 0; level < 30; ++level) {
+            shape += "<w" + declarations(level, 64) + ">";
+            if (level == 1)
+                refused = shape.size();
+        }
+        shape += QByteArray("<a/>").repeated(200000) + QByteArray("</w>").repeated(30) + "</NewDataSet>";
+        QTest::newRow("30 levels of 64 around 200 000 elements") << shape << refused;
+        QByteArray spread = head + "<w" + declarations(0, 32) + ">\n<v" + declarations(1, 32) + ">";
+        QTest::newRow("64 on two levels") << spread + station + "</v></w></NewDataSet>" << -1;
+        const QByteArray third = "<u xmlns:q='u:q'>";
+        QTest::newRow("65 on three levels")
+            << spread + third + station + "</u></v></w></NewDataSet>" << int(spread.size() + third.size());
+        QTest::newRow("a default namespace as the 65th")
+            << spread + "<STATION xmlns='urn:x'><id>1</id><name>Сеть</name></STATION></v></w></NewDataSet>"
+            << int(spread.size() + QByteArray("<STATION xmlns='urn:x'>").size());
+        QTest::newRow("64 on each of many siblings")
+            << head + QByteArray("<w" + declarations(0, 64) + ">" + station + "</w>").repeated(100) + "</NewDataSet>"
+            << -1;
+        // A default namespace on the root and a schema of prefixed elements
+        // before the rows, as other programs write a data set.
+        QTest::newRow("a default namespace and a schema")
+            << "<?xml version='1.0' standalone='yes'?>\n<NewDataSet xmlns='urn:example:set'>\n"
+               "<xs:schema id='NewDataSet' xmlns='' xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+               "xmlns:d='urn:example:data'><xs:element name='NewDataSet' d:IsDataSet='true'><xs:complexType>"
+               "<xs:choice minOccurs='0' maxOccurs='unbounded'><xs:element name='STATION'><xs:complexType>"
+               "<xs:sequence><xs:element name='id' type='xs:int' minOccurs='0'/><xs:element name='name' "
+               "type='xs:string' minOccurs='0'/></xs:sequence></xs:complexType></xs:element></xs:choice>"
+               "</xs:complexType></xs:element></xs:schema>\n"
+                   + station + "\n</NewDataSet>\n"
+            << -1;
+    }
+
+    void namespaceDeclarationsInScopeAreBounded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, refusedAt);
+        QCOMPARE(kMaxNamespaceDeclarations, 64);
+        StreamDevice stream(file);
+        Document doc;
+        QString message;
+        int line = 0, column = -1;
+        const bool loaded = doc.load(&stream, &message, &line, &column);
+        if (refusedAt < 0) {
+            QVERIFY2(loaded, qPrintable(message));
+            QVERIFY(doc.count(station()) >= 1);
+            QCOMPARE(doc.rows(station()).first().values(), QStringList({"1", "Сеть"}));
+            return;
+        }
+        QVERIFY(!loaded);
+        QCOMPARE(message, QStringLiteral("действующих объявлений пространств имен больше 64"));
+        const QByteArray before = file.left(refusedAt);
+        QCOMPARE(line, before.count('\n') + 1);
+        QCOMPARE(column, QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size());
+        QVERIFY(doc.isNull());
+        // The elements after it are not read: the work stays that of the
+        // declarations, not of them times what follows.
+        QVERIFY2(stream.consumed() <= 2 * 64 * 1024, qPrintable(QString::number(stream.consumed())));
+    }
+
+    // A byte that no UTF-8 XML text holds is refused where it stands, as
+    // the reader counts lines and columns (UTF-16 units), also in a later
+    // piece than the first, on a line begun in an earlier one, and right
+    // after a character of four bytes or one split between two pieces. A
+    // NUL is told as the character it is; 0xFE and 0xFF as another
+    // encoding, whichever comes first in the piece.
+    void bytesOfNoUtf8TextAreRefusedAtTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("at"); // the refused byte
+        QTest::addColumn<QString>("reason");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n";
+        const QByteArray tree = "\xf0\x9f\x8c\xb2"; // four bytes, two UTF-16 units
+        const QByteArray nul(1, '\0'), fe("\xfe"), ff("\xff");
+        const QString notUtf8 = QStringLiteral("файл не в кодировке UTF-8");
+        const QString nulText = QStringLiteral("недопустимый символ U+0000");
+        // Whole lines of a station each, past the first piece of 64 KiB.
+        QByteArray lines;
+        while (lines.size() < 100 * 1024)
+            lines += "<STATION><id>1</id><name>Сеть " + tree + "</name></STATION>\n";
+        // One line of Cyrillic across the first piece's end.
+        const QByteArray longLine = "<STATION><id>1</id><name>" + QByteArray("Ёё").repeated(20000);
+        const auto row = [&](const char *name, const QByteArray &before, const QByteArray &bad, const QString &why,
+                             const QByteArray &after = "</name></STATION></NewDataSet>") {
+            QTest::newRow(name) << before + bad + after << int(before.size()) << why;
+        };
+        row("0xFE in the first piece after a four-byte character", "<NewDataSet><ab>" + tree, fe, notUtf8, "</ab>");
+        row("NUL in the first piece after a four-byte character", "<NewDataSet><ab>" + tree, nul, nulText, "</ab>");
+        row("0xFE in a later piece, on a line of its own", head + lines + "<STATION><id>1</id><name>" + tree, fe,
+            notUtf8);
+        row("NUL in a later piece, on a line of its own", head + lines + "<STATION><id>1</id><name>" + tree, nul,
+            nulText);
+        row("0xFF in a later piece, on a line of its own", head + lines + "<STATION><id>1</id><name>" + tree, ff,
+            notUtf8);
+        row("0xFE in a later piece, on a line begun in the first", head + longLine + tree, fe, notUtf8);
+        row("NUL in a later piece, on a line begun in the first", head + longLine + tree, nul, nulText);
+        row("0xFE before a NUL in the same piece", head + lines + "<STATION><id>1</id><name>" + tree, fe, notUtf8,
+            nul + "</name></STATION></NewDataSet>");
+        row("NUL before 0xFE in the same piece", head + lines + "<STATION><id>1</id><name>" + tree, nul, nulText,
+            fe + "</name></STATION></NewDataSet>");
+        // The pieces are 64 KiB: a four-byte character split by the first
+        // piece's end, on the line of the refused byte.
+        QByteArray split = head + "<STATION><id>1</id><name>";
+        split += QByteArray(64 * 1024 - 2 - split.size(), 'x') + tree + "xx";
+        row("0xFE on the line of a character split between pieces", split, fe, notUtf8);
+        row("NUL on the line of a character split between pieces", split, nul, nulText);
+    }
+
+    void bytesOfNoUtf8TextAreRefusedAtTheirPlace()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, at);
+        QFETCH(QString, reason);
+        // Where the byte stands, worked out from the bytes before it.
+        const QByteArray before = file.left(at);
+        const int expectedLine = before.count('\n') + 1;
+        const int expectedColumn = QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size();
+        // Handed on whole, and three bytes at a time (a character of four
+        // split between pieces shorter than itself).
+        for (const qint64 most : {0, 3}) {
+            StreamDevice stream(file, most);
+            Document doc;
+            QString message;
+            int line = 0, column = -1;
+            QVERIFY(!doc.load(&stream, &message, &line, &column));
+            QCOMPARE(message, reason);
+            QCOMPARE(line, expectedLine);
+            QCOMPARE(column, expectedColumn);
+            QVERIFY(doc.isNull());
+        }
     }
 
     // What only looks like attributes is none: '=' in a value, a comment,

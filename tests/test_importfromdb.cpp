@@ -730,6 +730,19 @@ private slots:
         QCOMPARE(transformers.dbIds(), QStringList({transformer, transformer}));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM transformator WHERE name = 'Свой ТМ'")), "1");
         QCOMPARE(DataBase.TransactionDepth(), 0);
+
+        // Towers held by another session: the lookup is given up, nothing
+        // is paired and no transaction stays open behind the operation.
+        {
+            TestDb::AnswerBound lowered(2);
+            TestDb::TableLock lock(TestDb::scalar(QStringLiteral("SELECT current_database()")), QStringLiteral("opory"));
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+            window(p)->AddOpory(QStringLiteral("7;1;2;3"), towers);
+            QCOMPARE(DataBase.TransactionDepth(), 0);
+            QCOMPARE(towers.size(), 2);
+        }
+        window(p)->AddOpory(QStringLiteral("7;1;2;3"), towers);
+        QCOMPARE(towers.dbIds(), QStringList({tower, tower, tower}));
         KALIMAR_VERIFY_UI(ui);
     }
 };

@@ -8,6 +8,7 @@
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
 #include "tests/support/exchangedocs.h"
+#include "tests/support/peakrss.h"
 #include "tests/support/testdb.h"
 
 #include <QBuffer>
@@ -86,6 +87,25 @@ QString catalogue()
     for (const char *t : {"VOLTAGE", "classwires", "MARKWIRES", "beta_table", "TYPEWIRES", "TYPEWIRES_USER"})
         out << TestDb::column(QStringLiteral("SELECT t::text FROM %1 t ORDER BY 1").arg(QLatin1String(t)));
     return out.join(QLatin1Char('\n'));
+}
+
+// The import window's tree of the seed's network with every item ticked.
+void seedTree(QTreeWidget &tree)
+{
+    tree.setColumnCount(2);
+    QTreeWidgetItem *station = CheckTree::newItem(kSeedStation, "1");
+    tree.addTopLevelItem(station);
+    const QList<QPair<const char *, QStringList>> substations = {{"2", {"12"}}, {"3", {"4", "5", "6"}}};
+    for (const auto &s : substations) {
+        QTreeWidgetItem *sub = CheckTree::newItem(QStringLiteral("ПС"), QLatin1String(s.first));
+        station->addChild(sub);
+        sub->setCheckState(0, Qt::Checked);
+        for (const QString &l : s.second) {
+            sub->addChild(CheckTree::newItem(QStringLiteral("Линия"), l));
+            sub->child(sub->childCount() - 1)->setCheckState(0, Qt::Checked);
+        }
+    }
+    station->setCheckState(0, Qt::Checked);
 }
 
 // A calculation step that only reports what it saw of the earlier steps.
@@ -322,6 +342,18 @@ private slots:
             << X << "" << "<BETA_TABLE><id>2</id><name>3</name><val>0,0036</val></BETA_TABLE>"
             << "0 0 0 0 0 0 0 0 0" << "coefficients:2=4"
             << "SELECT string_agg(id || '=' || name, ',' ORDER BY id) FROM beta_table" << "1=4;2,2=1;2,3=3,4=3";
+        // The coefficient step passes over an element whose class list is
+        // too long; a later one of the same value comes, and the wire type
+        // that names the first finds the row by that value.
+        QTest::newRow("a coefficient passed over, found by its value for a wire type")
+            << X << ""
+            << "<BETA_TABLE><id>7</id><name>" + QStringLiteral("1;").repeated(130) + "</name><val>0,77</val></BETA_TABLE>"
+               "<BETA_TABLE><id>8</id><name>1</name><val>0,77</val></BETA_TABLE>"
+               + QString(type("77", "На пропущенном коэффициенте", "100", "90")).replace("<b>2</b>", "<b>7</b>")
+            << "0 0 0 0 0 0 1 1 0" << "coefficients:7=;wireTypes:77=1001"
+            << "SELECT string_agg(t.name || ':' || b.val || ':' || b.name, ',') FROM TYPEWIRES_USER t "
+               "JOIN beta_table b ON b.id = t.b"
+            << "На пропущенном коэффициенте:0,77:1";
         QTest::newRow("a class list translated part by part")
             << X << ""
             << "<CLASSWIRES><id>8</id><name>Новый класс</name></CLASSWIRES>"
@@ -374,6 +406,21 @@ private slots:
             << type("77", "Бесконечный", "Infinity", "90") + type("78", "Не число", "100", "NaN")
                    + type("79", "Минус не число", "-nan", "90") + type("80", "Не число 1", "100", " nan(1)")
             << "0 0 0 0 0 0 0 0 0" << "wireTypes:77=;78=;79=;80=" << userTypes << "";
+        // Two elements of one id: what names that id is told by the first.
+        QTest::newRow("two wire types of one id, and a segment naming it")
+            << X << ""
+            << line4 + type("78", "Первый", "", "90") + type("78", "Второй", "", "90")
+                   + segment("На повторе", "5", "1", "78")
+            << "0 0 0 0 0 0 0 0 0" << "wireTypes:78=" << userTypes << "";
+        // Without calculations the exchange import takes the voltage
+        // classes of its lines only, never one a calculation alone names.
+        QTest::newRow("a voltage class only a calculation names, calculations not taken")
+            << X << ""
+            << line4
+                   + "<VOLTAGE><vlt_id>6</vlt_id><name>37</name><description>-</description></VOLTAGE>"
+                     "<TASK><task_id>1</task_id><l_id>4</l_id><vlt_id>6</vlt_id></TASK>"
+            << "0 0 0 0 0 0 0 0 0" << "voltages:5=5;6=" << "SELECT count(*) FROM VOLTAGE WHERE name = '37'"
+            << "0";
         QTest::newRow("the same wire type twice, and it cannot come")
             << X << "" << type("81", "Дважды", "abc", "90") + type("81", "Дважды", "abc", "90")
             << "0 0 0 0 0 0 0 0 0" << "wireTypes:81=" << userTypes << "";
@@ -507,6 +554,15 @@ private slots:
              {"Не перенесено: подстанция «На станции 999» (не найдена ее сеть)", "Не перенесено записей: 1"}},
             {"a line whose substation nothing holds",
              {"Не перенесено: линия «Без ПС» (не найдена ее подстанция)", "Не перенесено записей: 1"}},
+            {"a coefficient passed over, found by its value for a wire type",
+             {"Не перенесено: коэффициент «0,77» (значение длиннее, чем вмещает столбец: value too long for type "
+              "character varying(250))",
+              "Не перенесено записей: 1"}},
+            {"two wire types of one id, and a segment naming it",
+             {"Не перенесено: тип провода «Первый» (поле sal «» не является конечным числом)",
+              "Не перенесено: тип провода «Второй» (поле sal «» не является конечным числом)",
+              "Не перенесено: участок «На повторе» линии «Восточная-Западная 220 кВ» (тип провода «Первый»)",
+              "Не перенесено записей: 3"}},
             // One line for the type however often the file names it.
             {"the same wire type twice, and it cannot come",
              {"Не перенесено: тип провода «Дважды» (поле sal «abc» не является конечным числом)",
@@ -812,20 +868,7 @@ private slots:
         TestDb::run(QStringLiteral("CREATE VIEW classwires AS SELECT * FROM classwires_kept WHERE end_my_session()"));
 
         QTreeWidget tree;
-        tree.setColumnCount(2);
-        QTreeWidgetItem *station = CheckTree::newItem(kSeedStation, "1");
-        tree.addTopLevelItem(station);
-        const QList<QPair<const char *, QStringList>> substations = {{"2", {"12"}}, {"3", {"4", "5", "6"}}};
-        for (const auto &s : substations) {
-            QTreeWidgetItem *sub = CheckTree::newItem(QStringLiteral("ПС"), QLatin1String(s.first));
-            station->addChild(sub);
-            sub->setCheckState(0, Qt::Checked);
-            for (const QString &l : s.second) {
-                sub->addChild(CheckTree::newItem(QStringLiteral("Линия"), l));
-                sub->child(sub->childCount() - 1)->setCheckState(0, Qt::Checked);
-            }
-        }
-        station->setCheckState(0, Qt::Checked);
+        seedTree(tree);
         const Merge::Selection chosen = MergeView::selection(&tree);
         QCOMPARE(chosen.stations, QStringList({"1"}));
         QCOMPARE(chosen.stationNames, QStringList({kSeedStation}));
@@ -855,6 +898,107 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT (SELECT count(*) FROM STATION) + (SELECT count(*) FROM "
                                                "SUBSTATION) + (SELECT count(*) FROM LINE)")),
                  QStringLiteral("0"));
+    }
+
+    // Another session holds a table the run needs: the first statement the
+    // server gives up for the lock stops the run (a lookup, its retry and
+    // the insert of every element would each wait as long again), nothing
+    // of the file stays, and the user reads once that the data are busy.
+    // The tables: one the run reads into memory first, one it only asks
+    // about element by element, after the network's rows went in.
+    void lockedTableStopsTheWholeRun_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("lines, read at once") << "LINE";
+        QTest::newRow("wire classes, asked element by element") << "classwires";
+    }
+
+    void lockedTableStopsTheWholeRun()
+    {
+        QFETCH(QString, table);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Exchange::Document doc;
+        QVERIFY(doc.load(exported(kSeedChoice)));
+        QVERIFY(doc.count(Exchange::classWires()) > 0);
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+        TestDb::run(QStringLiteral("INSERT INTO classwires (name) VALUES ('Класс, что держат')"));
+        const QString everyRow = QStringLiteral(
+            "SELECT (SELECT count(*) FROM STATION) || '/' || (SELECT count(*) FROM SUBSTATION) || '/' || "
+            "(SELECT count(*) FROM LINE) || '/' || (SELECT count(*) FROM LINESEGMENT) || '/' || "
+            "(SELECT count(*) FROM classwires)");
+        const QString before = TestDb::scalar(everyRow);
+        QTreeWidget tree;
+        seedTree(tree);
+        QListWidget list;
+        list.addItem(QStringLiteral("строка прошлого запуска"));
+        TestDb::AnswerBound lowered(2);
+        {
+            TestDb::TableLock lock(db.name(), table);
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+            CRecordingUi ui;
+            ui.setLenient(QMessageBox::Ok);
+            const bool merged = MergeView::importExchange(nullptr, &list, doc, &tree, false);
+            const QList<CRecordingUi::Call> boxes = ui.boxes();
+            QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+            QCOMPARE(boxes.first().text, CDataBase::busyText());
+            QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+            QCOMPARE(boxes.first().title, QStringLiteral("Ошибка"));
+            QVERIFY(!merged);
+            QCOMPARE(list.count(), 1);
+            QCOMPARE(list.item(0)->text(), QStringLiteral("строка прошлого запуска"));
+            QCOMPARE(DataBase.TransactionDepth(), 0);
+        }
+        QCOMPARE(TestDb::scalar(everyRow), before);
+
+        // Once the other session let go, the same merge goes through.
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+        QVERIFY(MergeView::importExchange(nullptr, &list, doc, &tree, false));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(list.item(0)->text(), line(1, 1));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINE")), QStringLiteral("4"));
+    }
+
+    // A merge and an export of lines may rightly take longer than the
+    // usual answer bound: a statement of theirs that runs past it (the read
+    // of the networks, made slow) is waited for, not given up.
+    void longWorkOutlastsTheUsualBound_data()
+    {
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("merge") << true;
+        QTest::newRow("export of lines") << false;
+    }
+
+    void longWorkOutlastsTheUsualBound()
+    {
+        QFETCH(bool, merge);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        Exchange::Document doc;
+        QVERIFY(doc.load(exported(kSeedChoice)));
+        TestDb::AnswerBound lowered(1);
+        TestDb::run(QStringLiteral("ALTER TABLE STATION RENAME TO slow_rows"));
+        TestDb::run(QStringLiteral("CREATE VIEW STATION AS SELECT r.* FROM slow_rows r, pg_sleep(1.5) s"));
+        const int statementMs = DataBase.statementTimeoutMs();
+        QVERIFY(statementMs < 1500);
+        QString err;
+        if (merge) {
+            Merge::LinesSink sink;
+            QVERIFY2(Merge::runExchange(doc, everything(doc), false, sink, nullptr, &err), qPrintable(err));
+            QCOMPARE(sink.lines, exchangeLines({0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        } else {
+            QBuffer buffer;
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY2(LineExport::write(&buffer, kSeedChoice, &err), qPrintable(err));
+            Exchange::Document written;
+            QVERIFY(written.load(buffer.data()));
+            QCOMPARE(written.count(Exchange::station()), 1);
+        }
+        // The usual bound is back for what follows.
+        QCOMPARE(DataBase.statementTimeoutMs(), statementMs);
+        QCOMPARE(DataBase.TransactionDepth(), 0);
     }
 
     // The same run without the failure: lines and the success box.
@@ -952,6 +1096,158 @@ private slots:
         const qint64 ms = timer.elapsed();
         QCOMPARE(sink.lines, exchangeLines({1, 10, 5, 100, 5, 10, 4, 200, 10000 - 335}));
         qInfo("merge of %d elements: %lld ms", elements, ms);
+    }
+
+    // The count of a reason's rest as the list words it.
+    void countedWords_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("1") << qint64(1) << "участок" << "1 участок";
+        QTest::newRow("2") << qint64(2) << "участок" << "2 участка";
+        QTest::newRow("4") << qint64(4) << "участок" << "4 участка";
+        QTest::newRow("5") << qint64(5) << "участок" << "5 участков";
+        QTest::newRow("11") << qint64(11) << "участок" << "11 участков";
+        QTest::newRow("12") << qint64(12) << "участок" << "12 участков";
+        QTest::newRow("14") << qint64(14) << "участок" << "14 участков";
+        QTest::newRow("21") << qint64(21) << "участок" << "21 участок";
+        QTest::newRow("22") << qint64(22) << "участок" << "22 участка";
+        QTest::newRow("111") << qint64(111) << "участок" << "111 участков";
+        QTest::newRow("1000") << qint64(1000) << "участок" << "1 000 участков";
+        QTest::newRow("4 999 000") << qint64(4999000) << "участок" << "4 999 000 участков";
+        QTest::newRow("a network") << qint64(3) << "сеть" << "3 сети";
+        QTest::newRow("a calculation") << qint64(25) << "расчет линии" << "25 расчетов";
+        QTest::newRow("a wire type") << qint64(101) << "тип провода" << "101 тип провода";
+        QTest::newRow("a mark") << qint64(7) << "марка провода" << "7 марок провода";
+        QTest::newRow("a kind the list does not know") << qint64(2) << "нечто" << "2 записи";
+    }
+
+    void countedWords()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QCOMPARE(Merge::MissedList::counted(n, kind), words);
+    }
+
+    // The list's bounds without a database: a full list starts no reason
+    // more, and what a batch run again set back leaves the list as it was.
+    void missedListBoundsAndUndo()
+    {
+        Merge::MissedList list;
+        const int reasons = Merge::MissedList::kShownInAll / Merge::MissedList::kShownPerReason;
+        for (int r = 0; r < reasons; ++r)
+            for (int i = 0; i <= Merge::MissedList::kShownPerReason; ++i)
+                list.add(QStringLiteral("участок «%1-%2» линии «Л»").arg(r).arg(i), QStringLiteral("причина %1").arg(r));
+        list.add(QStringLiteral("линия «Новая»"), QStringLiteral("причина новая"));
+        list.add(QStringLiteral("участок «0-0» линии «Л»"), QStringLiteral("причина 0")); // told again
+        const QStringList full = list.lines();
+        const int count = list.count();
+        QCOMPARE(count, reasons * (Merge::MissedList::kShownPerReason + 1) + 1);
+        QCOMPARE(full.size(), Merge::MissedList::kShownInAll + reasons + 1);
+        QCOMPARE(full.at(0), QStringLiteral("Не перенесено: участок «0-0» линии «Л» (причина 0)"));
+        QCOMPARE(full.at(Merge::MissedList::kShownPerReason), QStringLiteral("… и ещё 1 участок по той же причине"));
+        QCOMPARE(full.last(), QStringLiteral("… и ещё 1 запись по другим причинам"));
+
+        // A batch: a new reason would find the list full, an old one more,
+        // a repeat; all of it set back.
+        list.settle();
+        list.add(QStringLiteral("линия «Ещё»"), QStringLiteral("причина ещё"));
+        list.add(QStringLiteral("участок «0-9999» линии «Л»"), QStringLiteral("причина 0"));
+        list.add(QStringLiteral("линия «Новая»"), QStringLiteral("причина новая"));
+        QCOMPARE(list.count(), count + 2);
+        list.truncate(0);
+        QCOMPARE(list.count(), count);
+        QCOMPARE(list.lines(), full);
+        // Set back, a text may be told again and counts.
+        list.add(QStringLiteral("участок «0-9999» линии «Л»"), QStringLiteral("причина 0"));
+        QCOMPARE(list.count(), count + 1);
+
+        // Below the bounds: a reason's first lines, then a new group made
+        // and undone.
+        Merge::MissedList small;
+        small.add(QStringLiteral("сеть «А»"), QString());
+        small.settle();
+        small.add(QStringLiteral("подстанция «Б»"), QStringLiteral("не перенесена ее сеть"));
+        small.truncate(0);
+        small.add(QStringLiteral("подстанция «Б»"), QStringLiteral("не перенесена ее сеть"));
+        QCOMPARE(small.lines(), QStringList({"Не перенесено: сеть «А»",
+                                             "Не перенесено: подстанция «Б» (не перенесена ее сеть)"}));
+    }
+
+    // Segments of a wire type that cannot come over (its mark's class is
+    // nowhere), tens of thousands of them: the list names the first ones of
+    // that reason and counts the rest, its memory does not grow by a line
+    // per segment, and the count of what did not come stays exact. A
+    // segment the file repeats counts once; a refused insert in the middle
+    // runs its batch again without counting twice.
+    void uncarriedElementsAreCountedNotListed()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const int segments = 50000;
+        // Long names make each result line many times its segment's bytes.
+        const QString lineName = QStringLiteral("Линия ") + QString(250, QChar(0x43B));
+        const QString typeName = QStringLiteral("Провод ") + QString(240, QChar(0x43F));
+        const QString tooLong(300, QChar(0x416));
+        QString body = QStringLiteral(
+                           "<STATION><id>1</id><name>Региональные электрические сети</name></STATION>"
+                           "<SUBSTATION><sbs_id>3</sbs_id><name>Восточная</name><bs_id>1</bs_id></SUBSTATION>"
+                           "<LINE><l_id>40</l_id><name>%1</name><sbs_id>3</sbs_id><sbs_id_2>0</sbs_id_2>"
+                           "<vlt_id>5</vlt_id></LINE>"
+                           "<MARKWIRES><mk_w_id>90</mk_w_id><name>Нигде</name><description>-</description>"
+                           "<c_w_id>9999</c_w_id></MARKWIRES>"
+                           "<TYPEWIRES><t_w_id>78</t_w_id><name>%2</name><mk_w_id>90</mk_w_id><sal>1</sal><sst>1</sst>"
+                           "<mal>1</mal><mst>1</mst><dpr>1</dpr><r20>1</r20><b>2</b><dst>1</dst>"
+                           "<maxtempinlongtime>90</maxtempinlongtime></TYPEWIRES>\n")
+                           .arg(lineName, typeName);
+        const auto segment = [](const QString &name, const char *type) {
+            return QStringLiteral("<LINESEGMENT><name>%1</name><l_id>40</l_id><length>1</length><p_count>1</p_count>"
+                                  "<t_w_id>%2</t_w_id></LINESEGMENT>\n")
+                .arg(name, QLatin1String(type));
+        };
+        for (int i = 1; i <= segments; ++i) {
+            body += segment(QString::number(i), "78");
+            if (i == 1)
+                body += segment(QStringLiteral("1"), "78");
+            if (i == 1500)
+                body += segment(tooLong, "1");
+        }
+        const QByteArray file = xml(body);
+        Exchange::Document doc;
+        QVERIFY(doc.load(file));
+
+        QVERIFY(PeakRss::reset());
+        const qint64 before = PeakRss::residentKilobytes();
+        Merge::LinesSink sink;
+        QString err;
+        int notCarried = 0;
+        QVERIFY2(Merge::runExchange(doc, everything(doc), false, sink, nullptr, &err, &notCarried), qPrintable(err));
+        const qint64 grown = PeakRss::kilobytes() - before;
+        QVERIFY2(grown < (4 * file.size() + 16 * 1024 * 1024) / 1024,
+                 qPrintable(QStringLiteral("%1 kB more for a file of %2 kB").arg(grown).arg(file.size() / 1024)));
+
+        const int told = segments + 3; // the mark, the wire type, the segments and the refused one
+        QCOMPARE(notCarried, told);
+        const int shown = Merge::MissedList::kShownPerReason;
+        QCOMPARE(sink.lines.size(), 9 + 2 + shown + 1 + 1 + 1);
+        QCOMPARE(sink.lines.mid(0, 9), exchangeLines({0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        const QString typeWhy = QStringLiteral(" линии «%1» (тип провода «%2»)").arg(lineName, typeName);
+        QCOMPARE(sink.lines.mid(9, 3),
+                 QStringList({"Не перенесено: марка провода «Нигде» (не найден ее класс провода)",
+                              "Не перенесено: тип провода «" + typeName + "» (его марка или коэффициент не перенесены)",
+                              "Не перенесено: участок «1»" + typeWhy}));
+        QCOMPARE(sink.lines.at(9 + 2 + shown - 1), QStringLiteral("Не перенесено: участок «%1»").arg(shown) + typeWhy);
+        QCOMPARE(sink.lines.at(9 + 2 + shown), QStringLiteral("… и ещё 49 000 участков по той же причине"));
+        QCOMPARE(sink.lines.at(9 + 2 + shown + 1),
+                 "Не перенесено: участок «" + tooLong + "» линии «" + lineName
+                     + "» (значение длиннее, чем вмещает столбец: value too long for type character varying(256))");
+        QCOMPARE(sink.lines.last(), QStringLiteral("Не перенесено записей: %1").arg(told));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT s JOIN LINE l ON l.l_id = s.l_id "
+                                               "WHERE l.name = $1"),
+                                {lineName}),
+                 QStringLiteral("0"));
     }
 };
 

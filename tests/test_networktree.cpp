@@ -1020,16 +1020,28 @@ private slots:
     }
 
     // After a delete the view is the user's as it was: closed branches stay
-    // closed and the list does not move.
+    // closed and, while the parent is in view, the list does not move. With
+    // the parent scrolled out of view (its segments fill more than the
+    // list), the list moves to show the parent it selects.
+    void deleteKeepsClosedBranchesAndTheScroll_data()
+    {
+        QTest::addColumn<int>("segments"); // of the line whose segment goes
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("parent in view") << 2 << "Южная-01";
+        QTest::newRow("parent scrolled out of view") << 60 << "Южная-60";
+    }
     void deleteKeepsClosedBranchesAndTheScroll()
     {
+        QFETCH(int, segments);
+        QFETCH(QString, deleted);
         Tree p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         // Lines enough to scroll, before the line whose segment goes.
         TestDb::run(QStringLiteral("INSERT INTO LINE (name, sbs_id, sbs_id_2, vlt_id) "
                                    "SELECT 'Александровская ' || lpad(g::text, 2, '0'), 2, 0, 4 FROM generate_series(1, 40) g"));
         TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
-                                   "VALUES ('Южная-1', 12, 5, 1, 1), ('Южная-2', 12, 5, 1, 1)"));
+                                   "SELECT 'Южная-' || lpad(g::text, 2, '0'), 12, 5, 1, 1 FROM generate_series(1, $1::int) g"),
+                    {QString::number(segments)});
         CRecordingUi ui;
         p.tree()->UpdateTreeView();
         p.tree()->show();
@@ -1037,23 +1049,38 @@ private slots:
             for (QTreeWidgetItem *up = p.item(QString::fromUtf8(name)); up; up = up->parent())
                 up->setExpanded(true);
         QVERIFY(!p.item(QStringLiteral("Восточная-Северная Трос"))->isExpanded());
-        p.click(QStringLiteral("Южная-1"));
-        QScrollBar *bar = p.treeWidget()->verticalScrollBar();
+        p.click(deleted);
+        QTreeWidget *t = p.treeWidget();
+        // The panel the click opened below the list took its lower rows: the
+        // user scrolls the segment back into view.
+        t->scrollToItem(p.item(deleted));
+        const QString parent = QStringLiteral("Западная-Южная 330 кВ");
+        const auto inView = [&] { return t->viewport()->rect().contains(t->visualItemRect(p.item(parent))); };
+        const bool parentInView = inView();
+        QCOMPARE(parentInView, segments == 2);
+        QVERIFY(parentInView || !t->viewport()->rect().intersects(t->visualItemRect(p.item(parent))));
+        QScrollBar *bar = t->verticalScrollBar();
         QVERIFY2(bar->value() > 0, "the tree must scroll for this test");
         const int scrolled = bar->value();
-        const QString top = p.treeWidget()->itemAt(0, 0)->text(0);
+        const QString top = t->itemAt(0, 0)->text(0);
         QStringList open = p.outline(true);
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
-                     QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Южная-1"), QMessageBox::Yes);
+                     QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: ") + deleted, QMessageBox::Yes);
         p.press("deleteButton");
         KALIMAR_VERIFY_UI(ui);
-        QVERIFY(!p.item(QStringLiteral("Южная-1")));
-        QCOMPARE(p.selected(), QStringLiteral("Западная-Южная 330 кВ"));
+        QVERIFY(!p.item(deleted));
+        QCOMPARE(p.selected(), parent);
         QCOMPARE(p.outline(true), open);
         QVERIFY(!p.item(QStringLiteral("Восточная-Северная Трос"))->isExpanded());
         QVERIFY(!p.item(QStringLiteral("Восточная-Западная 220 кВ"))->isExpanded());
-        QCOMPARE(p.treeWidget()->itemAt(0, 0)->text(0), top);
-        QCOMPARE(bar->value(), scrolled);
+        QVERIFY2(inView(), qPrintable(QStringLiteral("%1 at %2, the list shows 0 to %3")
+                                          .arg(parent)
+                                          .arg(t->visualItemRect(p.item(parent)).top())
+                                          .arg(t->viewport()->height())));
+        if (parentInView) {
+            QCOMPARE(t->itemAt(0, 0)->text(0), top);
+            QCOMPARE(bar->value(), scrolled);
+        }
     }
 
     // Enter on the delete question, as the user meets it (the program's own

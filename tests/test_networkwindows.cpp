@@ -429,6 +429,19 @@ private slots:
         Windows::leave(length);
         QCOMPARE(length->styleSheet(), kBlack);
         QCOMPARE(ui.boxes().size(), 3);
+        // Letters with checking off: leaving the field says nothing, the save
+        // says once that they are no number, and no range box comes with it.
+        length->setText(QStringLiteral("12abc"));
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(length->styleSheet(), kBlack);
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        Windows::save(f);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(f->isVisible());
+        QCOMPARE(ui.boxes().size(), 4);
 
         // No range is enforced on saving: 9 wires are stored as typed.
         wires->setText(QStringLiteral("9"));
@@ -456,6 +469,7 @@ private slots:
         QTest::newRow("fraction of wires") << "12" << "1,5" << noWhole;
         QTest::newRow("empty wires") << "12" << "" << noWhole;
         QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
+        QTest::newRow("letters for wires") << "12" << "два" << noWhole;
         // The range of a length holds on saving, whatever the setting says.
         QTest::newRow("negative length") << "-5" << "1" << kRangeLength;
         QTest::newRow("zero length") << "0" << "1" << kRangeLength;

@@ -353,6 +353,62 @@ private slots:
         QCOMPARE(currentField(f)->text(), QStringLiteral("100.00"));
     }
 
+    // The over-time line of a direct-current cycle names the engine's cycle
+    // (its item), whatever the list holds before: lines of an earlier pass
+    // (the count of cycles listed is not the cycle's number then) or of
+    // other cycles, each with its over-time line and its end (more lines
+    // than cycles). The reports are fed by hand: the engine's own cycles
+    // stop at the limit, the window must not rely on it.
+    void overTimeNamesTheCycle_data()
+    {
+        QTest::addColumn<int>("earlierPass"); // cycles listed by a pass before
+        QTest::addColumn<int>("cycle");       // the engine's item that crosses
+        QTest::newRow("cycle 1 of the only pass") << 0 << 0;
+        QTest::newRow("cycle 3 after cycles 1 and 2") << 0 << 2;
+        QTest::newRow("cycle 1 after a pass of three cycles") << 3 << 0;
+        QTest::newRow("cycle 2 after a pass of two cycles") << 2 << 1;
+    }
+    void overTimeNamesTheCycle()
+    {
+        QFETCH(int, earlierPass);
+        QFETCH(int, cycle);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        f->Clear();
+        f->listItems(CResultForm::Items::Cycles);
+        f->limitTime = 3;
+        // A cycle of the engine up to the limit and ended by it.
+        const auto beyond = [f](int item, bool ended) {
+            f->onResult(QStringLiteral("START"), item);
+            f->onUpdate(1, 100, item);
+            f->onUpdate(3.5, 100, item);
+            if (ended) {
+                f->onCycleEnd(item, false);
+                f->onResult(QStringLiteral("SUCCESS"), item);
+            }
+        };
+        if (earlierPass > 0) {
+            f->AddToList(QStringLiteral("Неуправляемая ВУ:"));
+            for (int k = 0; k < earlierPass; ++k)
+                beyond(k, true);
+            f->onResult(QStringLiteral("END"), -1);
+            f->AddToList(QStringLiteral("Управляемая ВУ:"));
+        }
+        for (int k = 0; k < cycle; ++k)
+            beyond(k, true);
+        const int before = list(f)->count();
+        beyond(cycle, false);
+        QCOMPARE(list(f)->count(), before + 1);
+        QCOMPARE(lines(f).last(), QStringLiteral("(Цикл %1) Время плавки более 3 минут").arg(cycle + 1));
+        QCOMPARE(list(f)->item(before)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("4"));
+        QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        // Then its end, under the same number.
+        f->onCycleEnd(cycle, false);
+        QCOMPARE(lines(f).last(), QStringLiteral("(Цикл %1) Время плавки, минут: Более 3; Ток  плавки, ампер: 100.00").arg(cycle + 1));
+    }
+
     // The maximal time itself is within the limit; just above it is not.
     void timeAtTheLimit()
     {

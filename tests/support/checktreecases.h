@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVector>
+#include <QWindow>
 #include <QtTest>
 
 // The rules of the check tree of the export and import windows as a table of
@@ -13,9 +17,10 @@
 //   Сеть 1: ПС 1 (Л 11, Л 12), ПС 2 (Л 21), ПС 3 (no line)
 //   Сеть 2: ПС 4 (Л 41)
 // Each case starts with nothing ticked; after each click the ticked items,
-// the action button, no item partly ticked, and one run of the window's
+// the action button, no item partly ticked, one run of the window's
 // handler for the click (a run per item the rules reach made a tick of a
-// large network cost the square of its items).
+// large network cost the square of its items), and the screen showing every
+// tick the rules set once the click's own repaint is done.
 namespace CheckTreeCases {
 
 struct Click
@@ -90,6 +95,40 @@ inline QStringList tickedNames(QTreeWidget *tree)
     return out;
 }
 
+// The tree's viewport as the screen shows it: the window's backing store as
+// the paints so far left it (QWidget::grab would paint it anew).
+inline QImage onScreen(QTreeWidget *tree)
+{
+    QWidget *viewport = tree->viewport();
+    QWidget *window = viewport->window();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    return window->windowHandle()
+        ->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage();
+}
+
+// The items whose rows the screen shows otherwise than a repaint of the
+// whole tree does, after the repaints the last change asked for: the rules
+// write the items with the model quiet, so no item tells the view it
+// changed, and a tick the view is not asked to paint stays unseen.
+inline QStringList staleOnScreen(QTreeWidget *tree)
+{
+    QCoreApplication::processEvents();
+    const QImage shown = onScreen(tree);
+    tree->viewport()->repaint();
+    const QImage painted = onScreen(tree);
+    QStringList stale;
+    if (shown.isNull() || shown.size() != painted.size())
+        return {QStringLiteral("no picture of the tree")};
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it) & tree->viewport()->rect();
+        if (!row.isEmpty() && shown.copy(row) != painted.copy(row))
+            stale << (*it)->text(0);
+    }
+    return stale;
+}
+
 // Every case on the window's tree; reset() empties the ticks between cases
 // (as showing the window again does).
 template <class Reset>
@@ -98,6 +137,10 @@ void run(QTreeWidget *tree, QAbstractButton *button, Reset reset)
     for (const Case &c : cases()) {
         reset();
         QVERIFY2(tickedNames(tree).isEmpty(), c.name);
+        QVERIFY(QTest::qWaitForWindowExposed(tree->window()));
+        // Every branch open, the screen up to date.
+        tree->expandAll();
+        QVERIFY2(staleOnScreen(tree).isEmpty(), c.name);
         for (const Click &click : c.clicks) {
             QTreeWidgetItem *item = find(tree, click.item);
             QVERIFY2(item, qPrintable(click.item));
@@ -110,6 +153,9 @@ void run(QTreeWidget *tree, QAbstractButton *button, Reset reset)
                                                           .arg(click.item)));
             const QStringList now = tickedNames(tree);
             QVERIFY2(button->isEnabled() == !now.isEmpty(), c.name);
+            const QStringList stale = staleOnScreen(tree);
+            QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("%1: after the click on %2 the screen shows old boxes of %3")
+                                                     .arg(QLatin1String(c.name), click.item, stale.join(", "))));
         }
         QVERIFY2(tickedNames(tree) == c.ticked,
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), tickedNames(tree).join(", "))));
