@@ -296,8 +296,10 @@ void CarchiveTaskForm::CleanUpdateDataBase()
     const int n = DataBase.Read(sql, params, res);
     // A refused query is no empty archive; a lost connection has been told.
     if (n < 0 || (n == 0 && !DataBase.ReadError(res).isEmpty())) {
-        // An empty list would pass for an empty archive.
-        unread->tell(DataBase.ReadError(n < 0 ? nullptr : res));
+        // An empty list would pass for an empty archive. A refusal is told
+        // by the server's first line; a loss as its box told it.
+        const QString reason = DataBase.ReadError(n < 0 ? nullptr : res);
+        unread->tell(DataBase.connectionLosses() == losses ? reason.section(QLatin1Char('\n'), 0, 0) : reason);
         CDataBase::Clear(res);
         logger.ErrorIfOn(kPrefix + QStringLiteral("Ошибка при загрузке БД."));
         if (DataBase.connectionLosses() == losses)

@@ -1,6 +1,7 @@
 #include "catalogues/cataloguewindow.h"
 
 #include "common/cui.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
@@ -91,6 +92,17 @@ void showList(const ListUi &ui)
     ui.table->horizontalHeader()->show();
     hideByRights(ui);
     enableEditDelete(ui, false, false);
+}
+
+bool listRead(const ListUi &ui, const QString &failure)
+{
+    ui.add->setEnabled(failure.isEmpty());
+    if (!UnreadNote::over(ui.table)->follow(failure))
+        return true;
+    ui.table->clearContents();
+    ui.table->setRowCount(0);
+    enableEditDelete(ui, false, false);
+    return false;
 }
 
 QTableWidgetItem *checkItem()

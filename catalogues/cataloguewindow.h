@@ -77,6 +77,12 @@ void showList(const ListUi &ui);
 // `alignedFrom` on get `alignment`; 0 keeps the cells' default.
 void fillList(const ListUi &ui, const QList<QStringList> &rows, int alignment = 0, int alignedFrom = 1);
 
+// After a list window's load: true when its reads succeeded (`failure`
+// empty, as CDataBase::ReadWatch gives it). Otherwise the list is emptied,
+// the note over it says why («Список не прочитан из базы данных. …») and
+// Add, Edit and Delete are off until a show reads the list.
+bool listRead(const ListUi &ui, const QString &failure);
+
 // An unticked check box cell without text.
 QTableWidgetItem *checkItem();
 

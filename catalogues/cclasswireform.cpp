@@ -4,6 +4,7 @@
 #include "catalogues/caddclasswireform.h"
 #include "catalogues/cataloguewindow.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
 CclassWireForm::CclassWireForm(QWidget *parent) : QWidget(parent), ui(new Ui::CclassWireForm)
@@ -27,12 +28,14 @@ void CclassWireForm::showEvent(QShowEvent *event)
 
 void CclassWireForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadClasswire();
     QList<QStringList> rows;
     for (const tClasswire &w : c->classwireList)
         rows << QStringList{w.name};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CclassWireForm::on_tableWidget_cellClicked(int row, int column)

@@ -4,6 +4,7 @@
 #include "catalogues/caddmarkwiresform.h"
 #include "catalogues/cataloguewindow.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
 CmarkWiresForm::CmarkWiresForm(QWidget *parent)
@@ -29,12 +30,14 @@ void CmarkWiresForm::showEvent(QShowEvent *event)
 
 void CmarkWiresForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadMARKWIRES();
     QList<QStringList> rows;
     for (const tMARKWIRE &m : c->markwireList)
         rows << QStringList{m.name, m.description};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CmarkWiresForm::on_tableWidget_cellClicked(int row, int column)

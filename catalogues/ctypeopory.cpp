@@ -5,6 +5,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
 CTypeOpory::CTypeOpory(QWidget *parent)
@@ -31,6 +32,7 @@ void CTypeOpory::showEvent(QShowEvent *event)
 
 void CTypeOpory::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadOpory();
     c->loadVOLTAGE();
@@ -47,6 +49,7 @@ void CTypeOpory::LoadContent()
             rows.last() << Text::num(d);
     }
     Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred, 2);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CTypeOpory::on_tableWidget_cellClicked(int row, int column)

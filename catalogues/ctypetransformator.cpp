@@ -5,6 +5,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
 CTypeTransformator::CTypeTransformator(QWidget *parent)
@@ -31,6 +32,7 @@ void CTypeTransformator::showEvent(QShowEvent *event)
 
 void CTypeTransformator::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadTransformator();
     QList<QStringList> rows;
@@ -41,6 +43,7 @@ void CTypeTransformator::LoadContent()
             rows.last() << Text::num(d);
     }
     Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred, 2);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CTypeTransformator::on_tableWidget_cellClicked(int row, int column)

@@ -9,6 +9,7 @@
 #include "common/guilayout.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
 
@@ -90,6 +91,7 @@ void CtypeTrosForm::showEvent(QShowEvent *event)
 
 void CtypeTrosForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadTROSWIRE();
     const QList<tTYPEWIRE> &list = c->troswireTypeList;
@@ -108,6 +110,10 @@ void CtypeTrosForm::LoadContent()
         }
         if (!userCable(cable))
             Catalogue::tintShipped(t, i);
+    }
+    if (!Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure())) {
+        ui->tableWidget_2->clearContents();
+        ui->tableWidget_2->setRowCount(0);
     }
 }
 

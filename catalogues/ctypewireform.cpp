@@ -6,6 +6,7 @@
 #include "common/guilayout.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "shell/mainwindow.h"
 
 #include <QDomDocument>
@@ -68,6 +69,7 @@ void CtypeWireForm::showEvent(QShowEvent *event)
 
 void CtypeWireForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadTYPEWIRE();
     c->loadMARKWIRES();
@@ -99,6 +101,7 @@ void CtypeWireForm::LoadContent()
         if (!userType(c->typewireList.at(i)))
             Catalogue::tintShipped(ui->tableWidget, i);
     }
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CtypeWireForm::on_tableWidget_cellClicked(int row, int column)

@@ -16,4 +16,11 @@ public:
     static QString noteText(const QString &reason);
     void tell(const QString &reason);
     void clear();
+    // tell for a reason, clear for none; true when told.
+    bool follow(const QString &reason);
+    // The note over the list `above` (or the page that holds the lists):
+    // made the first time, just above it in the box layout that holds it
+    // (or in its cell of a grid), and found again after that (one note per
+    // parent widget).
+    static UnreadNote *over(QWidget *above);
 };

@@ -3,6 +3,7 @@
 
 #include "catalogues/caddtypetros_adddata.h"
 #include "common/cui.h"
+#include "common/systemerror.h"
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -194,14 +196,17 @@ void makePrivateFolders(const QString &folder)
 // save file follows links) and keep the mode of a file it replaces, so the
 // text is made by QSettings in a scratch folder of the user's own and takes
 // the path's place as the program's other own files do: a link there is
-// replaced, what it points at is not touched.
-void rememberConnection(Ui::CConfiguration *ui)
+// replaced, what it points at is not touched. Empty when saved, else the
+// words for the file that could not be written (the old one is kept).
+QString rememberConnection(Ui::CConfiguration *ui)
 {
     const QString path = connectionSettings().fileName();
     makePrivateFolders(QFileInfo(path).absolutePath());
-    const QTemporaryDir scratch;
+    QTemporaryDir scratch;
     if (!scratch.isValid())
-        return;
+        return WholeFile::failure(path, SystemError::text(errno));
+    // The umask may have taken the user's own rights to it.
+    QFile::setPermissions(scratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString draft = scratch.filePath(QStringLiteral("connection.ini"));
     {
         QSettings text(draft, QSettings::IniFormat);
@@ -215,17 +220,22 @@ void rememberConnection(Ui::CConfiguration *ui)
         for (const ConnectionField &f : connectionFields(ui))
             text.setValue(QLatin1String(f.key), f.field->text());
         text.endGroup();
+        errno = 0;
         text.sync();
+        const int why = errno;
         if (text.status() != QSettings::NoError)
-            return;
+            return WholeFile::failure(path, SystemError::text(why != 0 ? why : EIO));
     }
     QFile made(draft);
     if (!made.open(QIODevice::ReadOnly))
-        return;
+        return WholeFile::failure(path, SystemError::russian(made.errorString()));
     const QByteArray bytes = made.readAll();
-    WholeFile::save(
-        path, [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); }, nullptr,
-        WholeFile::OwnFile);
+    QString reason;
+    if (WholeFile::save(
+            path, [&bytes](QIODevice *out) { return out->write(bytes) == bytes.size(); }, &reason,
+            WholeFile::OwnFile))
+        return QString();
+    return WholeFile::failure(path, reason.isEmpty() ? SystemError::text(EIO) : reason);
 }
 
 } // namespace
@@ -311,7 +321,11 @@ bool CConfiguration::connectDataBase()
                       QStringLiteral("Не удается установить соединение с базой данных: ") + err);
         return false;
     }
-    rememberConnection(ui);
+    // The old file stays as it was; the login goes on without it.
+    const QString unsaved = rememberConnection(ui);
+    if (!unsaved.isEmpty())
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Настройки подключения не сохранены. ") + unsaved);
     return true;
 }
 

@@ -40,6 +40,28 @@ QString firstWord(const QString &sql)
     return text.left(end).toUpper();
 }
 
+// The first line of a server message.
+QString firstLine(const QString &message)
+{
+    const QString text = message.trimmed();
+    const int end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? text : text.left(end).trimmed();
+}
+
+// A server message as the user reads it: its first line and what explains
+// it (DETAIL: which key is taken, HINT), without the lines that quote the
+// statement (LINE 1: … with its caret, QUERY, CONTEXT, STATEMENT), which tell
+// the user nothing.
+QString serverText(const QString &message)
+{
+    const QStringList lines = message.trimmed().split(QLatin1Char('\n'));
+    QStringList kept{lines.value(0).trimmed()};
+    for (int i = 1; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QLatin1String("DETAIL:")) || lines.at(i).startsWith(QLatin1String("HINT:")))
+            kept << lines.at(i).trimmed();
+    return kept.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 CDataBase::CDataBase() = default;
@@ -140,6 +162,7 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
         PQsetnonblocking(connection, 1);
     PGresult *res = nullptr;
     requestSent = false;
+    refusal.clear();
     if (!applyServerBounds(late))
         return nullptr;
     if (PQsendQueryParams(connection, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
@@ -149,6 +172,8 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
         if (*late)
             abandon();
     }
+    if (res && PQresultStatus(res) == PGRES_FATAL_ERROR)
+        refusal = failureText(res);
     return res;
 }
 
@@ -523,17 +548,32 @@ int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QStri
     PGresult *res = send(sql, params, repeat);
     const int status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK) {
-        const QString bound = boundText(res);
-        err = losses != before ? lost : !bound.isEmpty() ? bound : QString::fromUtf8(PQerrorMessage(connection));
+        err = losses != before ? lost : failureText(res);
     }
     PQclear(res);
     return status;
 }
 
+CDataBase::ReadWatch::ReadWatch(CDataBase &db) : db(db)
+{
+    if (db.watches++ == 0)
+        db.unread.clear();
+}
+
+CDataBase::ReadWatch::~ReadWatch()
+{
+    --db.watches;
+}
+
 int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&res)
 {
-    if (sql.isEmpty() || !connection)
+    if (sql.isEmpty())
         return -1;
+    if (!connection) {
+        if (watches > 0 && unread.isEmpty())
+            unread = firstLine(failureText(nullptr));
+        return -1;
+    }
     const int before = losses;
     const bool read = depth == 0 && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     res = send(sql, params, read ? RepeatAfterReconnect : Once);
@@ -549,6 +589,8 @@ int CDataBase::Read(const QString &sql, const QStringList &params, pg_result *&r
         if (losses != before && read && onLost)
             onLost(lost);
         busyHeld = busyHeld && reconnectsHeld;
+        if (watches > 0 && unread.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK)
+            unread = losses != before ? lost : firstLine(failureText(res));
         return 0;
     }
     return PQntuples(res);
@@ -637,20 +679,27 @@ QString CDataBase::LastError() const
     // (libpq's English text) or none: the loss is the reason.
     if (!lost.isEmpty())
         return lost;
-    return QString::fromUtf8(PQerrorMessage(connection));
+    if (!refusal.isEmpty())
+        return refusal;
+    return serverText(QString::fromUtf8(PQerrorMessage(connection)));
+}
+
+QString CDataBase::failureText(const pg_result *res) const
+{
+    if (!connection)
+        return QStringLiteral("Нет соединения с базой данных");
+    const QString bound = boundText(res);
+    if (!bound.isEmpty())
+        return bound;
+    const QString own = res ? serverText(QString::fromUtf8(PQresultErrorMessage(res))) : QString();
+    return own.isEmpty() ? LastError() : own;
 }
 
 QString CDataBase::ReadError(const pg_result *res) const
 {
     if (res && PQresultStatus(res) == PGRES_TUPLES_OK)
         return QString();
-    if (!connection)
-        return QStringLiteral("Нет соединения с базой данных");
-    const QString bound = boundText(res);
-    if (!bound.isEmpty())
-        return bound;
-    const QString own = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
-    return own.isEmpty() ? LastError().trimmed() : own;
+    return failureText(res);
 }
 
 QString CDataBase::ErrorCode(const pg_result *res)
@@ -709,9 +758,11 @@ bool CDataBase::Rollback()
     if (depth <= 0)
         return false;
     QString err;
-    forgetBoundsSetInside();
     const QString sql = depth == 1 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth - 1);
     const int status = SendSqlQuery(sql, err);
+    // After the statement: the bounds set before it (for the ROLLBACK
+    // itself, inside the transaction) are undone with the rest.
+    forgetBoundsSetInside();
     if (depth > 1)
         SendSqlQuery(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth - 1), err);
     --depth;

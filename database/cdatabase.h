@@ -73,12 +73,37 @@ public:
     static int BoolToInt(const QString &text);
     static QString IntToBool(int value);
 
-    // The connection's current error message, for callers of Read that must
-    // tell the user why a query failed.
+    // Why the last statement failed, in the words the user reads (what
+    // failureText gives for it), for callers of Read that must tell the user
+    // why a query failed.
     QString LastError() const;
-    // Why a query of Read failed: the message of its result, or (no result,
-    // no connection) the connection's. Empty when res holds a result of rows.
+    // Why a statement failed, made here for every window alike: a lost
+    // connection, a lock, an overtime and a write in doubt in the program's
+    // own words (lostText, busyText, overtimeText, doubtText), any other
+    // refusal as the server's message without the lines that quote the
+    // statement (its first line, DETAIL and HINT). Without a result (no
+    // connection) the connection's reason.
+    QString failureText(const pg_result *res) const;
+    // failureText for a query of Read; empty when res holds a result of rows.
     QString ReadError(const pg_result *res) const;
+    // Watches the reads of a window's list for as long as it lives:
+    // failure() is why the first Read among them failed (what the box of a
+    // lost or busy server said, else the first line of failureText), empty
+    // when every one was read. An empty list must not pass for an empty
+    // table: the window says so (UnreadNote) and offers nothing that needs
+    // the list. Nested watches share the outer one's first failure.
+    class ReadWatch
+    {
+    public:
+        explicit ReadWatch(CDataBase &db);
+        ~ReadWatch();
+        ReadWatch(const ReadWatch &) = delete;
+        ReadWatch &operator=(const ReadWatch &) = delete;
+        QString failure() const { return db.unread; }
+
+    private:
+        CDataBase &db;
+    };
     // The SQLSTATE of a failed result ("42P01": the table does not exist);
     // empty for a result that succeeded or none.
     static QString ErrorCode(const pg_result *res);
@@ -259,6 +284,11 @@ private:
     bool busyHeld = false;
     // The statement itself was sent (not only the bounds before it).
     bool requestSent = false;
+    // failureText of the last statement the server refused.
+    QString refusal;
+    // The first failed Read while a ReadWatch lives.
+    int watches = 0;
+    QString unread;
     bool doubt = false;
     int doubts = 0;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> rereads;

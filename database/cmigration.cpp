@@ -264,14 +264,66 @@ bool CMigration::runStep(const QString &sql, QString &err, QString &code)
     return ok;
 }
 
+namespace {
+
+// What stands under a name where CREATE TABLE makes its table (the first
+// schema of the search path): its kind in words, its schema, and whether it
+// is a table at all. Empty kind when the catalogue does not tell.
+struct StandingObject
+{
+    QString kind, schema;
+    bool table = false;
+};
+
+StandingObject standingObject(const QString &name)
+{
+    StandingObject found;
+    // At a savepoint: a failed look-up must not end the build's transaction.
+    CTransaction step;
+    pg_result *res = nullptr;
+    const int n = DataBase.Read(
+        QStringLiteral("SELECT CASE c.relkind WHEN 'r' THEN 'таблица' WHEN 'p' THEN 'таблица' "
+                       "WHEN 'v' THEN 'представление' WHEN 'm' THEN 'материализованное представление' "
+                       "WHEN 'S' THEN 'последовательность' WHEN 'i' THEN 'индекс' WHEN 'I' THEN 'индекс' "
+                       "WHEN 'f' THEN 'внешняя таблица' WHEN 'c' THEN 'составной тип' ELSE 'объект' END, "
+                       "n.nspname, c.relkind IN ('r', 'p'), 0 "
+                       "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.relname = $1 AND n.nspname = current_schema() "
+                       "UNION ALL SELECT CASE t.typtype WHEN 'd' THEN 'домен' ELSE 'тип' END, n.nspname, false, 1 "
+                       "FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace "
+                       "WHERE t.typname = $1 AND n.nspname = current_schema() AND t.typrelid = 0 "
+                       "ORDER BY 4 LIMIT 1"),
+        {name}, res);
+    if (n > 0) {
+        found.kind = CDataBase::Cell(res, 0, 0);
+        found.schema = CDataBase::Cell(res, 0, 1);
+        found.table = CDataBase::Cell(res, 0, 2) == QLatin1String("t");
+    }
+    const bool read = n >= 0 && DataBase.ReadError(res).isEmpty();
+    CDataBase::Clear(res);
+    if (read)
+        step.commit();
+    return found;
+}
+
+} // namespace
+
 void CMigration::refuse(const QString &statement, const QString &err, const QString &code, bool mayBeThere)
 {
     refusals << statement + QLatin1String(" -- ") + err.trimmed();
-    if (mayBeThere && code == QLatin1String("42P07") && statement.startsWith(QLatin1String("CREATE TABLE "))) {
+    // Something stands under the table's name: a table (of another tool,
+    // or of an earlier build), or anything else, which no build can use.
+    if (mayBeThere && (code == QLatin1String("42P07") || code == QLatin1String("42710"))
+        && statement.startsWith(QLatin1String("CREATE TABLE "))) {
         const QString table = SeedSql::word(statement, 2).section(QLatin1Char('('), 0, 0).toLower();
         if (!table.isEmpty() && !presentTables.contains(table)) {
+            const StandingObject found = standingObject(table);
             presentTables << table;
-            foundTables << FoundTable{table, firstLine(err), createdColumns(statement)};
+            presentObjects << (found.kind.isEmpty() ? table : found.kind + QLatin1Char(' ') + found.schema + QLatin1Char('.') + table);
+            if (found.table)
+                foundTables << FoundTable{found.schema, table, firstLine(err), createdColumns(statement)};
+            else if (firstFailure.isEmpty())
+                firstFailure = firstLine(err);
         }
     }
     if (firstFailure.isEmpty() && !(mayBeThere && alreadyThere(statement, code)))
@@ -343,8 +395,9 @@ void CMigration::checkFoundTables()
     for (const FoundTable &found : foundTables) {
         pg_result *res = nullptr;
         const int n = DataBase.Read(QStringLiteral("SELECT lower(attname) FROM pg_catalog.pg_attribute "
-                                                   "WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"),
-                                    {QStringLiteral("public.") + found.table}, res);
+                                                   "WHERE attrelid = to_regclass(quote_ident($1) || '.' || quote_ident($2)) "
+                                                   "AND attnum > 0 AND NOT attisdropped"),
+                                    {found.schema, found.table}, res);
         QSet<QString> present;
         for (int r = 0; r < n; ++r)
             present.insert(CDataBase::Cell(res, r, 0));
@@ -364,9 +417,9 @@ QString CMigration::failureText() const
     if (firstFailure.isEmpty())
         return QString();
     QString text = QStringLiteral("Не удалось построить базу данных: ") + firstFailure;
-    if (!presentTables.isEmpty())
-        text += QStringLiteral("\nТаблицы с этими именами уже были в базе данных: ") + presentTables.join(QLatin1String(", "))
-                + QLatin1Char('.');
+    if (!presentObjects.isEmpty())
+        text += QStringLiteral("\nОбъекты с этими именами уже были в базе данных: ")
+                + presentObjects.join(QLatin1String(", ")) + QLatin1Char('.');
     return text;
 }
 

@@ -87,11 +87,13 @@ public:
     const QStringList &refused() const { return refusals; }
     // Why the build failed: "Не удалось построить базу данных: " with the
     // first line of the server's message for the first refusal that is not
-    // "there already", and the program's tables that the build found in
-    // place; empty when no such refusal happened.
+    // "there already", and the objects under the program's table names
+    // that the build found in place, each with its kind and schema
+    // («представление other.voltage»); empty when no such refusal happened.
     QString failureText() const;
     bool failed() const { return !firstFailure.isEmpty(); }
-    // The program's tables, in lower case, that a CREATE TABLE found in place.
+    // The program's table names, in lower case, under which a CREATE TABLE
+    // found an object in place (a table, a view, a sequence, a type, …).
     const QStringList &tablesFound() const { return presentTables; }
 
     // The builder's reading of a line of the first script, for tests: whether
@@ -125,9 +127,11 @@ private:
 
     QString firstFailure;
     QStringList presentTables;
+    // The same objects as the user reads them: «представление other.voltage».
+    QStringList presentObjects;
     struct FoundTable
     {
-        QString table, refusal;
+        QString schema, table, refusal;
         QStringList columns;
     };
     QList<FoundTable> foundTables;

@@ -2,6 +2,8 @@
 #include "ui_crangesform.h"
 
 #include "common/textutil.h"
+#include "common/unreadnote.h"
+#include "database/cdatabase.h"
 #include "database/cconfiguration.h"
 #include "database/ceditrangesform.h"
 #include "shell/mainwindow.h"
@@ -73,20 +75,25 @@ QTableWidget *CrangesForm::table(int tab) const
 void CrangesForm::showEvent(QShowEvent *event)
 {
     LoadContent();
-    // Looking at the ranges needs the right to read the settings; changing
-    // them the right to edit.
-    ui->pushButton->setEnabled(User.IsSysEdit != 0);
     QWidget::showEvent(event);
 }
 
-void CrangesForm::LoadContent()
+bool CrangesForm::LoadContent()
 {
     CConfiguration *conf = mainForm->configuration;
+    CDataBase::ReadWatch watch(DataBase);
     conf->loadRanges();
+    // Rows of keys without their values would pass for ranges to edit.
+    const bool read = !UnreadNote::over(ui->tabWidget)->follow(watch.failure());
+    if (!read)
+        conf->rangesList.clear();
+    // Looking at the ranges needs the right to read the settings; changing
+    // them the right to edit, and ranges that were read.
+    ui->pushButton->setEnabled(User.IsSysEdit != 0 && read);
     for (int t = 0; t < 4; ++t) {
         QTableWidget *tw = table(t);
         tw->clearContents();
-        tw->setRowCount(keysOf(t).size());
+        tw->setRowCount(read ? keysOf(t).size() : 0);
     }
     // A later row with the same key overwrites an earlier one.
     for (const tRange &r : conf->rangesList) {
@@ -102,6 +109,7 @@ void CrangesForm::LoadContent()
             }
         }
     }
+    return read;
 }
 
 void CrangesForm::openEditor()

@@ -20,8 +20,10 @@ public:
     explicit CrangesForm(QWidget *parent = nullptr);
     ~CrangesForm() override;
 
-    // Refills the ranges list from the database and the four tables from it.
-    void LoadContent();
+    // Refills the ranges list from the database and the four tables from it;
+    // false, the window saying so and «Изменить» off, when the ranges could
+    // not be read.
+    bool LoadContent();
 
     CeditRangesForm *editForm() const { return editRangesForm; }
 

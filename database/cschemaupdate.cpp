@@ -114,7 +114,7 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
                           failure + QStringLiteral("\nБаза данных оставлена без изменений. ")
                               + (builder.tablesFound().isEmpty()
                                      ? QStringLiteral("Устраните причину и нажмите «Запуск» снова.")
-                                     : QStringLiteral("Удалите или переименуйте эти таблицы (их оставила другая "
+                                     : QStringLiteral("Удалите или переименуйте эти объекты (их оставила другая "
                                                       "программа) и нажмите «Запуск» снова.")));
         return Failed;
     }

@@ -3,6 +3,7 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/caddbetaform.h"
 #include "shell/mainwindow.h"
 
@@ -27,12 +28,14 @@ void CbetaForm::showEvent(QShowEvent *event)
 
 void CbetaForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadBeta_table();
     QList<QStringList> rows;
     for (const tBeta_table &b : c->betaList)
         rows << QStringList{b.val};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CbetaForm::on_tableWidget_cellClicked(int row, int column)

@@ -4,6 +4,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/caddclassuvlform.h"
 #include "shell/mainwindow.h"
 
@@ -30,12 +31,14 @@ void CclassUVlForm::showEvent(QShowEvent *event)
 
 void CclassUVlForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadVOLTAGE();
     QList<QStringList> rows;
     for (const tVOLTAGE &v : c->voltageList)
         rows << QStringList{Text::num(v.value), v.description};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CclassUVlForm::on_tableWidget_cellClicked(int row, int column)

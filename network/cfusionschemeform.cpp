@@ -2,7 +2,9 @@
 #include "ui_cfusionschemeform.h"
 
 #include "catalogues/cataloguewindow.h"
+#include "common/unreadnote.h"
 #include "common/workfolder.h"
+#include "database/cdatabase.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
 
@@ -35,8 +37,12 @@ void CfusionSchemeForm::showEvent(QShowEvent *event)
 void CfusionSchemeForm::LoadContent()
 {
     CConfiguration *c = mainForm->configuration;
+    CDataBase::ReadWatch watch(DataBase);
     c->loadSCHEME();
     ui->treeWidget->clear();
+    // Half of the kinds and schemes would pass for all of them.
+    if (UnreadNote::over(ui->treeWidget)->follow(watch.failure()))
+        return;
     for (const tTYPE_SCHEME &type : c->typeSchemeList) {
         auto *typeItem = new QTreeWidgetItem(ui->treeWidget, {type.name});
         for (const tSCHEME &s : c->schemeList)

@@ -5,6 +5,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/documentfolder.h"
 #include "common/cui.h"
+#include "common/unreadnote.h"
 #include "database/cdatabase.h"
 #include "network/caddnomdoc.h"
 
@@ -37,7 +38,13 @@ void CnormDoc::LoadContent()
 {
     QTableWidget *t = ui->tableWidget1;
     pg_result *res = nullptr;
-    const int rows = DataBase.Read(QStringLiteral("SELECT id, discription, url FROM NomDoc ORDER BY id"), res);
+    CDataBase::ReadWatch watch(DataBase);
+    int rows = DataBase.Read(QStringLiteral("SELECT id, discription, url FROM NomDoc ORDER BY id"), res);
+    // An unread list is no list without documents: nothing to add to it.
+    const bool read = !UnreadNote::over(t)->follow(watch.failure());
+    ui->addButton->setEnabled(read);
+    if (!read)
+        rows = 0;
     t->clearContents();
     t->setRowCount(qMax(rows, 0));
     for (int r = 0; r < rows; ++r) {

@@ -4,6 +4,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/caddwindspeedform.h"
 #include "shell/mainwindow.h"
 
@@ -30,12 +31,14 @@ void CwindSpeedForm::showEvent(QShowEvent *event)
 
 void CwindSpeedForm::LoadContent()
 {
+    CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadWINDSPEED();
     QList<QStringList> rows;
     for (const tWINDSPEED &w : c->windspeedList)
         rows << QStringList{QString::number(w.ball), w.name, Text::num(w.min), Text::num(w.max), Text::num(w.avg)};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred);
+    Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
 }
 
 void CwindSpeedForm::on_tableWidget_cellClicked(int row, int column)

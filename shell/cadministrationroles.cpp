@@ -2,6 +2,7 @@
 #include "ui_cadministrationroles.h"
 
 #include "common/cui.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/mainwindow.h"
@@ -38,6 +39,7 @@ CAdministrationRoles::CAdministrationRoles(QWidget *parent) : QWidget(parent), u
     ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
+    ui->verticalLayout->insertWidget(0, new UnreadNote(this));
 }
 
 CAdministrationRoles::~CAdministrationRoles()
@@ -55,9 +57,15 @@ void CAdministrationRoles::showEvent(QShowEvent *event)
 void CAdministrationRoles::LoadContent()
 {
     CConfiguration *config = mainForm->configuration;
+    CDataBase::ReadWatch watch(DataBase);
     if (User.IsAdmin != 0)
         config->loadUsersRole();
     else
+        config->rolesList.clear();
+    // Rights shown for no role would be saved over one.
+    const bool read = !findChild<UnreadNote *>()->follow(watch.failure());
+    ui->pushButton->setEnabled(read);
+    if (!read)
         config->rolesList.clear();
     ui->comboBox1->clear();
     for (const tUser &role : config->rolesList)

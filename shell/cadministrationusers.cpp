@@ -2,6 +2,7 @@
 #include "ui_cadministrationusers.h"
 
 #include "common/cui.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/cadministrationusersedit.h"
@@ -38,12 +39,19 @@ void CAdministrationUsers::showEvent(QShowEvent *event)
 void CAdministrationUsers::LoadContent()
 {
     CConfiguration *config = mainForm->configuration;
+    CDataBase::ReadWatch watch(DataBase);
     if (User.IsAdmin != 0)
         config->loadUsers();
     else
         config->usersList.clear(); // nobody else sees the accounts
     ui->editButton->setEnabled(false);
     ui->deleteButton->setEnabled(false);
+    // An unread list is no list without accounts: nothing to add to or
+    // pick from until a show reads it.
+    const bool read = !UnreadNote::over(ui->tableWidget1)->follow(watch.failure());
+    ui->addButton->setEnabled(read);
+    if (!read)
+        config->usersList.clear();
     QTableWidget *table = ui->tableWidget1;
     table->clearContents();
     table->setRowCount(config->usersList.size());

@@ -2,6 +2,7 @@
 #include "database/cdatabase.h"
 #include "database/cpassword.h"
 #include "tests/support/filemode.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/testdb.h"
@@ -429,6 +430,9 @@ private slots:
         // user's own folder keeps its mode.
         QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
         QVERIFY(QFile::setPermissions(saved.fileName(), QFileDevice::Permissions(0x6644)));
+        // The user's other keys survive the save.
+        saved.setValue(QStringLiteral("Other/mine"), QStringLiteral("kept"));
+        saved.sync();
         DataBase.Close();
         {
             CRecordingUi ui;
@@ -439,6 +443,8 @@ private slots:
         }
         QCOMPARE(fileMode(saved.fileName()), 0600);
         QCOMPARE(fileMode(folder), 0755);
+        QCOMPARE(QSettings(saved.fileName(), QSettings::IniFormat).value(QStringLiteral("Other/mine")).toString(),
+                 QStringLiteral("kept"));
         saved.clear();
     }
 
@@ -457,7 +463,7 @@ private slots:
         const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
         QFile victim(target);
         QVERIFY(victim.open(QIODevice::WriteOnly));
-        victim.write("[CONNECT]\nhost=planted\n");
+        victim.write("[CONNECT]\nhost=planted\n[Other]\nsecret=planted\n");
         victim.close();
         QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions(0x6644)));
         const QString path = folder + QStringLiteral("/connection.ini");
@@ -470,10 +476,15 @@ private slots:
             KALIMAR_VERIFY_UI(ui);
         }
         QVERIFY(victim.open(QIODevice::ReadOnly));
-        QCOMPARE(victim.readAll(), QByteArray("[CONNECT]\nhost=planted\n"));
+        QCOMPARE(victim.readAll(), QByteArray("[CONNECT]\nhost=planted\n[Other]\nsecret=planted\n"));
         QCOMPARE(fileMode(target), 0644);
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(fileMode(path), 0600);
+        // Nothing of the link's target went into the user's file.
+        QFile own(path);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        const QByteArray ownText = own.readAll();
+        QVERIFY2(!ownText.contains("planted") && !ownText.contains("Other"), ownText.constData());
         CConfiguration next;
         QCOMPARE(field(next, "serverNameText")->text(), TestDb::host());
         QCOMPARE(field(next, "databaseNameText")->text(), db->name());
@@ -481,15 +492,24 @@ private slots:
     }
 
     // The settings folders the program makes are the user's alone, whatever
-    // the umask: the configuration folder itself too where it is missing.
+    // the umask: the configuration folder itself too where it is missing, and
+    // under a umask that takes the user's own rights too the file is written.
+    void settingsFoldersClosedUnderAnyUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 0") << 0;
+        QTest::newRow("umask 0277") << 0277;
+    }
     void settingsFoldersClosedUnderAnyUmask()
     {
+        QFETCH(int, mask);
         auto db = built();
         QVERIFY2(db->ok(), qPrintable(db->error()));
         DataBase.Close();
         const QString config = settingsDir.path() + QStringLiteral("/home/.config");
+        QVERIFY(QDir(settingsDir.path() + QStringLiteral("/home")).removeRecursively());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
-        const mode_t umask = ::umask(0);
+        const mode_t umask = ::umask(mode_t(mask));
         {
             CRecordingUi ui;
             CConfiguration w;
@@ -503,6 +523,69 @@ private slots:
         QCOMPARE(fileMode(config), 0700);
         QCOMPARE(fileMode(config + QStringLiteral("/Kalimar")), 0700);
         QCOMPARE(fileMode(config + QStringLiteral("/Kalimar/connection.ini")), 0600);
+        QSettings written(config + QStringLiteral("/Kalimar/connection.ini"), QSettings::IniFormat);
+        QCOMPARE(written.value(QStringLiteral("CONNECT/dbName")).toString(), db->name());
+    }
+
+    // A settings file that cannot be written (its folder's place taken by a
+    // regular file, a full disk) is told once as a warning; the old file
+    // stays as it was and the login goes on.
+    void unwritableSettingsAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("folder is a file") << "file";
+        QTest::newRow("full disk") << "full";
+    }
+    void unwritableSettingsAreToldOnce()
+    {
+        QFETCH(QString, obstacle);
+        Login f;
+        QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
+        DataBase.Close();
+        const QString config = settingsDir.path() + QStringLiteral("/blocked");
+        QVERIFY(QDir(config).removeRecursively());
+        QFile::remove(config);
+        QString path;
+        if (obstacle == QLatin1String("file")) {
+            QFile plain(config);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.write("no folder\n");
+            path = config + QStringLiteral("/Kalimar/connection.ini");
+        } else {
+            QVERIFY(QDir().mkpath(config + QStringLiteral("/Kalimar")));
+            path = config + QStringLiteral("/Kalimar/connection.ini");
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("[CONNECT]\nhost=old\n");
+        }
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+        f.ui.setLenient(QMessageBox::Ok);
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (obstacle == QLatin1String("full"))
+                full = std::make_unique<FileSizeLimit>(8);
+            press(f.w, QStringLiteral("admin"), adminPassword);
+        }
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        const QList<CRecordingUi::Call> boxes = f.ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(f.ui.report()));
+        QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Внимание"));
+        const QString told = QStringLiteral("Настройки подключения не сохранены. Не удалось записать файл ");
+        QVERIFY2(boxes.first().text.startsWith(told), qPrintable(boxes.first().text));
+        QVERIFY2(boxes.first().text.contains(obstacle == QLatin1String("file") ? QStringLiteral("не является папкой")
+                                                                               : QStringLiteral("Файл слишком велик")),
+                 qPrintable(boxes.first().text));
+        // The login went on.
+        QVERIFY(f.w.isHidden());
+        QCOMPARE(User.UserRole, 1);
+        if (obstacle == QLatin1String("full")) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("[CONNECT]\nhost=old\n"));
+        } else {
+            QVERIFY(QFileInfo(config).isFile());
+        }
     }
 
     void sameLoginTwice_data()

@@ -1,16 +1,20 @@
 #include "archive/carchivetaskform.h"
-#include "common/unreadnote.h"
-#include "database/cdatabase.h"
-#include "database/clogsfile.h"
 #include "catalogues/caddtypetros.h"
 #include "catalogues/ctypetrosform.h"
+#include "catalogues/ctypewireform.h"
+#include "common/unreadnote.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "database/ceditrangesform.h"
+#include "database/clogsfile.h"
 #include "database/crangesform.h"
 #include "network/caddclassuvlform.h"
 #include "network/caddstationform.h"
 #include "network/cclassuvlform.h"
+#include "network/cfusionschemeform.h"
+#include "network/cnormdoc.h"
 #include "network/cwindspeedform.h"
+#include "shell/cadministrationroles.h"
 #include "shell/cadministrationusers.h"
 #include "shell/cadministrationusersedit.h"
 #include "shell/connectionlost.h"
@@ -529,6 +533,134 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(scalar(QStringLiteral("SELECT pg_backend_pid()")), pid);
         QCOMPARE(DataBase.reconnects(), reconnects);
+        shown->hide();
+    }
+
+    // A list the server could not read (another session holds its table):
+    // besides the one box the window says so over its empty list, in the
+    // program's words and never the statement, and what needs the list is
+    // off; the next show once the table is free reads it and turns them on.
+    void listThatCouldNotBeReadSaysSo_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("actions"); // the buttons that need the list
+        const QStringList catalogue = {"addButton", "editButton", "deleteButton"};
+        QTest::newRow("wire types") << "wire types" << "TYPEWIRES_USER" << catalogue;
+        QTest::newRow("wire types, marks") << "wire types" << "MARKWIRES" << catalogue;
+        QTest::newRow("voltage classes") << "voltage classes" << "VOLTAGE" << catalogue;
+        QTest::newRow("ground wires") << "ground wires" << "TYPEWIRES_USER" << catalogue;
+        QTest::newRow("users") << "users" << "Users" << catalogue;
+        QTest::newRow("roles") << "roles" << "UsersRole" << QStringList{"pushButton"};
+        QTest::newRow("ranges") << "ranges" << "RANGES" << QStringList{"pushButton"};
+        QTest::newRow("schemes") << "schemes" << "SCHEME" << QStringList();
+        QTest::newRow("documents") << "documents" << "NomDoc"
+                                   << QStringList{"addButton", "openButton", "editButton", "deleteButton"};
+    }
+
+    void listThatCouldNotBeReadSaysSo()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QStringList, actions);
+        tUser rights = NetworkProgram::calcRights();
+        rights.IsAdmin = 1;
+        rights.IsSysRead = 1;
+        rights.IsSysEdit = 1;
+        NetworkProgram p(rights);
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        const QMap<QString, QWidget *> windows = {
+            {"wire types", p.w->typeWireForm},    {"voltage classes", p.w->classUVlForm},
+            {"ground wires", p.w->typeTrosForm},  {"users", p.w->administrationUsers},
+            {"roles", p.w->administrationRoles}, {"ranges", p.w->rangesForm},
+            {"schemes", p.w->fusionSchemeForm},   {"documents", p.w->normDoc}};
+        QWidget *shown = windows.value(window);
+        QVERIFY(shown);
+        // The window's own lists (its add and edit windows are windows of
+        // their own).
+        const auto rows = [shown] {
+            int n = 0;
+            for (const QTableWidget *t : shown->findChildren<QTableWidget *>())
+                n += t->window() == shown ? t->rowCount() : 0;
+            for (const QComboBox *c : shown->findChildren<QComboBox *>())
+                n += c->window() == shown ? c->count() : 0;
+            for (const QTreeWidget *t : shown->findChildren<QTreeWidget *>())
+                n += t->window() == shown ? t->topLevelItemCount() : 0;
+            return n;
+        };
+        const auto enabled = [&] {
+            QStringList on;
+            for (const QString &name : actions)
+                if (button(shown, qPrintable(name))->isEnabled())
+                    on << name;
+            return on;
+        };
+        TestDb::AnswerBound lowered(2);
+        TestDb::TableLock lock(p.db.name(), table);
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        shown->show();
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().text, busy);
+        const UnreadNote *note = shown->findChild<UnreadNote *>();
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(shown));
+        QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + busy);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(enabled(), QStringList());
+        shown->hide();
+        actionEnds();
+
+        lock.release();
+        ui.reset();
+        shown->show();
+        QVERIFY(rows() > 0);
+        QVERIFY(!note->isVisibleTo(shown));
+        // Edit and Delete wait for a row to be picked.
+        QCOMPARE(enabled(), actions.mid(0, 1));
+        KALIMAR_VERIFY_UI(ui);
+        shown->hide();
+    }
+
+    // A list the server refuses to read (a column gone): the note gives the
+    // server's first line, never the statement it quotes ("LINE 1: …") nor
+    // the lines after it, and the actions stay off.
+    void unreadNoteNeverQuotesTheStatement_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("renamed"); // table.column
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("archive") << "archive" << "TASK.data_calc" << "ERROR:  column t.data_calc does not exist";
+        QTest::newRow("wire types") << "wire types" << "MARKWIRES.c_w_id" << "ERROR:  column \"c_w_id\" does not exist";
+    }
+    void unreadNoteNeverQuotesTheStatement()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, renamed);
+        QFETCH(QString, reason);
+        NetworkProgram p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO gone")
+                .arg(renamed.section(QLatin1Char('.'), 0, 0), renamed.section(QLatin1Char('.'), 1)));
+        QWidget *shown = window == QLatin1String("archive") ? static_cast<QWidget *>(p.w->archiveTaskForm)
+                                                            : static_cast<QWidget *>(p.w->typeWireForm);
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        shown->show();
+        const UnreadNote *note = shown->findChild<UnreadNote *>();
+        QVERIFY(note);
+        QVERIFY(note->isVisibleTo(shown));
+        QCOMPARE(note->text(), QStringLiteral("Список не прочитан из базы данных. ") + reason);
+        for (const CRecordingUi::Call &box : ui.boxes())
+            QVERIFY2(!box.text.contains(QLatin1String("LINE")) && !box.text.contains(QLatin1String("SELECT")),
+                     qPrintable(box.text));
+        if (window == QLatin1String("wire types")) {
+            QCOMPARE(tableOf(shown)->rowCount(), 0);
+            QVERIFY(!button(shown, "addButton")->isEnabled());
+        }
         shown->hide();
     }
 

@@ -533,9 +533,12 @@ private slots:
     {
         TestDb::Scope db(QStringLiteral("log.sql"));
         QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE later (id int UNIQUE DEFERRABLE INITIALLY DEFERRED)")));
+        // What the session holds, asked of the server (each SHOW is itself
+        // sent with the bounds the program believes are set).
         const auto bounds = [] {
-            return scalar(QStringLiteral("SELECT current_setting('statement_timeout') || ' ' "
-                                         "|| current_setting('lock_timeout')"));
+            return scalar(QStringLiteral("SHOW statement_timeout")) + QLatin1Char(' ')
+                   + scalar(QStringLiteral("SHOW lock_timeout"));
         };
         QCOMPARE(bounds(), QStringLiteral("28s 27s"));
         TestDb::AnswerBound lowered(2);
@@ -554,12 +557,36 @@ private slots:
                 QCOMPARE(bounds(), QStringLiteral("608s 500ms"));
             }
             QCOMPARE(bounds(), longer);
+            {
+                // The same for a COMMIT the server refuses (a deferred
+                // check): the transaction ends rolled back.
+                CTransaction t;
+                CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 10);
+                QCOMPARE(bounds(), QStringLiteral("608s 500ms"));
+                QString err;
+                QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO later VALUES (1), (1)"), err), 1);
+                QVERIFY(!t.commit());
+                QCOMPARE(bounds(), QStringLiteral("608s 500ms"));
+            }
+            QCOMPARE(bounds(), longer);
+            {
+                // And for a rollback asked for while the bounds it undid
+                // are still the ones in force.
+                QString err;
+                QVERIFY(DataBase.Begin(err));
+                CDataBase::LongWork inner(DataBase, CDataBase::kLongAnswerSeconds + 20);
+                QCOMPARE(bounds(), QStringLiteral("618s 500ms"));
+                QVERIFY(DataBase.Rollback());
+                QCOMPARE(bounds(), QStringLiteral("618s 500ms"));
+            }
             CTransaction t;
             QCOMPARE(bounds(), longer);
         }
         QCOMPARE(bounds(), usual);
-        // A new session after a loss gets them too.
+        // A new session after a loss gets them too (a SHOW is no read that
+        // is sent again after the reconnect: a SELECT finds the loss).
         endSession();
+        QCOMPARE(scalar(QStringLiteral("SELECT 'back'")), QStringLiteral("back"));
         QCOMPARE(bounds(), usual);
     }
 
@@ -611,6 +638,19 @@ private slots:
             QCOMPARE(err, busy);
             QVERIFY(!t.commit());
         }
+        {
+            // A read inside a transaction, and a write of Read: the same
+            // words from every accessor, never the server's text.
+            CTransaction t;
+            QCOMPARE(DataBase.Read(QStringLiteral("SELECT count(*) FROM probe"), {}, res), 0);
+            QCOMPARE(DataBase.ReadError(res), busy);
+            CDataBase::Clear(res);
+            QCOMPARE(DataBase.LastError(), busy);
+        }
+        QCOMPARE(DataBase.Read(insert + QStringLiteral(" RETURNING name"), {QStringLiteral("d")}, res), 0);
+        QCOMPARE(DataBase.ReadError(res), busy);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), busy);
         QCOMPARE(told.size(), 1);
 
         // While the action that was told holds reconnects, its further

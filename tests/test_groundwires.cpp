@@ -514,6 +514,47 @@ private slots:
         QCOMPARE(DataBase.TransactionDepth(), 0);
     }
 
+    // The cable's rows are written in one transaction: another session
+    // holding the table, or a write past the server's bound, is told in the
+    // program's words (never the statement), and nothing is left.
+    void aCableRefusedByTheServersBound_data()
+    {
+        QTest::addColumn<QString>("table"); // locked by another session; none: a slow insert
+        QTest::addColumn<QString>("text");
+        const QString busy = QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        QTest::newRow("cable locked") << "TYPEWIRES_USER" << busy;
+        QTest::newRow("table locked") << "TROSWIRE_USER" << busy;
+        QTest::newRow("overtime") << QString() << QStringLiteral("Сервер не выполнил запрос за 2 с");
+    }
+    void aCableRefusedByTheServersBound()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        if (table.isEmpty()) {
+            run(QStringLiteral("CREATE FUNCTION slow_cable() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$"));
+            run(QStringLiteral("CREATE TRIGGER slow BEFORE INSERT ON TYPEWIRES_USER FOR EACH ROW "
+                               "EXECUTE FUNCTION slow_cable()"));
+        }
+        QVERIFY(p.open());
+        press(p.list(), "addButton");
+        p.fill(QStringLiteral("С-35"), QStringLiteral("35"), QStringLiteral("4.75"), QStringLiteral("1.4"));
+        TestDb::AnswerBound lowered(2);
+        TestDb::TableLock lock(p.db.name(), table.isEmpty() ? QStringLiteral("MAPS") : table);
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), text);
+        press(p.editor(), "pushButton");
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.editor()->isVisible());
+        QCOMPARE(DataBase.TransactionDepth(), 0);
+        lock.release();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER")), QStringLiteral("0"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER")), QStringLiteral("0"));
+    }
+
     void editShowsTheCableAndRewritesItsTable()
     {
         Program p;

@@ -635,10 +635,10 @@ private slots:
         QCOMPARE(builder.refused().size(), 2);
         QVERIFY2(builder.refused().first().startsWith(QLatin1String("INSERT INTO VOLTAGE (vlt_id,name,description) VALUES (2,N'x',N'a'); ")),
                  qPrintable(builder.refused().first()));
-        // A block for a table that is not there is consumed, and refused for that reason.
+        // A block for a table that is not there is consumed, and refused for
+        // that reason (the server's first line, not the statement it quotes).
         QCOMPARE(builder.refused().last(), QStringLiteral("COPY public.users (Id) FROM stdin; -- ERROR:  relation "
-                                                          "\"public.users\" does not exist\nLINE 1: SELECT 1 FROM public.users LIMIT 1\n"
-                                                          "                      ^"));
+                                                          "\"public.users\" does not exist"));
         // COPY into the empty table, merge into the one with rows.
         QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', vlt_id, name, coalesce(description, 'NULL')) FROM _voltage ORDER BY 1")),
                  (QStringList{"5|110|кВ", "6|220|NULL"}));

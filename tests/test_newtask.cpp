@@ -855,6 +855,47 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Another session holds TASK, or the insert runs past the server's
+    // bound: the box tells it in the program's words, never the server's
+    // English with the statement, and nothing is written or logged.
+    void archiveRowRefusedByTheServersBound_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lock") << true << QStringLiteral("Данные заняты другим пользователем: повторите действие позже");
+        QTest::newRow("overtime") << false << QStringLiteral("Сервер не выполнил запрос за 2 с");
+    }
+    void archiveRowRefusedByTheServersBound()
+    {
+        QFETCH(bool, locked);
+        QFETCH(QString, text);
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        if (!locked)
+            QVERIFY(p.db.exec(QStringLiteral(
+                "CREATE FUNCTION slow_task() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$; "
+                "CREATE TRIGGER slow_task BEFORE INSERT ON TASK FOR EACH ROW EXECUTE FUNCTION slow_task()")));
+        CRecordingUi ui;
+        p.conf()->createComment = true;
+        p.choose(kEastWest);
+        p.w->settingsTabPage->schemeId = 1;
+        TestDb::AnswerBound lowered(2);
+        TestDb::TableLock lock(p.db.name(), QStringLiteral("TASK"));
+        if (locked)
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        else
+            lock.release();
+        Logs logs;
+        logs.next();
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), text);
+        p.page()->addArchveTask(QStringLiteral("notsave"), QDateTime());
+        KALIMAR_VERIFY_UI(ui);
+        lock.release();
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+        QCOMPARE(logs.next(), QStringList());
+    }
+
     void repeatRestoresThePage()
     {
         TaskPage p;

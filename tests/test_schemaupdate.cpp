@@ -6,6 +6,7 @@
 #include "tests/support/testdb.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -126,66 +127,97 @@ private slots:
         qputenv("KALIMAR_ADMIN_PASSWORD", "p");
         CRecordingUi ui;
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
-                     QStringLiteral("Не удалось построить базу данных: ERROR:  \"maps\" is a composite type\n"
-                                    "Таблицы с этими именами уже были в базе данных: maps.\n"
-                                    "База данных оставлена без изменений. Удалите или переименуйте эти таблицы "
+                     QStringLiteral("Не удалось построить базу данных: ERROR:  relation \"maps\" already exists\n"
+                                    "Объекты с этими именами уже были в базе данных: составной тип public.maps.\n"
+                                    "База данных оставлена без изменений. Удалите или переименуйте эти объекты "
                                     "(их оставила другая программа) и нажмите «Запуск» снова."));
         QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(CMigration(nullptr).CheckBD(), 25); // nothing of the build stays
     }
 
-    // A table of another tool under one of the program's names: the build
-    // fails as a whole, tells the server's reason and what to do, and leaves
-    // the database as it found it; once the table is gone it builds.
+    // An object of another tool under one of the program's table names (a
+    // table, a view, a sequence, a type; in public or in a schema ahead of
+    // it on the search path): the build fails as a whole, tells the server's
+    // reason for that object (not a later statement's), names the object
+    // with its kind and schema and what to do, and leaves the database as it
+    // found it; once the object is gone it builds.
     void buildOverForeignTable_data()
     {
-        QTest::addColumn<QString>("table"); // the foreign table, made before the build
+        QTest::addColumn<QString>("made");    // made before the build
+        QTest::addColumn<QString>("counted"); // a table of it whose row must stay
         QTest::addColumn<QString>("reason");
-        QTest::newRow("seeded table") << "voltage(vlt_id int, name varchar(10))"
-                                      << "ERROR:  column \"description\" of relation \"voltage\" does not exist";
-        QTest::newRow("table without seeds") << "log(id int, message text)"
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("seeded table") << "CREATE TABLE voltage(vlt_id int, name varchar(10)); "
+                                         "INSERT INTO voltage VALUES (7, '10')"
+                                      << "voltage"
+                                      << "ERROR:  column \"description\" of relation \"voltage\" does not exist"
+                                      << "таблица public.voltage" << "DROP TABLE voltage";
+        QTest::newRow("table without seeds") << "CREATE TABLE log(id int, message text); INSERT INTO log VALUES (7, '10')"
+                                             << "log"
                                              << "ERROR:  relation \"log\" already exists (в ней нет столбцов: date, "
-                                                "thread, level, logger, exception, username)";
+                                                "thread, level, logger, exception, username)"
+                                             << "таблица public.log" << "DROP TABLE log";
+        QTest::newRow("view") << "CREATE VIEW voltage AS SELECT 7 AS vlt_id, '10'::varchar AS name, ''::varchar AS description"
+                              << "" << "ERROR:  relation \"voltage\" already exists"
+                              << "представление public.voltage" << "DROP VIEW voltage";
+        QTest::newRow("sequence") << "CREATE SEQUENCE voltage" << ""
+                                  << "ERROR:  relation \"voltage\" already exists"
+                                  << "последовательность public.voltage" << "DROP SEQUENCE voltage";
+        QTest::newRow("type") << "CREATE TYPE voltage AS ENUM ('10')" << ""
+                              << "ERROR:  type \"voltage\" already exists" << "тип public.voltage" << "DROP TYPE voltage";
+        QTest::newRow("table of a schema ahead of public")
+            << "CREATE SCHEMA other; CREATE TABLE other.voltage(vlt_id int, name varchar(10)); "
+               "INSERT INTO other.voltage VALUES (7, '10')"
+            << "other.voltage" << "ERROR:  column \"description\" of relation \"voltage\" does not exist"
+            << "таблица other.voltage" << "DROP SCHEMA other CASCADE";
     }
     void buildOverForeignTable()
     {
-        QFETCH(QString, table);
+        QFETCH(QString, made);
+        QFETCH(QString, counted);
         QFETCH(QString, reason);
+        QFETCH(QString, objects);
+        QFETCH(QString, dropped);
         TestDb::Scope db;
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        const QString name = table.section(QLatin1Char('('), 0, 0);
-        QVERIFY(db.exec(QStringLiteral("CREATE TABLE ") + table));
-        QVERIFY(db.exec(QStringLiteral("INSERT INTO %1 VALUES (7, '10')").arg(name)));
-        const QString before = scalar(QStringLiteral("SELECT string_agg(c.relname || ':' || c.relkind, ',' ORDER BY c.relname) "
-                                                     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                     "WHERE n.nspname = 'public'"));
+        QVERIFY(db.exec(made));
+        // The program's session looks into "other" first.
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("SET search_path = other, public"), err), int(PGRES_COMMAND_OK));
+        const QString everything = QStringLiteral(
+            "SELECT string_agg(x, ',' ORDER BY x) FROM ("
+            "SELECT n.nspname || '.' || c.relname || ':' || c.relkind AS x FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN ('public', 'other') "
+            "UNION ALL SELECT n.nspname || '.' || t.typname FROM pg_type t "
+            "JOIN pg_namespace n ON n.oid = t.typnamespace WHERE n.nspname IN ('public', 'other')) o");
+        const QString before = scalar(everything);
         const QString columns = QStringLiteral("SELECT string_agg(attname || ' ' || format_type(atttypid, atttypmod), ',' ORDER BY attnum) "
                                                "FROM pg_attribute WHERE attrelid = '%1'::regclass AND attnum > 0")
-                                    .arg(name);
-        const QString shape = scalar(columns);
+                                    .arg(counted);
+        const QString shape = counted.isEmpty() ? QString() : scalar(columns);
         qputenv("KALIMAR_ADMIN_PASSWORD", "p");
         CRecordingUi ui;
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                      QStringLiteral("Не удалось построить базу данных: ") + reason
-                         + QStringLiteral("\nТаблицы с этими именами уже были в базе данных: ") + name
-                         + QStringLiteral(".\nБаза данных оставлена без изменений. Удалите или переименуйте эти таблицы "
+                         + QStringLiteral("\nОбъекты с этими именами уже были в базе данных: ") + objects
+                         + QStringLiteral(".\nБаза данных оставлена без изменений. Удалите или переименуйте эти объекты "
                                           "(их оставила другая программа) и нажмите «Запуск» снова."));
         QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
         KALIMAR_VERIFY_UI(ui);
         // Nothing half-built: no table, sequence, type or key of the build,
-        // the foreign table as it was with its row.
-        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(c.relname || ':' || c.relkind, ',' ORDER BY c.relname) "
-                                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                       "WHERE n.nspname = 'public'")),
-                 before);
-        QCOMPARE(scalar(columns), shape);
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '%1'::regclass").arg(name)),
-                 QStringLiteral("0"));
-        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name)), QStringLiteral("1"));
+        // the foreign object as it was with its row.
+        QCOMPARE(scalar(everything), before);
+        if (!counted.isEmpty()) {
+            QCOMPARE(scalar(columns), shape);
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conrelid = '%1'::regclass").arg(counted)),
+                     QStringLiteral("0"));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(counted)), QStringLiteral("1"));
+        }
 
-        // What the box asks for: without the foreign table the build succeeds.
-        QVERIFY(db.exec(QStringLiteral("DROP TABLE ") + name));
+        // What the box asks for: without the foreign object the build succeeds.
+        QVERIFY(db.exec(dropped));
         qputenv("KALIMAR_ADMIN_PASSWORD", "p");
         CRecordingUi again;
         again.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
@@ -214,6 +246,33 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM maps")), QStringLiteral("7"));
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Users")), QStringLiteral("1"));
+    }
+
+    // Another session holds a table the build writes: the box tells it in
+    // the program's words (not as a lost connection, not the statement),
+    // and the database stays as it was.
+    void buildMeetingALockTellsItInWords()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE maps")));
+        TestDb::AnswerBound lowered(2);
+        TestDb::TableLock lock(db.name(), QStringLiteral("VOLTAGE"));
+        QVERIFY2(lock.ok(), qPrintable(lock.error()));
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Ok);
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Failed);
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
+        QCOMPARE(boxes.first().kind, QStringLiteral("critical"));
+        // The reason the box starts with; the program's own tables it lists
+        // after it stay unchecked here.
+        QVERIFY2(boxes.first().text.startsWith(QStringLiteral("Не удалось построить базу данных: Данные заняты другим "
+                                                              "пользователем: повторите действие позже\n")),
+                 qPrintable(boxes.first().text));
+        lock.release();
+        QCOMPARE(CMigration(nullptr).CheckBD(), 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
     }
 
     // The run command's set-up: the program's own role owns the database and

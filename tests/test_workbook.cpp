@@ -437,12 +437,15 @@ private slots:
     }
 
     // A new file gets the usual rights under the mask the program started
-    // with; the writer reads the mask only then (reading it sets it for a
-    // moment), so a mask changed later does not count.
+    // with, and is always the user's to read and write (the test
+    // test_workbook_umask0277 runs this under a mask that takes those too);
+    // the writer reads the mask only then (reading it sets it for a moment),
+    // so a mask changed later does not count.
     void newFileTakesTheMaskOfTheStart()
     {
         const mode_t start = ::umask(0);
         ::umask(start);
+        const mode_t made = (0666 & ~start) | 0600;
         TempWorkDir dir;
         CWorkbook wb;
         QString err;
@@ -451,12 +454,12 @@ private slots:
             return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(01000);
         };
         QVERIFY2(wb.saveAs(dir.file(QStringLiteral("a.xlsx")), &err), qPrintable(err));
-        QCOMPARE(mode(dir.file(QStringLiteral("a.xlsx"))), mode_t(0666 & ~start & 0666));
+        QCOMPARE(mode(dir.file(QStringLiteral("a.xlsx"))), made);
         ::umask(start ^ 0070);
         const bool saved = wb.saveAs(dir.file(QStringLiteral("b.xlsx")), &err);
         ::umask(start);
         QVERIFY2(saved, qPrintable(err));
-        QCOMPARE(mode(dir.file(QStringLiteral("b.xlsx"))), mode_t(0666 & ~start & 0666));
+        QCOMPARE(mode(dir.file(QStringLiteral("b.xlsx"))), made);
     }
 
     // A report saved where something stands: a file of the user's keeps its
