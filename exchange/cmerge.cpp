@@ -394,7 +394,6 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
     // only a batch that met a refused statement pays for one per element.
     int batchStart = -1;
     int countBefore = 0;
-    int missedBefore = 0;
     QList<int> sizesBefore, cachesBefore;
     QString why;
     for (int i = 0; i < size && !halted; ++i) {
@@ -407,8 +406,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             }
             batchStart = i;
             countBefore = count;
-            missed.settle();
-            missedBefore = missed.size();
+            missed.settle(); // its journal holds this batch's lines only
             sizesBefore.clear();
             for (const IdMap *m : qAsConst(tracked))
                 sizesBefore << m->size();
@@ -426,7 +424,7 @@ int Run::each(const Exchange::RowKind &rowKind, IdMap *map,
             broken = false;
             DataBase.Rollback();
             count = countBefore;
-            missed.truncate(missedBefore);
+            missed.truncate(0);
             for (int m = 0; m < tracked.size(); ++m)
                 tracked.at(m)->truncate(sizesBefore.at(m));
             for (int c = 0; c < trackedCaches.size(); ++c)

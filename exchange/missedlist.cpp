@@ -73,22 +73,19 @@ void MissedList::add(const QString &what, const QString &why)
     const Digest digest = digestOf(text);
     if (!seen.insert(digest).second)
         return;
-    ++total;
     const QString kind = what.section(QStringLiteral(" «"), 0, 0);
     const QString key = kind + QChar(0) + why;
     auto found = groupOf.constFind(key);
-    bool newGroup = false;
     if (found == groupOf.constEnd()) {
         if (shownLines.size() >= kShownInAll) {
             // A full list makes no group more: a reason per element (a
             // number of its own) would otherwise keep a line per element.
             ++others;
-            journal.append(Entry{digest, -1, false, false});
+            journal.append(Entry{digest, -1, false});
             return;
         }
         found = groupOf.insert(key, groups.size());
         groups.append(Group{kind, key, 0, 0});
-        newGroup = true;
     }
     Group &group = groups[*found];
     const bool shown = group.shown < kShownPerReason && shownLines.size() < kShownInAll;
@@ -99,7 +96,7 @@ void MissedList::add(const QString &what, const QString &why)
     } else {
         ++group.more;
     }
-    journal.append(Entry{digest, *found, shown, newGroup});
+    journal.append(Entry{digest, *found, shown});
 }
 
 void MissedList::truncate(int n)
@@ -107,7 +104,6 @@ void MissedList::truncate(int n)
     while (journal.size() > n) {
         const Entry e = journal.takeLast();
         seen.erase(e.digest);
-        --total;
         if (e.group < 0) {
             --others;
             continue;
@@ -120,7 +116,8 @@ void MissedList::truncate(int n)
         } else {
             --group.more;
         }
-        if (e.newGroup) {
+        // Undone last to first: a group left with no entry is the newest.
+        if (group.shown == 0 && group.more == 0) {
             groupOf.remove(group.key);
             groups.removeLast();
         }

@@ -27,7 +27,7 @@ public:
     // its name in «»), `why` the reason (empty: none).
     void add(const QString &what, const QString &why);
     // The distinct texts told.
-    int count() const { return total; }
+    int count() const { return int(seen.size()); }
     // The result lines: "Не перенесено: …" for each line shown in full, the
     // count of the rest of a reason after its last one ("… и ещё 4 999 000
     // участков по той же причине") and, once the list is full, of the rest.
@@ -65,7 +65,6 @@ private:
         Digest digest;
         int group; // -1: counted among the rest of a full list
         bool shown;
-        bool newGroup;
     };
 
     static Digest digestOf(const QString &text);
@@ -76,7 +75,6 @@ private:
     QStringList shownLines;
     QVector<int> shownGroup;
     qint64 others = 0;
-    int total = 0;
     QVector<Entry> journal;
 };
 
