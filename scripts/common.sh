@@ -195,10 +195,7 @@ pg_follow_move() {
     [ "$earlier" != "$dir" ] && [ -d "$earlier/data" ] || return 0
     why="This working copy was moved here from $from, whose cluster ($earlier) still runs"
     exec {fd}<"$earlier" || return 1
-    if ! flock -xn "$fd"; then
-        echo "$why for a run started there: end its program, then start again." >&2
-        rc=1
-    elif pg_stop_unused "$earlier" "$why"; then
+    if pg_stop_unused "$earlier" "$why" fast "$fd"; then
         if [[ $earlier == /var/tmp/kalimar-pg-* && $dir == /var/tmp/kalimar-pg-* ]] \
             && [ ! -e "$dir" ] && [ ! -L "$dir" ] && pg_private_dir "$earlier" postgres && mv -T "$earlier" "$dir"; then
             echo "This working copy was moved here from $from: its cluster goes along, $earlier is now $dir." >&2
@@ -279,11 +276,17 @@ SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND 
 SQL
 }
 
-# pg_stop_unused DIR WHY [immediate]: the server of the cluster in DIR, whose
-# folder the caller holds alone, is stopped, saying WHY it must go; while a
-# program is still connected to it, the start is refused with what to do.
+# pg_stop_unused DIR WHY [MODE [FD]]: the server of the cluster in DIR is
+# stopped (MODE: fast or immediate), saying WHY it must go. The caller holds
+# the folder alone, or takes it alone on FD here (opened on DIR; left so);
+# while another run holds it or a program is still connected to the server,
+# the start is refused with what to do.
 pg_stop_unused() {
-    local dir=$1 why=$2 mode=${3:-fast} others
+    local dir=$1 why=$2 mode=${3:-fast} fd=${4:-} others
+    if [ -n "$fd" ] && ! flock -xn "$fd"; then
+        echo "$why, and another run still uses it: end its program, then start again." >&2
+        return 1
+    fi
     pg_server_pid "$dir" >/dev/null || return 0
     others=$(pg_clients "$dir") || others=0
     if [ "$others" != 0 ]; then
@@ -413,11 +416,7 @@ pg_moved_server() {
     # It still writes its control file in the old place, which is gone: a
     # clean stop would fail there.
     why="The server of this cluster was started in $from, before the working copy was moved here"
-    if [ -n "${PG_USE_FD:-}" ] && ! flock -xn "$PG_USE_FD"; then
-        echo "$why, and another run still uses it: end its program, then start again." >&2
-        return 1
-    fi
-    pg_stop_unused "$dir" "$why" immediate
+    pg_stop_unused "$dir" "$why" immediate "${PG_USE_FD:-}"
     rc=$?
     [ -z "${PG_USE_FD:-}" ] || flock -s "$PG_USE_FD"
     return $rc
