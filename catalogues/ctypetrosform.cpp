@@ -155,9 +155,21 @@ void CtypeTrosForm::LoadContent_Info()
     }
     const int id = list.at(r).t_w_id;
     // No table yet: the loader has asked for the data, and a table stored
-    // meanwhile shows at once.
-    if (c->loadTROSWIRE_Info(id) == 0)
+    // meanwhile shows at once. One whose save the server left unanswered is
+    // not read now (that would wait for it again and tell it a second
+    // time): it shows once the server answers.
+    const int doubts = DataBase.writesInDoubt();
+    if (c->loadTROSWIRE_Info(id) == 0) {
+        if (DataBase.writesInDoubt() != doubts) {
+            t->setRowCount(0);
+            DataBase.rereadWhenBack(this, [this] {
+                if (isVisible())
+                    LoadContent_Info();
+            });
+            return;
+        }
         c->loadTROSWIRE_Info(id);
+    }
     const QList<tTROSWIRE> &rows = c->troswireList;
     QStringList I, X, R;
     if (!rows.isEmpty()) {

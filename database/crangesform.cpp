@@ -78,7 +78,7 @@ void CrangesForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-bool CrangesForm::LoadContent()
+void CrangesForm::LoadContent()
 {
     CConfiguration *conf = mainForm->configuration;
     CDataBase::ReadWatch watch(DataBase);
@@ -109,7 +109,6 @@ bool CrangesForm::LoadContent()
             }
         }
     }
-    return read;
 }
 
 void CrangesForm::openEditor()

@@ -21,9 +21,9 @@ public:
     ~CrangesForm() override;
 
     // Refills the ranges list from the database and the four tables from it;
-    // false, the window saying so and «Изменить» off, when the ranges could
-    // not be read.
-    bool LoadContent();
+    // when the ranges could not be read, the window says so and «Изменить»
+    // is off.
+    void LoadContent();
 
     CeditRangesForm *editForm() const { return editRangesForm; }
 

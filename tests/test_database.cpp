@@ -14,6 +14,21 @@ class TestDatabase : public QObject
 
     static void endSession() { QVERIFY(TestDb::endSession()); }
 
+    // The copy into Log that the copy tests make, inside the open transaction.
+    static void copyLog(QTextStream &in)
+    {
+        DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+    }
+
+    // copyLog of one row and the copy's end, from `rows` (opened here).
+    static void copyOneLogRow(QBuffer &rows)
+    {
+        rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
+        QVERIFY(rows.open(QIODevice::ReadOnly));
+        QTextStream in(&rows);
+        copyLog(in);
+    }
+
 private slots:
     void emptyStatementSendsNothing()
     {
@@ -512,13 +527,10 @@ private slots:
         private:
             SilentProxy *proxy;
         } rows(&proxy);
-        rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
-        QVERIFY(rows.open(QIODevice::ReadOnly));
-        QTextStream in(&rows);
         {
             CTransaction t;
             QVERIFY(t.ok());
-            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            copyOneLogRow(rows);
             QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
             QVERIFY(!t.commit());
         }
@@ -811,7 +823,7 @@ private slots:
         {
             CTransaction t;
             QVERIFY(t.ok());
-            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            copyLog(in);
             QVERIFY2(proxy.frozen() && !proxy.thawedByWatch(), "the copy waited until the server answered again");
             QVERIFY(!t.commit());
         }
@@ -899,12 +911,9 @@ private slots:
             QVERIFY(DataBase.SendSqlQuery(insert, err) != PGRES_COMMAND_OK);
         } else {
             QBuffer rows;
-            rows.setData("2024-01-01 00:00:00\t1\tINFO\tprobe\tcopied\n\\.\n");
-            QVERIFY(rows.open(QIODevice::ReadOnly));
-            QTextStream in(&rows);
             CTransaction t;
             QVERIFY(t.ok());
-            DataBase.CopyDataFromFile(&in, QStringLiteral("COPY Log (Date, Thread, Level, Logger, Message) FROM stdin;"));
+            copyOneLogRow(rows);
             QVERIFY(!t.commit());
         }
         const QString stopped = QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_stat_activity "

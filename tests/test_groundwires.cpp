@@ -5,6 +5,7 @@
 #include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/silentproxy.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -694,6 +695,43 @@ private slots:
                  kI10 + QStringLiteral("|2.25;2.35;2.45;2.55;2.7;2.85;3;2.95;2.8;2.7"
                                        "|0.47;0.51;0.57;0.67;0.8;0.91;0.98;0.92;0.87;0.85|0|0"));
         QCOMPARE(impedance(p.cells()).at(9), QStringLiteral("200|2.7|0.85"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The missing table's save left unanswered: told once (the click reads
+    // nothing more from the silent server), and the table the server did
+    // store shows once it answers.
+    void missingTableSavedInDoubtIsToldOnceAndShownLater()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        QVERIFY(p.open());
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
+        ui.answerExec([&proxy](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,85"));
+            proxy.freezeAfter("INSERT INTO TROSWIRE_USER");
+            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            return d->result();
+        });
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                    "Проверьте данные после восстановления соединения."));
+        p.click(QStringLiteral("ТК-70 без таблицы"));
+        QVERIFY2(proxy.frozen(), "the table was not sent");
+        QVERIFY2(ui.boxes().size() == 1, qPrintable(ui.report()));
+        QCOMPARE(p.cells()->rowCount(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the click's action ends
+        proxy.thaw();
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 2")), QStringLiteral("1"));
+        const int stored = scalar(QStringLiteral("SELECT array_length(string_to_array(I, ';'), 1) FROM TROSWIRE_USER "
+                                                 "WHERE t_w_id = 2")).toInt();
+        QVERIFY(stored > 0);
+        QTRY_COMPARE(p.cells()->rowCount(), stored);
         KALIMAR_VERIFY_UI(ui);
     }
 
