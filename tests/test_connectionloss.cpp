@@ -151,6 +151,24 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
         [](TaskPage &p) { QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton); },
         nullptr, [](TaskPage &p) { return !p.item(QStringLiteral("Лесхоз-Северная")); },
         QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
+    // The segment is one of page 1's line: page 1 follows the database too.
+    all[QStringLiteral("tree delete of page 1's segment")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            p.choose(QStringLiteral("Восточная-Северная 110 кВ"));
+            QVERIFY(p.names().contains(QStringLiteral("Лесхоз-Северная")));
+            p.tree()->show();
+            p.click(QStringLiteral("Лесхоз-Северная"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                         QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) { QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton); },
+        nullptr,
+        [](TaskPage &p) {
+            return !p.item(QStringLiteral("Лесхоз-Северная")) && !p.names().contains(QStringLiteral("Лесхоз-Северная"));
+        },
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
     all[QStringLiteral("archive delete")] = {
         "COMMIT",
         [](TaskPage &p, CRecordingUi &ui) {
