@@ -46,6 +46,8 @@ void rereadWhenBack()
     DataBase.rereadWhenBack(tree, [tree] {
         if (tree->isVisible())
             tree->UpdateTreeView();
+        // The change may have been done to the pages' line.
+        CNewTask::databaseEdited(tree);
     });
 }
 

@@ -16,7 +16,8 @@ namespace NetworkEdit {
 bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &params, const QString &question);
 
 // After a write whose outcome is unknown (the server did not answer): the
-// network tree reads the network again once the server answers.
+// network tree reads the network again once the server answers, and the
+// pages follow their line as the database then holds it.
 void rereadWhenBack();
 
 // Runs one change; a refusal is shown as critical "Ошибка" with the server's

@@ -1,7 +1,6 @@
 #include "task/ceditlineonmainform.h"
 #include "ui_ceditlineonmainform.h"
 
-#include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -238,27 +237,26 @@ void CeditLineOnMainForm::on_button2_clicked()
 
     CNewTask *page = mainForm->newTask;
     const int row = page->currentSublineIndex;
+    // A write told in doubt has closed the editor (a second press could
+    // write the segment twice); the page reads the line again once the
+    // server answers.
+    const int doubts = DataBase.writesInDoubt();
+    const auto refused = [page, doubts] {
+        if (DataBase.writesInDoubt() != doubts)
+            page->rereadSegmentsWhenBack();
+    };
     if (mode == QLatin1String("add")) {
         QStringList params = values;
         params[1] = QString::number(page->chosenLineId);
         // The new row's own id: several unnamed segments of one line cannot
         // be told apart by name and line.
-        pg_result *res = nullptr;
-        const int doubts = DataBase.writesInDoubt();
-        const int rows = DataBase.Read(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
-                                                      "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
-                                       params, res);
-        if (rows < 1) {
-            const QString err = DataBase.LastError();
-            CDataBase::Clear(res);
-            CUi::critical(this, QStringLiteral("Ошибка"), err);
-            // A second press could add the segment twice.
-            if (Catalogue::closedInDoubt(this, doubts, [] {}))
-                page->rereadSegmentsWhenBack();
+        if (!NetworkEdit::insert(this,
+                                 QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                                "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
+                                 params, &entry.l_s_id)) {
+            refused();
             return;
         }
-        entry.l_s_id = CDataBase::CellInt(res, 0, 0);
-        CDataBase::Clear(res);
         page->listEditMain.append(entry);
     } else {
         if (row < 0 || row >= page->listSubline.size()) {
@@ -269,14 +267,11 @@ void CeditLineOnMainForm::on_button2_clicked()
         QStringList params = values;
         params[1] = QString::number(segment.l_id);
         params << QString::number(segment.l_s_id);
-        const int doubts = DataBase.writesInDoubt();
         if (!NetworkEdit::write(this,
                                 QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
                                                "t_w_id = $5 WHERE l_s_id = $6"),
                                 params)) {
-            // Told in doubt, the editor has closed (NetworkEdit::write).
-            if (DataBase.writesInDoubt() != doubts)
-                page->rereadSegmentsWhenBack();
+            refused();
             return;
         }
         entry.l_s_id = segment.l_s_id;

@@ -94,6 +94,15 @@ struct Calc : CalculationPages
         pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
         directCurrentFields();
     }
+    // A press of «Рассчитать» that the check of the chosen line stops: the
+    // one box expected, and nothing runs.
+    void pressStopped(const QString &kind, const QString &title, const QString &text)
+    {
+        ui.expectBox(kind, title, text);
+        start();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(!result()->isVisible());
+    }
     // The boxes a run without transformers gives; the second repeats the first.
     void expectTransformerBoxes(const QString &warning, const QString &supply = QString())
     {
@@ -128,6 +137,14 @@ void userWireUnderTheFirstSegment()
                                "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES "
                                "(1, 'А-125', 3, 125, 0, 325, 0, 1.4, 0.245, 2, NULL, 90)"));
     TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 28"));
+}
+
+// The warning of a press that found the chosen line changed and followed it.
+QString followedText(const QString &line)
+{
+    return QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она теперь. "
+                          "Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+        .arg(line);
 }
 
 // Page 1's rows as "name|length|wire" joined by ";".
@@ -1108,13 +1125,7 @@ private slots:
         QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 28")));
 
-        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
-                                      "теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
-                           .arg(kEastNorth));
-        p.start();
-        KALIMAR_VERIFY_UI(p.ui);
-        QVERIFY(!p.result()->isVisible());
+        p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kEastNorth));
         QCOMPARE(pageOneRows(p), QStringLiteral("Лесхоз-Северная|22.4|АС-120/19"));
         QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
         QCOMPARE(p.settings()->listXud.size(), 1);
@@ -1154,12 +1165,9 @@ private slots:
         QVERIFY(p.ok());
         p.acLine();
         QVERIFY(p.db.exec(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_id = 5; DELETE FROM LINE WHERE l_id = 5")));
-        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                        QStringLiteral("Линия «%1» удалена из базы данных: выберите линию заново. Расчет не выполнен.")
                            .arg(kEastNorth));
-        p.start();
-        KALIMAR_VERIFY_UI(p.ui);
-        QVERIFY(!p.result()->isVisible());
         QVERIFY(p.w->newTask->listSubline.isEmpty());
         QCOMPARE(p.w->newTask->chosenLineId, 0);
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
@@ -1175,13 +1183,10 @@ private slots:
         QVERIFY(p.ok());
         p.acLine();
         QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 5 WHERE l_id = 5")));
-        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+        p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"),
                        QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
                                       "плавки сброшена, выберите её заново. Расчет не выполнен.")
                            .arg(kEastNorth));
-        p.start();
-        KALIMAR_VERIFY_UI(p.ui);
-        QVERIFY(!p.result()->isVisible());
         QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|С-50;Лесхоз-Северная|22.4|С-50"));
         QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
         QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QString());
@@ -1223,10 +1228,7 @@ private slots:
         const QString table = QStringLiteral("1;2;3;4;5;6;7;8;9;10");
         QVERIFY(p.db.exec(QStringLiteral("UPDATE TROSWIRE SET R = '%1' WHERE t_w_id = 5").arg(table)));
         QVERIFY(p.settings()->listXud.value(1).R != table);
-        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
-                                      "теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
-                           .arg(kCableLine));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kCableLine));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
         QCOMPARE(p.settings()->listXud.value(1).R, table);

@@ -115,6 +115,30 @@ struct DoubtfulWrite
     QString rows, expected;
 };
 
+// The network tree's delete of the segment "Лесхоз-Северная"; with a
+// `line`, page 1 holds that line (the segment's) first.
+DoubtfulWrite treeDelete(const QString &line)
+{
+    const QString segment = QStringLiteral("Лесхоз-Северная");
+    return {"COMMIT",
+            [line, segment](TaskPage &p, CRecordingUi &ui) {
+                if (!line.isEmpty()) {
+                    p.choose(line);
+                    QVERIFY(p.names().contains(segment));
+                }
+                p.tree()->show();
+                p.click(segment);
+                ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                             QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: ") + segment,
+                             QMessageBox::Yes);
+            },
+            [](TaskPage &p) {
+                QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton);
+            },
+            nullptr, [segment](TaskPage &p) { return !p.item(segment) && !p.names().contains(segment); },
+            QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
+}
+
 QMap<QString, DoubtfulWrite> doubtfulWrites()
 {
     QMap<QString, DoubtfulWrite> all;
@@ -139,18 +163,9 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
         [](TaskPage &p) { return p.w->addStationForm; },
         [](TaskPage &p) { return p.item(QStringLiteral("Переименованная сеть")) != nullptr; },
         QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Переименованная сеть'"), QStringLiteral("1")};
-    all[QStringLiteral("tree delete")] = {
-        "COMMIT",
-        [](TaskPage &p, CRecordingUi &ui) {
-            p.tree()->show();
-            p.click(QStringLiteral("Лесхоз-Северная"));
-            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
-                         QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная"),
-                         QMessageBox::Yes);
-        },
-        [](TaskPage &p) { QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton); },
-        nullptr, [](TaskPage &p) { return !p.item(QStringLiteral("Лесхоз-Северная")); },
-        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
+    all[QStringLiteral("tree delete")] = treeDelete(QString());
+    // The segment is one of page 1's line: page 1 follows the database too.
+    all[QStringLiteral("tree delete of page 1's segment")] = treeDelete(QStringLiteral("Восточная-Северная 110 кВ"));
     all[QStringLiteral("archive delete")] = {
         "COMMIT",
         [](TaskPage &p, CRecordingUi &ui) {
