@@ -807,22 +807,10 @@ private slots:
         QVERIFY(rows.open(QIODevice::ReadOnly));
         qint64 handedAtFirstWait = -1;
         // Waits of nearly the whole bound: the server given up.
-        int givenUp = 0;
-        DataBase.setQuietPeriod(900);
-        DataBase.setWaitHandler([&](bool on) {
+        TestDb::LongWaits givenUp(900, [&](bool on) {
             if (on && handedAtFirstWait < 0)
                 handedAtFirstWait = rows.handed;
-            if (!on)
-                ++givenUp;
         });
-        struct Restore
-        {
-            ~Restore()
-            {
-                DataBase.setWaitHandler(nullptr);
-                DataBase.setQuietPeriod(CDataBase::kQuietMs);
-            }
-        } restore;
         QTextStream in(&rows);
         {
             CTransaction t;
@@ -836,7 +824,7 @@ private slots:
                  qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
         // Given up once: neither each further megabyte of rows nor the
         // copy's end waits for the server again.
-        QCOMPARE(givenUp, 1);
+        QCOMPARE(givenUp.count(), 1);
         proxy.thaw();
         QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));

@@ -939,27 +939,14 @@ private slots:
         // a wait shown only past most of that is one for the lock.
         TestDb::AnswerBound lowered(4);
         QCOMPARE(DataBase.lockTimeoutMs(), 1000);
-        int waits = 0;
-        DataBase.setQuietPeriod(800);
-        DataBase.setWaitHandler([&waits](bool on) {
-            if (!on)
-                ++waits;
-        });
-        struct Restore
-        {
-            ~Restore()
-            {
-                DataBase.setWaitHandler(nullptr);
-                DataBase.setQuietPeriod(CDataBase::kQuietMs);
-            }
-        } restore;
+        TestDb::LongWaits waits(800);
         {
             TestDb::TableLock lock(db.name(), table);
             QVERIFY2(lock.ok(), qPrintable(lock.error()));
             CRecordingUi ui;
             ui.setLenient(QMessageBox::Ok);
             const bool merged = MergeView::importExchange(nullptr, &list, doc, &tree, false);
-            QCOMPARE(waits, 1);
+            QCOMPARE(waits.count(), 1);
             const QList<CRecordingUi::Call> boxes = ui.boxes();
             QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
             QCOMPARE(boxes.first().text, CDataBase::busyText());
