@@ -499,12 +499,16 @@ QStringList CMigration::missingTables()
 bool CMigration::missingTables(QStringList &missing, QString &err)
 {
     missing.clear();
-    // One query for all of them: the check runs at every login.
+    // One query for all of them: the check runs at every login. A table is
+    // there where the program's statements find it by its bare name: on the
+    // session's search path, not hidden by anything of that name ahead of
+    // it. The build makes its tables in the first schema of the path, which
+    // need not be public.
     QSet<QString> present;
     pg_result *res = nullptr;
     const int n = DataBase.Read(QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c "
-                                               "JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
-                                               "WHERE s.nspname = 'public' AND c.relkind IN ('r', 'p')"),
+                                               "WHERE c.relkind IN ('r', 'p') "
+                                               "AND pg_catalog.pg_table_is_visible(c.oid)"),
                                 res);
     const QString failure = DataBase.ReadError(n < 0 ? nullptr : res);
     for (int r = 0; r < n; ++r)

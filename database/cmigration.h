@@ -37,8 +37,9 @@ public:
     // The same tables by name, in lower case.
     QStringList missingTables();
     // The same, asked of the server's catalogue, which lists every table
-    // whatever the role's rights on it. False with the server's message when
-    // the question fails (a lost connection): then nothing is known.
+    // whatever the role's rights on it: the tables the session finds on its
+    // search path. False with the server's message when the question fails
+    // (a lost connection): then nothing is known.
     bool missingTables(QStringList &missing, QString &err);
     // Reads the schema version and upgrades: runs Execution for a version
     // below 102 (after the steps of the older versions). Leaves the database

@@ -528,17 +528,21 @@ private slots:
     }
 
     // A settings file that cannot be written (its folder's place taken by a
-    // regular file, a full disk) is told once as a warning; the old file
-    // stays as it was and the login goes on.
+    // regular file, a full disk, no scratch folder for its text to be made
+    // in) is told once as a warning; the old file stays as it was and the
+    // login goes on.
     void unwritableSettingsAreToldOnce_data()
     {
         QTest::addColumn<QString>("obstacle");
-        QTest::newRow("folder is a file") << "file";
-        QTest::newRow("full disk") << "full";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder is a file") << "file" << "не является папкой";
+        QTest::newRow("full disk") << "full" << "Файл слишком велик";
+        QTest::newRow("no scratch folder") << "scratch" << "не является папкой";
     }
     void unwritableSettingsAreToldOnce()
     {
         QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
         Login f;
         QVERIFY2(f.db.ok(), qPrintable(f.db.error()));
         DataBase.Close();
@@ -552,6 +556,10 @@ private slots:
             plain.write("no folder\n");
             path = config + QStringLiteral("/Kalimar/connection.ini");
         } else {
+            if (obstacle == QLatin1String("scratch")) {
+                QFile plain(settingsDir.path() + QStringLiteral("/no-folder"));
+                QVERIFY(plain.open(QIODevice::WriteOnly));
+            }
             QVERIFY(QDir().mkpath(config + QStringLiteral("/Kalimar")));
             path = config + QStringLiteral("/Kalimar/connection.ini");
             QFile old(path);
@@ -564,7 +572,16 @@ private slots:
             std::unique_ptr<FileSizeLimit> full;
             if (obstacle == QLatin1String("full"))
                 full = std::make_unique<FileSizeLimit>(8);
+            // The folder for temporary files is a regular file: no scratch
+            // folder can be made there.
+            const QByteArray tmp = qgetenv("TMPDIR");
+            if (obstacle == QLatin1String("scratch"))
+                qputenv("TMPDIR", QFile::encodeName(settingsDir.path() + QStringLiteral("/no-folder")));
             press(f.w, QStringLiteral("admin"), adminPassword);
+            if (tmp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
         }
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         const QList<CRecordingUi::Call> boxes = f.ui.boxes();
@@ -573,13 +590,11 @@ private slots:
         QCOMPARE(boxes.first().title, QStringLiteral("Внимание"));
         const QString told = QStringLiteral("Настройки подключения не сохранены. Не удалось записать файл ");
         QVERIFY2(boxes.first().text.startsWith(told), qPrintable(boxes.first().text));
-        QVERIFY2(boxes.first().text.contains(obstacle == QLatin1String("file") ? QStringLiteral("не является папкой")
-                                                                               : QStringLiteral("Файл слишком велик")),
-                 qPrintable(boxes.first().text));
+        QVERIFY2(boxes.first().text.contains(reason), qPrintable(boxes.first().text));
         // The login went on.
         QVERIFY(f.w.isHidden());
         QCOMPARE(User.UserRole, 1);
-        if (obstacle == QLatin1String("full")) {
+        if (obstacle != QLatin1String("file")) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("[CONNECT]\nhost=old\n"));

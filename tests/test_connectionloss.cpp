@@ -640,9 +640,10 @@ private slots:
         shown->hide();
     }
 
-    // A list the server refuses to read (a column gone): the note gives the
-    // server's first line, never the statement it quotes ("LINE 1: …") nor
-    // the lines after it, and the actions stay off.
+    // A list the server refuses to read (a column renamed): the note gives
+    // the server's first line, never the statement it quotes ("LINE 1: …")
+    // nor the lines after it (the HINT of the column's new name), and the
+    // actions stay off.
     void unreadNoteNeverQuotesTheStatement_data()
     {
         QTest::addColumn<QString>("window");
@@ -658,7 +659,7 @@ private slots:
         QFETCH(QString, reason);
         NetworkProgram p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
-        run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO gone")
+        run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %2x")
                 .arg(renamed.section(QLatin1Char('.'), 0, 0), renamed.section(QLatin1Char('.'), 1)));
         QWidget *shown = window == QLatin1String("archive") ? static_cast<QWidget *>(p.w->archiveTaskForm)
                                                             : static_cast<QWidget *>(p.w->typeWireForm);

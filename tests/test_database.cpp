@@ -640,7 +640,10 @@ private slots:
         CDataBase::Clear(res);
         QCOMPARE(DataBase.LastError(), busy);
         QCOMPARE(told, QStringList{busy});
-        // Writes are refused with the same words, told by their callers.
+        // Writes are refused with the same words, told by their callers
+        // (once: counted as a lost connection, they would find the user told
+        // already and say nothing).
+        const int losses = DataBase.connectionLosses();
         QVERIFY(DataBase.SendSqlQuery(insert, {QStringLiteral("a")}, err) != 1);
         QCOMPARE(err, busy);
         {
@@ -664,6 +667,7 @@ private slots:
         CDataBase::Clear(res);
         QCOMPARE(DataBase.LastError(), busy);
         QCOMPARE(told.size(), 1);
+        QCOMPARE(DataBase.connectionLosses(), losses);
 
         // While the action that was told holds reconnects, its further
         // statements fail at once with the same reason.
@@ -803,22 +807,10 @@ private slots:
         QVERIFY(rows.open(QIODevice::ReadOnly));
         qint64 handedAtFirstWait = -1;
         // Waits of nearly the whole bound: the server given up.
-        int givenUp = 0;
-        DataBase.setQuietPeriod(900);
-        DataBase.setWaitHandler([&](bool on) {
+        TestDb::LongWaits givenUp(900, [&](bool on) {
             if (on && handedAtFirstWait < 0)
                 handedAtFirstWait = rows.handed;
-            if (!on)
-                ++givenUp;
         });
-        struct Restore
-        {
-            ~Restore()
-            {
-                DataBase.setWaitHandler(nullptr);
-                DataBase.setQuietPeriod(CDataBase::kQuietMs);
-            }
-        } restore;
         QTextStream in(&rows);
         {
             CTransaction t;
@@ -832,7 +824,7 @@ private slots:
                  qPrintable(QStringLiteral("first wait after %1 of %2 bytes").arg(handedAtFirstWait).arg(rows.handed)));
         // Given up once: neither each further megabyte of rows nor the
         // copy's end waits for the server again.
-        QCOMPARE(givenUp, 1);
+        QCOMPARE(givenUp.count(), 1);
         proxy.thaw();
         QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("INSERT INTO probe (name) VALUES ('next')"), err), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Log")), QStringLiteral("0"));
@@ -868,6 +860,154 @@ private slots:
         QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM nowhere"), {}, res), 0);
         QVERIFY2(DataBase.ReadError(res).contains(QStringLiteral("nowhere")), qPrintable(DataBase.ReadError(res)));
         CDataBase::Clear(res);
+    }
+
+    // A refusal reads in the user's words on every path: the server's first
+    // line and what explains it (DETAIL, HINT), never the lines that quote
+    // the statement or where it ran (LINE 1 with its caret, CONTEXT). A
+    // window's note over a list it could not read takes the first line.
+    void refusalsInTheUsersWords_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("hint") << "SELECT nam FROM probe"
+                              << "ERROR:  column \"nam\" does not exist\n"
+                                 "HINT:  Perhaps you meant to reference the column \"probe.name\".";
+        QTest::newRow("detail") << "INSERT INTO probe (id) VALUES (1), (1)"
+                                << "ERROR:  duplicate key value violates unique constraint \"probe_pkey\"\n"
+                                   "DETAIL:  Key (id)=(1) already exists.";
+        QTest::newRow("detail and hint of a function")
+            << "DO $$ BEGIN RAISE EXCEPTION 'отказ' USING DETAIL = 'подробно', HINT = 'подсказка'; END $$"
+            << "ERROR:  отказ\nDETAIL:  подробно\nHINT:  подсказка";
+    }
+
+    void refusalsInTheUsersWords()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, words);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(sql, err), int(PGRES_FATAL_ERROR));
+        QCOMPARE(err, words);
+        QCOMPARE(DataBase.LastError(), words);
+        CDataBase::ReadWatch watch(DataBase);
+        pg_result *res = nullptr;
+        QCOMPARE(DataBase.Read(sql, res), 0);
+        QCOMPARE(DataBase.ReadError(res), words);
+        CDataBase::Clear(res);
+        QCOMPARE(DataBase.LastError(), words);
+        QCOMPARE(watch.failure(), words.section(QLatin1Char('\n'), 0, 0));
+    }
+
+    // Why a window's list was not read (ReadWatch::failure, the note over
+    // it): with no connection at all, that; for a read that lost the
+    // connection, the loss as the box told it and as the error gives it,
+    // never a text of the server for a result that never came.
+    void readWatchSaysWhy_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::newRow("no connection") << "none";
+        QTest::newRow("session ended, no reconnect") << "ended";
+        // The server's last words on the session ("terminating connection")
+        // are no reason of the read: it was never answered.
+        QTest::newRow("session ended by the read, no reconnect") << "ended by the read";
+        QTest::newRow("silent server") << "silent";
+    }
+
+    void readWatchSaysWhy()
+    {
+        QFETCH(QString, loss);
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QStringList told;
+        DataBase.setConnectionLostHandler([&told](const QString &text) { told << text; });
+        struct Restore
+        {
+            QString name;
+            ~Restore()
+            {
+                DataBase.setConnectionLostHandler(nullptr);
+                TestDb::allowConnections(name, true);
+            }
+        } restore{db.name()};
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QString table = QStringLiteral("probe");
+        if (loss == QLatin1String("none")) {
+            DataBase.Close();
+        } else if (loss == QLatin1String("ended")) {
+            QVERIFY(TestDb::allowConnections(db.name(), false));
+            endSession();
+        } else if (loss == QLatin1String("ended by the read")) {
+            TestDb::run(QStringLiteral("CREATE FUNCTION end_session() RETURNS boolean LANGUAGE sql "
+                                       "AS 'SELECT pg_terminate_backend(pg_backend_pid())'"));
+            TestDb::run(QStringLiteral("CREATE VIEW ending AS SELECT * FROM probe WHERE end_session()"));
+            TestDb::run(QStringLiteral("INSERT INTO probe (name) VALUES ('read')"));
+            table = QStringLiteral("ending");
+            QVERIFY(TestDb::allowConnections(db.name(), false));
+        } else {
+            QVERIFY2(proxy.reopenDataBase(db.name(), &err), qPrintable(err));
+            proxy.freeze();
+            proxy.refuseConnections(true);
+        }
+        CDataBase::ReadWatch watch(DataBase);
+        pg_result *res = nullptr;
+        QVERIFY(DataBase.Read(QStringLiteral("SELECT name FROM %1").arg(table), {}, res) <= 0);
+        const QString why = DataBase.ReadError(res);
+        CDataBase::Clear(res);
+        QVERIFY2(!proxy.thawedByWatch(), "the read waited until the server answered again");
+        if (loss == QLatin1String("none")) {
+            QCOMPARE(why, QStringLiteral("Нет соединения с базой данных"));
+            QCOMPARE(told, QStringList());
+        } else {
+            QVERIFY2(why.startsWith(CDataBase::lostText(QString())), qPrintable(why));
+            QCOMPARE(told, QStringList{why});
+            QCOMPARE(DataBase.LastError(), why);
+        }
+        if (loss == QLatin1String("silent"))
+            QCOMPARE(why, CDataBase::lostText(CDataBase::timeoutText(1)));
+        QCOMPARE(watch.failure(), why);
+        proxy.refuseConnections(false);
+        proxy.thaw();
+    }
+
+    // A window's list read while another window's read is watched (one
+    // window's load shows another): the first reason stays the outer
+    // window's, whether the inner reads work or fail for a reason of their
+    // own; a watch after them starts afresh.
+    void nestedReadWatchLeavesTheFirstReason()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString first = QStringLiteral("ERROR:  relation \"nowhere\" does not exist");
+        pg_result *res = nullptr;
+        {
+            CDataBase::ReadWatch outer(DataBase);
+            QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM nowhere"), res), 0);
+            CDataBase::Clear(res);
+            QCOMPARE(outer.failure(), first);
+            {
+                CDataBase::ReadWatch inner(DataBase);
+                QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM probe"), res), 0);
+                QCOMPARE(DataBase.ReadError(res), QString());
+                CDataBase::Clear(res);
+            }
+            QCOMPARE(outer.failure(), first);
+            {
+                CDataBase::ReadWatch inner(DataBase);
+                QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM elsewhere"), res), 0);
+                CDataBase::Clear(res);
+                QCOMPARE(inner.failure(), first);
+            }
+            QCOMPARE(outer.failure(), first);
+        }
+        CDataBase::ReadWatch next(DataBase);
+        QCOMPARE(next.failure(), QString());
+        QCOMPARE(DataBase.Read(QStringLiteral("SELECT * FROM probe"), res), 0);
+        CDataBase::Clear(res);
+        QCOMPARE(next.failure(), QString());
     }
 
     // A statement given up after the client's bound is cancelled on the

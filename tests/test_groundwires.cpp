@@ -699,8 +699,10 @@ private slots:
     }
 
     // The missing table's save left unanswered: told once (the click reads
-    // nothing more from the silent server), and the table the server did
-    // store shows once it answers.
+    // nothing more from the silent server), the dialog closes (a second
+    // press would store the table again), the grid shows no rows of the
+    // cable picked before, and the table the server did store shows once it
+    // answers.
     void missingTableSavedInDoubtIsToldOnceAndShownLater()
     {
         Program p;
@@ -708,20 +710,32 @@ private slots:
         CRecordingUi ui;
         addUserCables();
         QVERIFY(p.open());
+        p.click(QStringLiteral("ТК-50 своя"));
+        QCOMPARE(p.cells()->rowCount(), 10);
         SilentProxy proxy;
         QVERIFY(proxy.ok());
         QString err;
         QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
-        ui.answerExec([&proxy](QDialog *d) {
+        // The dialog's stand-in presses OK as a user does, and again, once
+        // the server answers, while the dialog is still open after it.
+        bool closed = false;
+        ui.answerExec([&proxy, &closed](QDialog *d) {
+            QObject::connect(d, &QDialog::finished, d, [&closed] { closed = true; });
+            QPushButton *ok = d->findChild<QPushButton *>(QStringLiteral("OkButton"));
             d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,85"));
             proxy.freezeAfter("INSERT INTO TROSWIRE_USER");
-            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            ok->click();
+            if (!closed) {
+                proxy.thaw();
+                ok->click();
+            }
             return d->result();
         });
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                      QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
                                     "Проверьте данные после восстановления соединения."));
         p.click(QStringLiteral("ТК-70 без таблицы"));
+        QVERIFY2(closed, "the dialog stayed open after its save in doubt");
         QVERIFY2(proxy.frozen(), "the table was not sent");
         QVERIFY2(ui.boxes().size() == 1, qPrintable(ui.report()));
         QCOMPARE(p.cells()->rowCount(), 0);

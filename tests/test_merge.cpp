@@ -902,10 +902,12 @@ private slots:
 
     // Another session holds a table the run needs: the first statement the
     // server gives up for the lock stops the run (a lookup, its retry and
-    // the insert of every element would each wait as long again), nothing
-    // of the file stays, and the user reads once that the data are busy.
-    // The tables: one the run reads into memory first, one it only asks
-    // about element by element, after the network's rows went in.
+    // the insert of every element would each wait as long again: the run
+    // waits once), nothing of the file stays, and the user reads once that
+    // the data are busy. The tables: one the run reads into memory first
+    // (a refused read of it must not leave the lookups to ask the server
+    // again), one it only asks about element by element, after the
+    // network's rows went in.
     void lockedTableStopsTheWholeRun_data()
     {
         QTest::addColumn<QString>("table");
@@ -933,13 +935,18 @@ private slots:
         seedTree(tree);
         QListWidget list;
         list.addItem(QStringLiteral("строка прошлого запуска"));
-        TestDb::AnswerBound lowered(2);
+        // The server gives a wait for the lock up after 1 s of this bound;
+        // a wait shown only past most of that is one for the lock.
+        TestDb::AnswerBound lowered(4);
+        QCOMPARE(DataBase.lockTimeoutMs(), 1000);
+        TestDb::LongWaits waits(800);
         {
             TestDb::TableLock lock(db.name(), table);
             QVERIFY2(lock.ok(), qPrintable(lock.error()));
             CRecordingUi ui;
             ui.setLenient(QMessageBox::Ok);
             const bool merged = MergeView::importExchange(nullptr, &list, doc, &tree, false);
+            QCOMPARE(waits.count(), 1);
             const QList<CRecordingUi::Call> boxes = ui.boxes();
             QVERIFY2(boxes.size() == 1, qPrintable(ui.report()));
             QCOMPARE(boxes.first().text, CDataBase::busyText());
@@ -1174,6 +1181,56 @@ private slots:
         small.add(QStringLiteral("подстанция «Б»"), QStringLiteral("не перенесена ее сеть"));
         QCOMPARE(small.lines(), QStringList({"Не перенесено: сеть «А»",
                                              "Не перенесено: подстанция «Б» (не перенесена ее сеть)"}));
+    }
+
+    // The rest of a reason is counted under its kind's own words, a kind of
+    // two words («тип провода») too, and two kinds that share their first
+    // word («класс напряжения», «класс провода») are two groups.
+    void restCountNamesItsKind_data()
+    {
+        QTest::addColumn<QStringList>("kinds"); // elements told in this order, shown + more of each
+        QTest::addColumn<int>("more");
+        QTest::addColumn<QStringList>("rests"); // the count lines, in list order
+        const QString why = QStringLiteral(" по той же причине");
+        QTest::newRow("wire types") << QStringList{"тип провода"} << 2
+                                    << QStringList{"… и ещё 2 типа провода" + why};
+        QTest::newRow("voltage classes") << QStringList{"класс напряжения"} << 5
+                                         << QStringList{"… и ещё 5 классов напряжения" + why};
+        QTest::newRow("wire marks") << QStringList{"марка провода"} << 21
+                                    << QStringList{"… и ещё 21 марка провода" + why};
+        QTest::newRow("two kinds of one first word")
+            << QStringList{"класс напряжения", "класс провода"} << 1
+            << QStringList{"… и ещё 1 класс напряжения" + why, "… и ещё 1 класс провода" + why};
+    }
+
+    void restCountNamesItsKind()
+    {
+        QFETCH(QStringList, kinds);
+        QFETCH(int, more);
+        QFETCH(QStringList, rests);
+        Merge::MissedList list;
+        const QString why = QStringLiteral("не перенесен его класс");
+        for (const QString &kind : kinds)
+            for (int i = 0; i < Merge::MissedList::kShownPerReason + more; ++i)
+                list.add(QStringLiteral("%1 «%2»").arg(kind).arg(i), why);
+        const QStringList lines = list.lines();
+        QStringList counts;
+        for (const QString &line : lines)
+            if (!line.startsWith(QStringLiteral("Не перенесено: ")))
+                counts << line;
+        QCOMPARE(counts, rests);
+        // Each count follows the last line shown of its own kind.
+        QCOMPARE(lines.size(), kinds.size() * (Merge::MissedList::kShownPerReason + 1));
+        for (int k = 0; k < kinds.size(); ++k) {
+            const int last = (k + 1) * (Merge::MissedList::kShownPerReason + 1) - 1;
+            QCOMPARE(lines.at(last - 1),
+                     QStringLiteral("Не перенесено: %1 «%2» (%3)")
+                         .arg(kinds.at(k))
+                         .arg(Merge::MissedList::kShownPerReason - 1)
+                         .arg(why));
+            QCOMPARE(lines.at(last), rests.at(k));
+        }
+        QCOMPARE(list.count(), kinds.size() * (Merge::MissedList::kShownPerReason + more));
     }
 
     // Segments of a wire type that cannot come over (its mark's class is

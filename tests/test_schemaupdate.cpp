@@ -172,6 +172,43 @@ private slots:
                "INSERT INTO other.voltage VALUES (7, '10')"
             << "other.voltage" << "ERROR:  column \"description\" of relation \"voltage\" does not exist"
             << "таблица other.voltage" << "DROP SCHEMA other CASCADE";
+        // Checked in its own schema, not in public, where nothing stands.
+        QTest::newRow("table without seeds of a schema ahead of public")
+            << "CREATE SCHEMA other; CREATE TABLE other.log(id int, message text); "
+               "INSERT INTO other.log VALUES (7, '10')"
+            << "other.log"
+            << "ERROR:  relation \"log\" already exists (в ней нет столбцов: date, thread, level, logger, exception, "
+               "username)"
+            << "таблица other.log" << "DROP SCHEMA other CASCADE";
+    }
+
+    // The session looks into another schema first, which holds a complete
+    // table of the program's (of an earlier build whose other tables are
+    // gone): that table is checked where it stands and kept, and the build
+    // makes the rest beside it, where the program's statements find them.
+    void buildBesideCompleteTableOfASchemaAheadOfPublic()
+    {
+        TestDb::Scope db;
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QVERIFY(db.exec(QStringLiteral(
+            "CREATE SCHEMA other; CREATE TABLE other.log (Id int GENERATED ALWAYS AS IDENTITY NOT NULL, "
+            "Date timestamp(3) NOT NULL, Thread varchar(255) NOT NULL, Level varchar(50) NOT NULL, "
+            "Logger varchar(255) NOT NULL, Message varchar(4000) NOT NULL, Exception varchar(2000) NULL, "
+            "UserName varchar(50) NULL); "
+            "INSERT INTO other.log (Date, Thread, Level, Logger, Message) VALUES (now(), '1', 'INFO', 'x', 'kept')")));
+        QString err;
+        QCOMPARE(DataBase.SendSqlQuery(QStringLiteral("SET search_path = other, public"), err), int(PGRES_COMMAND_OK));
+        qputenv("KALIMAR_ADMIN_PASSWORD", "p");
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
+        const CSchemaUpdate::Result result = CSchemaUpdate::run(nullptr);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(result, CSchemaUpdate::Built);
+        QCOMPARE(CMigration(nullptr).CheckBD(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(Message, ',') FROM other.log")), QStringLiteral("kept"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM other.maps")), QStringLiteral("7"));
+        // Built: the next login finds nothing to do.
+        QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::UpToDate);
     }
     void buildOverForeignTable()
     {

@@ -22,6 +22,7 @@ cluster=$work/pg
 cleanup() {
     local d
     touch "$work/quit"
+    [ -n "${fake_server:-}" ] && kill "$fake_server" 2>/dev/null
     sleep 0.3
     pg_stop "$cluster"
     pg_stop "$work/throwaway" immediate
@@ -97,6 +98,69 @@ check "a configured build folder is only built" test "$(sed -n 1,2p "$work/cmake
 ---"
 check "  another build type configures it first" test "$(sed -n 3p "$work/cmake")" = \
     "-S $KALIMAR_ROOT -B $configured -G Ninja -DCMAKE_BUILD_TYPE=Debug"
+
+# A build folder outside the working copy (KALIMAR_BUILD) made for it and
+# used again after the working copy was moved: cmake would refuse its cache
+# (made for the sources of the old place), so it is configured afresh.
+outside=$work/outside-build before_move=$work/before-move after_move=$work/after-move
+mkdir "$before_move"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.16)' 'project(standin NONE)' >"$before_move/CMakeLists.txt"
+build_of() { (KALIMAR_ROOT=$1 KALIMAR_BUILD=$outside build_project) >"$work/outside.out" 2>&1; }
+check "a build folder outside the working copy is configured for it" build_of "$before_move"
+mv "$before_move" "$after_move"
+check "the working copy moved, the same build folder builds it" build_of "$after_move"
+check "  configured afresh" grep -qF "it is configured afresh for $after_move." "$work/outside.out"
+check "  for the new place" grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$after_move" "$outside/CMakeCache.txt"
+
+# --- a server slow to answer, stood in for -----------------------------------
+# A process that works in the cluster folder stands in for its server, and a
+# pg_isready of the test's own answers with the codes given, one per try (the
+# last one from then on), logging each try; nothing sleeps between tries.
+fake=$work/fake
+mkdir -p "$fake/bin" "$fake/data"
+echo 15 >"$fake/data/PG_VERSION"
+cat >"$fake/bin/pg_isready" <<'ISREADY'
+#!/usr/bin/env bash
+here=$(dirname "$0")
+echo try >>"$here/tries"
+read -ra answers <"$here/answers"
+n=$(wc -l <"$here/tries")
+[ "$n" -le "${#answers[@]}" ] || n=${#answers[@]}
+exit "${answers[n - 1]}"
+ISREADY
+touch "$fake/bin/tries" "$fake/bin/answers"
+chmod 755 "$fake/bin/pg_isready"
+chmod 666 "$fake/bin/tries"
+(cd "$fake/data" && exec sleep 600) &
+fake_server=$!
+printf '%s\n' "$fake_server" "$fake/data" >"$fake/data/postmaster.pid"
+chmod -R a+rX "$fake"
+# fake_start ANSWER...: pg_start on the stood-in server; what it said in
+# $fake/said, the tries in $fake/bin/tries.
+fake_start() {
+    echo "$*" >"$fake/bin/answers"
+    : >"$fake/bin/tries"
+    (
+        pg_bindir() { echo "$fake/bin"; }
+        sleep() { :; }
+        pg_start "$fake"
+    ) 2>"$fake/said"
+}
+tries() { test "$(wc -l <"$fake/bin/tries")" = "$1"; }
+said_times() { test "$(grep -cF -- "$2" "$fake/said")" = "$1"; }
+starting="is still starting or recovering; waiting for it."
+silent="runs but does not answer on its socket"
+# Starting or recovering (pg_isready 1) for longer than ten tries.
+check "a server still starting or recovering after ten tries is waited for" fake_start 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0
+check "  until it answers" tries 16
+check "  said once" said_times 1 "$starting"
+check "  and never called silent" said_times 0 "$silent"
+# Running and silent (pg_isready 2): given up after ten tries, once.
+check "a running server that does not answer is refused" refused fake_start 2
+check "  after ten tries, not twice ten" tries 10
+check "  told once" said_times 1 "$silent"
+kill "$fake_server"
+wait "$fake_server" 2>/dev/null
 
 # --- the fallback folder ----------------------------------------------------
 area=$work/area
@@ -513,7 +577,10 @@ if [ "$(id -u)" -eq 0 ]; then
     check "  on a cluster in /var/tmp" said e1 "socket $(outside "$E")/sock"
     kill_run "$killed"
     mv "$E" "$F"
-    check "moved after its run was killed, it runs" run_clone "$F" f1 STANDIN_MARK=f1
+    # A new clone at the old place, not run yet: .kalimar/place there names
+    # no working copy of that place, so this one was moved, not copied.
+    make_clone "$E"
+    check "moved after its run was killed, with a new clone at its old place, it runs" run_clone "$F" f1 STANDIN_MARK=f1
     check "  stopping the server of its earlier place" \
         has f1 "This working copy was moved here from $E, whose cluster ($(outside "$E")) still runs: it is stopped."
     check "  its cluster going along" has f1 "This working copy was moved here from $E: its cluster goes along, $(outside "$E") is now $(outside "$F")."

@@ -165,6 +165,23 @@ AnswerBound::~AnswerBound()
     DataBase.setAnswerTimeout(CDataBase::kAnswerSeconds);
 }
 
+LongWaits::LongWaits(int quietMs, std::function<void(bool)> also)
+{
+    DataBase.setQuietPeriod(quietMs);
+    DataBase.setWaitHandler([this, also](bool on) {
+        if (also)
+            also(on);
+        if (!on)
+            ++ended;
+    });
+}
+
+LongWaits::~LongWaits()
+{
+    DataBase.setWaitHandler(nullptr);
+    DataBase.setQuietPeriod(CDataBase::kQuietMs);
+}
+
 bool allowConnections(const QString &dbName, bool allow)
 {
     return execOn(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")

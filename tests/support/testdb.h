@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Fresh databases in the throwaway test cluster. Every test that touches the
 // database works in a database of its own, created empty (or from a template)
 // and dropped afterwards.
@@ -138,6 +140,25 @@ public:
     ~AnswerBound();
     AnswerBound(const AnswerBound &) = delete;
     AnswerBound &operator=(const AnswerBound &) = delete;
+};
+
+// Counts for a scope the waits for the server of the global DataBase that
+// last longer than quietMs (the busy cursor's quiet period, lengthened: a
+// wait given up at a bound, not a statement that was merely slow); `also`
+// sees every call of the wait handler too. The usual period comes back at
+// the end, and no handler.
+class LongWaits
+{
+public:
+    explicit LongWaits(int quietMs, std::function<void(bool)> also = {});
+    ~LongWaits();
+    LongWaits(const LongWaits &) = delete;
+    LongWaits &operator=(const LongWaits &) = delete;
+    // The waits that ended.
+    int count() const { return ended; }
+
+private:
+    int ended = 0;
 };
 
 // Path of a file under tests/fixtures.
