@@ -48,9 +48,12 @@ void CLoadArchiveTask_AddData::on_OporaComboBox_currentIndexChanged(int index)
     CsettingsTabPage *settings = mainForm->settingsTabPage;
     if (index > 0) {
         const QList<tTYPE_Opory> &towers = mainForm->configuration->oporyList;
-        if (index - 1 < towers.size())
+        if (index - 1 < towers.size()) {
             raschet.Opora = towers.at(index - 1);
+            raschet.OporaRow = mainForm->configuration->oporyRows.value(index - 1);
+        }
     } else {
+        raschet.OporaRow.clear();
         raschet.Opora.id = 0;
         raschet.Opora.ab = kDefaultOporaAB;
         raschet.Opora.bc = kDefaultOporaBC;

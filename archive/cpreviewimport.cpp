@@ -5,10 +5,10 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "engine/craspg.h"
 #include "network/networktree.h"
 #include "task/archiverow.h"
-#include "task/cnewtask.h"
 
 #include <QDateTime>
 #include <QMimeData>
@@ -416,7 +416,7 @@ bool CpreviewImport::runImport()
     }
     UpdateTreeView();
     // The import may have added segments to the pages' line.
-    CNewTask::databaseEdited(this);
+    EditNotice::send(this);
     if (withoutScheme > 0)
         CUi::information(this, kImportTitle,
                          QStringLiteral("Импорт завершён. Не записано расчетов в архив: %1 (схема плавки не найдена).")

@@ -9,9 +9,9 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
-#include "task/cnewtask.h"
 
 namespace {
 const QString kWarning = QStringLiteral("Внимание");
@@ -147,7 +147,7 @@ void CaddTypeTros::on_pushButton_clicked()
     Catalogue::logSaved(logger, result);
     if (result == Catalogue::Write::Added)
         row.t_w_id = added;
-    CNewTask::databaseEdited(this); // a cable of the pages' line
+    EditNotice::send(this); // a cable of the pages' line
     hide();
     reloadList();
 }

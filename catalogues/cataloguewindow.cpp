@@ -5,7 +5,7 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
-#include "task/cnewtask.h"
+#include "database/editnotice.h"
 
 #include <QBrush>
 #include <QColor>
@@ -192,6 +192,9 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
         refused.removeDuplicates();
         CUi::critical(parent, kError, refused.join(QLatin1Char('\n')));
     }
+    // A deleted tower or transformer may be one the work pages hold.
+    if (!walk.deleted.isEmpty())
+        EditNotice::send(parent);
     return walk;
 }
 
@@ -234,7 +237,9 @@ Write save(QWidget *parent, const Table &t, const QString &mode, const QString &
         CUi::critical(parent, kError, err);
         closedInDoubt(parent, doubts, std::move(reread));
     } else {
-        CNewTask::databaseEdited(parent); // a wire type, mark or class of the pages' line
+        // A wire type, mark or class of the pages' line, their tower or a
+        // transformer: the pages follow it.
+        EditNotice::send(parent);
     }
     return result;
 }

@@ -10,8 +10,8 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "shell/mainwindow.h"
-#include "task/cnewtask.h"
 
 #include <QDomDocument>
 #include <QHeaderView>
@@ -215,7 +215,7 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
                                     values.join(QLatin1Char(';')), err))
         CUi::critical(this, QStringLiteral("Ошибка"), err);
     else {
-        CNewTask::databaseEdited(this); // the impedances of a cable of the pages' line
+        EditNotice::send(this); // the impedances of a cable of the pages' line
         return;
     }
     LoadContent_Info(); // back to what is stored

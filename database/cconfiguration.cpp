@@ -107,6 +107,31 @@ void fillOpory(Cells &c, tTYPE_Opory &o)
     o.hac = c.d();
 }
 
+const char kTransformatorColumns[] = "id, name, snom, uvn, usvn, usn, ussn, unn, usnn, krpn_minus, krpn_plus, drpn, "
+                                     "ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx";
+
+void fillTransformator(Cells &c, tTYPE_Transformator &t)
+{
+    t.id = c.i();
+    t.name = c.s();
+    t.snom = c.d();
+    t.uvn = c.d();
+    t.usvn = c.d();
+    t.usn = c.d();
+    t.ussn = c.d();
+    t.unn = c.d();
+    t.usnn = c.d();
+    t.krpn_minus = c.i();
+    t.krpn_plus = c.i();
+    t.drpn = c.d();
+    t.ukz_vn = c.d();
+    t.ukz_sn = c.d();
+    t.ukz_nn = c.d();
+    t.pkz = c.d();
+    t.pxx = c.d();
+    t.ixx = c.d();
+}
+
 void fillTypeWire(Cells &c, tTYPEWIRE &t)
 {
     t.t_w_id = c.i();
@@ -686,54 +711,71 @@ void CConfiguration::loadLINESEGMENT()
 void CConfiguration::loadTransformator()
 {
     transformatorList.clear();
+    transformatorRows.clear();
     readRows(transformatorList,
-             QStringLiteral("SELECT id, name, snom, uvn, usvn, usn, ussn, unn, usnn, krpn_minus, krpn_plus, drpn, "
-                            "ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx FROM transformator ORDER BY id"),
-             {}, [](Cells &c, tTYPE_Transformator &t) {
-                 t.id = c.i();
-                 t.name = c.s();
-                 t.snom = c.d();
-                 t.uvn = c.d();
-                 t.usvn = c.d();
-                 t.usn = c.d();
-                 t.ussn = c.d();
-                 t.unn = c.d();
-                 t.usnn = c.d();
-                 t.krpn_minus = c.i();
-                 t.krpn_plus = c.i();
-                 t.drpn = c.d();
-                 t.ukz_vn = c.d();
-                 t.ukz_sn = c.d();
-                 t.ukz_nn = c.d();
-                 t.pkz = c.d();
-                 t.pxx = c.d();
-                 t.ixx = c.d();
+             QStringLiteral("SELECT %1, t::text FROM transformator t ORDER BY id").arg(QLatin1String(kTransformatorColumns)),
+             {}, [this](Cells &c, tTYPE_Transformator &t) {
+                 fillTransformator(c, t);
+                 transformatorRows << c.s();
              });
 }
 
 void CConfiguration::loadOpory()
 {
     oporyList.clear();
-    readRows(oporyList, QStringLiteral("SELECT %1 FROM opory ORDER BY us_id, id").arg(QLatin1String(kOporyColumns)),
-             {}, fillOpory);
+    oporyRows.clear();
+    readRows(oporyList, QStringLiteral("SELECT %1, o::text FROM opory o ORDER BY us_id, id").arg(QLatin1String(kOporyColumns)),
+             {}, [this](Cells &c, tTYPE_Opory &o) {
+                 fillOpory(c, o);
+                 oporyRows << c.s();
+             });
 }
 
-bool CConfiguration::readOpora(int id, tTYPE_Opory *tower)
+namespace {
+
+// The one row of a table with that id, read as fill reads the loader's rows,
+// its text last; false when there is none.
+template <typename Row, typename Fill>
+bool readOne(const char *columns, const char *table, int id, Row *out, QString *text, Fill fill)
 {
-    QList<tTYPE_Opory> rows;
-    readRows(rows, QStringLiteral("SELECT %1 FROM opory WHERE id = $1").arg(QLatin1String(kOporyColumns)),
-             {QString::number(id)}, fillOpory);
+    QList<Row> rows;
+    QString read;
+    readRows(rows, QStringLiteral("SELECT %1, r::text FROM %2 r WHERE id = $1").arg(QLatin1String(columns), QLatin1String(table)),
+             {QString::number(id)}, [&read, fill](Cells &c, Row &row) {
+                 fill(c, row);
+                 read = c.s();
+             });
     if (rows.isEmpty())
         return false;
-    *tower = rows.first();
+    *out = rows.first();
+    if (text)
+        *text = read;
     return true;
 }
 
-tTYPE_Transformator CConfiguration::transformatorById(int id) const
+} // namespace
+
+bool CConfiguration::readOpora(int id, tTYPE_Opory *tower, QString *row)
 {
-    for (const tTYPE_Transformator &t : transformatorList)
-        if (t.id == id)
-            return t;
+    return readOne(kOporyColumns, "opory", id, tower, row, fillOpory);
+}
+
+bool CConfiguration::readTransformator(int id, tTYPE_Transformator *transformer, QString *row)
+{
+    return readOne(kTransformatorColumns, "transformator", id, transformer, row, fillTransformator);
+}
+
+tTYPE_Transformator CConfiguration::transformatorById(int id, QString *row) const
+{
+    if (row)
+        row->clear();
+    for (int k = 0; k < transformatorList.size(); ++k) {
+        if (transformatorList.at(k).id != id)
+            continue;
+        if (row)
+            *row = transformatorRows.value(k);
+        return transformatorList.at(k);
+    }
     tTYPE_Transformator none;
     none.id = id;
     return none;

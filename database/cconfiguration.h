@@ -61,6 +61,11 @@ public:
     QList<tLINESEGMENT> lineSegmentList;
     QList<tTYPE_Transformator> transformatorList;
     QList<tTYPE_Opory> oporyList;
+    // Row k of transformatorList and oporyList as the database gave it, as
+    // text (the whole row, `t::text`): what a page that takes the row keeps
+    // to compare with the database (LineState::HeldRows).
+    QStringList transformatorRows;
+    QStringList oporyRows;
     QList<tUsers> usersList;
     QList<tUser> rolesList;
     QList<tRange> rangesList;
@@ -97,10 +102,13 @@ public:
 
     // The transformer of transformatorList with that id, whole; an id that no
     // row has (-1 and 0 mean none) gives a record that holds only the id.
-    tTYPE_Transformator transformatorById(int id) const;
-    // The tower type with that id, read as loadOpory reads its rows; false
-    // when there is none.
-    static bool readOpora(int id, tTYPE_Opory *tower);
+    // *row gets its text of transformatorRows (empty for none).
+    tTYPE_Transformator transformatorById(int id, QString *row = nullptr) const;
+    // The tower type and the transformer with that id, read as loadOpory and
+    // loadTransformator read their rows (*row their text); false when there
+    // is none, and nothing is changed then.
+    static bool readOpora(int id, tTYPE_Opory *tower, QString *row = nullptr);
+    static bool readTransformator(int id, tTYPE_Transformator *transformer, QString *row = nullptr);
 
     // The one pair of password routines: the stored form of a typed password,
     // and whether a typed password matches a stored value (an old clear-text

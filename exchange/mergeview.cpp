@@ -2,9 +2,9 @@
 
 #include "common/cui.h"
 #include "common/regularfile.h"
+#include "database/editnotice.h"
 #include "exchange/checktree.h"
 #include "exchange/exchangefile.h"
-#include "task/cnewtask.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -79,7 +79,7 @@ bool importExchange(QWidget *parent, QListWidget *list, const Exchange::Document
     int lost = 0;
     const bool merged = Merge::runExchange(document, selection(tree), withCalculations, sink, calculations, &error, &lost);
     // The merge may have added segments to the pages' line.
-    CNewTask::databaseEdited(parent);
+    EditNotice::send(parent);
     if (!merged) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return false;
@@ -99,7 +99,7 @@ K3Outcome importK3(QWidget *parent, QListWidget *list, const QString &path, Exch
     Merge::ParseError parseError;
     int lost = 0;
     const bool merged = Merge::runK3File(path, document, sink, calculations, &error, &parseError, &lost);
-    CNewTask::databaseEdited(parent);
+    EditNotice::send(parent);
     if (!merged) {
         CUi::critical(parent, QStringLiteral("Ошибка"), error);
         return K3Outcome::Stopped;

@@ -4,9 +4,9 @@
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
-#include "task/cnewtask.h"
 
 #include <cmath>
 #include <limits>
@@ -47,7 +47,7 @@ void rereadWhenBack()
         if (tree->isVisible())
             tree->UpdateTreeView();
         // The change may have been done to the pages' line.
-        CNewTask::databaseEdited(tree);
+        EditNotice::send(tree);
     });
 }
 
@@ -121,7 +121,7 @@ void finish(QWidget *window, int level, int id)
     tree->selectSaved(level, id);
     // The pages show the chosen line as the database now holds it (names,
     // class, segments): the run, the report and the archive row read them.
-    CNewTask::databaseEdited(window);
+    EditNotice::send(window);
     window->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "network/caddlineform.h"
 #include "network/caddstationform.h"
 #include "network/caddsublineform.h"
@@ -11,7 +12,6 @@
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "shell/mainwindow.h"
-#include "task/cnewtask.h"
 
 #include <QHash>
 #include <QPair>
@@ -467,7 +467,7 @@ bool deleteCurrent(QWidget *parent, int level)
         *current[below] = 0;
     // A delete that took the pages' line clears them; one that took a
     // segment of it takes the segment off them.
-    CNewTask::databaseEdited(parent);
+    EditNotice::send(parent);
     return true;
 }
 

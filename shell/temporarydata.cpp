@@ -223,8 +223,8 @@ bool MainWindow::loadTemporaryData()
     const int trans1 = childInt(data, QStringLiteral("Trans1_id"));
     const int trans2 = childInt(data, QStringLiteral("Trans2_id"));
     configuration->loadTransformator();
-    raschet.Trans1 = configuration->transformatorById(trans1);
-    raschet.Trans2 = configuration->transformatorById(trans2);
+    raschet.Trans1 = configuration->transformatorById(trans1, &raschet.Trans1Row);
+    raschet.Trans2 = configuration->transformatorById(trans2, &raschet.Trans2Row);
 
     schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), upg != 0);
 

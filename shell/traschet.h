@@ -40,6 +40,13 @@ struct tRaschet
     // Melting transformers of rectifier installations 1 and 2; id below 1 = none.
     tTYPE_Transformator Trans1;
     tTYPE_Transformator Trans2;
+    // The stored rows the tower and the transformers were taken from, each
+    // as its text (CConfiguration's oporyRows, transformatorRows): a run
+    // compares them with the database. Empty when not taken from a stored
+    // row (typed distances, none chosen, a restored id no row has).
+    QString OporaRow;
+    QString Trans1Row;
+    QString Trans2Row;
     // Span load: input of the last segment computed, one result per segment.
     TWightLoadIn wightLoadIn;
     QList<TWightLoadOut> wightLoadOut;
@@ -63,6 +70,9 @@ struct tRaschet
         Trans1.id = -1;
         Trans2 = tTYPE_Transformator();
         Trans2.id = -1;
+        OporaRow.clear();
+        Trans1Row.clear();
+        Trans2Row.clear();
         wightLoadIn = TWightLoadIn();
         wightLoadOut.clear();
     }

@@ -7,6 +7,7 @@
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "shell/caddcommentdbdialog.h"
@@ -15,7 +16,6 @@
 #include "task/archiverow.h"
 #include "task/archivetask.h"
 #include "task/ceditlineonmainform.h"
-#include "task/linestate.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
 
@@ -123,6 +123,7 @@ CNewTask::CNewTask(QWidget *parent)
 {
     ui->setupUi(this);
     connect(wireMapper, &QSignalMapper::mappedString, this, &CNewTask::on_sublineTableWidget_ComboBoxCellChanged);
+    connect(&EditNotice::instance(), &EditNotice::edited, this, &CNewTask::followEdit);
     SetHeader_sublineTableWidget();
     ui->oneSubstationComboBox->installEventFilter(this);
     ui->lineComboBox->installEventFilter(this);
@@ -345,14 +346,19 @@ void CNewTask::reloadLine()
     updatesublineTableWidget();
 }
 
-CNewTask::LineCheck CNewTask::followLine(QString *error)
+CNewTask::LineCheck CNewTask::followLine(QString *error, QList<RowFollowed> *rows)
 {
     // Nothing chosen, or a repeat or rebuild under way that reads the boxes.
     if (chosenLineId == 0)
         return LineCheck::Same;
-    CsettingsTabPage *parameters = mainForm->settingsTabPage;
+    const tRaschet &raschet = mainForm->raschet;
+    LineState::HeldRows held;
+    held.tower = {raschet.Opora.id, raschet.OporaRow};
+    held.transformers[0] = {raschet.Trans1.id, raschet.Trans1Row};
+    held.transformers[1] = {raschet.Trans2.id, raschet.Trans2Row};
+    LineState::HeldRows stored;
     QString state;
-    switch (LineState::read(chosenLineId, &state, error)) {
+    switch (LineState::read(chosenLineId, &state, held, &stored, error)) {
     case LineState::Found::Unread:
         return LineCheck::Unread;
     case LineState::Found::Gone:
@@ -362,9 +368,15 @@ CNewTask::LineCheck CNewTask::followLine(QString *error)
     case LineState::Found::Line:
         break;
     }
-    if (state == heldLineState && state == parameters->heldLineState)
-        return LineCheck::Same;
+    const bool same = state == heldLineState && state == mainForm->settingsTabPage->heldLineState;
+    const LineCheck check = same ? LineCheck::Same : followChangedLine();
+    followRows(held, stored, rows);
+    return check;
+}
 
+CNewTask::LineCheck CNewTask::followChangedLine()
+{
+    CsettingsTabPage *parameters = mainForm->settingsTabPage;
     logger.InfoIfOn(QStringLiteral("Главная форма: Линия изменена в базе данных, страницы обновлены"));
     const bool cables = mainForm->lineWireClass == QLatin1String("4");
     // What was typed for a segment goes with its l_s_id through the rebuild:
@@ -385,6 +397,48 @@ CNewTask::LineCheck CNewTask::followLine(QString *error)
     return LineCheck::SchemeDropped;
 }
 
+void CNewTask::followRows(const LineState::HeldRows &held, const LineState::HeldRows &stored,
+                          QList<RowFollowed> *rows)
+{
+    const tRaschet &raschet = mainForm->raschet;
+    const auto tell = [rows](const QString &text, bool always) {
+        if (rows)
+            rows->append({text, always});
+    };
+    if (held.tower.text != stored.tower.text) {
+        const QString name = raschet.Opora.name;
+        const bool deleted = stored.tower.text.isEmpty();
+        logger.InfoIfOn(QStringLiteral("Главная форма: Опора изменена в базе данных: ") + name);
+        mainForm->schemeSlipTabPage->followTower(deleted);
+        if (deleted)
+            tell(QStringLiteral("Опора «%1» удалена из базы данных: выбран «Ручной выбор параметров опоры», X_уд "
+                                "пересчитаны.")
+                     .arg(name),
+                 true);
+        else
+            tell(QStringLiteral("Опора «%1» изменена в базе данных: X_уд пересчитаны по её нынешним данным.").arg(name),
+                 false);
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (held.transformers[k].text == stored.transformers[k].text)
+            continue;
+        const int bus = k + 1;
+        const QString name = (bus == 1 ? raschet.Trans1 : raschet.Trans2).name;
+        const bool deleted = stored.transformers[k].text.isEmpty();
+        logger.InfoIfOn(QStringLiteral("Главная форма: Трансформатор изменен в базе данных: ") + name);
+        mainForm->settingsTabPage->followTransformer(bus, deleted);
+        // The page's own names of the computed fields ("Храсч1", "Rрасч1").
+        const QString fields = QStringLiteral("Храсч%1 и Rрасч%1").arg(bus);
+        tell(deleted ? QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: %3 рассчитаны по его "
+                                      "данным, выберите трансформатор и рассчитайте их заново.")
+                           .arg(name, QString::number(bus), fields)
+                     : QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: %3 рассчитаны по его "
+                                      "прежним данным, рассчитайте их заново.")
+                           .arg(name, QString::number(bus), fields),
+             true);
+    }
+}
+
 namespace {
 
 QString droppedSchemeText(const QString &line)
@@ -395,11 +449,29 @@ QString droppedSchemeText(const QString &line)
 
 } // namespace
 
-void CNewTask::databaseEdited(QWidget *parent)
+void CNewTask::followEdit(QObject *window)
 {
-    CNewTask *page = mainForm ? mainForm->newTask : nullptr;
-    if (page && page->followLine() == LineCheck::SchemeDropped)
-        CUi::warning(parent, QStringLiteral("Внимание"), droppedSchemeText(page->GetComboBoxText(kLineBox)));
+    QList<RowFollowed> rows;
+    const LineCheck check = followLine(nullptr, &rows);
+    // A lost connection has been told; a line deleted cleared the pages.
+    if (check == LineCheck::Unread || check == LineCheck::Gone)
+        return;
+    QStringList told;
+    if (check == LineCheck::SchemeDropped)
+        told << droppedSchemeText(GetComboBoxText(kLineBox));
+    for (const RowFollowed &row : qAsConst(rows))
+        if (row.alwaysTold)
+            told << row.text;
+    // A wire type or tower added, renamed or deleted is offered as stored:
+    // the table's wire lists (a followed line has just rebuilt them) and
+    // page 2's towers.
+    if (check == LineCheck::Same && chosenLineId != 0) {
+        SaveDataTable();
+        updatesublineTableWidget();
+    }
+    mainForm->schemeSlipTabPage->refreshTowers();
+    if (!told.isEmpty())
+        CUi::warning(qobject_cast<QWidget *>(window), QStringLiteral("Внимание"), told.join(QLatin1Char('\n')));
 }
 
 bool CNewTask::lineCurrentForRun(QWidget *parent)
@@ -407,33 +479,41 @@ bool CNewTask::lineCurrentForRun(QWidget *parent)
     const QString shown = GetComboBoxText(kLineBox);
     const int losses = DataBase.connectionLosses();
     QString error;
-    const LineCheck check = followLine(&error);
-    const QString notRun = QStringLiteral(" Расчет не выполнен.");
+    QList<RowFollowed> rows;
+    const LineCheck check = followLine(&error, &rows);
+    QStringList told;
     switch (check) {
     case LineCheck::Same:
-        return true;
+        break;
     case LineCheck::Unread:
         // A lost connection has been told by its handler.
         if (DataBase.connectionLosses() == losses)
             CUi::critical(parent, QStringLiteral("Ошибка"),
                           QStringLiteral("Линию не удалось сверить с базой данных, расчет не выполнен: ") + error);
-        break;
+        return false;
     case LineCheck::Gone:
         CUi::critical(parent, QStringLiteral("Ошибка"),
-                      QStringLiteral("Линия «%1» удалена из базы данных: выберите линию заново.").arg(shown) + notRun);
-        break;
+                      QStringLiteral("Линия «%1» удалена из базы данных: выберите линию заново. Расчет не выполнен.")
+                          .arg(shown));
+        return false;
     case LineCheck::Followed:
-        CUi::warning(parent, QStringLiteral("Внимание"),
-                     QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
-                                    "теперь.%2 Проверьте данные и нажмите «Рассчитать» снова.")
-                         .arg(GetComboBoxText(kLineBox), notRun));
+        told << QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она теперь.")
+                    .arg(GetComboBoxText(kLineBox));
         break;
     case LineCheck::SchemeDropped:
-        CUi::warning(parent, QStringLiteral("Внимание"),
-                     QStringLiteral("Линия изменена в базе данных. ") + droppedSchemeText(GetComboBoxText(kLineBox))
-                         + notRun);
+        told << QStringLiteral("Линия изменена в базе данных. ") + droppedSchemeText(GetComboBoxText(kLineBox));
         break;
     }
+    for (const RowFollowed &row : qAsConst(rows))
+        told << row.text;
+    if (told.isEmpty())
+        return true;
+    // One box for everything the press found: the run waits for the next.
+    QString notRun = QStringLiteral("Расчет не выполнен.");
+    if (check != LineCheck::SchemeDropped)
+        notRun += QStringLiteral(" Проверьте данные и нажмите «Рассчитать» снова.");
+    CUi::warning(parent, QStringLiteral("Внимание"),
+                 told.join(QLatin1Char('\n')) + (told.size() == 1 ? QLatin1Char(' ') : QLatin1Char('\n')) + notRun);
     return false;
 }
 

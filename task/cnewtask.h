@@ -2,6 +2,7 @@
 
 #include "database/clog4net.h"
 #include "engine/calcrecords.h"
+#include "task/linestate.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -74,18 +75,27 @@ public:
         Gone,          // the line was deleted: the pages are cleared
         Unread,        // the database could not be read: nothing changed
     };
+    // A catalogue row besides the line (the tower, a melting transformer)
+    // that followLine found changed in the database and followed: the
+    // sentence that tells it, and whether the user hears it after an edit in
+    // this program too (a tower gone, values computed from an old
+    // transformer) or only at a run (X_уд recomputed).
+    struct RowFollowed
+    {
+        QString text;
+        bool alwaysTold = false;
+    };
     // The chosen line compared with the database; a changed line is
     // followed: names, class and segments as the database holds them, page 3
-    // rebuilt, what was typed for a segment that stays kept (by l_s_id).
-    // Tells nothing; *error gets the reason of Unread.
-    LineCheck followLine(QString *error = nullptr);
-    // After a write to the database in a window of this program (the
-    // network tree, a catalogue, an import): the pages' followLine, and a
-    // dropped scheme told. Nothing while no main window stands.
-    static void databaseEdited(QWidget *parent);
-    // At the start of a calculation: true when the pages hold the chosen line
-    // as the database does (or none is chosen). Otherwise the pages follow
-    // the database (or are cleared), the user is told once, and false.
+    // rebuilt, what was typed for a segment that stays kept (by l_s_id). In
+    // the same query the tower and the transformers the pages hold: a changed
+    // one is taken as stored (*rows tells which). Tells nothing; *error gets
+    // the reason of Unread.
+    LineCheck followLine(QString *error = nullptr, QList<RowFollowed> *rows = nullptr);
+    // At the start of a calculation: true when the pages hold the chosen line,
+    // its tower and transformers as the database does (or no line is chosen).
+    // Otherwise the pages follow the database (or are cleared), the user is
+    // told once, and false.
     bool lineCurrentForRun(QWidget *parent);
     // Rebuilds the table and listSubline from the chosen line's segments;
     // weather and ice from listEditMain, else the defaults and the archive.
@@ -125,6 +135,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private slots:
+    // The notice of a write in a window of this program (EditNotice): the
+    // pages follow (followLine), the wire lists of the table and the tower
+    // list of page 2 offer what is stored; what the user must act on is told
+    // over `window`.
+    void followEdit(QObject *window);
     void on_lineComboBox_currentIndexChanged(int index);
     void on_sublineTableWidget_cellChanged(int row, int column);
     void on_sublineTableWidget_cellClicked(int row, int column);
@@ -138,6 +153,10 @@ private:
     void SetHeader_sublineTableWidget();
     // Everything updateChange does after taking over the line.
     void reloadLine();
+    // followLine's follow of a line the database holds otherwise.
+    LineCheck followChangedLine();
+    // The held tower and transformers whose stored texts differ followed.
+    void followRows(const LineState::HeldRows &held, const LineState::HeldRows &stored, QList<RowFollowed> *rows);
     // The table and the pages after it rebuilt from the line's segments.
     void segmentsChanged();
     // Both boxes refilled from the database, the chosen substation selected

@@ -18,4 +18,27 @@ enum class Found {
 
 Found read(int lineId, QString *state, QString *error = nullptr);
 
+// A catalogue row that a page took a copy of besides the line: its id and
+// the whole row as text (`row::text`, as CConfiguration reads it beside the
+// row); an empty text: none taken from the database.
+struct HeldRow
+{
+    int id = 0;
+    QString text;
+};
+
+// What a run reads of the catalogues besides the line: the tower of page 2
+// and the melting transformers of substations 1 and 2.
+struct HeldRows
+{
+    HeldRow tower;
+    HeldRow transformers[2];
+};
+
+// read, and in the same query the rows of held as the database holds them
+// now: *stored gets held's ids with the stored texts (empty for a row
+// deleted since, and for one held without a text). Unread leaves *stored as
+// held, so that nothing passes for changed.
+Found read(int lineId, QString *state, const HeldRows &held, HeldRows *stored, QString *error = nullptr);
+
 } // namespace LineState

@@ -205,7 +205,9 @@ void CCalcParamSys::on_SaveButton_clicked()
         return;
     }
 
-    (busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2) = *found;
+    tRaschet &raschet = mainForm->raschet;
+    (busNumber == 1 ? raschet.Trans1 : raschet.Trans2) =
+        mainForm->configuration->transformatorById(found->id, busNumber == 1 ? &raschet.Trans1Row : &raschet.Trans2Row);
     uPl = pl;
     rSys = Text::toDouble(ui->Rsys_Edit->text());
     xSys = Text::toDouble(ui->Xsys_Edit->text());

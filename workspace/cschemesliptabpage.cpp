@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDirect = QStringLiteral("Постоянный ток");
@@ -153,12 +155,7 @@ void CschemeSlipTabPage::on_typeschemeComboBox_currentIndexChanged(int index)
         showTowerRow(true);
         // The box stays connected: the manual entry, added first, becomes
         // current and resets the tower of the calculation input.
-        ui->OporaComboBox->clear();
-        CConfiguration *conf = mainForm->configuration;
-        conf->loadOpory();
-        ui->OporaComboBox->addItem(kManualTower, 0);
-        for (const tTYPE_Opory &tower : conf->oporyList)
-            ui->OporaComboBox->addItem(tower.name, tower.id);
+        fillTowers();
     }
 
     pg_result *res = nullptr;
@@ -259,19 +256,67 @@ void CschemeSlipTabPage::on_OporaComboBox_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    tTYPE_Opory &tower = mainForm->raschet.Opora;
+    tRaschet &raschet = mainForm->raschet;
     if (index == 0) {
-        tower.id = 0;
-        tower.ab = kDefaultOporaAB;
-        tower.bc = kDefaultOporaBC;
-        tower.ca = kDefaultOporaCA;
+        manualTower();
     } else {
-        const QList<tTYPE_Opory> &towers = mainForm->configuration->oporyList;
-        if (index - 1 < towers.size())
-            tower = towers.at(index - 1);
+        // By id: the catalogue's windows read the shared list again, which
+        // may then hold other rows than the box was filled from.
+        const CConfiguration *conf = mainForm->configuration;
+        const int id = ui->OporaComboBox->itemData(index).toInt();
+        for (int k = 0; k < conf->oporyList.size(); ++k) {
+            if (conf->oporyList.at(k).id != id)
+                continue;
+            raschet.Opora = conf->oporyList.at(k);
+            raschet.OporaRow = conf->oporyRows.value(k);
+            break;
+        }
     }
     // X_уд follows the phase distances.
     mainForm->settingsTabPage->followScheme();
+}
+
+void CschemeSlipTabPage::manualTower()
+{
+    tRaschet &raschet = mainForm->raschet;
+    raschet.Opora.id = 0;
+    raschet.Opora.ab = kDefaultOporaAB;
+    raschet.Opora.bc = kDefaultOporaBC;
+    raschet.Opora.ca = kDefaultOporaCA;
+    raschet.OporaRow.clear();
+}
+
+void CschemeSlipTabPage::fillTowers()
+{
+    QComboBox *box = ui->OporaComboBox;
+    box->clear();
+    CConfiguration *conf = mainForm->configuration;
+    conf->loadOpory();
+    box->addItem(kManualTower, 0);
+    for (const tTYPE_Opory &tower : conf->oporyList)
+        box->addItem(tower.name, tower.id);
+}
+
+void CschemeSlipTabPage::refreshTowers()
+{
+    QComboBox *box = ui->OporaComboBox;
+    if (box->count() == 0)
+        return;
+    const QSignalBlocker quiet(box);
+    fillTowers();
+    // The tower held, else the manual entry (typed distances, a restored
+    // tower no longer listed).
+    box->setCurrentIndex(std::max(box->findData(mainForm->raschet.Opora.id), 0));
+}
+
+void CschemeSlipTabPage::followTower(bool deleted)
+{
+    tRaschet &raschet = mainForm->raschet;
+    if (deleted || !CConfiguration::readOpora(raschet.Opora.id, &raschet.Opora, &raschet.OporaRow))
+        manualTower();
+    refreshTowers();
+    // Only X_уд: the fields of page 3 keep what was typed in them.
+    mainForm->settingsTabPage->followTower();
 }
 
 void CschemeSlipTabPage::SetScheme(int schemeId)
@@ -359,7 +404,7 @@ void CschemeSlipTabPage::restoreTower(int towerId, std::optional<double> ab, std
                                       std::optional<double> ca)
 {
     tTYPE_Opory &tower = mainForm->raschet.Opora;
-    if (CConfiguration::readOpora(towerId, &tower)) {
+    if (CConfiguration::readOpora(towerId, &tower, &mainForm->raschet.OporaRow)) {
         const QList<tTYPE_Opory> &towers = mainForm->configuration->oporyList;
         for (int k = 0; k < towers.size(); ++k) {
             if (towers.at(k).id == tower.id) {
@@ -371,6 +416,7 @@ void CschemeSlipTabPage::restoreTower(int towerId, std::optional<double> ab, std
     }
     // The manual entry first: its reaction puts the default distances in.
     SetOporaComboBox_Index(0);
+    mainForm->raschet.OporaRow.clear();
     tower.ab = ab.value_or(tower.ab);
     tower.bc = bc.value_or(tower.bc);
     tower.ca = ca.value_or(tower.ca);

@@ -49,6 +49,15 @@ public:
     // A kept tower: the tower type with that id when it exists, else the
     // manual entry with the given distances (a missing one stays).
     void restoreTower(int towerId, std::optional<double> ab, std::optional<double> bc, std::optional<double> ca);
+    // The tower list read again from the database with the held tower (else
+    // the manual entry) selected, without the choice's reaction; nothing
+    // while the page offers no towers. A tower added, renamed or deleted in
+    // the catalogue is offered as it is stored.
+    void refreshTowers();
+    // The tower of the calculation input changed in the database: taken
+    // again as stored, or, deleted, the manual entry with its default
+    // distances; the list read again and X_уд of page 3 recomputed.
+    void followTower(bool deleted);
     // Scheme s becomes the first (position 0) or second scheme of a combined
     // melting, flagged in its chooser.
     void setCombinedScheme(int position, tSCHEME &s);
@@ -83,6 +92,12 @@ private slots:
 private:
     void clearPicture();
     void showTowerRow(bool shown);
+    // The tower box emptied, the tower list read again and offered after the
+    // manual entry, in list order (the box's position k + 1 is list row k).
+    void fillTowers();
+    // The calculation input's tower becomes the manual entry's: id 0 and the
+    // default distances.
+    void manualTower();
 
     Ui::CschemeSlipTabPage *ui;
 };

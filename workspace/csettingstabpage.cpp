@@ -345,11 +345,13 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
             ui->Xras1TextBox->clear();
             mainForm->raschet.Trans1 = tTYPE_Transformator();
             mainForm->raschet.Trans1.id = -1;
+            mainForm->raschet.Trans1Row.clear();
         } else if (field == ui->xSys2TextBox || field == ui->rSys2TextBox) {
             ui->Rras2TextBox->clear();
             ui->Xras2TextBox->clear();
             mainForm->raschet.Trans2 = tTYPE_Transformator();
             mainForm->raschet.Trans2.id = -1;
+            mainForm->raschet.Trans2Row.clear();
         }
     } else if (event->type() == QEvent::FocusOut) {
         if (field->text().isEmpty())
@@ -514,8 +516,27 @@ void CsettingsTabPage::updateChange()
 
     // A change of the segments keeps the reactances of the chosen scheme:
     // a run must not take X_уд 0 after a cell edit.
+    followTower();
+}
+
+void CsettingsTabPage::followTower()
+{
     if (!mainForm->schemeSlipTabPage->GetComboBoxText(QStringLiteral("schemeComboBox")).isEmpty())
         recomputeXud(mainForm->raschet.NameScheme, 0);
+}
+
+void CsettingsTabPage::followTransformer(int bus, bool deleted)
+{
+    tRaschet &raschet = mainForm->raschet;
+    tTYPE_Transformator &held = bus == 1 ? raschet.Trans1 : raschet.Trans2;
+    QString &row = bus == 1 ? raschet.Trans1Row : raschet.Trans2Row;
+    // Xрасч and Rрасч stay as computed: only the calculator, with the values
+    // the user gave it, computes them anew.
+    if (deleted || !CConfiguration::readTransformator(held.id, &held, &row)) {
+        held = tTYPE_Transformator();
+        held.id = -1;
+        row.clear();
+    }
 }
 
 void CsettingsTabPage::Calc_Button_cellClicked()
@@ -709,8 +730,8 @@ void CsettingsTabPage::LoadArchiveTask()
 
     CConfiguration *conf = mainForm->configuration;
     conf->loadTransformator();
-    raschet.Trans1 = conf->transformatorById(raschet.Trans1.id);
-    raschet.Trans2 = conf->transformatorById(raschet.Trans2.id);
+    raschet.Trans1 = conf->transformatorById(raschet.Trans1.id, &raschet.Trans1Row);
+    raschet.Trans2 = conf->transformatorById(raschet.Trans2.id, &raschet.Trans2Row);
 }
 
 void CsettingsTabPage::setArchivedXud(const QString &xyd)

@@ -98,6 +98,13 @@ public:
     // feeding-network field open (closed under a given current) and the
     // table shown; X_уд is recomputed when a scheme is chosen.
     void showNoScheme();
+    // X_уд of every row recomputed from the tower of the calculation input,
+    // while page 2 shows a scheme; the fields stay as they are.
+    void followTower();
+    // The melting transformer of substation `bus` (1 or 2) changed in the
+    // database: taken again as stored, or none when it was deleted. The
+    // values computed from it stay: the caller tells the user.
+    void followTransformer(int bus, bool deleted);
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);

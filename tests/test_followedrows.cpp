@@ -1,0 +1,481 @@
+// The catalogue rows a calculation reads besides its line (the tower of
+// page 2, the melting transformers of page 3's feeding-system calculator,
+// the wire types page 1 offers) edited in this program's windows or by
+// another program: the pages follow them, and what the run computes is what
+// a fresh choice of the same pages computes. End to end on the built
+// database, through the real windows.
+
+#include "catalogues/caddtypeopory.h"
+#include "catalogues/caddtypetransformator.h"
+#include "catalogues/caddtypewireform.h"
+#include "catalogues/ctypeopory.h"
+#include "catalogues/ctypetransformator.h"
+#include "catalogues/ctypewireform.h"
+#include "database/cdatabase.h"
+#include "reports/creport.h"
+#include "shell/mainwindow.h"
+#include "tests/support/calculationpages.h"
+#include "tests/support/catalogueuser.h"
+#include "workspace/ccalcparamsys.h"
+#include "workspace/cresultform.h"
+#include "workspace/csettingstabpage.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
+const QString kTower = QStringLiteral("П110-1");
+const QString kManualTower = QStringLiteral("Ручной выбор параметров опоры");
+// Two-winding 110 kV transformers of the catalogue: substation 1 takes the
+// first, substation 2 the second; the third replaces a deleted one.
+const int kTransformer1 = 74; // ТДН-10000/110, 6.6 kV
+const int kTransformer2 = 76; // ТДН-16000/110, 6.6 kV
+const int kReplacement = 72;  // ТМН-6300/110, 6.6 kV
+const QString kAddedWire = QStringLiteral("АС-125/20");
+const QString kNotRun = QStringLiteral(" Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.");
+
+QString num(double v)
+{
+    return Text::exact(v);
+}
+
+// Where two texts of lines part: the first line that differs, in full, as
+// the program's words are read (QCOMPARE would show them escaped).
+QString firstDifference(const QString &actual, const QString &expected)
+{
+    const QStringList a = actual.split(QLatin1Char('\n')), e = expected.split(QLatin1Char('\n'));
+    for (int k = 0; k < std::max(a.size(), e.size()); ++k)
+        if (a.value(k, QStringLiteral("<none>")) != e.value(k, QStringLiteral("<none>")))
+            return QStringLiteral("line %1\n   actual:   %2\n   expected: %3")
+                .arg(k + 1)
+                .arg(a.value(k, QStringLiteral("<none>")), e.value(k, QStringLiteral("<none>")));
+    return QString();
+}
+
+#define COMPARE_TEXTS(actual, expected)                                                                          \
+    do {                                                                                                         \
+        const QString a_ = (actual), e_ = (expected);                                                            \
+        QVERIFY2(a_ == e_, qPrintable(firstDifference(a_, e_)));                                                 \
+    } while (false)
+
+struct Pages : CalculationPages
+{
+    // The line with its ice, an alternating-current short circuit fed at
+    // 10.5 kV and the tower (none: the manual entry).
+    void alternatingCurrent(const QString &tower)
+    {
+        chooseLine(kEastNorth);
+        ice({10, 8});
+        pick("typeschemeComboBox", QStringLiteral("Переменный ток"));
+        pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        if (!tower.isEmpty())
+            pick("OporaComboBox", tower);
+        field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        field("uLin1TextBox")->setText(QStringLiteral("10.5"));
+    }
+    // The line melted by controlled rectifiers at both substations, each
+    // fed through a melting transformer chosen in the calculator.
+    void directCurrent(int transformer1, int transformer2)
+    {
+        chooseLine(kEastNorth);
+        ice({4, 3});
+        scheme()->SetChecked(QStringLiteral("UPGCheckBox"), true);
+        pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+        pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        directCurrentFields();
+        feed(1, transformer1);
+        feed(2, transformer2);
+    }
+    // The feeding-system calculator of a substation as a user runs it: the
+    // 110 kV class, the transformer, the system's reactance and the melting
+    // voltage (within the class of the transformers' 6.6 kV winding),
+    // «Рассчитать», «Закрыть».
+    void feed(int bus, int transformer)
+    {
+        child<QPushButton>(settings(), bus == 1 ? "CalcTransButton1" : "CalcTransButton2")->click();
+        CCalcParamSys *calc = w->calcParamSys;
+        QVERIFY(calc->isVisible());
+        auto *classes = child<QComboBox>(calc, "Uclass_comboBox");
+        classes->setCurrentIndex(classes->findText(QStringLiteral("110")));
+        auto *transformers = child<QComboBox>(calc, "Trans_comboBox");
+        transformers->setCurrentIndex(transformers->findData(transformer));
+        QVERIFY(transformers->currentIndex() >= 0);
+        child<QLineEdit>(calc, "Xsys_Edit")->setText(QStringLiteral("0.8"));
+        child<QLineEdit>(calc, "Upl_Edit")->setText(bus == 1 ? QStringLiteral("6") : QStringLiteral("6.3"));
+        child<QPushButton>(calc, "SaveButton")->click();
+        child<QPushButton>(calc, "CancelButton")->click();
+        QVERIFY(!calc->isVisible());
+    }
+
+    // "kind|title|text" of each box of a press of «Рассчитать».
+    QStringList press()
+    {
+        ui.reset();
+        result()->hide();
+        start();
+        return boxes();
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const CRecordingUi::Call &box : ui.boxes())
+            out << box.kind + QLatin1Char('|') + box.title + QLatin1Char('|') + box.text;
+        return out;
+    }
+
+    // A press that runs, and what it shows and computes: its boxes, page 3's
+    // X_уд, the records handed to the engine, the results and the supply
+    // regimes of the rectifier run.
+    QString run()
+    {
+        QStringList out = press();
+        out << QStringLiteral("kind ") + w->calcKind << QStringLiteral("X_уд ") + xud().join(QLatin1Char(' '));
+        const CsettingsTabPage *s = settings();
+        const tRaschet &r = w->raschet;
+        out << QStringLiteral("tower %1 %2 %3 %4").arg(r.Opora.id).arg(num(r.Opora.ab), num(r.Opora.bc), num(r.Opora.ca));
+        for (const tTYPE_Transformator *t : {&r.Trans1, &r.Trans2})
+            out << QStringLiteral("transformer %1 %2 %3 %4 %5")
+                       .arg(QString::number(t->id), t->name, num(t->snom), num(t->ukz_vn), num(t->pkz));
+        const TPG &g = s->arrPG[0];
+        out << QStringLiteral("feeding %1 %2 %3 %4 %5 %6 %7 %8")
+                   .arg(num(g.Xsys1), num(g.Rsys1), num(g.U1), num(g.Xsys2), num(g.Rsys2), num(g.U2), num(g.Xreac1),
+                        num(g.Xreac2));
+        const int n = w->newTask->listSubline.size();
+        for (int k = 0; k < n; ++k) {
+            const TULin &u = s->arrULin[k];
+            out << QStringLiteral("segment %1 %2 %3 %4 %5 %6 %7")
+                       .arg(u.name, num(u.length), num(u.dpr), QString::number(u.p_count), num(u.Xyd), num(u.Lgu),
+                            num(u.r20));
+        }
+        if (w->calcKind == QLatin1String("AC")) {
+            for (int k = 0; k < n; ++k)
+                out << QStringLiteral("melting %1 A, %2 min, %3 °C")
+                           .arg(num(s->arrCurrent[k]), num(s->arrTime[k]), num(s->arrTemp[k]));
+        } else {
+            for (int c = 0; c < kMaxCycles; ++c)
+                out << QStringLiteral("cycle %1: %2 A, %3 min, %4 min")
+                           .arg(c)
+                           .arg(num(s->rezPG.iLoop[c]), num(s->rezPG.time[c][0]), num(s->rezPG.time[c][1]));
+            for (const QList<tTYPE_Regim> *regimes : {&Report.listRegim1, &Report.listRegim2}) {
+                const tTYPE_Regim g = regimes->isEmpty() ? tTYPE_Regim() : regimes->last();
+                out << QStringLiteral("regime %1 kV, %2 V, %3 MVA, %4 MW, %5 Mvar")
+                           .arg(num(g.Uhv), num(g.Uac), num(g.S), num(g.P), num(g.Q));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // The row of this catalogue list that the database row of that id is,
+    // clicked as a user does; then the window's button.
+    static void openRow(QWidget *list, const QString &idsInListOrder, int id, const char *button)
+    {
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QTableWidget *t = CatalogueUser::tableOf(list);
+        const int row = TestDb::column(idsInListOrder).indexOf(QString::number(id));
+        QVERIFY(row >= 0);
+        t->scrollToItem(t->item(row, 1));
+        CatalogueUser::clickText(t, row);
+        CatalogueUser::press(list, button);
+    }
+    void editTower(const QString &ab, const QString &bc, const QString &ca)
+    {
+        openRow(w->typeOpory, QStringLiteral("SELECT id FROM opory ORDER BY us_id, id"), 1, "editButton");
+        CAddTypeOpory *editor = w->typeOpory->addTypeOpory;
+        QVERIFY(editor->isVisible());
+        CatalogueUser::field(editor, QStringLiteral("ab"))->setText(ab);
+        CatalogueUser::field(editor, QStringLiteral("bc"))->setText(bc);
+        CatalogueUser::field(editor, QStringLiteral("ca"))->setText(ca);
+        CatalogueUser::press(editor, "pushButton");
+        QVERIFY(!editor->isVisible());
+        w->typeOpory->hide();
+    }
+    void deleteTower()
+    {
+        openRow(w->typeOpory, QStringLiteral("SELECT id FROM opory ORDER BY us_id, id"), 1, "deleteButton");
+        w->typeOpory->hide();
+    }
+    void editTransformer(int id, const char *name, const QString &value)
+    {
+        openRow(w->typeTransformator, QStringLiteral("SELECT id FROM transformator ORDER BY id"), id, "editButton");
+        CAddTypeTransformator *editor = w->typeTransformator->addTypeTransformator;
+        QVERIFY(editor->isVisible());
+        CatalogueUser::field(editor, QLatin1String(name))->setText(value);
+        CatalogueUser::press(editor, "pushButton");
+        QVERIFY(!editor->isVisible());
+        w->typeTransformator->hide();
+    }
+    // A phase wire "АС-125/20" of the users, added in the wire-type window.
+    void addWireType()
+    {
+        CtypeWireForm *list = w->typeWireForm;
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        CatalogueUser::press(list, "addButton");
+        CaddTypeWireForm *editor = list->addTypeWireForm;
+        QVERIFY(editor->isVisible());
+        CatalogueUser::chooser(editor, QStringLiteral("comboBox_classwire"))->setCurrentIndex(1);
+        QComboBox *marks = CatalogueUser::chooser(editor, QStringLiteral("comboBox_markwire"));
+        marks->setCurrentIndex(marks->findText(QStringLiteral("АС")));
+        CatalogueUser::chooser(editor, QStringLiteral("comboBox_b"))->setCurrentIndex(0);
+        const char *names[] = {"SAl", "Sst", "dpr", "dst", "mAl", "mst", "r20", "maxTempInLongTime"};
+        const char *values[] = {"125", "20", "1.55", "0.57", "340", "160", "0.24", "90"};
+        for (int k = 0; k < 8; ++k)
+            CatalogueUser::field(editor, QLatin1String(names[k]))->setText(QLatin1String(values[k]));
+        CatalogueUser::press(editor, "pushButton");
+        QVERIFY(!editor->isVisible());
+        list->hide();
+    }
+    // Page 1's wire cell of a row: its entries, and an entry picked in it.
+    QComboBox *wireCell(int row) const { return qobject_cast<QComboBox *>(segments()->cellWidget(row, 3)); }
+    void pickWire(int row, const QString &wire)
+    {
+        QComboBox *cell = wireCell(row);
+        QVERIFY(cell);
+        const int index = cell->findText(wire);
+        QVERIFY2(index >= 0, qPrintable(CatalogueUser::entries(cell).join(QLatin1Char(','))));
+        cell->setCurrentIndex(index);
+        emit cell->activated(index);
+    }
+};
+
+QString refused(const QString &what)
+{
+    return QStringLiteral("warning|Внимание|") + what + kNotRun;
+}
+
+QString towerChanged()
+{
+    return QStringLiteral("Опора «%1» изменена в базе данных: X_уд пересчитаны по её нынешним данным.").arg(kTower);
+}
+
+QString towerDeleted()
+{
+    return QStringLiteral("Опора «%1» удалена из базы данных: выбран «%2», X_уд пересчитаны.").arg(kTower, kManualTower);
+}
+
+QString transformerChanged(const QString &name, int bus)
+{
+    return QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: Храсч%2 и Rрасч%2 рассчитаны по "
+                          "его прежним данным, рассчитайте их заново.")
+        .arg(name, QString::number(bus));
+}
+
+QString transformerDeleted(const QString &name, int bus)
+{
+    return QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: Храсч%2 и Rрасч%2 рассчитаны по "
+                          "его данным, выберите трансформатор и рассчитайте их заново.")
+        .arg(name, QString::number(bus));
+}
+
+} // namespace
+
+class TestFollowedRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Report = CReport(); }
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    // Each edit, then the run: the boxes of the edit and of the first press
+    // (a refusal when the program heard nothing of the edit), what page 2
+    // shows then, and the run after it computed as a fresh choice of the
+    // same pages computes.
+    void runAsAFreshChoice_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("atEdit");
+        QTest::addColumn<QStringList>("atPress"); // empty: the first press runs
+        QTest::addColumn<QString>("tower");       // what page 2's tower box shows after it
+
+        const QString warning = QStringLiteral("warning|Внимание|");
+        const QString question = QStringLiteral("question|Вопрос|Удалить запись?");
+        QTest::newRow("tower distances changed in the tower window") << "tower window" << QStringList() << QStringList()
+                                                                     << kTower;
+        QTest::newRow("tower distances changed by another program")
+            << "tower sql" << QStringList() << QStringList{refused(towerChanged())} << kTower;
+        QTest::newRow("tower deleted in the tower window")
+            << "tower deleted" << QStringList{question, warning + towerDeleted()} << QStringList() << kManualTower;
+        QTest::newRow("tower deleted by another program")
+            << "tower deleted sql" << QStringList() << QStringList{refused(towerDeleted())} << kManualTower;
+        QTest::newRow("rated power changed by another program")
+            << "snom sql" << QStringList() << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << QString();
+        QTest::newRow("short-circuit voltage changed in the transformer window")
+            << "ukz window" << QStringList{warning + transformerChanged("ТДН-10000/110", 1)} << QStringList()
+            << QString();
+        QTest::newRow("transformer of substation 2 deleted by another program")
+            << "transformer deleted sql" << QStringList()
+            << QStringList{refused(transformerDeleted("ТДН-16000/110", 2))} << QString();
+        QTest::newRow("user wire type added") << "wire type" << QStringList() << QStringList() << QString();
+    }
+    void runAsAFreshChoice()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, atEdit);
+        QFETCH(QStringList, atPress);
+        QFETCH(QString, tower);
+
+        Pages p;
+        QVERIFY(p.ok());
+        User = CatalogueUser::rights(true, true, true);
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        const bool rectifiers = edit.contains(QLatin1String("snom")) || edit.contains(QLatin1String("ukz"))
+                                || edit.contains(QLatin1String("transformer"));
+        if (rectifiers)
+            p.directCurrent(kTransformer1, kTransformer2);
+        else
+            p.alternatingCurrent(edit.startsWith(QLatin1String("tower")) ? kTower : QString());
+        if (QTest::currentTestFailed())
+            return;
+        const QString computed1 = p.field("Xras1TextBox")->text();
+        const QString computed2 = p.field("Xras2TextBox")->text();
+        p.ui.reset();
+
+        if (edit == QLatin1String("tower window"))
+            p.editTower(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("15"));
+        else if (edit == QLatin1String("tower sql"))
+            QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
+        else if (edit == QLatin1String("tower deleted"))
+            p.deleteTower();
+        else if (edit == QLatin1String("tower deleted sql"))
+            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
+        else if (edit == QLatin1String("snom sql"))
+            QVERIFY(p.db.exec(QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer1)));
+        else if (edit == QLatin1String("ukz window"))
+            p.editTransformer(kTransformer1, "ukz_vn", QStringLiteral("17"));
+        else if (edit == QLatin1String("transformer deleted sql"))
+            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM transformator WHERE id = %1").arg(kTransformer2)));
+        else
+            p.addWireType();
+        if (QTest::currentTestFailed())
+            return;
+        COMPARE_TEXTS(p.boxes().join(QLatin1Char('\n')), atEdit.join(QLatin1Char('\n')));
+
+        if (!atPress.isEmpty()) {
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
+            QVERIFY(!p.result()->isVisible());
+        }
+        if (!tower.isEmpty())
+            COMPARE_TEXTS(p.box("OporaComboBox")->currentText(), tower);
+        // The calculator's results of the old transformer stay as computed
+        // until the user computes them again; the transformer held is the
+        // stored one, or none.
+        QCOMPARE(p.field("Xras1TextBox")->text(), computed1);
+        QCOMPARE(p.field("Xras2TextBox")->text(), computed2);
+        if (edit == QLatin1String("snom sql"))
+            QCOMPARE(p.w->raschet.Trans1.snom, 6.3);
+        if (edit == QLatin1String("ukz window"))
+            QCOMPARE(p.w->raschet.Trans1.ukz_vn, 17.0);
+        if (edit == QLatin1String("transformer deleted sql"))
+            QCOMPARE(p.w->raschet.Trans2.id, -1);
+
+        // What the box asks of the user.
+        if (edit == QLatin1String("snom sql") || edit == QLatin1String("ukz window"))
+            p.feed(1, kTransformer1);
+        if (edit == QLatin1String("transformer deleted sql"))
+            p.feed(2, kReplacement);
+        if (QTest::currentTestFailed())
+            return;
+        // The new type is offered at once, as to a fresh choice; picked for
+        // the first segment, the run takes it.
+        QStringList offered;
+        if (edit == QLatin1String("wire type")) {
+            offered = CatalogueUser::entries(p.wireCell(0));
+            p.pickWire(0, kAddedWire);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QString followed = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(followed));
+
+        // The same pages chosen anew.
+        p.result()->hide();
+        Report = CReport();
+        if (rectifiers)
+            p.directCurrent(kTransformer1, edit.contains(QLatin1String("deleted")) ? kReplacement : kTransformer2);
+        else
+            p.alternatingCurrent(tower == kTower ? kTower : QString());
+        if (edit == QLatin1String("wire type"))
+            QCOMPARE(offered, CatalogueUser::entries(p.wireCell(0)));
+        COMPARE_TEXTS(followed, p.run());
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // The line, its tower and its transformer all changed by another
+    // program: one press tells all three in one box and runs nothing; the
+    // check of a press that finds nothing changed is one statement.
+    void oneBoxForEverythingAPressFinds()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        p.feed(1, kTransformer1);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 28; "
+                                         "UPDATE opory SET ab = 7 WHERE id = 1; "
+                                         "UPDATE transformator SET snom = 6.3 WHERE id = %1")
+                              .arg(kTransformer1)));
+        COMPARE_TEXTS(p.press().join(QLatin1Char('\n')),
+                      QStringLiteral("warning|Внимание|Линия «%1» изменена в базе данных: страницы показывают её такой, "
+                                     "какая она теперь.\n")
+                              .arg(kEastNorth)
+                          + towerChanged() + QLatin1Char('\n') + transformerChanged("ТДН-10000/110", 1) + QLatin1Char('\n')
+                          + kNotRun.mid(1));
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(p.w->raschet.Opora.ab, 7.0);
+        QCOMPARE(p.w->raschet.Trans1.snom, 6.3);
+
+        p.ui.reset();
+        const quint64 before = DataBase.StatementCount();
+        QVERIFY(p.w->newTask->lineCurrentForRun(p.settings()));
+        QCOMPARE(DataBase.StatementCount() - before, quint64(1));
+        QVERIFY(p.boxes().isEmpty());
+    }
+
+    // A tower added in the tower window is offered on page 2 at once, as to
+    // a fresh choice of the scheme type; the tower chosen stays, and so does
+    // X_уд.
+    void towerListFollowsTheCatalogue()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        User = CatalogueUser::rights(true, true, true);
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        const QStringList xud = p.xud();
+
+        p.w->typeOpory->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.w->typeOpory));
+        CatalogueUser::press(p.w->typeOpory, "addButton");
+        CAddTypeOpory *editor = p.w->typeOpory->addTypeOpory;
+        QVERIFY(editor->isVisible());
+        CatalogueUser::field(editor, QStringLiteral("name"))->setText(QStringLiteral("П110-Новая"));
+        QComboBox *classes = CatalogueUser::chooser(editor, QStringLiteral("comboBox_us_id"));
+        classes->setCurrentIndex(classes->findText(QStringLiteral("110")));
+        for (const char *name : {"cep", "ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"})
+            CatalogueUser::field(editor, QLatin1String(name))->setText(QStringLiteral("4"));
+        CatalogueUser::press(editor, "pushButton");
+        QVERIFY(!editor->isVisible());
+        p.w->typeOpory->hide();
+        QVERIFY(p.boxes().isEmpty());
+
+        const QStringList offered = CatalogueUser::entries(p.box("OporaComboBox"));
+        QVERIFY(offered.contains(QStringLiteral("П110-Новая")));
+        QCOMPARE(p.box("OporaComboBox")->currentText(), kTower);
+        QCOMPARE(p.xud(), xud);
+        p.pick("typeschemeComboBox", QStringLiteral("Переменный ток"));
+        QCOMPARE(offered, CatalogueUser::entries(p.box("OporaComboBox")));
+    }
+};
+
+QTEST_MAIN(TestFollowedRows)
+#include "test_followedrows.moc"
