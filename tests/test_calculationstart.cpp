@@ -1171,6 +1171,9 @@ private slots:
         QVERIFY(p.w->newTask->listSubline.isEmpty());
         QCOMPARE(p.w->newTask->chosenLineId, 0);
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+        // The emptied pages show no rows.
+        QCOMPARE(WorkPages::tableRows(p.w.get()), QStringLiteral("1: 0, 3: 0"));
+        QVERIFY(p.settings()->listXud.isEmpty());
     }
 
     // Another program puts the line's segments on ground-wire cables: the

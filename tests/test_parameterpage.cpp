@@ -670,10 +670,9 @@ private slots:
             QVERIFY2(!p.field(name)->isEnabled(), name);
         QVERIFY(!p.check("CalcWightLoadCheckBox")->isChecked() && !p.check("currentSetCheckBox")->isChecked());
         QVERIFY(!p.conf()->config.givenCurrentMode);
-        // The rows stay, without their cells.
-        QCOMPARE(p.table()->rowCount(), 3);
-        QVERIFY(!p.table()->item(0, 1));
-        QCOMPARE(p.settings()->listXud.size(), 3);
+        // An emptied page shows no rows and holds none.
+        QCOMPARE(p.table()->rowCount(), 0);
+        QVERIFY(p.settings()->listXud.isEmpty());
         QCOMPARE(p.settings()->schemeCaption, QStringLiteral("3-х фазное КЗ"));
         KALIMAR_VERIFY_UI(ui);
     }

@@ -205,7 +205,11 @@ void CsettingsTabPage::clearAllForm()
         field->setEnabled(false);
     }
     ui->CalcWightLoadCheckBox->setChecked(false);
+    // No rows either, and none held: an emptied page shows no blank rows of
+    // the line it had, and nothing of it reaches a run or an archive row.
     ui->xUdDataTableWidget->clearContents();
+    ui->xUdDataTableWidget->setRowCount(0);
+    listXud.clear();
 }
 
 QString CsettingsTabPage::GetTextBox_Text(const QString &name) const

@@ -53,7 +53,7 @@ public:
     ~CsettingsTabPage() override;
 
     // "Новый расчет": fields "0", the calculator's fields and the span load
-    // closed, both boxes unticked, the table's cells emptied.
+    // closed, both boxes unticked, the table and listXud emptied.
     void clearAllForm();
 
     // Fields and boxes by object name; another name reads empty or false and
