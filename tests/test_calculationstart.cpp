@@ -22,6 +22,7 @@
 #include "tests/support/archivewindow.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/enginetest.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
@@ -384,6 +385,9 @@ private slots:
         QCOMPARE(p.ui.boxes()[0].text, QStringLiteral("Не найдена программа для открытия файла ") + unopened);
         QVERIFY(p.ui.urls.isEmpty());
         QVERIFY(ReportBook(unopened).loaded());
+        const QString said = ManualWords::unquoted(p.ui.boxes()[0].title, p.ui.boxes()[0].text, unopened,
+                                                   {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // The feeding system: a computed value where there is one.
