@@ -351,7 +351,9 @@ QString russian(const QXmlStreamReader &xml)
          "ссылка на внешнюю сущность «%1» в значении атрибута"},
         {"Invalid character reference\\.", "неверная ссылка на символ"},
         {"Opening and ending tag mismatch\\.", "открывающий и закрывающий теги не совпадают"},
-        {"Length of XML attribute name exceeds implementation limits.*", "имя атрибута длиннее 4096 символов"},
+        // Said of every name (an entity's, one in a declaration); those of
+        // elements, attributes and instructions the scan refuses first.
+        {"Length of XML attribute name exceeds implementation limits.*", "имя длиннее 4096 символов"},
         {"Invalid XML name\\.", "неверное имя XML"},
     };
     for (const Phrase &p : table) {
@@ -566,6 +568,15 @@ bool Document::Reader::scanned(const char *data, int size)
     case MarkupScan::Verdict::NotUtf8:
         why = QStringLiteral("файл не в кодировке UTF-8");
         break;
+    case MarkupScan::Verdict::LongElementName:
+        why = QStringLiteral("имя элемента длиннее %1 символов").arg(kMaxNameUnits);
+        break;
+    case MarkupScan::Verdict::LongAttributeName:
+        why = QStringLiteral("имя атрибута длиннее %1 символов").arg(kMaxNameUnits);
+        break;
+    case MarkupScan::Verdict::LongInstructionName:
+        why = QStringLiteral("имя инструкции обработки длиннее %1 символов").arg(kMaxNameUnits);
+        break;
     }
     // The reader has read every earlier piece: its place is where this one
     // begins, and the place refused is counted on from there.
@@ -580,9 +591,11 @@ bool Document::Reader::scanned(const char *data, int size)
         }
     }
     // On the line the reader stands on, a character begun in the last
-    // piece and ended in this one is not yet among its columns.
+    // piece and ended in this one is not yet among its columns; a name
+    // begun in an earlier piece stands on it too, before the piece.
     refusedColumn = lineStart > 0 ? utf16Units(data, lineStart, at)
-                                  : refusedColumn + scan.unfinishedUnits() + utf16Units(data, 0, at);
+                                  : refusedColumn + scan.unfinishedUnits() + utf16Units(data, 0, at)
+                                        - scan.nameUnitsBefore();
     return false;
 }
 

@@ -27,6 +27,23 @@ bool notUtf8(unsigned char c)
     return c == 0 || c >= 0xFE;
 }
 
+// What a byte adds to a name as the reader counts it: the UTF-16 units of
+// the character it begins (none for a continuation byte), or kEndsName for
+// a blank or a mark with which the reader ends every name it reads.
+constexpr unsigned char kEndsName = 0xFF;
+struct NameBytes
+{
+    unsigned char units[256];
+    constexpr NameBytes() : units()
+    {
+        for (int c = 0; c < 256; ++c)
+            units[c] = (c & 0xC0) == 0x80 ? 0 : c >= 0xF0 ? 2 : 1;
+        for (const char c : "\n\t\r &#'\"<>[]=%/;?!^|,()+*")
+            units[static_cast<unsigned char>(c)] = kEndsName;
+    }
+};
+constexpr NameBytes kNameBytes;
+
 } // namespace
 
 // Eight bytes at a time: every byte but a continuation byte (10xxxxxx)
@@ -53,6 +70,26 @@ qint64 utf16Units(const char *data, int from, int to)
     return n;
 }
 
+inline int MarkupScan::name(const char *data, int i, int size)
+{
+    if (!inName) {
+        inName = true;
+        units = 0;
+        nameAt = offset + i;
+    }
+    // Counted in a loop of their own: a file has millions of names. One
+    // that names nothing bounded is only followed to its end.
+    int n = 0;
+    unsigned char u;
+    while (i < size && (u = kNameBytes.units[static_cast<unsigned char>(data[i])]) != kEndsName) {
+        n += u;
+        ++i;
+    }
+    if (naming != Name::None)
+        units += n;
+    return i;
+}
+
 MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
 {
     // The library's search is many times faster than a loop over the bytes.
@@ -64,6 +101,7 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
         *at = i;
         return data[i] == 0 ? Verdict::Nul : Verdict::NotUtf8;
     }
+    unitsAtStart = inName ? units : 0;
     int i = 0;
     while (i < size && state != State::Declaration) {
         const char c = data[i];
@@ -79,12 +117,13 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
             if (c == '!') {
                 state = State::Bang;
             } else if (c == '?') {
-                state = State::Pi;
+                state = State::Target;
             } else if (c == '/') {
-                state = State::EndTag;
+                state = State::EndName;
             } else {
                 state = State::Tag;
                 attributes = 0;
+                next = Name::Element;
                 continue; // the name's first byte is the tag's
             }
             break;
@@ -151,6 +190,32 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
             else if (c != '?')
                 state = State::Pi;
             break;
+        case State::EndName:
+            // An end tag no longer than the longest name holds no name
+            // too long: millions of end tags go by as before.
+            if (!inName) {
+                const int close = find(data, i, size, '>');
+                if (close < size && close - i <= kMaxNameUnits) {
+                    state = State::Text;
+                    i = close + 1;
+                    continue;
+                }
+            }
+            Q_FALLTHROUGH();
+        case State::Target:
+            // The name right after "</" or "<?"; what follows it is not
+            // bounded here (the reader refuses anything but blanks before
+            // an end tag's '>').
+            naming = state == State::EndName ? Name::Element : Name::Instruction;
+            i = name(data, i, size);
+            if (units > kMaxNameUnits)
+                return refused(at);
+            if (i < size) {
+                inName = false;
+                // The byte that ended the name may end the markup too.
+                state = state == State::EndName ? State::EndTag : State::Pi;
+            }
+            continue;
         case State::EndTag:
             i = find(data, i, size, '>');
             if (i < size) {
@@ -161,6 +226,22 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
         case State::Tag:
             // In a loop of its own: a file has millions of tags.
             for (; i < size; ++i) {
+                if (kNameBytes.units[static_cast<unsigned char>(data[i])] != kEndsName) {
+                    if (!inName)
+                        naming = next;
+                    i = name(data, i, size);
+                    if (units > kMaxNameUnits)
+                        return refused(at);
+                    if (i == size)
+                        break;
+                }
+                if (inName) {
+                    inName = false;
+                    if (naming == Name::Element)
+                        next = Name::Attribute;
+                } else if (next == Name::Element) {
+                    next = Name::None; // a tag without a name the reader refuses
+                }
                 const char t = data[i];
                 if (t == '"' || t == '\'') {
                     quote = t;
@@ -172,10 +253,14 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
                     break;
                 }
                 // Every attribute has its '=' outside quotes, and nothing
-                // else in a start tag does.
-                if (t == '=' && ++attributes > kMaxAttributes) {
-                    *at = i;
-                    return Verdict::TooManyAttributes;
+                // else in a start tag does; what follows it up to a quote
+                // is no name.
+                if (t == '=') {
+                    next = Name::None;
+                    if (++attributes > kMaxAttributes) {
+                        *at = i;
+                        return Verdict::TooManyAttributes;
+                    }
                 }
             }
             break;
@@ -183,6 +268,7 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
             i = find(data, i, size, quote);
             if (i < size) {
                 state = State::Tag;
+                next = Name::Attribute;
                 ++i;
             }
             continue;
@@ -194,6 +280,21 @@ MarkupScan::Verdict MarkupScan::scan(const char *data, int size, int *at)
     offset += size;
     keepLast(data, size);
     return Verdict::Fine;
+}
+
+MarkupScan::Verdict MarkupScan::refused(int *at)
+{
+    const bool here = nameAt >= offset;
+    *at = here ? int(nameAt - offset) : 0;
+    unitsBefore = here ? 0 : unitsAtStart;
+    switch (naming) {
+    case Name::Element:
+        return Verdict::LongElementName;
+    case Name::Attribute:
+        return Verdict::LongAttributeName;
+    default:
+        return Verdict::LongInstructionName;
+    }
 }
 
 void MarkupScan::keepLast(const char *data, int size)

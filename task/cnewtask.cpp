@@ -196,14 +196,13 @@ void CNewTask::clearAllForm()
         box->setCurrentText(QString());
     }
     {
+        // No rows either: an emptied page (a new calculation, a deleted
+        // line, a repeat refused) shows no blank rows of the line it had.
         const QSignalBlocker quiet(ui->sublineTableWidget);
-        for (int row = 0; row < ui->sublineTableWidget->rowCount(); ++row) {
-            for (int column = 0; column < ui->sublineTableWidget->columnCount(); ++column) {
-                ui->sublineTableWidget->removeCellWidget(row, column);
-                delete ui->sublineTableWidget->takeItem(row, column);
-            }
-        }
+        ui->sublineTableWidget->clearContents();
+        ui->sublineTableWidget->setRowCount(0);
     }
+    currentSublineIndex = -1;
     listSubline.clear();
     chosenLineId = 0;
     chosenSubstationId = 0;

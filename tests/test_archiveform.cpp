@@ -5,6 +5,7 @@
 #include "shell/mainwindow.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/modalbox.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
@@ -776,14 +777,15 @@ private slots:
         addTask(kEastWest, kSchemeAc, QStringLiteral("2024-01-01 00:00:00"), QString(), QString(), path);
         showArchive(p);
         const QStringList logBefore = archiveLog();
-        if (program) {
+        const QString title = program ? QStringLiteral("Ошибка") : QStringLiteral("Внимание");
+        const QString text = program ? QStringLiteral("Файл отсутствует")
+                                     : QStringLiteral("Не найдена программа для открытия файла ")
+                                           + QFileInfo(path).absoluteFilePath();
+        if (program)
             ui.urlResult = false;
-            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Файл отсутствует"));
-        } else {
+        else
             ui.handler.clear();
-            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                         QStringLiteral("Не найдена программа для открытия файла ") + QFileInfo(path).absoluteFilePath());
-        }
+        ui.expectBox(program ? QStringLiteral("critical") : QStringLiteral("warning"), title, text);
         button(*p.w, 0, 5)->click();
         if (program) {
             QCOMPARE(ui.urls, QList<QUrl>({QUrl::fromLocalFile(path)}));
@@ -794,6 +796,9 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(path));
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(title, text, QFileInfo(path).absoluteFilePath(),
+                                                   {QStringLiteral("13-archive.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     void layoutKeptInGuiIni()

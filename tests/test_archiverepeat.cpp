@@ -546,8 +546,8 @@ private slots:
         QVERIFY(!p.archive()->isVisible());
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
         QVERIFY(p.w->newTask->listSubline.isEmpty());
-        for (const QString &cell : p.xud())
-            QCOMPARE(cell, QStringLiteral("<none>"));
+        QCOMPARE(WorkPages::tableRows(p.w.get()), QStringLiteral("1: 0, 3: 0"));
+        QVERIFY(p.settings()->listXud.isEmpty());
         QCOMPARE(p.fieldText("xSys1TextBox"), QStringLiteral("0"));
         QCOMPARE(p.box("typeschemeComboBox")->count(), 0);
         QVERIFY(p.w->newTask->findChild<QLabel *>(QStringLiteral("label2"))->isHidden());

@@ -22,6 +22,7 @@
 #include "tests/support/archivewindow.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/enginetest.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
@@ -384,6 +385,9 @@ private slots:
         QCOMPARE(p.ui.boxes()[0].text, QStringLiteral("Не найдена программа для открытия файла ") + unopened);
         QVERIFY(p.ui.urls.isEmpty());
         QVERIFY(ReportBook(unopened).loaded());
+        const QString said = ManualWords::unquoted(p.ui.boxes()[0].title, p.ui.boxes()[0].text, unopened,
+                                                   {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // The feeding system: a computed value where there is one.
@@ -823,6 +827,75 @@ private slots:
         QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
     }
 
+    // What the feeding-system calculator left on page 3 (Храсч1, Rрасч1, the
+    // transformer) and what the user typed stay while the user only moves
+    // through the fields, a warning names another field or the pages follow
+    // their line; a new system value typed for the substation drops them
+    // (the fields show 0, as on a new calculation). The window is shown and
+    // active: the focus moves as a user's clicks and keys move it.
+    void computedValuesStayUntilTheSystemChanges_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("fields"); // Храсч1|Rрасч1|Хсис1|Rсис1|Uлин1|transformer
+        const QString kept = QStringLiteral("0.3|0.2|0|0|11|3");
+        QTest::newRow("a look into Хсис1 and Rсис1") << "look" << kept;
+        QTest::newRow("Tab from Хсис1 to Rсис1") << "tab" << kept;
+        QTest::newRow("a warning about Uлин1 on the way into Хсис1") << "warning" << "0.3|0.2|0|0|500|3";
+        QTest::newRow("the pages follow a line changed meanwhile") << "followed" << kept;
+        QTest::newRow("a new Хсис1") << "typed" << "0|0|0.9|0|11|-1";
+    }
+    void computedValuesStayUntilTheSystemChanges()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, fields);
+        Calc p;
+        QVERIFY(p.ok());
+        p.acLine();
+        p.settings()->SetParamSys(1, 0.2, 0.3, 11);
+        p.w->raschet.Trans1.id = 3;
+        p.w->SetControl(3);
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
+        QLineEdit *xSys1 = p.field("xSys1TextBox");
+        QLineEdit *rSys1 = p.field("rSys1TextBox");
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        if (step == QLatin1String("look")) {
+            QTest::mouseClick(xSys1, Qt::LeftButton);
+            QTest::mouseClick(rSys1, Qt::LeftButton);
+            QTest::mouseClick(uLin1, Qt::LeftButton);
+        } else if (step == QLatin1String("tab")) {
+            QTest::mouseClick(xSys1, Qt::LeftButton);
+            QTest::keyClick(xSys1, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), rSys1);
+            QTest::mouseClick(uLin1, Qt::LeftButton);
+        } else if (step == QLatin1String("warning")) {
+            p.conf()->ranges = true;
+            QTest::mouseClick(uLin1, Qt::LeftButton);
+            uLin1->selectAll();
+            QTest::keyClicks(uLin1, QStringLiteral("500"));
+            p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                           QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 14"));
+            QTest::mouseClick(xSys1, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), xSys1);
+            QTest::mouseClick(uLin1, Qt::LeftButton);
+        } else if (step == QLatin1String("followed")) {
+            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 28")));
+            p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kEastNorth));
+            QTest::mouseClick(p.child<QPushButton>(p.settings(), "SolvButton"), Qt::LeftButton);
+            QVERIFY(!p.result()->isVisible());
+        } else {
+            QTest::mouseClick(xSys1, Qt::LeftButton);
+            QTest::keyClicks(xSys1, QStringLiteral("0.9"));
+            QTest::mouseClick(uLin1, Qt::LeftButton);
+        }
+        KALIMAR_VERIFY_UI(p.ui);
+        QStringList shown;
+        for (const char *name : {"Xras1TextBox", "Rras1TextBox", "xSys1TextBox", "rSys1TextBox", "uLin1TextBox"})
+            shown << p.field(name)->text();
+        shown << QString::number(p.w->raschet.Trans1.id);
+        QCOMPARE(shown.join(QLatin1Char('|')), fields);
+    }
+
     // With the setting `ranges` on, every field the run reads is checked,
     // touched or not: the first one outside its range refuses the run with
     // its name and range, turns red and takes the focus; nothing runs, not
@@ -1171,6 +1244,9 @@ private slots:
         QVERIFY(p.w->newTask->listSubline.isEmpty());
         QCOMPARE(p.w->newTask->chosenLineId, 0);
         QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), QString());
+        // The emptied pages show no rows.
+        QCOMPARE(WorkPages::tableRows(p.w.get()), QStringLiteral("1: 0, 3: 0"));
+        QVERIFY(p.settings()->listXud.isEmpty());
     }
 
     // Another program puts the line's segments on ground-wire cables: the

@@ -6,6 +6,7 @@
 #include "tests/support/catalogueuser.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/nofiles.h"
 #include "tests/support/recordingui.h"
 
@@ -421,6 +422,29 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A desktop without a program for the document's type: the user is
+    // told once, in the manual's words, and nothing is handed over.
+    void documentWithoutProgram()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        ui.handler.clear();
+        QVERIFY(QDir(p.dir.path()).mkdir(QStringLiteral("nomdoc")));
+        QVERIFY(write(p.nomdoc(QStringLiteral("PUE.pdf")), "%PDF"));
+        QVERIFY(p.open(p.documents()));
+        p.clickDocument(QStringLiteral("PUE.pdf"));
+        const QString path = QDir::currentPath() + QStringLiteral("/nomdoc/PUE.pdf");
+        const QString text = QStringLiteral("Не найдена программа для открытия файла ") + path;
+        ui.expectBox(QStringLiteral("warning"), kAttention, text);
+        press(p.documents(), "openButton");
+        QVERIFY(ui.urls.isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(kAttention, text, path,
+                                                   {QStringLiteral("05-catalogues.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
     // A url from the shared database opens only a file of the folder.
     void documentThatDoesNotOpen_data()
     {
@@ -433,7 +457,7 @@ private slots:
         QTest::newRow("dot") << "." << true;
         QTest::newRow("empty") << "" << true;
         QTest::newRow("missing") << "Нет.pdf" << true;
-        QTest::newRow("no handler") << "PUE.pdf" << false;
+        QTest::newRow("refused by the desktop") << "PUE.pdf" << false;
     }
 
     void documentThatDoesNotOpen()
@@ -456,6 +480,9 @@ private slots:
         press(p.documents(), "openButton");
         QCOMPARE(ui.urls.size(), handlerTakesIt ? 0 : 1);
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(kAttention, kNotOpened, QString(),
+                                                   {QStringLiteral("05-catalogues.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // --- scheme handbook ---------------------------------------------------

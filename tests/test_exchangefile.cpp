@@ -99,6 +99,34 @@ class TestExchangeFile : public QObject
 {
     Q_OBJECT
 
+    // The file refused for reason at byte at (where the reader counts lines
+    // and columns: UTF-16 units), or read when at is -1; handed on whole,
+    // and three bytes at a time (a character of four split between pieces
+    // shorter than itself, every name split too).
+    void refusedAt(const QByteArray &file, int at, const QString &reason)
+    {
+        // Where the byte stands, worked out from the bytes before it.
+        const QByteArray before = file.left(qMax(at, 0));
+        const int expectedLine = before.count('\n') + 1;
+        const int expectedColumn = QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size();
+        for (const qint64 most : {0, 3}) {
+            StreamDevice stream(file, most);
+            Document doc;
+            QString message;
+            int line = 0, column = -1;
+            const bool loaded = doc.load(&stream, &message, &line, &column);
+            if (at < 0) {
+                QVERIFY2(loaded, qPrintable(message));
+                continue;
+            }
+            QVERIFY(!loaded);
+            QCOMPARE(message, reason);
+            QCOMPARE(line, expectedLine);
+            QCOMPARE(column, expectedColumn);
+            QVERIFY(doc.isNull());
+        }
+    }
+
 private slots:
     void layoutOfTheFile()
     {
@@ -724,23 +752,70 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(int, at);
         QFETCH(QString, reason);
-        // Where the byte stands, worked out from the bytes before it.
-        const QByteArray before = file.left(at);
-        const int expectedLine = before.count('\n') + 1;
-        const int expectedColumn = QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size();
-        // Handed on whole, and three bytes at a time (a character of four
-        // split between pieces shorter than itself).
-        for (const qint64 most : {0, 3}) {
-            StreamDevice stream(file, most);
-            Document doc;
-            QString message;
-            int line = 0, column = -1;
-            QVERIFY(!doc.load(&stream, &message, &line, &column));
-            QCOMPARE(message, reason);
-            QCOMPARE(line, expectedLine);
-            QCOMPARE(column, expectedColumn);
-            QVERIFY(doc.isNull());
-        }
+        refusedAt(file, at, reason);
+    }
+
+    // A name longer than the reader takes (4096 UTF-16 units, a prefix and
+    // its colon included) is refused as what it names, at its first
+    // character: an element's (in a start or an end tag), an attribute's (a
+    // namespace declaration included), a processing instruction's; also when
+    // it is split between pieces, or after characters of two or four bytes.
+    // Long values, texts, comments and instructions are no names.
+    void longNamesAreNamedAtTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("at"); // the name's first byte, -1: read
+        QTest::addColumn<QString>("reason");
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NewDataSet>\n";
+        const QByteArray tail = "\n</NewDataSet>";
+        const QByteArray tree = "\xf0\x9f\x8c\xb2"; // four bytes, two UTF-16 units
+        const QByteArray ya = "я";                  // two bytes, one unit
+        const QByteArray name(5000, 'a'), longest(4096, 'a');
+        const QString element = QStringLiteral("имя элемента длиннее 4096 символов");
+        const QString attribute = QStringLiteral("имя атрибута длиннее 4096 символов");
+        const QString instruction = QStringLiteral("имя инструкции обработки длиннее 4096 символов");
+        const auto row = [](const char *title, const QByteArray &before, const QByteArray &rest, const QString &why) {
+            QTest::newRow(title) << before + rest << int(before.size()) << why;
+        };
+        const auto read = [&](const char *title, const QByteArray &inside) {
+            QTest::newRow(title) << head + inside + tail << -1 << QString();
+        };
+        row("the root element", "<", name + "/>", element);
+        row("an element", head + "<", name + "/>" + tail, element);
+        row("an element of 4097 Cyrillic letters", head + "<", ya.repeated(4097) + "/>" + tail, element);
+        row("4095 units and a character of two", head + "<", QByteArray(4095, 'a') + tree + "/>" + tail, element);
+        row("an element with a prefix", head + "<", QByteArray(3000, 'p') + ":" + QByteArray(3000, 'e') + "/>" + tail,
+            element);
+        row("an end tag", head + "<a></", name + ">" + tail, element);
+        row("an attribute", head + "<STATION\n ", name + "='1'/>" + tail, attribute);
+        row("an attribute after another", head + "<STATION a=\"x\" ", name + "=\"1\"/>" + tail, attribute);
+        row("a namespace declaration", head + "<STATION ", "xmlns:" + name + "='u:x'/>" + tail, attribute);
+        row("an instruction", head + "<?", name + " x?>" + tail, instruction);
+        // The pieces are 64 KiB: a name begun in the first and ended in the
+        // second, on a line of Cyrillic text begun earlier.
+        QByteArray split = head + "<STATION><id>1</id><name>" + ya.repeated(30000);
+        split += QByteArray(64 * 1024 - 100 - split.size(), 'x') + "</name></STATION><";
+        row("across the first piece's end", split, name + "/>" + tail, element);
+        const QByteArray splitTree = head + "<STATION b='" + QByteArray(64 * 1024 - 2 - head.size() - 12, 'b');
+        row("after a four-byte character split between pieces", splitTree + tree + tree + "' ",
+            name + "='1'/>" + tail, attribute);
+        row("of Cyrillic letters, one split between pieces",
+            head + QByteArray(64 * 1024 - 1001 - head.size() - 1, ' ') + "<", ya.repeated(4097) + "/>" + tail, element);
+        read("an element of 4096 units", "<" + longest + "/>");
+        read("an element of 4096 Cyrillic letters", "<" + ya.repeated(4096) + "/>");
+        read("an attribute of 4096 units", "<STATION " + longest + "='1'/>");
+        read("a long value", "<STATION a='" + name + "'/>");
+        read("a long text, comment and instruction",
+             "<STATION><id>1</id><name>" + name + "</name></STATION><!--" + name + "--><?pi " + name + "?>");
+        read("a long character data", "<STATION><id>1</id><name><![CDATA[" + name + "]]></name></STATION>");
+    }
+
+    void longNamesAreNamedAtTheirPlace()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, at);
+        QFETCH(QString, reason);
+        refusedAt(file, at, reason);
     }
 
     // What only looks like attributes is none: '=' in a value, a comment,
@@ -778,6 +853,9 @@ private slots:
         QTest::newRow("unexpected") << QByteArray("<NewDataSet a=\"<\"/>") << "неожиданное «<»";
         QTest::newRow("attribute name") << "<NewDataSet " + QByteArray(5000, 'a') + "=\"1\"/>"
                                         << "имя атрибута длиннее 4096 символов";
+        // A name that no tag or instruction holds: the reader's words.
+        QTest::newRow("entity name") << "<NewDataSet>&" + QByteArray(5000, 'a') + ";</NewDataSet>"
+                                     << "имя длиннее 4096 символов";
         QTest::newRow("encoding") << QByteArray("<?xml version='1.0' encoding='foo'?><NewDataSet/>")
                                   << "кодировка «foo» не поддерживается";
     }

@@ -11,6 +11,7 @@
 #include "task/cnewtask.h"
 #include "tests/support/archivewindow.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempworkdir.h"
@@ -553,14 +554,17 @@ private slots:
         MainWindow w;
         logIn(w, 1, 1, 1);
         ui.urlResult = false;
-        const QString text = QStringLiteral("Не удалось открыть документ ") + QDir::currentPath()
-                             + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString text = QStringLiteral("Не удалось открыть документ ") + manual;
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         w.findChild<QAction *>(QStringLiteral("action_20"))->trigger();
         child<QToolButton>(w, "toolButton_6")->click();
         QCOMPARE(ui.urls.size(), 2);
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), text, manual,
+                                                   {QStringLiteral("03-mainwindow.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // A desktop without a PDF viewer: the warning names the manual, nothing
@@ -574,13 +578,16 @@ private slots:
         MainWindow w;
         logIn(w, 1, 1, 1);
         ui.handler.clear();
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                     QStringLiteral("Не найдена программа для открытия файла ") + QDir::currentPath()
-                         + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf"));
+        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString text = QStringLiteral("Не найдена программа для открытия файла ") + manual;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         child<QToolButton>(w, "toolButton_6")->click();
         QCOMPARE(ui.handlerQueries, QStringList({QStringLiteral("application/pdf")}));
         QVERIFY(ui.urls.isEmpty());
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), text, manual,
+                                                   {QStringLiteral("03-mainwindow.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // "Справка" opens the manual that the build laid out, at the place in the

@@ -11,6 +11,7 @@
 #include "tests/support/modalbox.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/workpages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -1134,9 +1135,14 @@ private slots:
             QCOMPARE(p.w->newTask->chosenLineId, 0);
             QCOMPARE(line->currentIndex(), -1);
             QVERIFY(p.w->newTask->listSubline.isEmpty());
+            // The emptied pages show no rows.
+            QCOMPARE(WorkPages::tableRows(p.w.get()), QStringLiteral("1: 0, 3: 0"));
         } else {
             QCOMPARE(p.w->newTask->chosenLineId, 5);
             QCOMPARE(line->currentText(), QStringLiteral("Восточная-Северная 110 кВ"));
+            QCOMPARE(WorkPages::tableRows(p.w.get()), name == QStringLiteral("Лесхоз-Северная")
+                                                          ? QStringLiteral("1: 1, 3: 1")
+                                                          : QStringLiteral("1: 2, 3: 2"));
         }
     }
 

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(p.lineBox()->currentText(), QString());
         QCOMPARE(p.substationBox()->currentIndex(), -1);
         QVERIFY(p.page()->listSubline.isEmpty());
-        QCOMPARE(p.cell(0, 1), QStringLiteral("<none>"));
+        QCOMPARE(p.table()->rowCount(), 0);
         QVERIFY(p.totals()->isHidden());
         QCOMPARE(p.page()->chosenLineId, 0);
         // The substations are offered again, by name.

@@ -362,7 +362,8 @@ private slots:
     }
 
     // The calculator's results belong to the system values they came from:
-    // new system values of a substation discard them and its transformer.
+    // new system values of a substation (typed, not a visit of the field)
+    // discard them and its transformer.
     void calculatorResults()
     {
         CRecordingUi ui;
@@ -394,21 +395,30 @@ private slots:
         p.w->raschet.Trans2.name = QStringLiteral("ТДТН");
         p.w->raschet.Trans2.snom = 40;
         p.w->raschet.Trans1.id = 8;
+        p.field("rSys2TextBox")->setEnabled(true);
         p.focusIn(p.field("rSys2TextBox"));
-        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("Rras2TextBox")), QString());
-        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("Xras2TextBox")), QString());
+        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("Rras2TextBox")), QStringLiteral("0.125"));
+        QCOMPARE(p.w->raschet.Trans2.id, 7);
+        QTest::keyClicks(p.field("rSys2TextBox"), QStringLiteral("0,3"));
+        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("Rras2TextBox")), QStringLiteral("0"));
+        QCOMPARE(p.settings()->GetTextBox_Text(QStringLiteral("Xras2TextBox")), QStringLiteral("0"));
         QCOMPARE(p.w->raschet.Trans2.id, -1);
         QCOMPARE(p.w->raschet.Trans2.name, QString());
         QCOMPARE(p.w->raschet.Trans2.snom, 0.0);
         QCOMPARE(p.w->raschet.Trans1.id, 8);
         p.focusOut(p.field("rSys2TextBox"));
 
-        // Substation 1 alike, through its system reactance.
+        // Substation 1 alike, through its system reactance; a value set by
+        // the program (the calculator's own 0, a restore) drops nothing.
         p.settings()->SetParamSys(1, 0.2, 0.3, 11);
         QCOMPARE(p.field("Rras1TextBox")->text(), QStringLiteral("0.2"));
+        p.settings()->SetTextBox_Text(QStringLiteral("xSys1TextBox"), QStringLiteral("0.5"));
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.3"));
         p.focusIn(p.field("xSys1TextBox"));
-        QCOMPARE(p.field("Xras1TextBox")->text(), QString());
+        QTest::keyClick(p.field("xSys1TextBox"), Qt::Key_Backspace);
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0"));
         QCOMPARE(p.w->raschet.Trans1.id, -1);
+        QCOMPARE(p.w->raschet.Trans2.id, -1);
         p.focusOut(p.field("xSys1TextBox"));
 
         // Direct current: the resistances stay as they are.
@@ -670,10 +680,9 @@ private slots:
             QVERIFY2(!p.field(name)->isEnabled(), name);
         QVERIFY(!p.check("CalcWightLoadCheckBox")->isChecked() && !p.check("currentSetCheckBox")->isChecked());
         QVERIFY(!p.conf()->config.givenCurrentMode);
-        // The rows stay, without their cells.
-        QCOMPARE(p.table()->rowCount(), 3);
-        QVERIFY(!p.table()->item(0, 1));
-        QCOMPARE(p.settings()->listXud.size(), 3);
+        // An emptied page shows no rows and holds none.
+        QCOMPARE(p.table()->rowCount(), 0);
+        QVERIFY(p.settings()->listXud.isEmpty());
         QCOMPARE(p.settings()->schemeCaption, QStringLiteral("3-х фазное КЗ"));
         KALIMAR_VERIFY_UI(ui);
     }

@@ -11,6 +11,7 @@
 #include "tests/support/enginetest.h"
 #include "tests/support/filemode.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/recordingsink.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/reportbook.h"
@@ -1295,6 +1296,9 @@ private slots:
         QCOMPARE(ui.boxes()[0].kind, QStringLiteral("critical"));
         QCOMPARE(ui.boxes()[0].title, QStringLiteral("Ошибка файла"));
         QCOMPARE(ui.boxes()[0].text, QStringLiteral("Не удалось открыть файл ") + f->tempPath);
+        const QString said = ManualWords::unquoted(ui.boxes()[0].title, ui.boxes()[0].text, f->tempPath,
+                                                   {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // What the report reads besides the run: gathered when the user asks.

@@ -154,6 +154,15 @@ CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui
     }
     for (QLineEdit *field : {ui->Rras1TextBox, ui->Rras2TextBox, ui->Xras1TextBox, ui->Xras2TextBox})
         RefundTextBox(0, field, QString());
+    // New system values of a substation discard what the calculator derived
+    // from the old ones, its transformer included: when the user changes
+    // one (textEdited: typed, pasted, undone), never when the focus only
+    // passes through the field (a click, Tab, the focus a warning box or a
+    // follow of the line gives back), which changes nothing.
+    for (QLineEdit *field : {ui->xSys1TextBox, ui->rSys1TextBox})
+        connect(field, &QLineEdit::textEdited, this, [this] { dropComputedSystem(1); });
+    for (QLineEdit *field : {ui->xSys2TextBox, ui->rSys2TextBox})
+        connect(field, &QLineEdit::textEdited, this, [this] { dropComputedSystem(2); });
 }
 
 CsettingsTabPage::~CsettingsTabPage()
@@ -205,7 +214,11 @@ void CsettingsTabPage::clearAllForm()
         field->setEnabled(false);
     }
     ui->CalcWightLoadCheckBox->setChecked(false);
+    // No rows either, and none held: an emptied page shows no blank rows of
+    // the line it had, and nothing of it reaches a run or an archive row.
     ui->xUdDataTableWidget->clearContents();
+    ui->xUdDataTableWidget->setRowCount(0);
+    listXud.clear();
 }
 
 QString CsettingsTabPage::GetTextBox_Text(const QString &name) const
@@ -338,21 +351,6 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && f->emptiesZero) {
         if (field->text() == QLatin1String("0"))
             field->clear();
-        // New system values of a substation discard what the calculator
-        // derived from the old ones, its transformer included.
-        if (field == ui->xSys1TextBox || field == ui->rSys1TextBox) {
-            ui->Rras1TextBox->clear();
-            ui->Xras1TextBox->clear();
-            mainForm->raschet.Trans1 = tTYPE_Transformator();
-            mainForm->raschet.Trans1.id = -1;
-            mainForm->raschet.Trans1Row.clear();
-        } else if (field == ui->xSys2TextBox || field == ui->rSys2TextBox) {
-            ui->Rras2TextBox->clear();
-            ui->Xras2TextBox->clear();
-            mainForm->raschet.Trans2 = tTYPE_Transformator();
-            mainForm->raschet.Trans2.id = -1;
-            mainForm->raschet.Trans2Row.clear();
-        }
     } else if (event->type() == QEvent::FocusOut) {
         if (field->text().isEmpty())
             field->setText(QStringLiteral("0"));
@@ -361,6 +359,18 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
             checkValueInRanges(QLatin1String(f->key), value, field);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CsettingsTabPage::dropComputedSystem(int bus)
+{
+    const bool first = bus == 1;
+    // Shown as on a new calculation: 0, nothing computed.
+    (first ? ui->Rras1TextBox : ui->Rras2TextBox)->setText(QStringLiteral("0"));
+    (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(QStringLiteral("0"));
+    tTYPE_Transformator &trans = first ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
+    trans = tTYPE_Transformator();
+    trans.id = -1;
+    (first ? mainForm->raschet.Trans1Row : mainForm->raschet.Trans2Row).clear();
 }
 
 void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)

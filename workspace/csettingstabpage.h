@@ -53,7 +53,7 @@ public:
     ~CsettingsTabPage() override;
 
     // "Новый расчет": fields "0", the calculator's fields and the span load
-    // closed, both boxes unticked, the table's cells emptied.
+    // closed, both boxes unticked, the table and listXud emptied.
     void clearAllForm();
 
     // Fields and boxes by object name; another name reads empty or false and
@@ -68,7 +68,8 @@ public:
     // Opens a field with its range default in place of "0" or nothing, or
     // closes it keeping its text.
     void RefundTextBox(int on, QLineEdit *field, const QString &key);
-    // The feeding-system calculator's answer for bus 1 or 2.
+    // The feeding-system calculator's answer for bus 1 or 2. It holds until
+    // the user changes Хсис or Rсис of that substation.
     void SetParamSys(int bus, double R, double X, double U);
     // The settings' range check of a typed value (a field without a range
     // takes any positive value); logs the value.
@@ -206,6 +207,8 @@ private:
     // The name a field's label gives it ("Uлин1,кВ").
     QString fieldName(const QLineEdit *field) const;
     void setSchemeLabel();
+    // The calculator's Храсч, Rрасч and transformer of bus 1 or 2 dropped.
+    void dropComputedSystem(int bus);
     void recomputeXud(const QString &code, int pass);
     void noSchemeLayout();
     // The eleven feeding-network fields opened or closed, texts untouched.

@@ -112,6 +112,14 @@ struct WorkPages : LoggedInProgram
         QVERIFY(!w->checkComboSPG->isVisible());
     }
 
+    // The rows of the segment tables of page 1 and page 3: "1: n, 3: m".
+    static QString tableRows(const MainWindow *w)
+    {
+        return QStringLiteral("1: %1, 3: %2")
+            .arg(child<QTableWidget>(w->newTask, "sublineTableWidget")->rowCount())
+            .arg(child<QTableWidget>(w->settingsTabPage, "xUdDataTableWidget")->rowCount());
+    }
+
     // Column 4 (X_уд) of every row.
     QStringList xud() const
     {
