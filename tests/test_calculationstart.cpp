@@ -1249,32 +1249,51 @@ private slots:
         KALIMAR_VERIFY_UI(p.ui);
     }
 
-    // A line taken over is read by page 3 (when page 1's box takes it) and
-    // then by page 1: another program's change landing between the two
-    // reads leaves page 3 with the line as it was and page 1 with the line
-    // as it is. The press finds it all the same, refuses once and brings
-    // page 3 up to date; the next press goes on to the run's own checks.
+    // Each page keeps the line as it read it. A line taken over is read by
+    // page 3 (when page 1's box takes it) and then by page 1; an edit of
+    // page 1 (typed ice) rebuilds page 1 and then page 3. Another program's
+    // change landing between the two reads leaves one page with the line
+    // as it was. The press finds it all the same, refuses once and brings
+    // both pages up to date; the next press goes on to the run's own checks.
+    void changeBetweenThePagesReadsIsFoundAtThePress_data()
+    {
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("line taken over: page 3, then page 1") << true;
+        QTest::newRow("ice typed: page 1, then page 3") << false;
+    }
+
     void changeBetweenThePagesReadsIsFoundAtThePress()
     {
+        QFETCH(bool, takenOver);
         Calc p;
         QVERIFY(p.ok());
-        QComboBox *lineBox = Calc::child<QComboBox>(p.w->newTask, "lineComboBox");
+        if (!takenOver)
+            p.chooseLine(kEastNorth);
         bool changed = false;
-        // Connected after the page's own slot: it runs once page 3 has read.
+        const auto change = [&p, &changed] {
+            if (!changed)
+                changed = p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 28"));
+        };
+        // Connected after the page's own slot, the box's signal comes once
+        // page 3 has read; page 3 empties its table before it reads.
         const QMetaObject::Connection between =
-            QObject::connect(lineBox, QOverload<int>::of(&QComboBox::currentIndexChanged), [&p, &changed](int index) {
-                if (index >= 0 && !changed)
-                    changed = p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 28"));
-            });
-        p.chooseLine(kEastNorth);
+            takenOver ? QObject::connect(Calc::child<QComboBox>(p.w->newTask, "lineComboBox"),
+                                         QOverload<int>::of(&QComboBox::currentIndexChanged), change)
+                      : QObject::connect(p.table()->model(), &QAbstractItemModel::rowsRemoved, change);
+        if (takenOver)
+            p.chooseLine(kEastNorth);
+        else
+            p.segments()->item(0, 8)->setText(QStringLiteral("10"));
         QObject::disconnect(between);
         QVERIFY(changed);
-        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|12|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
-        QCOMPARE(pageThreeRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
+        const QString was = QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
+        const QString is = QStringLiteral("Восточная-Лесхоз|12|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
+        QCOMPARE(pageOneRows(p), takenOver ? is : was);
+        QCOMPARE(pageThreeRows(p), takenOver ? was : is);
 
         p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kEastNorth));
-        QCOMPARE(pageThreeRows(p), QStringLiteral("Восточная-Лесхоз|12|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
-        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|12|АС-120/27;Лесхоз-Северная|22.4|АС-120/19"));
+        QCOMPARE(pageOneRows(p), is);
+        QCOMPARE(pageThreeRows(p), is);
         p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                        QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
         p.start();
