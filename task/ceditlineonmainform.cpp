@@ -5,13 +5,11 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
-#include "database/cdatabase.h"
 #include "network/networkedit.h"
 #include "shell/mainwindow.h"
 #include "task/CEdit_Bg.h"
 #include "task/cangleform.h"
 #include "task/cnewtask.h"
-#include "workspace/csettingstabpage.h"
 
 #include <QEvent>
 
@@ -238,13 +236,8 @@ void CeditLineOnMainForm::on_button2_clicked()
     CNewTask *page = mainForm->newTask;
     const int row = page->currentSublineIndex;
     // A write told in doubt has closed the editor (a second press could
-    // write the segment twice); the page reads the line again once the
-    // server answers.
-    const int doubts = DataBase.writesInDoubt();
-    const auto refused = [page, doubts] {
-        if (DataBase.writesInDoubt() != doubts)
-            page->rereadSegmentsWhenBack();
-    };
+    // write the segment twice); the pages follow the line once the server
+    // answers (NetworkEdit).
     if (mode == QLatin1String("add")) {
         QStringList params = values;
         params[1] = QString::number(page->chosenLineId);
@@ -253,10 +246,8 @@ void CeditLineOnMainForm::on_button2_clicked()
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
-                                 params, &entry.l_s_id)) {
-            refused();
+                                 params, &entry.l_s_id))
             return;
-        }
         page->listEditMain.append(entry);
     } else {
         if (row < 0 || row >= page->listSubline.size()) {
@@ -270,10 +261,8 @@ void CeditLineOnMainForm::on_button2_clicked()
         if (!NetworkEdit::write(this,
                                 QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
                                                "t_w_id = $5 WHERE l_s_id = $6"),
-                                params)) {
-            refused();
+                                params))
             return;
-        }
         entry.l_s_id = segment.l_s_id;
         if (row < page->listEditMain.size())
             page->listEditMain[row] = entry;
@@ -282,8 +271,7 @@ void CeditLineOnMainForm::on_button2_clicked()
     }
 
     hide();
-    page->updatesublineTableWidget();
-    mainForm->settingsTabPage->updateChange();
+    page->segmentsChanged();
 }
 
 void CeditLineOnMainForm::cancel()

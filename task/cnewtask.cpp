@@ -387,13 +387,18 @@ CNewTask::LineCheck CNewTask::followChangedLine()
     updatesublineTableWidget();
     // Page 3's rows (wires, X_уд of the scheme) and the line's wire class.
     parameters->updateChange();
-    if ((mainForm->lineWireClass == QLatin1String("4")) == cables)
-        return LineCheck::Followed;
+    return followWireKind(cables) ? LineCheck::SchemeDropped : LineCheck::Followed;
+}
+
+bool CNewTask::followWireKind(bool cablesBefore)
+{
+    if ((mainForm->lineWireClass == QLatin1String("4")) == cablesBefore)
+        return false;
     // Cables melt under schemes of their own type: the scheme page offers
     // the other kind now.
     mainForm->schemeSlipTabPage->clearAllForm();
     mainForm->schemeSlipTabPage->updateChange();
-    return LineCheck::SchemeDropped;
+    return true;
 }
 
 void CNewTask::followRows(const LineState::HeldRows &held, const LineState::HeldRows &stored,
@@ -887,7 +892,6 @@ void CNewTask::on_button2_clicked()
     if (!NetworkEdit::write(this, QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1"),
                             {QString::number(listSubline.at(currentSublineIndex).l_s_id)})) {
         listEditMain.clear();
-        rereadSegmentsWhenBack();
         return;
     }
     segmentsChanged();
@@ -895,17 +899,13 @@ void CNewTask::on_button2_clicked()
 
 void CNewTask::segmentsChanged()
 {
-    reloadLine();
-    mainForm->schemeSlipTabPage->updateChange();
+    // The line stays the chosen one: the scheme and page 3's fields stay
+    // too, unless the wires' kind no longer fits the scheme.
+    const bool cables = mainForm->lineWireClass == QLatin1String("4");
+    updatesublineTableWidget();
     mainForm->settingsTabPage->updateChange();
-}
-
-void CNewTask::rereadSegmentsWhenBack()
-{
-    DataBase.rereadWhenBack(this, [this] {
-        SaveDataTable();
-        segmentsChanged();
-    });
+    if (followWireKind(cables))
+        CUi::warning(this, QStringLiteral("Внимание"), droppedSchemeText(GetComboBoxText(kLineBox)));
 }
 
 void CNewTask::setFullLenghtLineAndKalimar()

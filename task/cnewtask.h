@@ -63,10 +63,13 @@ public:
     // Takes over the line and substation chosen in the network tree (the
     // chooser, "temporary.xml", an archive repeat) and rebuilds the table.
     void updateChange();
-    // After a change of the chosen line's segments that the server left
-    // unanswered: the table is read again, as after a delete, once the
-    // server answers.
-    void rereadSegmentsWhenBack();
+    // After a write of the page or its segment editor to the chosen line's
+    // segments: pages 1 and 3 rebuilt (what was typed for a segment goes
+    // through listEditMain), and page 2 emptied, and told, when the wires
+    // changed between cables and phase wires.
+    // One the server left unanswered is followed as the network windows'
+    // writes are (NetworkEdit: followLine once the server answers).
+    void segmentsChanged();
     // What a comparison of the chosen line with the database found.
     enum class LineCheck {
         Same,          // the pages hold the line as the database does
@@ -157,8 +160,9 @@ private:
     LineCheck followChangedLine();
     // The held tower and transformers whose stored texts differ followed.
     void followRows(const LineState::HeldRows &held, const LineState::HeldRows &stored, QList<RowFollowed> *rows);
-    // The table and the pages after it rebuilt from the line's segments.
-    void segmentsChanged();
+    // Page 2 emptied when the line's wires are no longer of the kind
+    // (cables or phase wires) they were: true then.
+    bool followWireKind(bool cablesBefore);
     // Both boxes refilled from the database, the chosen substation selected
     // and the line box without selection, all without their signals; the
     // index of the chosen line in the line box, -1 when it is gone.

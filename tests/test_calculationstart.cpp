@@ -161,6 +161,17 @@ QString pageOneRows(const Calc &p)
     return rows.join(QLatin1Char(';'));
 }
 
+// Page 3's rows as "name|length|wire" joined by ";", a cable's wire with
+// ":" and the first resistance of its impedance table.
+QString pageThreeRows(const Calc &p)
+{
+    QStringList rows;
+    for (const txUdDataTableWidgetData &r : p.settings()->listXud)
+        rows << r.name + QLatin1Char('|') + Text::num(r.length) + QLatin1Char('|') + r.wireName
+                    + (r.R.isEmpty() ? QString() : QLatin1Char(':') + r.R.section(QLatin1Char(';'), 0, 0));
+    return rows.join(QLatin1Char(';'));
+}
+
 // The iced length and air temperature page 1 shows for a segment, by name.
 QString typedIce(const Calc &p, const QString &segment)
 {
@@ -1312,6 +1323,141 @@ private slots:
                        QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // Each page keeps the line as it read it. A line taken over is read by
+    // page 3 (when page 1's box takes it) and then by page 1; an edit of
+    // page 1 (typed ice) rebuilds page 1 and then page 3. Another program's
+    // change landing between the two reads leaves one page with the line
+    // as it was. The press finds it all the same, refuses once and brings
+    // both pages up to date; the next press goes on to the run's own checks.
+    void changeBetweenThePagesReadsIsFoundAtThePress_data()
+    {
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("line taken over: page 3, then page 1") << true;
+        QTest::newRow("ice typed: page 1, then page 3") << false;
+    }
+
+    void changeBetweenThePagesReadsIsFoundAtThePress()
+    {
+        QFETCH(bool, takenOver);
+        Calc p;
+        QVERIFY(p.ok());
+        if (!takenOver)
+            p.chooseLine(kEastNorth);
+        bool changed = false;
+        const auto change = [&p, &changed] {
+            if (!changed)
+                changed = p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 28"));
+        };
+        // Connected after the page's own slot, the box's signal comes once
+        // page 3 has read; page 3 empties its table before it reads.
+        const QMetaObject::Connection between =
+            takenOver ? QObject::connect(Calc::child<QComboBox>(p.w->newTask, "lineComboBox"),
+                                         QOverload<int>::of(&QComboBox::currentIndexChanged), change)
+                      : QObject::connect(p.table()->model(), &QAbstractItemModel::rowsRemoved, change);
+        if (takenOver)
+            p.chooseLine(kEastNorth);
+        else
+            p.segments()->item(0, 8)->setText(QStringLiteral("10"));
+        QObject::disconnect(between);
+        QVERIFY(changed);
+        const QString was = QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
+        const QString is = QStringLiteral("Восточная-Лесхоз|12|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
+        QCOMPARE(pageOneRows(p), takenOver ? is : was);
+        QCOMPARE(pageThreeRows(p), takenOver ? was : is);
+
+        p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kEastNorth));
+        QCOMPARE(pageOneRows(p), is);
+        QCOMPARE(pageThreeRows(p), is);
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Ошибка в заполнении полей:\nТип схемы \nСхема"));
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // Changes of the chosen line that no window of this program heard of
+    // (another user's): the press refuses once, naming the line as the
+    // pages now show it, and the pages hold what the database holds; the
+    // next press is not stopped by the line again.
+    void changesNoWindowHeardOfStopThePress_data()
+    {
+        QTest::addColumn<QString>("before"); // the database before the line is chosen
+        QTest::addColumn<QString>("line");   // the 110 kV line with its scheme, or the cables' without
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("shown"); // line box | wire class | page 3's rows
+
+        // A user ground-wire cable of its own impedance table.
+        const QString userCable = QStringLiteral(
+            "INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+            "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES (1, 'ТК-50 своя', 14, 0, 50, 0, 389, 0.92, 3.2, 1, 0, "
+            "250); INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20;40;60;80;100;120;140;160;180;200', "
+            "'0.66;0.77;0.89;1.03;1.21;1.3;1.19;1.12;1.07;1.04', '3.2;3.35;3.5;3.7;3.9;4;3.75;3.6;3.52;3.4');");
+        const QString renamed = QStringLiteral("Восточная-Северная 110 кВ (новая)");
+        const QString rename = QStringLiteral("UPDATE LINE SET name = '%1' WHERE l_id = 5;").arg(renamed);
+        const auto dropped = [](const QString &line) {
+            return QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
+                                  "плавки сброшена, выберите её заново. Расчет не выполнен.")
+                .arg(line);
+        };
+        const QString phaseRows = QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
+
+        QTest::newRow("line renamed") << QString() << kEastNorth << rename << followedText(renamed)
+                                      << renamed + QStringLiteral("|2|") + phaseRows;
+        QTest::newRow("line renamed, its wires made cables")
+            << userCable << kEastNorth << rename + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
+            << dropped(renamed)
+            << renamed + QStringLiteral("|4|Восточная-Лесхоз|15.7|ТК-50 своя:3.2;Лесхоз-Северная|22.4|ТК-50 своя:3.2");
+        // The wires' mark moved to the ground-wire cables' class: the
+        // wire types themselves are as they were (with impedance tables of
+        // their own, so that no page asks for one).
+        QTest::newRow("mark of the wires moved to the cables")
+            << QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) SELECT t_w_id, '20;40', '0.5;0.6', "
+                              "'2.5;2.6', 0, 0 FROM TYPEWIRES WHERE mk_w_id = 5")
+            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
+            << kEastNorth
+                   + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/27:2.5;Лесхоз-Северная|22.4|АС-120/19:2.5");
+        QTest::newRow("user cable's impedance table")
+            << userCable + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31") << kCableLine
+            << QStringLiteral("UPDATE TROSWIRE_USER SET R = '1.5;2;3;4;5;6;7;8;9;10' WHERE t_w_id = 1")
+            << followedText(kCableLine)
+            << kCableLine + QStringLiteral("|4|Восточная-Лесхоз Трос|15.7|С-35:2.25;Лесхоз-Северная Трос|22.4|ТК-50 своя:1.5");
+    }
+
+    void changesNoWindowHeardOfStopThePress()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, line);
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QString, shown);
+
+        Calc p;
+        QVERIFY(p.ok());
+        if (!before.isEmpty()) {
+            QString err;
+            QVERIFY2(p.db.exec(before, &err), qPrintable(err));
+        }
+        if (line == kEastNorth) {
+            p.acLine();
+            p.w->raschet.Trans1.id = 3;
+        } else {
+            p.chooseLine(line);
+        }
+        QString err;
+        QVERIFY2(p.db.exec(change, &err), qPrintable(err));
+        p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"), told);
+        const QString shownNow = p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")) + QLatin1Char('|')
+                                 + p.w->lineWireClass + QLatin1Char('|') + pageThreeRows(p);
+        QVERIFY2(shownNow == shown, qPrintable(QStringLiteral("pages: %1\nexpected: %2").arg(shownNow, shown)));
+
+        // Followed once: the next press goes on to the run's own checks.
+        p.ui.reset();
+        p.ui.setLenient(QMessageBox::Ok);
+        p.start();
+        for (const CRecordingUi::Call &box : p.ui.boxes())
+            QVERIFY2(!box.text.contains(QStringLiteral("в базе данных")), qPrintable(box.text));
     }
 
     // An import that adds a segment to the chosen line: page 1 shows it at

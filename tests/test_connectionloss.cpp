@@ -26,6 +26,8 @@
 #include "tests/support/recordingui.h"
 #include "tests/support/silentproxy.h"
 #include "tests/support/taskpage.h"
+#include "workspace/csettingstabpage.h"
+#include "workspace/cschemesliptabpage.h"
 
 #include <QTextEdit>
 #include <QTimer>
@@ -137,6 +139,48 @@ DoubtfulWrite treeDelete(const QString &line)
             },
             nullptr, [segment](TaskPage &p) { return !p.item(segment) && !p.names().contains(segment); },
             QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE name = 'Лесхоз-Северная'"), QStringLiteral("0")};
+}
+
+// Pages 1 to 3 as one text: page 1's rows as "name|length|wire|iced
+// length", page 3's rows as "name:wire", then the type and scheme page 2
+// shows and the types it offers.
+QString pagesOf(TaskPage &p)
+{
+    QStringList one, three, types;
+    for (int r = 0; r < p.table()->rowCount(); ++r)
+        one << p.cell(r, 1) + QLatin1Char('|') + p.cell(r, 2) + QLatin1Char('|')
+                   + (p.wireBox(r) ? p.wireBox(r)->currentText() : QString()) + QLatin1Char('|') + p.cell(r, 8);
+    for (const txUdDataTableWidgetData &r : p.w->settingsTabPage->listXud)
+        three << r.name + QLatin1Char(':') + r.wireName;
+    const auto *type = NetworkProgram::child<QComboBox>(p.w->schemeSlipTabPage, "typeschemeComboBox");
+    const auto *scheme = NetworkProgram::child<QComboBox>(p.w->schemeSlipTabPage, "schemeComboBox");
+    for (int i = 0; i < type->count(); ++i)
+        types << type->itemText(i);
+    return one.join(QLatin1Char(';')) + QStringLiteral(" | ") + three.join(QLatin1Char(';')) + QStringLiteral(" | ")
+           + type->currentText() + QLatin1Char('/') + scheme->currentText() + QStringLiteral(" of ")
+           + types.join(QLatin1Char(','));
+}
+
+const QString kDroppedScheme = QStringLiteral(
+    "Провода линии «Восточная-Северная 110 кВ» теперь другого класса: схема плавки сброшена, выберите её заново.");
+
+// An entry of page 2 picked as a user picks it.
+void pickOnPageTwo(TaskPage &p, const char *box, const QString &text)
+{
+    auto *b = NetworkProgram::child<QComboBox>(p.w->schemeSlipTabPage, box);
+    const int index = b->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    b->setCurrentIndex(index);
+    emit b->activated(index);
+}
+
+// The wire type of page 1's segment editor picked by name.
+void pickWire(TaskPage &p, const QString &name)
+{
+    auto *box = NetworkProgram::child<QComboBox>(p.w->editLineOnMainForm, "comboBox1");
+    const int index = box->findText(name);
+    QVERIFY2(index >= 0, qPrintable(name));
+    box->setCurrentIndex(index);
 }
 
 QMap<QString, DoubtfulWrite> doubtfulWrites()
@@ -754,6 +798,119 @@ private slots:
         QTRY_VERIFY2(d.readAgain(p), "the window was not read again");
         QCOMPARE(scalar(d.rows), d.expected);
         QCOMPARE(ui.boxes().size(), told);
+    }
+
+    // Page 1's own writes: a segment's delete, and an add or an edit in
+    // its segment editor. One whose answer never came leaves the pages as
+    // the answered write does once the server answers: page 1's rows with
+    // the ice typed, page 3's rows, and page 2's scheme, which stays unless
+    // the wires changed between phase wires and cables (then it is dropped
+    // and that is told).
+    void pageOneWritesInDoubtLeaveThePagesAsAnswered_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("inDoubt");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<bool>("dropped");
+        const QString ac = QStringLiteral(" | Переменный ток/3-х фазное КЗ of Постоянный ток,Переменный ток");
+        const QString cables = QStringLiteral(" | / of Трос");
+        const QString first = QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27|10");
+        const QString second = QStringLiteral("Лесхоз-Северная|22.4|АС-120/19|8");
+        const struct
+        {
+            const char *write;
+            QString one, three;
+            bool dropped;
+        } rows[] = {
+            {"segment deleted", second, QStringLiteral("Лесхоз-Северная:АС-120/19") + ac, false},
+            {"cable segment added", first + ';' + second + QStringLiteral(";Новый участок|5|С-50|0"),
+             QStringLiteral("Восточная-Лесхоз:АС-120/27;Лесхоз-Северная:АС-120/19;Новый участок:С-50") + cables, true},
+            {"wire made a cable", first + QStringLiteral(";Лесхоз-Северная|22.4|С-50|8"),
+             QStringLiteral("Восточная-Лесхоз:АС-120/27;Лесхоз-Северная:С-50") + cables, true},
+            {"length edited", first + QStringLiteral(";Лесхоз-Северная|12|АС-120/19|8"),
+             QStringLiteral("Восточная-Лесхоз:АС-120/27;Лесхоз-Северная:АС-120/19") + ac, false},
+        };
+        for (const auto &r : rows)
+            for (bool doubt : {false, true})
+                QTest::newRow(qPrintable(QLatin1String(r.write) + (doubt ? QStringLiteral(", in doubt") : QString())))
+                    << QString::fromLatin1(r.write) << doubt << r.one + QStringLiteral(" | ") + r.three << r.dropped;
+    }
+
+    void pageOneWritesInDoubtLeaveThePagesAsAnswered()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, inDoubt);
+        QFETCH(QString, pages);
+        QFETCH(bool, dropped);
+        TaskPage p(allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
+        struct Restore
+        {
+            ~Restore() { ConnectionLost::install(); }
+        } restore;
+        CRecordingUi ui;
+        p.choose(QStringLiteral("Восточная-Северная 110 кВ"));
+        pickOnPageTwo(p, "typeschemeComboBox", QStringLiteral("Переменный ток"));
+        pickOnPageTwo(p, "schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        p.type(0, 8, QStringLiteral("10"));
+        p.type(1, 8, QStringLiteral("8"));
+
+        QWidget *editor = p.w->editLineOnMainForm;
+        QByteArray marker = "UPDATE LINESEGMENT";
+        if (write == QLatin1String("segment deleted")) {
+            marker = "DELETE FROM LINESEGMENT";
+            emit p.table()->cellClicked(0, 3);
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        } else if (write == QLatin1String("cable segment added")) {
+            marker = "INSERT INTO LINESEGMENT";
+            p.button("button3")->click();
+            NetworkProgram::child<QLineEdit>(editor, "textBox1")->setText(QStringLiteral("Новый участок"));
+            NetworkProgram::child<QLineEdit>(editor, "textBox2")->setText(QStringLiteral("5"));
+            NetworkProgram::child<QLineEdit>(editor, "textBox3")->setText(QStringLiteral("1"));
+            NetworkProgram::child<QLineEdit>(editor, "textBox7")->setText(QStringLiteral("0"));
+            pickWire(p, QStringLiteral("С-50"));
+        } else {
+            emit p.table()->cellClicked(1, 3);
+            p.button("button1")->click();
+            if (write == QLatin1String("wire made a cable"))
+                pickWire(p, QStringLiteral("С-50"));
+            else
+                NetworkProgram::child<QLineEdit>(editor, "textBox2")->setText(QStringLiteral("12"));
+        }
+        if (inDoubt) {
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                         QStringLiteral("Сервер не ответил за 1 с: сохранены ли изменения, неизвестно. "
+                                        "Проверьте данные после восстановления соединения."));
+            proxy.freezeAfter(marker);
+        } else if (dropped) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kDroppedScheme);
+        }
+        if (write == QLatin1String("segment deleted"))
+            p.button("button2")->click();
+        else
+            NetworkProgram::child<QPushButton>(editor, "button2")->click();
+        QVERIFY(!editor->isVisible());
+        if (inDoubt) {
+            QVERIFY2(proxy.frozen(), "the write was not sent");
+            KALIMAR_VERIFY_UI(ui);
+            // Nothing is read while the server is silent: the pages stay.
+            QVERIFY(pagesOf(p) != pages);
+            actionEnds();
+            proxy.thaw();
+            QCOMPARE(scalar(QStringLiteral("SELECT 'back'")), QStringLiteral("back"));
+            if (dropped)
+                ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kDroppedScheme);
+            QTRY_VERIFY2(pagesOf(p) == pages, qPrintable(QStringLiteral("pages: ") + pagesOf(p)));
+            // Read once: nothing is told a second time.
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(pagesOf(p) == pages, qPrintable(QStringLiteral("pages: ") + pagesOf(p)));
+        KALIMAR_VERIFY_UI(ui);
     }
 
     // The busy cursor: off for a statement shorter than the quiet period

@@ -2,10 +2,13 @@
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/ctypetrosform.h"
 #include "database/cdatabase.h"
+#include "network/csubstationlineform.h"
+#include "task/cnewtask.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/silentproxy.h"
+#include "workspace/csettingstabpage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -284,6 +287,36 @@ private slots:
                  kI10 + QStringLiteral("|0.66;0.77;0.89;1.03;1.21;1.3;1.19;1.12;1.07;0.95"));
         QCOMPARE(scalar(QStringLiteral("SELECT R FROM TROSWIRE_USER WHERE t_w_id = 1")),
                  QStringLiteral("3.2;3.35;3.5;1.5;3.9;4;3.75;3.6;3.52;3.4"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A cell typed for a cable of the line the work pages hold: page 3,
+    // whose rows the run reads, takes the new table at once, before any
+    // press of «Рассчитать».
+    void typedCellOfThePagesCableIsFollowedAtOnce()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31"));
+        // The cables' line handed over to the pages as the tree does.
+        p.w->substationLineForm->currentLineId = 6;
+        p.w->newTask->updateChange();
+        const auto pageThree = [&p] {
+            QStringList rows;
+            for (const txUdDataTableWidgetData &r : p.w->settingsTabPage->listXud)
+                rows << r.wireName + QLatin1Char(':') + r.R;
+            return rows;
+        };
+        QCOMPARE(pageThree().value(1), QStringLiteral("ТК-50 своя:") + kR50);
+
+        QVERIFY(p.open());
+        p.click(QStringLiteral("ТК-50 своя"));
+        p.typeInto(3, 1, QStringLiteral("1,5"));
+        QVERIFY2(pageThree().value(1) == QStringLiteral("ТК-50 своя:3.2;3.35;3.5;1.5;3.9;4;3.75;3.6;3.52;3.4"),
+                 qPrintable(QStringLiteral("page 3: ") + pageThree().join(QLatin1Char(' '))));
+        QCOMPARE(pageThree().size(), 2);
         KALIMAR_VERIFY_UI(ui);
     }
 

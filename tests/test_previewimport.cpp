@@ -1,8 +1,11 @@
 #include "network/csubstationlineform.h"
 #include "shell/startup.h"
+#include "task/cnewtask.h"
 #include "tests/support/previewprogram.h"
 #include "tests/support/recordingui.h"
+#include "workspace/csettingstabpage.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 namespace {
@@ -519,6 +522,41 @@ private slots:
         for (QTreeWidgetItemIterator it(p.dbTree()); *it; ++it)
             QVERIFY(!green(*it));
         QCOMPARE(p.imported()->topLevelItem(0)->childCount(), 0);
+    }
+
+    // An import that adds a segment to the line of the work pages: pages 1
+    // and 3, whose rows the run reads, show it at once, before any press of
+    // «Рассчитать».
+    void importToThePagesLineIsFollowedAtOnce()
+    {
+        Preview p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        // The line chosen for the pages as a user chooses it: a press on
+        // page 1's line box opens the tree, "Выбрать\nлинию" hands it over.
+        QTest::mouseClick(Preview::child<QComboBox>(p.w->newTask, "lineComboBox"), Qt::LeftButton);
+        p.click(kLine4);
+        Preview::child<QPushButton>(p.tree(), "button1")->click();
+        const auto pages = [&p] {
+            QStringList one, three;
+            for (const tSublineTableWidgetData &r : p.w->newTask->listSubline)
+                one << r.name;
+            for (const txUdDataTableWidgetData &r : p.w->settingsTabPage->listXud)
+                three << r.name;
+            return one.join(QLatin1Char(';')) + QStringLiteral(" | ") + three.join(QLatin1Char(';'));
+        };
+        const QString before = QStringLiteral("Восточная-Завод;Завод-Песчанка;Песчанка-Западная");
+        QCOMPARE(pages(), before + QStringLiteral(" | ") + before);
+
+        Seg s;
+        s.kind = 9; // cF_F10
+        p.hand({s.named(QStringLiteral("А1"), QStringLiteral("А2"))});
+        QVERIFY(p.drag(QStringLiteral("А1/А2"), kLine4));
+        ui.expectBox("information", kTitle, kDone);
+        p.press("importButton");
+        KALIMAR_VERIFY_UI(ui);
+        const QString after = before + QStringLiteral(";А1/А2");
+        QVERIFY2(pages() == after + QStringLiteral(" | ") + after, qPrintable(QStringLiteral("pages: ") + pages()));
     }
 
     void aLineGetsARowEachTimeTheMatchesSwitchToIt()
