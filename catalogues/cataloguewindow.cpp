@@ -192,6 +192,9 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
         refused.removeDuplicates();
         CUi::critical(parent, kError, refused.join(QLatin1Char('\n')));
     }
+    // What the user wanted is done, but not by this delete: said, not logged.
+    if (!walk.gone.isEmpty())
+        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText(walk.gone.size()));
     return walk;
 }
 
@@ -234,6 +237,8 @@ Write save(QWidget *parent, const Table &t, const QString &mode, const QString &
         CUi::critical(parent, kError, err);
         closedInDoubt(parent, doubts, std::move(reread));
     } else {
+        if (result == Write::Gone)
+            CUi::critical(parent, kError, CDataBase::goneText());
         CNewTask::databaseEdited(parent); // a wire type, mark or class of the pages' line
     }
     return result;
