@@ -514,6 +514,23 @@ private slots:
             QVERIFY2(found == !deleted, qPrintable(lines.join(QLatin1Char('\n'))));
         }
     }
+
+    // No row is locked while a window shows it: of two engineers who change
+    // one row one after the other, the later save wins, without a word.
+    void laterSaveWins()
+    {
+        const RowChange c = rowChanges().value(QStringLiteral("voltage class edit"));
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        c.prepare(p, ui);
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE VOLTAGE SET description = 'Чужое' WHERE vlt_id = 11")));
+        c.press(p);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(QStringLiteral("SELECT description FROM VOLTAGE WHERE vlt_id = 11")),
+                 QStringLiteral("Изменено"));
+        QVERIFY(c.list(p).contains(c.after));
+    }
 };
 
 QTEST_MAIN(TestDeletedMeanwhile)
