@@ -520,10 +520,15 @@ void CarchiveTaskForm::on_deleteButton_clicked()
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes) {
         QString error;
+        QStringList gone;
         const int losses = DataBase.connectionLosses();
-        if (deleteTasks(ids, &error)) {
+        if (deleteTasks(ids, &error, &gone)) {
             for (const QString &id : ids)
-                logger.InfoIfOn(kPrefix + QStringLiteral("Удалена запись id=") + id);
+                if (!gone.contains(id))
+                    logger.InfoIfOn(kPrefix + QStringLiteral("Удалена запись id=") + id);
+            // Gone already: not this user's delete, said and not logged.
+            if (!gone.isEmpty())
+                CUi::warning(this, QStringLiteral("Внимание"), CDataBase::alreadyGoneText(gone.size()));
         } else {
             CUi::critical(this, kError, error);
         }
@@ -543,7 +548,7 @@ void CarchiveTaskForm::on_deleteButton_clicked()
     mainForm->raschet.task_id = 0;
 }
 
-bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
+bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error, QStringList *gone)
 {
     if (ids.isEmpty())
         return true;
@@ -552,18 +557,22 @@ bool CarchiveTaskForm::deleteTasks(const QStringList &ids, QString *error)
         *error = transaction.error();
         return false;
     }
+    QStringList notThere;
     for (const QString &id : ids) {
         QString err;
-        if (DataBase.SendSqlQuery(QStringLiteral("DELETE FROM TASK WHERE task_id = $1"), {id}, err)
-            != PGRES_COMMAND_OK) {
+        const int changed = DataBase.Change(QStringLiteral("DELETE FROM TASK WHERE task_id = $1"), {id}, err);
+        if (changed < 0) {
             *error = err;
             return false;
         }
+        if (changed == 0)
+            notThere << id;
     }
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;
     }
+    *gone = notThere;
     return true;
 }
 

@@ -77,8 +77,9 @@ private:
     // columns 8 and 7.
     QString buttonValue(int row, int column) const;
     // Deletes the calculations of these ids in one transaction; false (with
-    // the server's message in *error) when anything was refused.
-    static bool deleteTasks(const QStringList &ids, QString *error);
+    // the server's message in *error) when anything was refused. The ids
+    // whose rows were gone already (deleted meanwhile) go into *gone.
+    static bool deleteTasks(const QStringList &ids, QString *error, QStringList *gone);
 
     CLog4net logger;
     // The list's rows.

@@ -8,6 +8,7 @@
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "shell/mainwindow.h"
+#include "task/archivetask.h"
 #include "task/cnewtask.h"
 #include "workspace/csettingstabpage.h"
 #include "workspace/cschemesliptabpage.h"
@@ -30,6 +31,14 @@ void CarchiveTaskForm::RepeatTask(const QString &taskId)
             CUi::warning(this, QStringLiteral("Внимание!"),
                          QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
                                         "Проверьте восстановленные из архива параметры расчета."));
+            // Another user may have deleted the row while the pages were
+            // restored or the box was up: the pages keep what they took from
+            // it, but no longer stand for an archived row.
+            if (ArchiveTask::taskGone(raschet.task_id)) {
+                CUi::warning(this, QStringLiteral("Внимание!"),
+                             QStringLiteral("Запись архива удалена другим пользователем."));
+                raschet.task_id = 0;
+            }
         }
         mainForm->archiveRepeat = 0;
     }

@@ -48,7 +48,8 @@ Catalogue::Write save(const QString &mode, int listId, const QStringList &values
     QString key = QString::number(WireTypeId::userKey(listId));
     QString added;
     const Catalogue::Write result = Catalogue::write(Catalogue::typeWiresUser(), mode, key, values, err, &added);
-    if (result == Catalogue::Write::Refused)
+    // A cable deleted meanwhile gets no table of its own either.
+    if (result == Catalogue::Write::Refused || result == Catalogue::Write::Gone)
         return result;
     if (result == Catalogue::Write::Added)
         key = added;
@@ -63,11 +64,14 @@ Catalogue::Write save(const QString &mode, int listId, const QStringList &values
     return result;
 }
 
-bool setColumn(int listId, Column column, const QString &list, QString &err)
+Catalogue::Write setColumn(int listId, Column column, const QString &list, QString &err)
 {
     const QString sql = column == Column::R ? QStringLiteral("UPDATE TROSWIRE_USER SET R = $1 WHERE t_w_id = $2")
                                             : QStringLiteral("UPDATE TROSWIRE_USER SET X = $1 WHERE t_w_id = $2");
-    return DataBase.SendSqlQuery(sql, {list, QString::number(WireTypeId::userKey(listId))}, err) == PGRES_COMMAND_OK;
+    const int changed = DataBase.Change(sql, {list, QString::number(WireTypeId::userKey(listId))}, err);
+    if (changed < 0)
+        return Catalogue::Write::Refused;
+    return changed == 0 ? Catalogue::Write::Gone : Catalogue::Write::Changed;
 }
 
 } // namespace CableStore

@@ -142,6 +142,9 @@ void CaddTypeTros::on_pushButton_clicked()
         Catalogue::closedInDoubt(this, doubts, reloadList);
         return;
     }
+    // Deleted meanwhile: told, and the window closes on the list as it is.
+    if (result == Catalogue::Write::Gone)
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
     // One line for the cable's row and one for its table.
     Catalogue::logSaved(logger, result);
     Catalogue::logSaved(logger, result);

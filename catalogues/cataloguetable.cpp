@@ -73,11 +73,12 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
         CDataBase::Clear(res);
         return rows == 1 ? Write::Added : Write::Refused;
     }
-    const int status = add ? DataBase.SendSqlQuery(insertSql(t), values, err)
-                           : DataBase.SendSqlQuery(updateSql(t), QStringList(values) << key, err);
-    if (status != PGRES_COMMAND_OK)
+    if (add)
+        return DataBase.SendSqlQuery(insertSql(t), values, err) == PGRES_COMMAND_OK ? Write::Added : Write::Refused;
+    const int changed = DataBase.Change(updateSql(t), QStringList(values) << key, err);
+    if (changed < 0)
         return Write::Refused;
-    return add ? Write::Added : Write::Changed;
+    return changed == 0 ? Write::Gone : Write::Changed;
 }
 
 bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out)
@@ -101,7 +102,7 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         walk.refused << tr.error();
         return walk;
     }
-    QStringList deleted;
+    QStringList deleted, gone;
     for (const QString &key : keys) {
         // Each row in a savepoint of its own: a refused one leaves the
         // transaction usable for the rows after it.
@@ -122,18 +123,22 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         if (!walk.stoppedBy.isEmpty())
             break;
         QString err;
-        bool gone = DataBase.SendSqlQuery(deleteSql(t), {key}, err) == PGRES_COMMAND_OK;
-        for (int i = 0; gone && i < t.ownedRows.size(); ++i)
-            gone = DataBase.SendSqlQuery(t.ownedRows.at(i), {key}, err) == PGRES_COMMAND_OK;
-        if (gone && row.commit())
-            deleted << key;
+        const int changed = DataBase.Change(deleteSql(t), {key}, err);
+        bool done = changed >= 0;
+        // A row gone already (another user's delete) took its own rows along.
+        for (int i = 0; done && changed > 0 && i < t.ownedRows.size(); ++i)
+            done = DataBase.SendSqlQuery(t.ownedRows.at(i), {key}, err) == PGRES_COMMAND_OK;
+        if (done && row.commit())
+            (changed > 0 ? deleted : gone) << key;
         else
             walk.refused << (err.isEmpty() ? row.error() : err);
     }
-    if (tr.commit())
+    if (tr.commit()) {
         walk.deleted = deleted;
-    else
+        walk.gone = gone;
+    } else {
         walk.refused << tr.error();
+    }
     return walk;
 }
 

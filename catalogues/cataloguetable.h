@@ -55,12 +55,13 @@ QString selectSql(const Table &t, const QStringList &columns);
 const QString kAdd = QStringLiteral("add");
 const QString kEdit = QStringLiteral("edit");
 
-enum class Write { Added, Changed, Nothing, Refused };
+enum class Write { Added, Changed, Nothing, Refused, Gone };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
-// message, or ours for a value no stored number may hold). The texts of
-// pointFields go with their comma made a point. An add gives the
+// message, or ours for a value no stored number may hold). Gone: the row
+// `key` was not there to change (another user deleted it meanwhile). The
+// texts of pointFields go with their comma made a point. An add gives the
 // new row's key in *addedKey, as the database returned it.
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
             QString *addedKey = nullptr);
@@ -73,12 +74,14 @@ struct DeleteWalk
 {
     QStringList deleted;   // keys whose rows went, in walk order
     QStringList refused;   // the server's messages of rows that stayed
+    QStringList gone;      // keys whose rows were gone already (deleted meanwhile)
     QString stoppedBy;     // message of the guard that ended the walk, or empty
 };
 
 // Deletes the rows of `keys` in order, one statement each (with the rows it
 // owns), in one transaction: a refused row stays and the walk goes on, a
-// guard that holds ends it (rows deleted before stay deleted).
+// guard that holds ends it (rows deleted before stay deleted). A row no
+// longer there counts as gone, not as deleted by this walk.
 DeleteWalk deleteRows(const Table &t, const QStringList &keys);
 
 // The catalogues of this pattern.

@@ -192,8 +192,11 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
         refused.removeDuplicates();
         CUi::critical(parent, kError, refused.join(QLatin1Char('\n')));
     }
+    // What the user wanted is done, but not by this delete: said, not logged.
+    if (!walk.gone.isEmpty())
+        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText(walk.gone.size()));
     // A deleted tower or transformer may be one the work pages hold.
-    if (!walk.deleted.isEmpty())
+    if (!walk.deleted.isEmpty() || !walk.gone.isEmpty())
         EditNotice::send(parent);
     return walk;
 }
@@ -237,6 +240,8 @@ Write save(QWidget *parent, const Table &t, const QString &mode, const QString &
         CUi::critical(parent, kError, err);
         closedInDoubt(parent, doubts, std::move(reread));
     } else {
+        if (result == Write::Gone)
+            CUi::critical(parent, kError, CDataBase::goneText());
         // A wire type, mark or class of the pages' line, their tower or a
         // transformer: the pages follow it.
         EditNotice::send(parent);

@@ -110,8 +110,10 @@ bool confirmDelete(QWidget *parent);
 
 // Deletes the rows of these list ids (the keys raised by t.listOffset; ids
 // below it are passed over) through deleteRows, tells the user what stopped
-// the walk and, after it, which rows were refused, and logs `deletedLog`
-// followed by the list id for each deleted row (none when logger is null).
+// the walk and, after it, which rows were refused and (warning "Внимание",
+// CDataBase::alreadyGoneText) how many were gone already, and logs
+// `deletedLog` followed by the list id for each row this walk deleted (none
+// when logger is null).
 DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &listIds, CLog4net *logger = nullptr,
                         const QString &deletedLog = QString());
 
@@ -131,7 +133,10 @@ bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboB
 
 // write() for an add/edit window: a refused write is shown as critical
 // "Ошибка" with the reason, and the window stays as it is; one told in doubt
-// closes it (closedInDoubt) and runs `reread` once the server answers.
+// closes it (closedInDoubt) and runs `reread` once the server answers. An
+// edit of a row deleted meanwhile (Gone) is shown as critical "Ошибка" with
+// CDataBase::goneText(); the window then closes and reads its list again as
+// after a save, and logSaved logs nothing for it.
 Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,
            std::function<void()> reread);
 

@@ -208,15 +208,25 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
     }
     // An empty value or a lone separator would be read as 0 Ohm by the runs.
     QString err;
-    if (!numbers)
+    if (!numbers) {
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
-    else if (!CableStore::setColumn(list.at(current).t_w_id,
-                                    column == 1 ? CableStore::Column::R : CableStore::Column::X,
-                                    values.join(QLatin1Char(';')), err))
-        CUi::critical(this, QStringLiteral("Ошибка"), err);
-    else {
-        EditNotice::send(this); // the impedances of a cable of the pages' line
-        return;
+    } else {
+        switch (CableStore::setColumn(list.at(current).t_w_id,
+                                      column == 1 ? CableStore::Column::R : CableStore::Column::X,
+                                      values.join(QLatin1Char(';')), err)) {
+        case Catalogue::Write::Refused:
+            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            break;
+        case Catalogue::Write::Gone:
+            // The cable went meanwhile: the list shows what is left.
+            CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+            LoadContent();
+            on_tableWidget_cellClicked(-1, 0);
+            return;
+        default:
+            EditNotice::send(this); // the impedances of a cable of the pages' line
+            return;
+        }
     }
     LoadContent_Info(); // back to what is stored
 }

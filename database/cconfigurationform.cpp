@@ -250,14 +250,21 @@ void CconfigurationForm::on_pushButton_clicked()
     // maxInRepit has a hidden box that nobody can change: the column keeps
     // its stored value instead of the six digits the box shows.
     QString err;
-    const int rc = DataBase.SendSqlQuery(
+    const int changed = DataBase.Change(
         QStringLiteral("UPDATE CONFIG SET presision = $1, maxTime = $2, nominTime = $3, maxInTime = $4, "
                        "fullResult = 0, ranges = $5, backupDB = $6, backupLog = 0, log = $7, "
                        "autocrash = 0, archiveday = $8, openXls = $9, createComment = $10, saveOnExit = $11, "
                        "checkUpdate = 0, periodUpdate = 3650, valueOfDefault = $12 WHERE id = 0"),
         params, err);
-    if (rc != 1) {
+    if (changed < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        return;
+    }
+    // The settings are that one row: deleted meanwhile, there is nothing to
+    // keep them in, nor to read back.
+    if (changed == 0) {
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+        hide();
         return;
     }
 

@@ -540,6 +540,18 @@ PGresult *CDataBase::send(const QString &sql, const QStringList &params, Repeat 
 
 int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QString &err)
 {
+    return command(sql, params, err, nullptr);
+}
+
+int CDataBase::Change(const QString &sql, const QStringList &params, QString &err)
+{
+    int changed = -1;
+    command(sql, params, err, &changed);
+    return changed;
+}
+
+int CDataBase::command(const QString &sql, const QStringList &params, QString &err, int *changed)
+{
     if (sql.isEmpty())
         return -1;
     const int before = losses;
@@ -547,11 +559,24 @@ int CDataBase::SendSqlQuery(const QString &sql, const QStringList &params, QStri
     const Repeat repeat = depth == 0 && sql == QLatin1String("BEGIN") ? RepeatAfterReconnect : Once;
     PGresult *res = send(sql, params, repeat);
     const int status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK) {
+    if (status != PGRES_COMMAND_OK)
         err = losses != before ? lost : failureText(res);
-    }
+    else if (changed)
+        *changed = QByteArray(PQcmdTuples(res)).toInt(); // "" for a statement that counts no rows
     PQclear(res);
     return status;
+}
+
+QString CDataBase::goneText()
+{
+    return QStringLiteral("Запись не сохранена: её удалил другой пользователь.");
+}
+
+QString CDataBase::alreadyGoneText(int rows)
+{
+    if (rows == 1)
+        return QStringLiteral("Запись уже удалена другим пользователем.");
+    return QStringLiteral("Записи уже удалены другим пользователем: %1.").arg(rows);
 }
 
 CDataBase::ReadWatch::ReadWatch(CDataBase &db) : db(db)

@@ -44,6 +44,21 @@ public:
     int SendSqlQuery(const QString &sql, const QStringList &params, QString &err);
     int SendSqlQuery(const QString &sql, QString &err) { return SendSqlQuery(sql, QStringList(), err); }
 
+    // Runs one INSERT, UPDATE or DELETE (without RETURNING) as SendSqlQuery
+    // does and gives how many rows it changed (libpq's PQcmdTuples), or -1
+    // when it failed (err then as SendSqlQuery gives it, a write in doubt
+    // included). Rows are not locked while a window shows them: an UPDATE
+    // or DELETE of one chosen row that changed none found the row deleted
+    // by another user meanwhile. A save tells goneText() then and no
+    // success; a delete counts its row as gone already and tells
+    // alreadyGoneText().
+    int Change(const QString &sql, const QStringList &params, QString &err);
+    // «Запись не сохранена: её удалил другой пользователь.»
+    static QString goneText();
+    // «Запись уже удалена другим пользователем.», or for several rows
+    // «Записи уже удалены другим пользователем: N.»
+    static QString alreadyGoneText(int rows = 1);
+
     // Runs a query (also INSERT ... RETURNING) into res; returns the row
     // count, 0 when it failed, -1 for the empty statement or no connection
     // (then res is left untouched). The caller passes res to Clear.
@@ -243,6 +258,8 @@ public:
     void InsertDataFromFile(QTextStream *in, const QString &statement);
 
 private:
+    // SendSqlQuery, with the rows a completed statement changed in *changed.
+    int command(const QString &sql, const QStringList &params, QString &err, int *changed);
     // Runs one statement within the answer bound; *late when the server did
     // not answer in time (the connection is then closed and nothing of the
     // statement's result is kept).

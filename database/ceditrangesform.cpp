@@ -80,10 +80,10 @@ void CeditRangesForm::on_button1_clicked()
                     + d + QStringLiteral(" Минимальное значение:") + lo + QStringLiteral(" Максимальное значение:") + hi);
     QString err;
     const int doubts = DataBase.writesInDoubt();
-    const int rc = DataBase.SendSqlQuery(
+    const int changed = DataBase.Change(
         QStringLiteral("UPDATE RANGES SET defaultZnach = $1, minZnach = $2, maxZnach = $3 WHERE id = $4"),
         {d, lo, hi, QString::number(id)}, err);
-    if (rc != 1) {
+    if (changed < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
         Catalogue::closedInDoubt(this, doubts, [] {
             if (mainForm && mainForm->rangesForm)
@@ -91,7 +91,11 @@ void CeditRangesForm::on_button1_clicked()
         });
         return;
     }
-    logger.InfoIfOn(QStringLiteral("Данные изменены"));
+    // A row deleted meanwhile: told, and the window closes on the list as it is.
+    if (changed == 0)
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+    else
+        logger.InfoIfOn(QStringLiteral("Данные изменены"));
     if (mainForm && mainForm->rangesForm)
         mainForm->rangesForm->LoadContent();
     hide();

@@ -40,15 +40,23 @@ bool wholeNumber(const QString &text, int *value)
     return true;
 }
 
-void rereadWhenBack()
+namespace {
+
+// The tree and the pages as the database holds them now.
+void readAgain()
 {
     CsubstationLineForm *tree = mainForm->substationLineForm;
-    DataBase.rereadWhenBack(tree, [tree] {
-        if (tree->isVisible())
-            tree->UpdateTreeView();
-        // The change may have been done to the pages' line.
-        EditNotice::send(tree);
-    });
+    if (tree->isVisible())
+        tree->UpdateTreeView();
+    // The change may have been done to the pages' line.
+    EditNotice::send(tree);
+}
+
+} // namespace
+
+void rereadWhenBack()
+{
+    DataBase.rereadWhenBack(mainForm->substationLineForm, readAgain);
 }
 
 namespace {
@@ -68,7 +76,32 @@ bool write(QWidget *parent, const QString &sql, const QStringList &params)
 {
     QString err;
     const int doubts = DataBase.writesInDoubt();
-    if (DataBase.SendSqlQuery(sql, params, err) == PGRES_COMMAND_OK)
+    const int changed = DataBase.Change(sql, params, err);
+    if (changed > 0)
+        return true;
+    if (changed == 0) {
+        CUi::critical(parent, QStringLiteral("Ошибка"), CDataBase::goneText());
+        // Nothing left to save: the window closes on the tree and the pages
+        // as they now are. Page 1 rebuilds its own rows after its cells.
+        if (parent->isWindow()) {
+            parent->hide();
+            readAgain();
+        }
+        return false;
+    }
+    CUi::critical(parent, QStringLiteral("Ошибка"), err);
+    refused(parent, doubts);
+    return false;
+}
+
+bool remove(QWidget *parent, const QString &sql, const QStringList &params)
+{
+    QString err;
+    const int doubts = DataBase.writesInDoubt();
+    const int changed = DataBase.Change(sql, params, err);
+    if (changed == 0)
+        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText());
+    if (changed >= 0)
         return true;
     CUi::critical(parent, QStringLiteral("Ошибка"), err);
     refused(parent, doubts);

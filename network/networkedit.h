@@ -20,11 +20,20 @@ bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &pa
 // pages follow their line as the database then holds it.
 void rereadWhenBack();
 
-// Runs one change; a refusal is shown as critical "Ошибка" with the server's
-// message and gives false. A change told in doubt also closes parent when it
-// is a window of its own (an add/edit window: a second press could write the
-// row twice), and the tree reads the network again once the server answers.
+// Runs one change of one chosen row; a refusal is shown as critical
+// "Ошибка" with the server's message and gives false. A change told in doubt
+// also closes parent when it is a window of its own (an add/edit window: a
+// second press could write the row twice), and the tree reads the network
+// again once the server answers. A change that found its row deleted
+// meanwhile gives false too, told as critical "Ошибка"
+// CDataBase::goneText(); a window of its own then closes, and the tree and
+// the pages are read again at once (page 1 rebuilds its rows itself).
 bool write(QWidget *parent, const QString &sql, const QStringList &params);
+
+// The delete of one chosen row: as write, but a row gone already counts as
+// deleted (true) and is told as the warning "Внимание"
+// CDataBase::alreadyGoneText().
+bool remove(QWidget *parent, const QString &sql, const QStringList &params);
 
 // An insert ending in "RETURNING <key>": the new row's key into *id. A
 // refusal, or an insert in doubt, as write's.

@@ -424,45 +424,60 @@ bool deleteCurrent(QWidget *parent, int level)
     const QStringList id = {QString::number(*current[level])};
     const DeletePlan plan = deletePlan(level);
 
-    CTransaction tx;
-    QString err = tx.error();
-    if (tx.ok() && !plan.lines.isEmpty()) {
-        // The archived calculations of a line hang on it by a cascading key:
-        // they are deleted in the archive, never as a side effect here.
-        pg_result *res = nullptr;
-        const int read = DataBase.Read(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TASK WHERE l_id IN (%1))").arg(plan.lines),
-                                       id, res);
-        const bool archived = read > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t");
-        if (read <= 0)
-            err = DataBase.LastError();
-        CDataBase::Clear(res);
-        if (archived) {
-            CUi::critical(parent, QStringLiteral("Ошибка"),
-                          QStringLiteral("Удаление невозможно: по удаляемым линиям есть расчеты в архиве. "
-                                         "Удалите их в архиве расчетов."));
-            return false;
-        }
-        if (read <= 0) {
-            CUi::critical(parent, QStringLiteral("Ошибка"), err);
-            return false;
-        }
-    }
-    bool done = tx.ok();
-    for (const QString &statement : plan.statements) {
-        if (!done)
-            break;
-        const QString sql = statement.contains(QLatin1String("%1")) ? statement.arg(plan.lines) : statement;
-        done = DataBase.SendSqlQuery(sql, id, err) == PGRES_COMMAND_OK;
-    }
-    if (done && !tx.commit()) {
-        done = false;
+    QString err;
+    bool done = false;
+    // The row was deleted meanwhile by another user, with what it held.
+    bool gone = false;
+    {
+        CTransaction tx;
         err = tx.error();
+        if (tx.ok() && !plan.lines.isEmpty()) {
+            // The archived calculations of a line hang on it by a cascading
+            // key: they are deleted in the archive, never as a side effect here.
+            pg_result *res = nullptr;
+            const int read = DataBase.Read(
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM TASK WHERE l_id IN (%1))").arg(plan.lines), id, res);
+            const bool archived = read > 0 && CDataBase::Cell(res, 0, 0) == QLatin1String("t");
+            if (read <= 0)
+                err = DataBase.LastError();
+            CDataBase::Clear(res);
+            if (archived) {
+                CUi::critical(parent, QStringLiteral("Ошибка"),
+                              QStringLiteral("Удаление невозможно: по удаляемым линиям есть расчеты в архиве. "
+                                             "Удалите их в архиве расчетов."));
+                return false;
+            }
+            if (read <= 0) {
+                CUi::critical(parent, QStringLiteral("Ошибка"), err);
+                return false;
+            }
+        }
+        done = tx.ok();
+        // The last statement deletes the chosen row itself.
+        int chosenRows = 0;
+        for (const QString &statement : plan.statements) {
+            if (!done)
+                break;
+            const QString sql = statement.contains(QLatin1String("%1")) ? statement.arg(plan.lines) : statement;
+            chosenRows = DataBase.Change(sql, id, err);
+            done = chosenRows >= 0;
+        }
+        // Nothing of a delete whose row was gone is kept: the transaction
+        // rolls back at the end of this block.
+        gone = done && chosenRows == 0;
+        if (done && !gone && !tx.commit()) {
+            done = false;
+            err = tx.error();
+        }
     }
     if (!done) {
         CUi::critical(parent, QStringLiteral("Ошибка"), err);
         NetworkEdit::rereadWhenBack();
         return false;
     }
+    // Said, and then the tree is read again as after a delete.
+    if (gone)
+        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText());
     for (int below = level; below <= SegmentLevel; ++below)
         *current[below] = 0;
     // A delete that took the pages' line clears them; one that took a

@@ -67,7 +67,10 @@ bool confirmDelete(QWidget *parent, int level, int id, const QString &name);
 // transaction. Refused with a message when a line that would go has
 // archived calculations (the schema's cascades would take them); a refusal
 // of the server is shown as critical "Ошибка" with its message and deletes
-// nothing. After a delete the current ids of that level and below are 0,
+// nothing. A row deleted meanwhile by another user is told as the warning
+// "Внимание" CDataBase::alreadyGoneText() and counts as deleted (nothing
+// of this delete is kept). After a delete the current ids of that level
+// and below are 0,
 // and when the work pages' line went with it the pages are cleared as a new
 // calculation clears them (a run would read rows that no longer exist).
 bool deleteCurrent(QWidget *parent, int level);

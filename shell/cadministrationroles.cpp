@@ -94,12 +94,18 @@ void CAdministrationRoles::on_pushButton_clicked()
     }
     params << QString::number(roleId);
     QString err;
-    if (DataBase.SendSqlQuery(QStringLiteral("UPDATE UsersRole SET %1 WHERE Id = $%2")
-                                  .arg(columns.join(QStringLiteral(", ")))
-                                  .arg(params.size()),
-                              params, err)
-        != PGRES_COMMAND_OK) {
+    const int changed = DataBase.Change(QStringLiteral("UPDATE UsersRole SET %1 WHERE Id = $%2")
+                                            .arg(columns.join(QStringLiteral(", ")))
+                                            .arg(params.size()),
+                                        params, err);
+    if (changed < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
+        return;
+    }
+    if (changed == 0) {
+        // Deleted meanwhile: the chooser offers the roles that are left.
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+        LoadContent();
         return;
     }
     // The chooser shows what is stored now, so a later save of this role

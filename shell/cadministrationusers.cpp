@@ -100,7 +100,8 @@ void CAdministrationUsers::on_deleteButton_clicked()
         != QMessageBox::Yes)
         return;
     QString err;
-    if (DataBase.SendSqlQuery(QStringLiteral("DELETE FROM Users WHERE Id = $1"), {id}, err) != PGRES_COMMAND_OK) {
+    const int changed = DataBase.Change(QStringLiteral("DELETE FROM Users WHERE Id = $1"), {id}, err);
+    if (changed < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
         // Left unanswered, the delete may have been done: the list shows
         // what the database holds once the server answers.
@@ -110,8 +111,12 @@ void CAdministrationUsers::on_deleteButton_clicked()
         });
         return;
     }
+    // Gone already: not this user's delete, said and not logged.
+    if (changed == 0)
+        CUi::warning(this, QStringLiteral("Внимание"), CDataBase::alreadyGoneText());
     LoadContent();
-    logger.InfoIfOn(QStringLiteral("Удаление записи с id:") + id);
+    if (changed > 0)
+        logger.InfoIfOn(QStringLiteral("Удаление записи с id:") + id);
 }
 
 void CAdministrationUsers::on_tableWidget1_cellClicked(int row, int column)

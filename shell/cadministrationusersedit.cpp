@@ -148,17 +148,22 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
         }
         logger.InfoIfOn(QStringLiteral("Данные в таблицу пользователя добавлены"));
     } else if (mode == QLatin1String("edit")) {
-        if (DataBase.SendSqlQuery(QStringLiteral("UPDATE Users SET UserName = $1, FirstName = $2, LastName = $3, "
-                                                 "SecondName = $4, Position = $5, Password = $6, UserRole = $7, "
-                                                 "UserLan = $8 WHERE Id = $9"),
-                                  {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
-                                   ui->textBox6->text(), password, role, network, QString::number(user.Id)},
-                                  err)
-            != PGRES_COMMAND_OK) {
+        const int changed =
+            DataBase.Change(QStringLiteral("UPDATE Users SET UserName = $1, FirstName = $2, LastName = $3, "
+                                           "SecondName = $4, Position = $5, Password = $6, UserRole = $7, "
+                                           "UserLan = $8 WHERE Id = $9"),
+                            {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
+                             ui->textBox6->text(), password, role, network, QString::number(user.Id)},
+                            err);
+        if (changed < 0) {
             refused();
             return;
         }
-        logger.InfoIfOn(QStringLiteral("Данные в таблице пользователи изменены"));
+        // Deleted meanwhile: told, and the window closes on the list as it is.
+        if (changed == 0)
+            CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+        else
+            logger.InfoIfOn(QStringLiteral("Данные в таблице пользователи изменены"));
     }
     hide();
     if (auto *list = qobject_cast<CAdministrationUsers *>(parentWidget()))

@@ -53,7 +53,12 @@ void CEditCommentDBForm::on_pushButton_clicked()
         return;
     }
     if (rows == 0) {
-        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Расчет не найден в архиве."));
+        // Deleted meanwhile: nothing to keep the text in; the archive shows
+        // what is left.
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+        hide();
+        if (mainForm && mainForm->archiveTaskForm->isVisible())
+            mainForm->archiveTaskForm->CleanUpdateDataBase();
         return;
     }
 

@@ -56,13 +56,28 @@ bool read(int taskId, tTask *row)
     return true;
 }
 
-bool lineGone(int l_id)
+namespace {
+
+// The query of one id answered and found no row.
+bool noRow(const QString &sql, int id)
 {
     pg_result *res = nullptr;
-    const int rows = DataBase.Read(QStringLiteral("SELECT 1 FROM LINE WHERE l_id = $1"), {QString::number(l_id)}, res);
+    const int rows = DataBase.Read(sql, {QString::number(id)}, res);
     const bool gone = rows == 0 && DataBase.ReadError(res).isEmpty();
     CDataBase::Clear(res);
     return gone;
+}
+
+} // namespace
+
+bool lineGone(int l_id)
+{
+    return noRow(QStringLiteral("SELECT 1 FROM LINE WHERE l_id = $1"), l_id);
+}
+
+bool taskGone(int taskId)
+{
+    return noRow(QStringLiteral("SELECT 1 FROM TASK WHERE task_id = $1"), taskId);
 }
 
 int newest(int l_id)
@@ -128,16 +143,16 @@ int insert(const tTask &t, QString *error)
     return id;
 }
 
-bool writeOpory(int taskId, const QString &opory, QString *error)
+Rewrite writeOpory(int taskId, const QString &opory, QString *error)
 {
     QString err;
-    if (DataBase.SendSqlQuery(QStringLiteral("UPDATE TASK SET opory = $1 WHERE task_id = $2"),
-                              {text(opory), QString::number(taskId)}, err)
-        == PGRES_COMMAND_OK)
-        return true;
+    const int changed = DataBase.Change(QStringLiteral("UPDATE TASK SET opory = $1 WHERE task_id = $2"),
+                                        {text(opory), QString::number(taskId)}, err);
+    if (changed >= 0)
+        return changed == 0 ? Rewrite::Gone : Rewrite::Done;
     if (error)
         *error = err.trimmed().isEmpty() ? QStringLiteral("Строка архива не изменена.") : err.trimmed();
-    return false;
+    return Rewrite::Refused;
 }
 
 } // namespace ArchiveTask

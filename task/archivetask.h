@@ -46,13 +46,18 @@ int newest(int l_id);
 // such line (a failed read tells nothing of it).
 bool lineGone(int l_id);
 
+// The same of the archived calculation with that id.
+bool taskGone(int taskId);
+
 // Adds the row with columns 1 to 27 (task_id is the database's; data_calc is
 // stored to the second). The new task_id, or 0 with the server's message in
 // *error.
 int insert(const tTask &row, QString *error);
 
-// Rewrites the tower text (opory) of the row with that id; false with the
-// server's message in *error when the server refused it.
-bool writeOpory(int taskId, const QString &opory, QString *error);
+// Rewrites the tower text (opory) of the row with that id: Done, Gone when
+// the row was deleted meanwhile, or Refused with the server's message in
+// *error.
+enum class Rewrite { Done, Gone, Refused };
+Rewrite writeOpory(int taskId, const QString &opory, QString *error);
 
 } // namespace ArchiveTask

@@ -889,8 +889,8 @@ void CNewTask::on_button2_clicked()
         return;
     // The other rows keep their typed weather and ice through the rebuild.
     SaveDataTable();
-    if (!NetworkEdit::write(this, QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1"),
-                            {QString::number(listSubline.at(currentSublineIndex).l_s_id)})) {
+    if (!NetworkEdit::remove(this, QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = $1"),
+                             {QString::number(listSubline.at(currentSublineIndex).l_s_id)})) {
         listEditMain.clear();
         return;
     }

@@ -6,3 +6,6 @@ kalimar_test(test_loginroad DB GUI SOURCES test_loginroad.cpp LIBS kalimar_testd
 # A session ended under a logged-in program: read again, told, never half a change.
 kalimar_test(test_connectionloss DB GUI SOURCES test_connectionloss.cpp support/networkprogram.h
     support/catalogueuser.h LIBS kalimar_testdb kalimar_testui)
+# Two engineers on one database: a row deleted by the other before a save.
+kalimar_test(test_deletedmeanwhile DB GUI SOURCES test_deletedmeanwhile.cpp support/taskpage.h
+    support/catalogueuser.h support/archivewindow.h LIBS kalimar_testdb kalimar_testui)

@@ -239,15 +239,16 @@ private slots:
         QCOMPARE(cell(w, 0), QStringLiteral("старый"));
         button(form, "pushButton_2")->click();
 
-        // A calculation deleted meanwhile stores nothing.
+        // A calculation deleted meanwhile stores nothing: told, and the
+        // window closes (a hidden archive reads its list at its next show).
         QVERIFY(db.exec(QStringLiteral("DELETE FROM TASK WHERE task_id = %1").arg(gone)));
         w.archiveTaskForm->on_tableWidget1_cellClicked(1, 3);
         edit(form)->setPlainText(QStringLiteral("новый"));
         button(form, "pushButton")->click();
         QCOMPARE(ui.boxes().size(), 3);
         QCOMPARE(ui.boxes().at(2).kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes().at(2).text, QStringLiteral("Расчет не найден в архиве."));
-        QVERIFY(form->isVisible());
+        QCOMPARE(ui.boxes().at(2).text, QStringLiteral("Запись не сохранена: её удалил другой пользователь."));
+        QVERIFY(!form->isVisible());
         QCOMPARE(cell(w, 1), QStringLiteral("удален"));
     }
 

@@ -563,6 +563,65 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Another engineer deletes the row while the closing warning is up, or
+    // while the tower dialog asks (the tower then reaches no row): after the
+    // warning the repeat says so once, the pages keep what they restored and
+    // no longer stand for an archived row.
+    void rowDeletedDuringTheRepeat_data()
+    {
+        QTest::addColumn<bool>("duringDialog");
+        QTest::newRow("during the warning") << false;
+        QTest::newRow("during the tower dialog") << true;
+    }
+
+    void rowDeletedDuringTheRepeat()
+    {
+        QFETCH(bool, duringDialog);
+        WatchingUi ui;
+        Repeat p;
+        QVERIFY(p.ok());
+        tTask t = archivedRow();
+        t.Xsys1 = 2.5;
+        if (duringDialog)
+            t.opory.clear();
+        const int id = store(t);
+        // The other engineer's program: a session of its own.
+        const auto deleteRow = [&p, id] {
+            if (!p.db.exec(QStringLiteral("DELETE FROM TASK WHERE task_id = %1").arg(id)))
+                qFatal("the row was not deleted");
+        };
+        if (duringDialog) {
+            ui.answerExec([&deleteRow](QDialog *d) {
+                auto *box = d->findChild<QComboBox *>(QStringLiteral("OporaComboBox"));
+                box->setCurrentIndex(box->findText(QStringLiteral("П110-3")));
+                deleteRow();
+                d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+                return int(QDialog::Accepted);
+            });
+        } else {
+            ui.atBox = [&ui, &deleteRow] {
+                if (ui.calls.isEmpty())
+                    deleteRow();
+            };
+        }
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"), kWarning);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"),
+                     QStringLiteral("Запись архива удалена другим пользователем."));
+        p.archive()->show();
+        p.archive()->RepeatTask(QString::number(id));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.w->newTask->GetComboBoxText(QStringLiteral("lineComboBox")), kEastWest);
+        QCOMPARE(p.w->newTask->listSubline.size(), 3);
+        QCOMPARE(p.fieldText("xSys1TextBox"), QStringLiteral("2.5"));
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QStringLiteral("3-х фазное КЗ"));
+        if (duringDialog)
+            QCOMPARE(p.tower(), QStringLiteral("П110-3"));
+        QCOMPARE(p.w->raschet.task_id, 0);
+        QCOMPARE(p.w->archiveRepeat, 0);
+        QVERIFY(!p.archive()->isVisible());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TASK")), QStringLiteral("0"));
+    }
+
     // A refused rewrite of the tower text is shown; the restore goes on.
     void refusedTowerWrite()
     {

@@ -126,6 +126,16 @@ private slots:
         QVERIFY(walk.refused.isEmpty());
         QVERIFY(walk.stoppedBy.isEmpty());
         QCOMPARE(stored(t, key), QStringList{QStringLiteral("<no row>")});
+
+        // A row another engineer deleted meanwhile: an edit writes nothing and
+        // says the row is gone; a delete finds nothing to delete.
+        QCOMPARE(Catalogue::write(t, Catalogue::kEdit, key, s.changed, err), Catalogue::Write::Gone);
+        QCOMPARE(stored(t, key), QStringList{QStringLiteral("<no row>")});
+        const Catalogue::DeleteWalk again = Catalogue::deleteRows(t, {key});
+        QVERIFY(again.deleted.isEmpty());
+        QCOMPARE(again.gone, QStringList{key});
+        QVERIFY(again.refused.isEmpty());
+        QVERIFY(again.stoppedBy.isEmpty());
     }
 
     // Only the exact modes write; anything else is no statement at all.

@@ -385,12 +385,16 @@ private slots:
                  QStringLiteral("INFO Новый класс напряжения. Обозначение:110.0 Описание:\t\n\n"));
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).last(), QStringLiteral("INFO Данные изменены"));
 
-        // A class gone meanwhile: the fields keep their texts, Save changes nothing.
+        // A class gone meanwhile: the fields keep their texts, Save changes
+        // nothing and says so.
         clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("35")));
         run(QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 3"));
         press(p.voltage(), "editButton");
         QCOMPARE(field(e, "name")->text(), QStringLiteral("110.0"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Запись не сохранена: её удалил другой пользователь."));
         press(e, "pushButton");
+        QVERIFY(!e->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE name = '110.0'")), QStringLiteral("1"));
         KALIMAR_VERIFY_UI(ui);
     }

@@ -70,16 +70,6 @@ void addNetwork(NetworkProgram &p)
 // How many networks of that name the database holds.
 const QString kNewNetworkRows = QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Новая сеть'");
 
-tUser allRights()
-{
-    tUser u = NetworkProgram::calcRights();
-    u.IsAdmin = 1;
-    u.UserRole = 1;
-    u.IsSysRead = 1;
-    u.IsSysEdit = 1;
-    return u;
-}
-
 // Row 5 of the ranges window's first tab: the ice's weight.
 QStringList iceWeightRange(TaskPage &p)
 {
@@ -91,16 +81,6 @@ QStringList iceWeightRange(TaskPage &p)
 }
 
 const QString kEastWest = QStringLiteral("Восточная-Западная 220 кВ");
-
-// A user's pick of a row of the users window.
-void pickUser(CAdministrationUsers *users, const QString &login)
-{
-    QTableWidget *t = NetworkProgram::child<QTableWidget>(users, "tableWidget1");
-    const int row = columnTexts(t, 4).indexOf(login);
-    QVERIFY2(row >= 0, qPrintable(login));
-    t->setCurrentCell(row, 1);
-    QMetaObject::invokeMethod(users, "on_tableWidget1_cellClicked", Q_ARG(int, row), Q_ARG(int, 1));
-}
 
 // A write of a window that the server can leave unanswered: the steps to it
 // (boxes the user answers included), the press that sends it after the
@@ -305,7 +285,7 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
                                "$1, 3, 1)"),
                 {CConfiguration::hashPassword(QStringLiteral("x"))});
             p.w->administrationUsers->show();
-            pickUser(p.w->administrationUsers, QStringLiteral("petrov"));
+            CatalogueUser::pickUser(p.w->administrationUsers, QStringLiteral("petrov"));
             ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
                          QMessageBox::Yes);
         },
@@ -746,7 +726,7 @@ private slots:
         QFETCH(QString, write);
         QFETCH(bool, backAtOnce);
         const DoubtfulWrite d = doubtfulWrites().value(write);
-        TaskPage p(allRights());
+        TaskPage p(NetworkProgram::allRights());
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());

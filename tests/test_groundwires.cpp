@@ -94,19 +94,7 @@ struct Program : LoggedInProgram
     // A user's typing into an impedance cell: double click, new text, Enter.
     void typeInto(int row, int column, const QString &text) const
     {
-        QTableWidget *t = cells();
-        t->scrollToItem(t->item(row, column));
-        const QPoint at = cellCentre(t, row, column);
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        auto *editor = t->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The view commits a typed text on its next pass of the event loop.
-        QTRY_VERIFY(!t->viewport()->findChild<QLineEdit *>());
+        CatalogueUser::typeInto(cells(), row, column, text);
     }
 
     // The cable edit window filled in for an add of class "Трос".

@@ -472,13 +472,16 @@ void CschemeSlipTabPage::LoadArchiveTask()
             asked = true;
             const tTYPE_Opory &t = raschet.Opora;
             opory = ArchiveRow::oporyText(t.id, t.ab, t.bc, t.ca, &Text::exact);
-            if (!ArchiveTask::writeOpory(row.task_id, opory, &error))
+            // A row deleted meanwhile is told by the repeat, after its warning.
+            if (ArchiveTask::writeOpory(row.task_id, opory, &error) == ArchiveTask::Rewrite::Refused)
                 CUi::critical(this, QStringLiteral("Ошибка"), error);
         }
         const ArchiveRow::ArchivedTower tower = ArchiveRow::tower(opory);
         restoreTower(tower.id, tower.ab, tower.bc, tower.ca);
-    } else if (!ArchiveTask::writeOpory(
-                   row.task_id, ArchiveRow::oporyText(0, kDefaultOporaAB, kDefaultOporaBC, kDefaultOporaCA), &error)) {
+    } else if (ArchiveTask::writeOpory(row.task_id,
+                                       ArchiveRow::oporyText(0, kDefaultOporaAB, kDefaultOporaBC, kDefaultOporaCA),
+                                       &error)
+               == ArchiveTask::Rewrite::Refused) {
         CUi::critical(this, QStringLiteral("Ошибка"), error);
     }
 

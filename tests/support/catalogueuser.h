@@ -148,4 +148,34 @@ inline QStringList columnTexts(const QTableWidget *t, int c)
     return out;
 }
 
+// A user's typing into a cell of an editable table: a click, a double
+// click, the new text, Enter.
+inline void typeInto(QTableWidget *t, int row, int column, const QString &text)
+{
+    t->scrollToItem(t->item(row, column));
+    const QPoint at = cellCentre(t, row, column);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    auto *editor = t->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits a typed text on its next pass of the event loop.
+    QTRY_VERIFY(!t->viewport()->findChild<QLineEdit *>());
+}
+
+// A user's pick of the row of that login in a users window (its list
+// "tableWidget1", logins in column 4).
+inline void pickUser(QWidget *users, const QString &login)
+{
+    auto *t = users->findChild<QTableWidget *>(QStringLiteral("tableWidget1"));
+    QVERIFY(t);
+    const int row = columnTexts(t, 4).indexOf(login);
+    QVERIFY2(row >= 0, qPrintable(login));
+    t->setCurrentCell(row, 1);
+    QMetaObject::invokeMethod(users, "on_tableWidget1_cellClicked", Q_ARG(int, row), Q_ARG(int, 1));
+}
+
 } // namespace CatalogueUser

@@ -22,6 +22,17 @@ struct NetworkProgram : LoggedInProgram
         return u;
     }
 
+    // Every right: calculations, the settings and the administration.
+    static tUser allRights()
+    {
+        tUser u = calcRights();
+        u.IsAdmin = 1;
+        u.UserRole = 1;
+        u.IsSysRead = 1;
+        u.IsSysEdit = 1;
+        return u;
+    }
+
     explicit NetworkProgram(const tUser &rights = calcRights()) : LoggedInProgram(rights) {}
 
     CsubstationLineForm *tree() const { return w->substationLineForm; }

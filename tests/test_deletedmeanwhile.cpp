@@ -1,0 +1,537 @@
+#include "archive/carchivetaskform.h"
+#include "catalogues/caddtypetros.h"
+#include "catalogues/ctypetrosform.h"
+#include "database/cconfiguration.h"
+#include "database/cconfigurationform.h"
+#include "database/ceditrangesform.h"
+#include "database/crangesform.h"
+#include "network/caddclassuvlform.h"
+#include "network/caddstationform.h"
+#include "network/cclassuvlform.h"
+#include "network/cwindspeedform.h"
+#include "shell/cadministrationroles.h"
+#include "shell/cadministrationusers.h"
+#include "shell/cadministrationusersedit.h"
+#include "shell/ceditcommentdbform.h"
+#include "shell/startup.h"
+#include "task/ceditlineonmainform.h"
+#include "tests/support/archivewindow.h"
+#include "tests/support/catalogueuser.h"
+#include "tests/support/recordingui.h"
+#include "tests/support/taskpage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace CatalogueUser;
+using TestDb::run;
+using TestDb::scalar;
+
+namespace {
+
+// The words of a save whose row another engineer deleted meanwhile, and of
+// a delete that found its row gone already.
+const QString kNotSaved = QStringLiteral("Запись не сохранена: её удалил другой пользователь.");
+const QString kAlreadyGone = QStringLiteral("Запись уже удалена другим пользователем.");
+
+const QString kEastWest = QStringLiteral("Восточная-Западная 220 кВ");
+
+// Page 1's rows as "name|length".
+QStringList segmentRows(TaskPage &p)
+{
+    QStringList out;
+    for (int r = 0; r < p.table()->rowCount(); ++r)
+        out << p.cell(r, 1) + QLatin1Char('|') + p.cell(r, 2);
+    return out;
+}
+
+QStringList treeNames(TaskPage &p)
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(p.treeWidget()); *it; ++it)
+        out << (*it)->text(0);
+    return out;
+}
+
+// A user's click on the text of the first row showing `text` in column c.
+void clickRow(QTableWidget *t, int c, const QString &text)
+{
+    const int row = columnTexts(t, c).indexOf(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    t->scrollToItem(t->item(row, c));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, c));
+}
+
+QTableWidget *usersTable(TaskPage &p)
+{
+    return NetworkProgram::child<QTableWidget>(p.w->administrationUsers, "tableWidget1");
+}
+
+void addPetrov()
+{
+    run(QStringLiteral("INSERT INTO Users (UserName, FirstName, LastName, SecondName, Position, Password, UserRole, "
+                       "UserLan) VALUES ('petrov', 'Иван', 'Петров', 'Сергеевич', 'Диспетчер', $1, 3, 1)"),
+        {CConfiguration::hashPassword(QStringLiteral("x"))});
+}
+
+QComboBox *roleChooser(TaskPage &p)
+{
+    return NetworkProgram::child<QComboBox>(p.w->administrationRoles, "comboBox1");
+}
+
+QTableWidget *rangesTable(TaskPage &p)
+{
+    return NetworkProgram::child<QTableWidget>(p.w->rangesForm, "tableWidget1");
+}
+
+CtypeTrosForm *cableList(TaskPage &p)
+{
+    return p.w->typeTrosForm;
+}
+
+// A user cable with its impedance table.
+void addUserCable()
+{
+    run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                       "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES "
+                       "(1, 'ТК-50 своя', 14, 0, 50, 0, 389, 0.92, 3.2, 1, 0, 250)"));
+    run(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, $1, $2, $3)"),
+        {QStringLiteral("20;40;60;80;100;120;140;160;180;200"),
+         QStringLiteral("0.66;0.77;0.89;1.03;1.21;1.3;1.19;1.12;1.07;1.04"),
+         QStringLiteral("3.2;3.35;3.5;3.7;3.9;4;3.75;3.6;3.52;3.4")});
+}
+
+void openCable(TaskPage &p)
+{
+    addUserCable();
+    p.w->findChild<QAction *>(QStringLiteral("action_11"))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(cableList(p)));
+    clickRow(tableOf(cableList(p)), 0, QStringLiteral("ТК-50 своя"));
+}
+
+// A user's typing into a cell of the cable's impedance table.
+void typeImpedance(TaskPage &p, int row, int column, const QString &text)
+{
+    typeInto(cableList(p)->findChild<QTableWidget *>(QStringLiteral("tableWidget_2")), row, column, text);
+}
+
+// One window's change of one chosen row, as one engineer makes it while
+// another may delete that row from a program of their own.
+struct RowChange
+{
+    // The window opened, the row chosen, the change typed; a question the
+    // user answers before the write is scripted here.
+    std::function<void(TaskPage &, CRecordingUi &)> prepare;
+    // The press that writes.
+    std::function<void(TaskPage &)> press;
+    // The other engineer's delete of the row.
+    QString deleteElsewhere;
+    // The window's list, one text per row, and the row's text in it before
+    // and after a completed change (empty after a delete). No list: empty
+    // texts.
+    std::function<QStringList(TaskPage &)> list;
+    QString before, after;
+    // Rows of the change in the database: a completed change makes it 1.
+    QString changedRows;
+    // The add/edit window; none for a list's own change.
+    std::function<QWidget *(TaskPage &)> editor;
+    // The line a completed change logs (`logger`); none for a window that
+    // logs nothing.
+    QString logger, logged;
+    bool isDelete = false;
+};
+
+QMap<QString, RowChange> rowChanges()
+{
+    QMap<QString, RowChange> all;
+
+    RowChange voltage;
+    voltage.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.w->classUVlForm->show();
+        clickRow(tableOf(p.w->classUVlForm), 1, QStringLiteral("150"));
+        press(p.w->classUVlForm, "editButton");
+        CaddClassUVlForm *e = p.w->classUVlForm->addClassUVlForm;
+        e->findChild<QTextEdit *>(QStringLiteral("description"))->setPlainText(QStringLiteral("Изменено"));
+    };
+    voltage.press = [](TaskPage &p) { press(p.w->classUVlForm->addClassUVlForm, "pushButton"); };
+    voltage.deleteElsewhere = QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 11");
+    voltage.list = [](TaskPage &p) { return rows(tableOf(p.w->classUVlForm)); };
+    voltage.before = QStringLiteral("150|-");
+    voltage.after = QStringLiteral("150|Изменено");
+    voltage.changedRows = QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE description = 'Изменено'");
+    voltage.editor = [](TaskPage &p) { return p.w->classUVlForm->addClassUVlForm; };
+    voltage.logger = QStringLiteral("Kalimar.handbook.addClassUVlForm");
+    voltage.logged = QStringLiteral("Данные изменены");
+    all[QStringLiteral("voltage class edit")] = voltage;
+
+    RowChange wind;
+    wind.prepare = [](TaskPage &p, CRecordingUi &ui) {
+        run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES "
+                           "(901, 'Проба', 13, 1, 2, 1.5)"));
+        p.w->windSpeedForm->show();
+        clickRow(tableOf(p.w->windSpeedForm), 2, QStringLiteral("Проба"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+    };
+    wind.press = [](TaskPage &p) { press(p.w->windSpeedForm, "deleteButton"); };
+    wind.deleteElsewhere = QStringLiteral("DELETE FROM WINDSPEED WHERE w_s_id = 901");
+    wind.list = [](TaskPage &p) { return columnTexts(tableOf(p.w->windSpeedForm), 2); };
+    wind.before = QStringLiteral("Проба");
+    wind.changedRows = QStringLiteral("SELECT 1 - count(*) FROM WINDSPEED WHERE w_s_id = 901");
+    wind.logger = QStringLiteral("Kalimar.handbook.CwindSpeedForm");
+    wind.logged = QStringLiteral("Удаление строки скорости ветра id:901");
+    wind.isDelete = true;
+    all[QStringLiteral("wind speed delete")] = wind;
+
+    RowChange cable;
+    cable.prepare = [](TaskPage &p, CRecordingUi &) {
+        openCable(p);
+        press(cableList(p), "editButton");
+        field(cableList(p)->addTypeTros, QStringLiteral("Name"))->setText(QStringLiteral("ТК-50 новая"));
+    };
+    cable.press = [](TaskPage &p) { press(cableList(p)->addTypeTros, "pushButton"); };
+    cable.deleteElsewhere =
+        QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = 1; DELETE FROM TYPEWIRES_USER WHERE t_w_id = 1");
+    cable.list = [](TaskPage &p) { return columnTexts(tableOf(cableList(p)), 0); };
+    cable.before = QStringLiteral("ТК-50 своя");
+    cable.after = QStringLiteral("ТК-50 новая");
+    cable.changedRows = QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER t JOIN TROSWIRE_USER r USING (t_w_id) "
+                                       "WHERE t.name = 'ТК-50 новая'");
+    cable.editor = [](TaskPage &p) { return cableList(p)->addTypeTros; };
+    cable.logger = QStringLiteral("Kalimar.handbook.addTypeTros");
+    cable.logged = QStringLiteral("Данные изменены");
+    all[QStringLiteral("cable edit")] = cable;
+
+    RowChange impedance;
+    impedance.prepare = [](TaskPage &p, CRecordingUi &) { openCable(p); };
+    impedance.press = [](TaskPage &p) { typeImpedance(p, 0, 1, QStringLiteral("9")); };
+    impedance.deleteElsewhere = cable.deleteElsewhere;
+    impedance.list = cable.list;
+    impedance.before = cable.before;
+    impedance.after = cable.before;
+    impedance.changedRows = QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 1 AND R LIKE '9;%'");
+    all[QStringLiteral("cable impedance cell")] = impedance;
+
+    RowChange network;
+    network.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.tree()->show();
+        p.click(QStringLiteral("Региональные электрические сети"));
+        p.w->addStationForm->mode = QStringLiteral("edit");
+        p.w->addStationForm->show();
+        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")
+            ->setText(QStringLiteral("Переименованная сеть"));
+    };
+    network.press = [](TaskPage &p) {
+        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
+    };
+    network.deleteElsewhere = QStringLiteral("DELETE FROM STATION WHERE id = 1");
+    network.list = treeNames;
+    network.before = QStringLiteral("Региональные электрические сети");
+    network.after = QStringLiteral("Переименованная сеть");
+    network.changedRows = QStringLiteral("SELECT count(*) FROM STATION WHERE name = 'Переименованная сеть'");
+    network.editor = [](TaskPage &p) { return p.w->addStationForm; };
+    network.logger = QStringLiteral("Kalimar.handbook.addStationForm");
+    network.logged = QStringLiteral("Данные изменены");
+    all[QStringLiteral("network edit")] = network;
+
+    RowChange treeDelete;
+    treeDelete.prepare = [](TaskPage &p, CRecordingUi &ui) {
+        p.tree()->show();
+        p.click(QStringLiteral("Лесхоз-Северная"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Вы действительно хотите удалить запись?\nУчасток: Лесхоз-Северная"),
+                     QMessageBox::Yes);
+    };
+    treeDelete.press = [](TaskPage &p) {
+        QTest::mouseClick(NetworkProgram::child<QPushButton>(p.tree(), "deleteButton"), Qt::LeftButton);
+    };
+    treeDelete.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 29");
+    treeDelete.list = treeNames;
+    treeDelete.before = QStringLiteral("Лесхоз-Северная");
+    treeDelete.changedRows = QStringLiteral("SELECT 1 - count(*) FROM LINESEGMENT WHERE l_s_id = 29");
+    treeDelete.isDelete = true;
+    all[QStringLiteral("tree delete")] = treeDelete;
+
+    RowChange cell;
+    cell.prepare = [](TaskPage &p, CRecordingUi &) { p.choose(kEastWest); };
+    cell.press = [](TaskPage &p) { p.type(0, 2, QStringLiteral("12")); };
+    cell.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 7");
+    cell.list = segmentRows;
+    cell.before = QStringLiteral("Восточная-Завод|11.67");
+    cell.after = QStringLiteral("Восточная-Завод|12");
+    cell.changedRows = QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_s_id = 7 AND length = 12");
+    all[QStringLiteral("page 1 length cell")] = cell;
+
+    RowChange segment;
+    segment.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.choose(kEastWest);
+        emit p.table()->cellClicked(0, 1);
+        p.button("button1")->click();
+        NetworkProgram::child<QLineEdit>(p.w->editLineOnMainForm, "textBox2")->setText(QStringLiteral("12"));
+    };
+    segment.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->editLineOnMainForm, "button2")->click();
+    };
+    segment.deleteElsewhere = cell.deleteElsewhere;
+    segment.list = segmentRows;
+    segment.before = cell.before;
+    segment.after = cell.after;
+    segment.changedRows = cell.changedRows;
+    segment.editor = [](TaskPage &p) { return p.w->editLineOnMainForm; };
+    all[QStringLiteral("page 1 segment editor")] = segment;
+
+    RowChange segmentDelete;
+    segmentDelete.prepare = [](TaskPage &p, CRecordingUi &ui) {
+        p.choose(kEastWest);
+        emit p.table()->cellClicked(0, 3);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+    };
+    segmentDelete.press = [](TaskPage &p) { p.button("button2")->click(); };
+    segmentDelete.deleteElsewhere = cell.deleteElsewhere;
+    segmentDelete.list = segmentRows;
+    segmentDelete.before = cell.before;
+    segmentDelete.changedRows = QStringLiteral("SELECT 1 - count(*) FROM LINESEGMENT WHERE l_s_id = 7");
+    segmentDelete.isDelete = true;
+    all[QStringLiteral("page 1 segment delete")] = segmentDelete;
+
+    RowChange user;
+    user.prepare = [](TaskPage &p, CRecordingUi &) {
+        addPetrov();
+        p.w->administrationUsers->show();
+        pickUser(p.w->administrationUsers, QStringLiteral("petrov"));
+        NetworkProgram::child<QPushButton>(p.w->administrationUsers, "editButton")->click();
+        CAdministrationUsersEdit *e = p.w->administrationUsers->editWindow;
+        const char *names[] = {"textBox1", "textBox4", "textBox5", "textBox6", "textBox2", "textBox3"};
+        const QStringList values = {"Петров", "Иван", "Сергеевич", "Технолог", "petrov2", "пароль"};
+        for (int i = 0; i < 6; ++i)
+            NetworkProgram::child<QLineEdit>(e, names[i])->setText(values.at(i));
+    };
+    user.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->administrationUsers->editWindow, "pushButton")->click();
+    };
+    user.deleteElsewhere = QStringLiteral("DELETE FROM Users WHERE UserName = 'petrov'");
+    user.list = [](TaskPage &p) { return columnTexts(usersTable(p), 4); };
+    user.before = QStringLiteral("petrov");
+    user.after = QStringLiteral("petrov2");
+    user.changedRows = QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'petrov2'");
+    user.editor = [](TaskPage &p) { return p.w->administrationUsers->editWindow; };
+    user.logger = QStringLiteral("Kalimar.AdministrationUsersEdit");
+    user.logged = QStringLiteral("Данные в таблице пользователи изменены");
+    all[QStringLiteral("user edit")] = user;
+
+    RowChange userDelete;
+    userDelete.prepare = [](TaskPage &p, CRecordingUi &ui) {
+        addPetrov();
+        p.w->administrationUsers->show();
+        pickUser(p.w->administrationUsers, QStringLiteral("petrov"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+    };
+    userDelete.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->administrationUsers, "deleteButton")->click();
+    };
+    userDelete.deleteElsewhere = user.deleteElsewhere;
+    userDelete.list = user.list;
+    userDelete.before = user.before;
+    userDelete.changedRows = QStringLiteral("SELECT 1 - count(*) FROM Users WHERE UserName = 'petrov'");
+    userDelete.logger = QStringLiteral("Kalimar.AdministrationUsers");
+    userDelete.logged = QStringLiteral("Удаление записи с id:");
+    userDelete.isDelete = true;
+    all[QStringLiteral("user delete")] = userDelete;
+
+    RowChange role;
+    role.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.w->administrationRoles->show();
+        QComboBox *c = roleChooser(p);
+        c->setCurrentIndex(c->findText(QStringLiteral("Диспетчер ПО")));
+        NetworkProgram::child<QCheckBox>(p.w->administrationRoles, "cSysEdit")->setChecked(true);
+    };
+    role.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->administrationRoles, "pushButton")->click();
+    };
+    role.deleteElsewhere = QStringLiteral("DELETE FROM UsersRole WHERE Name = 'Диспетчер ПО'");
+    role.list = [](TaskPage &p) { return entries(roleChooser(p)); };
+    role.before = QStringLiteral("Диспетчер ПО");
+    role.after = role.before;
+    role.changedRows = QStringLiteral("SELECT count(*) FROM UsersRole WHERE Name = 'Диспетчер ПО' AND IsSysEdit");
+    all[QStringLiteral("role save")] = role;
+
+    RowChange range;
+    range.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.w->rangesForm->show();
+        rangesTable(p)->setCurrentCell(columnTexts(rangesTable(p), 2).indexOf(QStringLiteral("Uлин1, кВ")), 2);
+        NetworkProgram::child<QPushButton>(p.w->rangesForm, "pushButton")->click();
+        CeditRangesForm *e = p.w->rangesForm->editForm();
+        NetworkProgram::child<QLineEdit>(e, "defaultTextBox")->setText(QStringLiteral("7,5"));
+        NetworkProgram::child<QLineEdit>(e, "minZnachTextBox")->setText(QStringLiteral("7"));
+        NetworkProgram::child<QLineEdit>(e, "maxZnachTextBox")->setText(QStringLiteral("15"));
+    };
+    range.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->rangesForm->editForm(), "button1")->click();
+    };
+    range.deleteElsewhere = QStringLiteral("DELETE FROM RANGES WHERE id = 11");
+    range.list = [](TaskPage &p) {
+        QStringList out;
+        QTableWidget *t = rangesTable(p);
+        for (int r = 0; r < t->rowCount(); ++r)
+            out << columnTexts(t, 2).at(r) + QLatin1Char('|') + (t->item(r, 5) ? t->item(r, 5)->text() : QString());
+        return out;
+    };
+    range.before = QStringLiteral("Uлин1, кВ|14");
+    range.after = QStringLiteral("Uлин1, кВ|15");
+    range.changedRows = QStringLiteral("SELECT count(*) FROM RANGES WHERE id = 11 AND maxZnach = 15");
+    range.editor = [](TaskPage &p) { return p.w->rangesForm->editForm(); };
+    range.logger = QStringLiteral("Kalimar.editRangesForm");
+    range.logged = QStringLiteral("Данные изменены");
+    all[QStringLiteral("range edit")] = range;
+
+    RowChange comment;
+    comment.prepare = [](TaskPage &p, CRecordingUi &) {
+        ArchiveWindow::addTask(4, 1, QStringLiteral("2024-01-01 10:00:00"), QString(), QStringLiteral("старый"));
+        p.w->archiveTaskForm->show();
+        p.w->archiveTaskForm->on_tableWidget1_cellClicked(0, 3);
+        p.w->editCommentDBForm->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(QStringLiteral("новый"));
+    };
+    comment.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->editCommentDBForm, "pushButton")->click();
+    };
+    comment.deleteElsewhere = QStringLiteral("DELETE FROM TASK");
+    comment.list = [](TaskPage &p) { return ArchiveWindow::column(*p.w, 3); };
+    comment.before = QStringLiteral("старый");
+    comment.after = QStringLiteral("новый");
+    comment.changedRows = QStringLiteral("SELECT count(*) FROM TASK WHERE createComment = 'новый'");
+    comment.editor = [](TaskPage &p) { return p.w->editCommentDBForm; };
+    all[QStringLiteral("archive comment")] = comment;
+
+    RowChange archiveDelete;
+    archiveDelete.prepare = [](TaskPage &p, CRecordingUi &ui) {
+        ArchiveWindow::addTask(4, 1, QStringLiteral("2024-01-01 10:00:00"), QString(), QStringLiteral("старый"));
+        p.w->archiveTaskForm->show();
+        ArchiveWindow::setTick(*p.w, 0, Qt::Checked);
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"),
+                     QStringLiteral("Удалить запись?\nОтмечено расчетов: 1"), QMessageBox::Yes);
+    };
+    archiveDelete.press = [](TaskPage &p) { ArchiveWindow::child<QPushButton>(*p.w, "deleteButton")->click(); };
+    archiveDelete.deleteElsewhere = comment.deleteElsewhere;
+    archiveDelete.list = comment.list;
+    archiveDelete.before = comment.before;
+    archiveDelete.changedRows = QStringLiteral("SELECT 1 - count(*) FROM TASK");
+    archiveDelete.logger = QStringLiteral("Kalimar.archiveTaskForm");
+    archiveDelete.logged = QStringLiteral("Архив задач: Удалена запись id=");
+    archiveDelete.isDelete = true;
+    all[QStringLiteral("archive delete")] = archiveDelete;
+
+    RowChange settings;
+    settings.prepare = [](TaskPage &p, CRecordingUi &) {
+        p.w->configurationForm->show();
+        NetworkProgram::child<QLineEdit>(p.w->configurationForm, "archiveDayTextBox")->setText(QStringLiteral("45"));
+    };
+    settings.press = [](TaskPage &p) {
+        NetworkProgram::child<QPushButton>(p.w->configurationForm, "pushButton")->click();
+    };
+    settings.deleteElsewhere = QStringLiteral("DELETE FROM CONFIG");
+    settings.list = [](TaskPage &) { return QStringList(); };
+    settings.changedRows = QStringLiteral("SELECT count(*) FROM CONFIG WHERE archiveday = 45");
+    settings.editor = [](TaskPage &p) { return p.w->configurationForm; };
+    all[QStringLiteral("settings")] = settings;
+    return all;
+}
+
+} // namespace
+
+// Two engineers on one database: the second deletes a row while the first
+// has it open. The first one's save or delete of that row is never told as
+// done: the words say what happened, the list shows what the database
+// holds, and the log has no line of a change that was not made.
+class TestDeletedMeanwhile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Startup::initResources(); }
+    void cleanup() { LoggedInProgram::hideAll(); }
+
+    void changeOfARowDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("deleted");
+        for (const QString &change : rowChanges().keys()) {
+            QTest::newRow(qPrintable(change + QStringLiteral(", row deleted before"))) << change << true;
+            QTest::newRow(qPrintable(change + QStringLiteral(", row present"))) << change << false;
+        }
+    }
+
+    void changeOfARowDeletedMeanwhile()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, deleted);
+        const RowChange c = rowChanges().value(change);
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.conf()->log = true;
+        CRecordingUi ui;
+        c.prepare(p, ui);
+        QVERIFY2(c.before.isEmpty() || c.list(p).contains(c.before), qPrintable(c.list(p).join(QLatin1Char(','))));
+        if (deleted) {
+            // The other engineer's program: a session of its own.
+            QString err;
+            QVERIFY2(p.db.exec(c.deleteElsewhere, &err), qPrintable(err));
+            if (c.isDelete)
+                ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kAlreadyGone);
+            else
+                ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kNotSaved);
+        }
+        const int logged = NetworkProgram::logRows().size();
+        c.press(p);
+        KALIMAR_VERIFY_UI(ui);
+
+        const QStringList list = c.list(p);
+        if (c.before.isEmpty()) {
+            // A window of one row shows no list.
+        } else if (deleted || c.isDelete) {
+            QVERIFY2(!list.contains(c.before), qPrintable(list.join(QLatin1Char(','))));
+            QVERIFY2(c.after.isEmpty() || !list.contains(c.after), qPrintable(list.join(QLatin1Char(','))));
+        } else {
+            QVERIFY2(list.contains(c.after), qPrintable(list.join(QLatin1Char(','))));
+        }
+        QCOMPARE(scalar(c.changedRows), deleted && !c.isDelete ? QStringLiteral("0") : QStringLiteral("1"));
+        if (c.editor)
+            QVERIFY2(!c.editor(p)->isVisible(), "the edit window stays open");
+
+        QStringList lines;
+        for (const QString &row : NetworkProgram::logRows().mid(logged))
+            if (row.section(QLatin1Char('|'), 1, 1) == c.logger)
+                lines << row.section(QLatin1Char('|'), 2);
+        if (!c.logged.isEmpty()) {
+            const bool found = std::any_of(lines.begin(), lines.end(),
+                                           [&c](const QString &line) { return line.startsWith(c.logged); });
+            QVERIFY2(found == !deleted, qPrintable(lines.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // No row is locked while a window shows it: of two engineers who change
+    // one row one after the other, the later save wins, without a word.
+    void laterSaveWins()
+    {
+        const RowChange c = rowChanges().value(QStringLiteral("voltage class edit"));
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        c.prepare(p, ui);
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE VOLTAGE SET description = 'Чужое' WHERE vlt_id = 11")));
+        c.press(p);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(QStringLiteral("SELECT description FROM VOLTAGE WHERE vlt_id = 11")),
+                 QStringLiteral("Изменено"));
+        QVERIFY(c.list(p).contains(c.after));
+    }
+};
+
+QTEST_MAIN(TestDeletedMeanwhile)
+#include "test_deletedmeanwhile.moc"
