@@ -822,7 +822,7 @@ private slots:
         QFETCH(bool, inDoubt);
         QFETCH(QString, pages);
         QFETCH(bool, dropped);
-        TaskPage p(allRights());
+        TaskPage p(NetworkProgram::allRights());
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         SilentProxy proxy;
         QVERIFY(proxy.ok());
