@@ -3,6 +3,7 @@
 
 #include "common/cui.h"
 #include "common/guilayout.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -574,7 +575,9 @@ void CNewTask::updatesublineTableWidget()
         auto *wires = new PickOnlyComboBox;
         for (const tTYPEWIRE &t : offered)
             wires->addItem(t.name, t.t_w_id);
-        wires->setCurrentIndex(std::max(wires->findData(r.t_w_id), 0));
+        // A type no catalogue holds any more is told as such, never shown
+        // as another; picked again it writes nothing.
+        StoredChoice::select(wires, wires->findData(r.t_w_id), StoredChoice::missing(r.t_w_id), r.t_w_id);
         table->setCellWidget(i, WireColumn, wires);
         wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
         connect(wires, QOverload<int>::of(&QComboBox::activated), wireMapper, QOverload<>::of(&QSignalMapper::map));

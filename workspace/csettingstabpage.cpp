@@ -2,6 +2,7 @@
 #include "ui_csettingstabpage.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -490,7 +491,11 @@ void CsettingsTabPage::updateChange()
                               &row.maxTempInLongTime})
                 *v = CDataBase::CellDouble(segments, t, c++);
             table->setItem(t, 2, centred(row.wireName));
+            row.wireKnown = true;
         } else {
+            // A type no catalogue holds: told as page 1 tells it (the run
+            // refuses the line, its X_уд stays 0).
+            table->setItem(t, 2, centred(StoredChoice::missing(row.t_w_id)));
             c += 12;
         }
         // A segment without a mark keeps the class of the segments before it.
