@@ -19,7 +19,7 @@ QString missing(int id)
 
 QString missing(const QString &stored)
 {
-    return stored + QStringLiteral(" — нет в справочнике");
+    return QStringLiteral("нет в справочнике (%1)").arg(stored);
 }
 
 int select(QComboBox *box, int found, const QString &shown, const QVariant &data)

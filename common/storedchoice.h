@@ -14,8 +14,9 @@ class QComboBox;
 // would store a value nobody chose.
 namespace StoredChoice {
 
-// How a value is shown that no catalogue row holds: «1003 — нет в
-// справочнике» (the id as stored).
+// How a value is shown that no catalogue row holds: «нет в справочнике
+// (1003)», the id as stored; the words first, so that a narrow cell that
+// cuts the text short still says it.
 QString missing(int id);
 QString missing(const QString &stored);
 

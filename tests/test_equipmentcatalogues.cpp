@@ -268,7 +268,7 @@ private slots:
         CaddMarkWiresForm *e = p.markEditor();
         QCOMPARE(nameField(e)->text(), QStringLiteral("Х"));
         // Its class, no longer in the catalogue, stays shown as it is.
-        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("77 — нет в справочнике"));
+        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("нет в справочнике (77)"));
         press(e, "pushButton_2");
         QVERIFY(!e->isVisible());
         clickText(tableOf(p.marks()), 0);

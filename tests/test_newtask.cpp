@@ -540,7 +540,7 @@ private slots:
         // not written.
         QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 99999 WHERE l_s_id = 25")));
         p.page()->updatesublineTableWidget();
-        QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("99999 — нет в справочнике"));
+        QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("нет в справочнике (99999)"));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 25")),
                  QStringLiteral("99999"));
         KALIMAR_VERIFY_UI(ui);

@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(missing.wireName, QString());
         QCOMPARE(missing.dpr, 0.0);
         QCOMPARE(missing.p_count, 2);
-        QCOMPARE(p.table()->item(1, 2)->text(), QStringLiteral("777 — нет в справочнике"));
+        QCOMPARE(p.table()->item(1, 2)->text(), QStringLiteral("нет в справочнике (777)"));
         QVERIFY(!missing.wireKnown);
         QVERIFY(user.wireKnown);
         QVERIFY(p.table()->cellWidget(1, 5));

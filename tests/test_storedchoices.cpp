@@ -325,7 +325,7 @@ const QMap<QString, Chooser> &choosers()
 
 QString missing(const QString &id)
 {
-    return id + QStringLiteral(" — нет в справочнике");
+    return QStringLiteral("нет в справочнике (%1)").arg(id);
 }
 
 } // namespace
@@ -408,12 +408,20 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = 8"), {kNoType});
+        // A type whose mark has gone is in neither list of page 1, yet it is
+        // there: shown by its name.
+        p.run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                             "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES (1, 'АС-без марки', 99, 70, 11, 190, 86, "
+                             "1.14, 0.43, 2, 0.38, 90)"));
+        p.run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 25"));
         p.choose(kEastWest);
         QCOMPARE(p.wireBox(1)->currentText(), missing(kNoType));
         QCOMPARE(p.wireBox(0)->currentText(), QStringLiteral("АС-300/48"));
+        QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("АС-без марки"));
         QTableWidget *xud = Program::child<QTableWidget>(p.w->settingsTabPage, "xUdDataTableWidget");
         QCOMPARE(xud->item(1, 2)->text(), missing(kNoType));
         QCOMPARE(xud->item(0, 2)->text(), QStringLiteral("АС-300/48"));
+        QCOMPARE(xud->item(2, 2)->text(), QStringLiteral("АС-без марки"));
 
         // The network window: the line's segments, and the segment itself.
         p.tree()->show();
@@ -421,6 +429,7 @@ private slots:
         p.click(kEastWest);
         QCOMPARE(about->item(1, 2)->text(), missing(kNoType));
         QCOMPARE(about->item(0, 2)->text(), QStringLiteral("АС-300/48"));
+        QCOMPARE(about->item(2, 2)->text(), QStringLiteral("АС-без марки"));
         p.click(QStringLiteral("Завод-Песчанка"));
         QCOMPARE(about->rowCount(), 1);
         QCOMPARE(about->item(0, 0)->text(), missing(kNoType));

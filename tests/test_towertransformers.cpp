@@ -248,7 +248,7 @@ private slots:
         p.clickName(p.towers(), QStringLiteral("Сирота"));
         press(p.towers(), "editButton");
         CAddTypeOpory *e = p.towerEditor();
-        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("99 — нет в справочнике"));
+        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("нет в справочнике (99)"));
         field(e, "ab")->setText(QStringLiteral("2"));
         press(e, "pushButton");
         QVERIFY(!e->isVisible());

@@ -495,7 +495,9 @@ void CsettingsTabPage::updateChange()
         } else {
             // A type no catalogue holds: told as page 1 tells it (the run
             // refuses the line, its X_уд stays 0).
-            table->setItem(t, 2, centred(StoredChoice::missing(row.t_w_id)));
+            QTableWidgetItem *wire = centred(StoredChoice::missing(row.t_w_id));
+            wire->setToolTip(Text::toolTip(wire->text())); // the narrow column cuts it short
+            table->setItem(t, 2, wire);
             c += 12;
         }
         // A segment without a mark keeps the class of the segments before it.

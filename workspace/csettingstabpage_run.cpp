@@ -137,7 +137,7 @@ bool CsettingsTabPage::wireTypesKnown()
         QString segment = QStringLiteral("Участок %1").arg(k + 1);
         if (!row.name.isEmpty())
             segment += QStringLiteral(" «%1»").arg(row.name);
-        named << segment + QStringLiteral(": ") + StoredChoice::missing(row.t_w_id);
+        named << segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
     }
     if (missing == 0)
         return true;
