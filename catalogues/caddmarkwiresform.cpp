@@ -3,6 +3,7 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/cmarkwiresform.h"
+#include "common/storedchoice.h"
 #include "database/cconfiguration.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
@@ -27,7 +28,7 @@ void CaddMarkWiresForm::showEvent(QShowEvent *event)
     c->loadClasswire();
     ui->comboBox_classwire->clear();
     for (const tClasswire &w : c->classwireList)
-        ui->comboBox_classwire->addItem(w.name); // the first added becomes current
+        ui->comboBox_classwire->addItem(w.name, w.id); // the first added becomes current
     if (mode == Catalogue::kAdd) {
         setWindowTitle(QStringLiteral("Добавить новую марку провода"));
         ui->name->clear();
@@ -36,14 +37,18 @@ void CaddMarkWiresForm::showEvent(QShowEvent *event)
         setWindowTitle(QStringLiteral("Изменить выбранную марку провода"));
         QStringList texts;
         if (Catalogue::readRow(Catalogue::markWires(), QString::number(row.mk_w_id),
-                               {QStringLiteral("name"), QStringLiteral("description")}, texts)) {
+                               {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("c_w_id")},
+                               texts)) {
             ui->name->setText(texts.at(0));
             ui->description->setPlainText(texts.at(1));
-            for (int i = 0; i < c->classwireList.size(); ++i)
-                if (c->classwireList.at(i).id == row.c_w_id) {
-                    ui->comboBox_classwire->setCurrentIndex(i);
-                    break;
-                }
+            // A class no longer in the catalogue stays the mark's until
+            // another is picked; a mark without one is given none.
+            const int stored = texts.at(2).toInt();
+            if (texts.at(2).isEmpty())
+                ui->comboBox_classwire->setCurrentIndex(-1);
+            else
+                StoredChoice::select(ui->comboBox_classwire, ui->comboBox_classwire->findData(stored),
+                                     StoredChoice::missing(stored), stored);
         }
     }
     QWidget::showEvent(event);
@@ -53,10 +58,10 @@ void CaddMarkWiresForm::on_pushButton_clicked()
 {
     const QString name = ui->name->text();
     const QString description = ui->description->toPlainText();
-    const QList<tClasswire> &classes = mainForm->configuration->classwireList;
-    const int chosen = ui->comboBox_classwire->currentIndex();
     // No class chosen (none could be read) counts as an empty field.
-    const QString classId = chosen >= 0 && chosen < classes.size() ? QString::number(classes.at(chosen).id) : QString();
+    const QString classId = ui->comboBox_classwire->currentIndex() >= 0
+                                ? QString::number(ui->comboBox_classwire->currentData().toInt())
+                                : QString();
     if (!Catalogue::filled(this, {name, description, classId}))
         return;
     const QString key = QString::number(row.mk_w_id);

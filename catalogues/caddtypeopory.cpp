@@ -3,6 +3,7 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "catalogues/ctypeopory.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "resources/columnsizes.h"
@@ -43,11 +44,16 @@ void CAddTypeOpory::showEvent(QShowEvent *event)
         const double values[] = {row.cep, row.ab, row.bc, row.ca, row.a0, row.b0, row.c0, row.hab, row.hac};
         for (int i = 0; i < numbers.size(); ++i)
             numbers.at(i)->setText(Text::num(values[i]));
-        int chosen = -1; // the last class of the tower's id; none when no class has it
+        int chosen = -1; // the last class of the tower's id
         for (int i = 0; i < ui->comboBox_us_id->count(); ++i)
             if (ui->comboBox_us_id->itemData(i).toInt() == row.us_id)
                 chosen = i;
-        ui->comboBox_us_id->setCurrentIndex(chosen);
+        // A class no longer in the catalogue stays the tower's until another
+        // is picked; a tower without one (0) is given none.
+        if (row.us_id == 0)
+            ui->comboBox_us_id->setCurrentIndex(chosen);
+        else
+            StoredChoice::select(ui->comboBox_us_id, chosen, StoredChoice::missing(row.us_id), row.us_id);
     }
     QWidget::showEvent(event);
 }

@@ -57,7 +57,9 @@ void CaddTypeWireForm::on_pushButton_clicked()
 {
     const QStringList typed = {ui->SAl->text(), ui->Sst->text(), ui->mAl->text(), ui->mst->text(),
                                ui->dpr->text(), ui->r20->text(), ui->dst->text(), ui->maxTempInLongTime->text()};
-    if (!Catalogue::filled(this, typed, {ui->comboBox_classwire, ui->comboBox_markwire, ui->comboBox_b}))
+    // The class only offers the marks: a chosen mark is enough (a kept one
+    // of no class listed included).
+    if (!Catalogue::filled(this, typed, {ui->comboBox_markwire, ui->comboBox_b}))
         return;
     // The numbers go as typed, a decimal comma made a point; the server
     // converts them and refuses what it cannot read.
@@ -65,8 +67,11 @@ void CaddTypeWireForm::on_pushButton_clicked()
     n.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
     const QString &SAl = n[0], &Sst = n[1], &mAl = n[2], &mst = n[3], &dpr = n[4], &r20 = n[5], &dst = n[6],
                   &maxTemp = n[7];
-    // The shipped names' form: "АС-300/48", "А-50"; the name keeps what was typed.
-    QString name = ui->comboBox_markwire->currentText() + QLatin1Char('-') + ui->SAl->text();
+    // The shipped names' form: "АС-300/48", "А-50"; the name keeps what was
+    // typed. A kept mark has no name of its own: the row's name has it.
+    const QString markName =
+        choosers().markKept() ? row.name.section(QLatin1Char('-'), 0, 0) : ui->comboBox_markwire->currentText();
+    QString name = markName + QLatin1Char('-') + ui->SAl->text();
     if (Text::toDouble(Sst) > 0)
         name += QLatin1Char('/') + ui->Sst->text();
     const QString mark = QString::number(markIds.value(ui->comboBox_markwire->currentIndex()));

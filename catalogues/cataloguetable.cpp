@@ -114,11 +114,11 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         for (const DeleteGuard &g : t.guards) {
             pg_result *res = nullptr;
             const int count = DataBase.Read(g.query, {key}, res);
+            if (count > 0)
+                walk.stoppedBy = g.told ? g.told(res, count) : g.message;
             CDataBase::Clear(res);
-            if (count > 0) {
-                walk.stoppedBy = g.message;
+            if (count > 0)
                 break;
-            }
         }
         if (!walk.stoppedBy.isEmpty())
             break;
@@ -219,10 +219,58 @@ const Table &markWires()
     return t;
 }
 
+namespace {
+
+// The segments that use a user wire type or cable ($1 its key), named by
+// line and position in it: the first kNamedUses in the order of the lines'
+// names, with the type's name, whether it is a cable and how many use it in
+// all (one scan of the segments, whatever their number).
+constexpr int kNamedUses = 10;
+
+QString usesSql()
+{
+    return QStringLiteral(
+               "SELECT t.name, m.c_w_id IS NOT DISTINCT FROM %1, coalesce(l.name, ''), s.position, s.name, "
+               "count(*) OVER () "
+               "FROM (SELECT l_s_id, l_id, name, t_w_id, "
+               "row_number() OVER (PARTITION BY l_id ORDER BY l_s_id) AS position FROM LINESEGMENT "
+               "WHERE l_id IN (SELECT l_id FROM LINESEGMENT WHERE t_w_id = $1::int + %2)) s "
+               "JOIN TYPEWIRES_USER t ON t.t_w_id = $1::int "
+               "LEFT JOIN MARKWIRES m ON m.mk_w_id = t.mk_w_id "
+               "LEFT JOIN LINE l ON l.l_id = s.l_id "
+               "WHERE s.t_w_id = $1::int + %2 ORDER BY l.name, s.l_id, s.l_s_id LIMIT %3")
+        .arg(kGroundWireClass)
+        .arg(WireTypeId::kUserOffset)
+        .arg(kNamedUses);
+}
+
+QString usesText(const pg_result *res, int rows)
+{
+    const QString name = CDataBase::Cell(res, 0, 0);
+    const bool cable = CDataBase::BoolToInt(CDataBase::Cell(res, 0, 1));
+    const qint64 all = CDataBase::CellInt64(res, 0, 5);
+    QStringList lines = {(cable ? QStringLiteral("Невозможно удалить трос «%2»: его используют участки линий (%1).")
+                                : QStringLiteral("Невозможно удалить тип провода «%2»: его используют участки линий (%1)."))
+                             .arg(all)
+                             .arg(name)};
+    for (int r = 0; r < rows; ++r) {
+        QString use = QStringLiteral("%1, участок %2").arg(CDataBase::Cell(res, r, 2), CDataBase::Cell(res, r, 3));
+        const QString segment = CDataBase::Cell(res, r, 4);
+        if (!segment.isEmpty())
+            use += QStringLiteral(" «%1»").arg(segment);
+        lines << use;
+    }
+    if (all > rows)
+        lines << QStringLiteral("… и ещё участков: %1").arg(all - rows);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 const Table &typeWiresUser()
 {
-    // Nothing references a user type by a key that cascades: segments name
-    // their wire by id alone and keep it.
+    // Nothing references a user type by a key that cascades, but segments
+    // name their wire by id: a type they use stays.
     static const Table t = [] {
         const QStringList numbers = {QStringLiteral("SAl"), QStringLiteral("Sst"), QStringLiteral("mAl"),
                                      QStringLiteral("mst"), QStringLiteral("dpr"), QStringLiteral("r20"),
@@ -234,6 +282,7 @@ const Table &typeWiresUser()
         d.finiteFields = numbers;
         d.ownedRows = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")};
         d.listOffset = WireTypeId::kUserOffset;
+        d.guards = {{usesSql(), QString(), usesText}};
         return d;
     }();
     return t;

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+struct pg_result;
+
 // The database half of the catalogue windows (the list-and-edit pattern):
 // one description per catalogue table, the statements derived from it and
 // the writes every catalogue makes. No widgets: the windows show what these
@@ -11,11 +15,13 @@
 namespace Catalogue {
 
 // A delete guard: the row may not go while `query` (its key bound as $1)
-// returns a row; the user is told `message`.
+// returns a row; the user is told `message`, or what `told` makes of the
+// rows when it is set (the rows that use the row, named).
 struct DeleteGuard
 {
     QString query;
     QString message;
+    std::function<QString(const pg_result *res, int rows)> told{};
 };
 
 // What the statements of one catalogue are made of. Names reach statement

@@ -1,5 +1,6 @@
 #include "catalogues/wirechoosers.h"
 
+#include "common/storedchoice.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
 
@@ -78,6 +79,24 @@ void WireChoosers::showRow(const tTYPEWIRE &row) const
     // whatever the chooser shows.
     clearOffers();
     offer(classId);
-    marks->setCurrentIndex(markIds->indexOf(row.mk_w_id));
-    coefficients->setCurrentIndex(coefficientIds->indexOf(row.b));
+    // A mark or coefficient the class does not offer (gone from its
+    // catalogue, or listed for other classes only) stays the row's until
+    // another is picked: a save writes it back.
+    const int mark = markIds->indexOf(row.mk_w_id);
+    if (mark < 0)
+        *markIds << row.mk_w_id;
+    StoredChoice::select(marks, mark, StoredChoice::missing(row.mk_w_id), QVariant());
+    const int coefficient = coefficientIds->indexOf(row.b);
+    if (coefficient < 0)
+        *coefficientIds << row.b;
+    QString value = StoredChoice::missing(Text::num(row.b));
+    for (const tBeta_table &b : c->betaList)
+        if (b.id == row.b)
+            value = b.val;
+    StoredChoice::select(coefficients, coefficient, value, QVariant());
+}
+
+bool WireChoosers::markKept() const
+{
+    return StoredChoice::kept(marks, marks->currentIndex());
 }

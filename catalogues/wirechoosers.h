@@ -36,9 +36,13 @@ struct WireChoosers
 
     // What an edit window shows of a row: the class of its mark (no entry
     // when it is not listed), that class's marks with the row's own current,
-    // and the class's coefficients with the row's `b` current (none when
-    // the coefficient is not among them).
+    // and the class's coefficients with the row's `b` current. A mark or
+    // coefficient not offered (deleted, or of other classes) is added as an
+    // entry of its own, so that a save keeps it.
     void showRow(const tTYPEWIRE &row) const;
+
+    // Whether the current mark is one showRow kept: its name is not known.
+    bool markKept() const;
 
     // Nothing chosen yet: classes listed, none current, no marks or
     // coefficients offered.

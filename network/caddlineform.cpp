@@ -1,8 +1,10 @@
 #include "network/caddlineform.h"
 #include "ui_caddlineform.h"
 
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -47,12 +49,22 @@ void CaddLineForm::showEvent(QShowEvent *event)
                                  + ui->oneSubstationComboBox->currentText());
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранную линию"));
-        for (const tLINE &l : conf->lineList)
-            if (l.l_id == tree->currentLineId) {
-                ui->nameTextBox->setText(l.name);
-                ui->comboBox1->setCurrentIndex(std::max(ui->comboBox1->findData(l.vlt_id), 0));
-                break;
-            }
+        // The line as stored, read by itself: the list leaves out a line
+        // whose class has gone. Its substation and class stay unless others
+        // are picked, also a class no longer in the catalogue.
+        pg_result *res = nullptr;
+        if (DataBase.Read(QStringLiteral("SELECT name, sbs_id, vlt_id FROM LINE WHERE l_id = $1"),
+                          {QString::number(tree->currentLineId)}, res)
+            > 0) {
+            ui->nameTextBox->setText(CDataBase::Cell(res, 0, 0));
+            const int substation = CDataBase::CellInt(res, 0, 1);
+            const int voltage = CDataBase::CellInt(res, 0, 2);
+            StoredChoice::select(ui->oneSubstationComboBox, ui->oneSubstationComboBox->findData(substation),
+                                 StoredChoice::missing(substation), substation);
+            StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(voltage), StoredChoice::missing(voltage),
+                                 voltage);
+        }
+        CDataBase::Clear(res);
     }
     QWidget::showEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "ui_caddsublineform.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -87,10 +88,15 @@ void CaddSublineForm::showEvent(QShowEvent *event)
     }
     CDataBase::Clear(res);
 
+    QComboBox *types = ui->typeWiresComboBox;
     for (const tTYPEWIRE &t : conf->typewireList)
-        ui->typeWiresComboBox->addItem(t.name, t.t_w_id);
-    if (found)
-        ui->typeWiresComboBox->setCurrentIndex(std::max(ui->typeWiresComboBox->findData(wire), 0));
+        types->addItem(t.name, t.t_w_id);
+    // The segment's own type stays, also one no catalogue holds any more; a
+    // new segment is only offered a type that exists.
+    if (found && mode != QLatin1String("add"))
+        StoredChoice::select(types, types->findData(wire), StoredChoice::missing(wire), wire);
+    else if (found)
+        types->setCurrentIndex(std::max(types->findData(wire), 0));
 
     if (mode == QLatin1String("add")) {
         setWindowTitle(QStringLiteral("Добавить новый участок"));

@@ -2,6 +2,7 @@
 #include "ui_caddsubstationform.h"
 
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -37,6 +38,14 @@ void CaddSubstationForm::showEvent(QShowEvent *event)
         ui->substationTextBox->clear();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранную подстанцию"));
+        // The substation's own network, as stored: also one the box does not
+        // offer (outside the user's own, or deleted), which a save keeps.
+        pg_result *res = nullptr;
+        if (DataBase.Read(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE sbs_id = $1"),
+                          {QString::number(tree->currentSubstationId)}, res)
+            > 0)
+            NetworkEdit::keepNetwork(ui->comboBox1, CDataBase::CellInt(res, 0, 0));
+        CDataBase::Clear(res);
         for (const tSUBSTATION &s : conf->substationList)
             if (s.sbs_id == tree->currentSubstationId) {
                 ui->substationTextBox->setText(s.name);
@@ -48,8 +57,9 @@ void CaddSubstationForm::showEvent(QShowEvent *event)
 
 void CaddSubstationForm::on_pushButton_clicked()
 {
-    // The network shown in the box is written, also when the tree's id named
-    // none of them and the box fell back to its first entry.
+    // The network shown in the box is written: an edited substation's own
+    // unless another is picked, a new one's the tree's (or the first
+    // network when the tree's id names none of them).
     if (!NetworkEdit::chosen(this, ui->comboBox1->currentIndex()))
         return;
     const QString name = ui->substationTextBox->text();

@@ -2,6 +2,7 @@
 #include "ui_csubstationlineform.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "common/unreadnote.h"
 #include "database/cconfiguration.h"
@@ -358,7 +359,8 @@ void CsubstationLineForm::GetDataAboutLine(int l_id)
     // segments takes them.
     pg_result *res = nullptr;
     const int rows = DataBase.Read(
-        QStringLiteral("SELECT ls.name, ls.length, ls.p_count, COALESCE(tw.name, tu.name, '') FROM LINESEGMENT ls "
+        QStringLiteral("SELECT ls.name, ls.length, ls.p_count, COALESCE(tw.name, tu.name, ''), ls.t_w_id, "
+                       "tw.t_w_id IS NULL AND tu.t_w_id IS NULL FROM LINESEGMENT ls "
                        "LEFT JOIN TYPEWIRES tw ON ls.t_w_id < $2 AND tw.t_w_id = ls.t_w_id "
                        "LEFT JOIN TYPEWIRES_USER tu ON ls.t_w_id >= $2 AND tu.t_w_id = ls.t_w_id - $2 "
                        "WHERE ls.l_id = $1 ORDER BY ls.l_s_id"),
@@ -368,7 +370,11 @@ void CsubstationLineForm::GetDataAboutLine(int l_id)
         for (int r = 0; r < rows; ++r) {
             table->setItem(r, 0, new QTableWidgetItem(CDataBase::Cell(res, r, 0)));
             table->setItem(r, 1, new QTableWidgetItem(Text::num(CDataBase::CellDouble(res, r, 1))));
-            table->setItem(r, 2, new QTableWidgetItem(CDataBase::Cell(res, r, 3)));
+            // A type no catalogue holds is told, not left blank.
+            const QString wire = CDataBase::BoolToInt(CDataBase::Cell(res, r, 5))
+                                     ? StoredChoice::missing(CDataBase::CellInt(res, r, 4))
+                                     : CDataBase::Cell(res, r, 3);
+            table->setItem(r, 2, new QTableWidgetItem(wire));
             table->setItem(r, 3, new QTableWidgetItem(QString::number(CDataBase::CellInt(res, r, 2))));
         }
     }
@@ -400,7 +406,7 @@ void CsubstationLineForm::GetData(int t_w_id)
 
     const bool user = WireTypeId::isUser(t_w_id);
     const QString sql = QStringLiteral("SELECT t.name, m.name, t.SAl, t.Sst, t.dpr, t.mAl, t.mst, t.r20, t.b FROM %1 t "
-                                       "JOIN MARKWIRES m ON m.mk_w_id = t.mk_w_id WHERE t.t_w_id = $1")
+                                       "LEFT JOIN MARKWIRES m ON m.mk_w_id = t.mk_w_id WHERE t.t_w_id = $1")
                             .arg(user ? QStringLiteral("TYPEWIRES_USER") : QStringLiteral("TYPEWIRES"));
     pg_result *res = nullptr;
     const int rows = DataBase.Read(sql, {QString::number(WireTypeId::storedKey(t_w_id))}, res);
@@ -419,7 +425,14 @@ void CsubstationLineForm::GetData(int t_w_id)
             }
         table->setItem(r, 8, new QTableWidgetItem(coefficient));
     }
+    // A type no catalogue holds: the row says so instead of staying empty
+    // (a read that failed says nothing of the type).
+    const bool answered = rows == 0 && PQresultStatus(res) == PGRES_TUPLES_OK;
     CDataBase::Clear(res);
+    if (answered) {
+        table->setRowCount(1);
+        table->setItem(0, 0, new QTableWidgetItem(StoredChoice::missing(t_w_id)));
+    }
 }
 
 void CsubstationLineForm::on_addButton_clicked()

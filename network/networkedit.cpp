@@ -2,11 +2,14 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
+
+#include <QComboBox>
 
 #include <cmath>
 #include <limits>
@@ -156,6 +159,17 @@ void finish(QWidget *window, int level, int id)
     // class, segments): the run, the report and the archive row read them.
     EditNotice::send(window);
     window->hide();
+}
+
+void keepNetwork(QComboBox *box, int id)
+{
+    const int found = box->findData(id);
+    QString name = StoredChoice::missing(id);
+    pg_result *res = nullptr;
+    if (found < 0 && DataBase.Read(QStringLiteral("SELECT name FROM STATION WHERE id = $1"), {QString::number(id)}, res) > 0)
+        name = CDataBase::Cell(res, 0, 0);
+    CDataBase::Clear(res);
+    StoredChoice::select(box, found, name, id);
 }
 
 } // namespace NetworkEdit

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 // What the four add/edit windows of the network tree share: the duplicate
@@ -46,6 +47,11 @@ bool named(QWidget *parent, const QString &name);
 // A box without a current entry (no network, substation, voltage class or
 // wire type to offer): warns "Все поля должны быть заполнены!" and gives false.
 bool chosen(QWidget *parent, int currentIndex);
+
+// The network `id` made the current entry of a network chooser: the entry
+// of that id, else one added for it, named as the network is named when it
+// exists (outside the user's own, say) and as missing when it does not.
+void keepNetwork(QComboBox *box, int id);
 
 // A wire count typed as a whole number ("2", "2,0"); false for anything else.
 bool wholeNumber(const QString &text, int *value);

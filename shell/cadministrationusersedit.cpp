@@ -3,8 +3,10 @@
 
 #include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "network/networkedit.h"
 #include "resources/columnsizes.h"
 #include "shell/cadministrationusers.h"
 #include "shell/mainwindow.h"
@@ -84,20 +86,11 @@ void CAdministrationUsersEdit::showEvent(QShowEvent *event)
         ui->textBox6->setText(user.Position);
         ui->textBox3->clear();
         // The stored role and network stay unless the administrator picks
-        // others: a role that has gone leaves no role chosen, so nothing is
-        // saved; a network the chooser does not offer (one the administrator
-        // is not bound to) is offered for this user alone.
-        ui->comboBox1->setCurrentIndex(ui->comboBox1->findData(user.UserRole));
-        int network = ui->comboBox2->findData(user.UserLan);
-        if (network < 0) {
-            QString name = QString::number(user.UserLan);
-            if (DataBase.Read(QStringLiteral("SELECT name FROM STATION WHERE id = $1"), {name}, res) > 0)
-                name = CDataBase::Cell(res, 0, 0);
-            CDataBase::Clear(res);
-            ui->comboBox2->addItem(name, user.UserLan);
-            network = ui->comboBox2->count() - 1;
-        }
-        ui->comboBox2->setCurrentIndex(network);
+        // others, also those the choosers do not offer: a role that has gone,
+        // a network the administrator is not bound to or one deleted.
+        StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(user.UserRole),
+                             StoredChoice::missing(user.UserRole), user.UserRole);
+        NetworkEdit::keepNetwork(ui->comboBox2, user.UserLan);
     }
     QWidget::showEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "ui_ceditlineonmainform.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -130,12 +131,16 @@ void CeditLineOnMainForm::LoadContent()
     ui->textBox7->setText(Text::num(r.ulin.Lgu));
     ui->textBox8->setText(Text::num(r.ulin.bg));
     ui->textBox9->setText(Text::num(r.ulin.gamma));
-    const int wire = ui->comboBox1->findData(r.t_w_id);
-    if (wire >= 0)
-        ui->comboBox1->setCurrentIndex(wire);
-    const int wind = ui->comboBox2->findText(Text::num(r.ulin.Vv));
-    if (wind >= 0)
-        ui->comboBox2->setCurrentIndex(wind);
+    // A type no longer in the catalogue and a speed typed on the page are
+    // shown as they are: a save without a pick keeps them.
+    StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(r.t_w_id), StoredChoice::missing(r.t_w_id), r.t_w_id);
+    int wind = -1;
+    for (int i = 0; i < ui->comboBox2->count() && wind < 0; ++i)
+        if (ui->comboBox2->itemData(i, kAvgRole).toDouble() == r.ulin.Vv)
+            wind = i;
+    const int shown = StoredChoice::select(ui->comboBox2, wind, Text::num(r.ulin.Vv), QVariant());
+    if (wind < 0)
+        ui->comboBox2->setItemData(shown, r.ulin.Vv, kAvgRole);
     ui->textBox5->setText(twoDecimals(r.length != 0 ? r.ulin.Lgu / r.length * 100 : 0));
 }
 
@@ -227,7 +232,10 @@ void CeditLineOnMainForm::on_button2_clicked()
     tEditMain entry;
     entry.flag = 1;
     entry.T = Text::normalized(ui->textBox4->text());
-    entry.Vv = Text::normalized(ui->comboBox2->currentText());
+    // A kept speed goes back whole, not as the six digits it is shown with.
+    entry.Vv = StoredChoice::kept(ui->comboBox2, ui->comboBox2->currentIndex())
+                   ? Text::exact(ui->comboBox2->currentData(kAvgRole).toDouble())
+                   : Text::normalized(ui->comboBox2->currentText());
     entry.Ang = Text::normalized(ui->textBox6->text());
     entry.Lgu = Text::normalized(ui->textBox7->text());
     entry.bg = Text::normalized(ui->textBox8->text());

@@ -3,6 +3,7 @@
 
 #include "common/cui.h"
 #include "common/guilayout.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -589,14 +590,20 @@ void CNewTask::updatesublineTableWidget()
     // Ordered by id, as page 3 and the tree list them: archived values are
     // matched to the rows by position.
     pg_result *res = nullptr;
-    const int n = DataBase.Read(QStringLiteral("SELECT l_s_id, name, l_id, length, p_count, t_w_id FROM LINESEGMENT "
-                                               "WHERE l_id = $1 ORDER BY l_s_id"),
-                                {QString::number(chosenLineId)}, res);
+    // With the name of its type, also of one that neither list offers (its
+    // mark gone): it is shown as it is ($2 the offset of user types).
+    const int n = DataBase.Read(QStringLiteral("SELECT s.l_s_id, s.name, s.l_id, s.length, s.p_count, s.t_w_id, "
+                                               "coalesce(w.name, u.name) FROM LINESEGMENT s "
+                                               "LEFT JOIN TYPEWIRES w ON s.t_w_id < $2 AND w.t_w_id = s.t_w_id "
+                                               "LEFT JOIN TYPEWIRES_USER u ON s.t_w_id >= $2 AND u.t_w_id = s.t_w_id - $2 "
+                                               "WHERE s.l_id = $1 ORDER BY s.l_s_id"),
+                                {QString::number(chosenLineId), QString::number(WireTypeId::kUserOffset)}, res);
     if (n <= 0) {
         CDataBase::Clear(res);
         return;
     }
     QList<tSublineTableWidgetData> rows;
+    QStringList typeNames;
     for (int i = 0; i < n; ++i) {
         tSublineTableWidgetData r;
         r.l_s_id = CDataBase::CellInt(res, i, 0);
@@ -605,6 +612,8 @@ void CNewTask::updatesublineTableWidget()
         r.length = CDataBase::CellDouble(res, i, 3);
         r.p_count = unsigned(std::max(CDataBase::CellInt(res, i, 4), 0));
         r.t_w_id = CDataBase::CellInt(res, i, 5);
+        const QString typeName = CDataBase::Cell(res, i, 6);
+        typeNames << (typeName.isEmpty() ? StoredChoice::missing(r.t_w_id) : typeName);
         rows.append(r);
     }
     CDataBase::Clear(res);
@@ -658,7 +667,10 @@ void CNewTask::updatesublineTableWidget()
         auto *wires = new PickOnlyComboBox;
         for (const tTYPEWIRE &t : offered)
             wires->addItem(t.name, t.t_w_id);
-        wires->setCurrentIndex(std::max(wires->findData(r.t_w_id), 0));
+        // A type the list does not offer (gone from its catalogue, or its
+        // mark gone) is shown as it is, never as another; picked again it
+        // writes nothing.
+        StoredChoice::select(wires, wires->findData(r.t_w_id), typeNames.at(i), r.t_w_id);
         table->setCellWidget(i, WireColumn, wires);
         wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
         connect(wires, QOverload<int>::of(&QComboBox::activated), wireMapper, QOverload<>::of(&QSignalMapper::map));

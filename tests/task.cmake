@@ -5,3 +5,6 @@ kalimar_test(test_newtask DB GUI SOURCES test_newtask.cpp support/taskpage.h sup
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
 kalimar_test(test_taskdialogs DB GUI SOURCES test_taskdialogs.cpp support/taskpage.h support/networkprogram.h
     LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+# Every chooser of an edit window keeps the value its row holds.
+kalimar_test(test_storedchoices DB GUI SOURCES test_storedchoices.cpp support/taskpage.h support/networkprogram.h
+    support/catalogueuser.h LIBS kalimar_testdb kalimar_testui TIMEOUT 300)

@@ -279,6 +279,25 @@ private slots:
         QVERIFY(p.ui.urls.isEmpty());
     }
 
+    // Segments whose wire type is in no catalogue (an older database,
+    // another program's delete) are named with their type: nothing runs.
+    void segmentsWithoutTheirWireTypeAreNotRun()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_s_id = 29"));
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES ('', 5, 2, 1, 87)"));
+        p.acLine();
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n"
+                                      "Участок 2 «Лесхоз-Северная»: тип провода 1999\n"
+                                      "Участок 3: тип провода 87\n"
+                                      "Выберите участкам тип провода на странице «Выбор параметров линии»."));
+        QVERIFY(p.w->calcKind.isEmpty());
+        QVERIFY(p.ui.urls.isEmpty());
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+    }
+
     // Ten segments, the most a calculation covers, run like two: the tenth
     // segment's records are built and its results computed.
     void tenSegments()

@@ -300,6 +300,10 @@ private slots:
         QTest::newRow("mark АС") << "MARKWIRES" << QStringList{"5"} << QStringList{} << types;
         QTest::newRow("mark of a user type") << "MARKWIRES" << QStringList{"902"} << QStringList{} << types;
         QTest::newRow("marks without types") << "MARKWIRES" << QStringList{"903", "4"} << QStringList{"903", "4"} << "";
+        QTest::newRow("user type of a segment")
+            << "TYPEWIRES_USER" << QStringList{"1"} << QStringList{}
+            << QStringLiteral("Невозможно удалить тип провода «М8-10»: его используют участки линий (1).\n"
+                              "Восточная-Западная 220 кВ, участок 1 «Восточная-Завод»");
     }
 
     void guardsStopTheWalk()
@@ -316,6 +320,7 @@ private slots:
                            "(902, 'М8', '-', 8), (903, 'М9', '-', 1)"));
         run(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b) "
                            "VALUES ('М8-10', 902, 10, 0, 1, 0, 0.4, 1.8, 3)"));
+        run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 7"));
         run(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, user_who_calc) "
                            "VALUES (12, '', (SELECT min(scheme_id) FROM SCHEME), 10, '', now(), 'проба')"));
         const Catalogue::Table &t = *tableNamed(table);

@@ -267,7 +267,8 @@ private slots:
         press(p.marks(), "editButton");
         CaddMarkWiresForm *e = p.markEditor();
         QCOMPARE(nameField(e)->text(), QStringLiteral("Х"));
-        QCOMPARE(classChooser(e)->currentIndex(), 0);
+        // Its class, no longer in the catalogue, stays shown as it is.
+        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("нет в справочнике (77)"));
         press(e, "pushButton_2");
         QVERIFY(!e->isVisible());
         clickText(tableOf(p.marks()), 0);

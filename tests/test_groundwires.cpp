@@ -680,6 +680,30 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A cable that a segment uses stays, with its table: the refusal names
+    // the line and the segment.
+    void aCableThatASegmentUsesIsNotDeleted()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31"));
+        QVERIFY(p.open());
+        p.click(QStringLiteral("ТК-50 своя"));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Невозможно удалить трос «ТК-50 своя»: его используют участки линий (1).\n"
+                                    "Восточная-Северная Трос, участок 2 «Лесхоз-Северная Трос»"));
+        press(p.list(), "deleteButton");
+        QVERIFY(p.rowOf(QStringLiteral("ТК-50 своя")) >= 0);
+        QCOMPARE(column(QStringLiteral("SELECT name FROM TYPEWIRES_USER ORDER BY name")),
+                 (QStringList{"ТК-50 своя", "ТК-70 без таблицы"}));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER")), QStringLiteral("1"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void rightsHideTheButtons()
     {
         LoggedInProgram p(rights(false, true, false));

@@ -536,10 +536,11 @@ private slots:
         QCOMPARE(p.wireBox(1)->currentData().toInt(), 12);
         QCOMPARE(p.cell(0, 5), QStringLiteral("-1"));
 
-        // A type the list lacks shows the first entry and is not written.
+        // A type the list lacks is shown as missing, not as another, and is
+        // not written.
         QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 99999 WHERE l_s_id = 25")));
         p.page()->updatesublineTableWidget();
-        QCOMPARE(p.wireBox(2)->currentIndex(), 0);
+        QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("нет в справочнике (99999)"));
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT t_w_id FROM LINESEGMENT WHERE l_s_id = 25")),
                  QStringLiteral("99999"));
         KALIMAR_VERIFY_UI(ui);

@@ -632,7 +632,9 @@ private slots:
         QCOMPARE(missing.wireName, QString());
         QCOMPARE(missing.dpr, 0.0);
         QCOMPARE(missing.p_count, 2);
-        QVERIFY(!p.table()->item(1, 2));
+        QCOMPARE(p.table()->item(1, 2)->text(), QStringLiteral("нет в справочнике (777)"));
+        QVERIFY(!missing.wireKnown);
+        QVERIFY(user.wireKnown);
         QVERIFY(p.table()->cellWidget(1, 5));
         QCOMPARE(p.w->lineWireClass, QStringLiteral("2"));
         // An alternating-current scheme gives the row without a wire no

@@ -235,8 +235,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // A tower of a class that no longer exists opens without a class and
-    // is saved only once one is chosen.
+    // A tower of a class that no longer exists shows it as such, and keeps
+    // it until another is chosen.
     void towerWithoutItsClass()
     {
         Program p;
@@ -248,11 +248,14 @@ private slots:
         p.clickName(p.towers(), QStringLiteral("Сирота"));
         press(p.towers(), "editButton");
         CAddTypeOpory *e = p.towerEditor();
-        QCOMPARE(classChooser(e)->currentIndex(), -1);
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kFill);
+        QCOMPARE(classChooser(e)->currentText(), QStringLiteral("нет в справочнике (99)"));
+        field(e, "ab")->setText(QStringLiteral("2"));
         press(e, "pushButton");
-        QVERIFY(e->isVisible());
-        QCOMPARE(scalar(QStringLiteral("SELECT us_id FROM opory WHERE name = 'Сирота'")), QStringLiteral("99"));
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT us_id || '|' || ab FROM opory WHERE name = 'Сирота'")),
+                 QStringLiteral("99|2"));
+        p.clickName(p.towers(), QStringLiteral("Сирота"));
+        press(p.towers(), "editButton");
         classChooser(e)->setCurrentIndex(classChooser(e)->findText(QStringLiteral("35")));
         press(e, "pushButton");
         QCOMPARE(scalar(QStringLiteral("SELECT us_id FROM opory WHERE name = 'Сирота'")), QStringLiteral("3"));

@@ -255,6 +255,41 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A type that segments use stays: the refusal names the lines and
+    // segments that use it, the first ten of them, and counts the rest.
+    void aTypeThatSegmentsUseIsNotDeleted()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserTypes();
+        run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 8"));
+        run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES ('', 5, 1, 1, 1001)"));
+        run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                           "SELECT 'Отпайка ' || g, 5, 1, 1, 1001 FROM generate_series(1, 11) g"));
+        const QString segments = scalar(QStringLiteral("SELECT string_agg(t::text, ';' ORDER BY l_s_id) FROM LINESEGMENT t"));
+        QVERIFY(p.open());
+        QTableWidget *t = tableOf(p.list());
+        // The unused type before it in the walk goes.
+        for (const QString &name : {QStringLiteral("А-37"), QStringLiteral("АС-71/12")}) {
+            t->scrollToItem(t->item(p.rowOf(name), 1));
+            clickBox(t, p.rowOf(name));
+        }
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        QStringList uses = {QStringLiteral("Восточная-Западная 220 кВ, участок 2 «Завод-Песчанка»"),
+                            QStringLiteral("Восточная-Северная 110 кВ, участок 3")};
+        for (int k = 1; k <= 8; ++k)
+            uses << QStringLiteral("Восточная-Северная 110 кВ, участок %1 «Отпайка %2»").arg(k + 3).arg(k);
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Невозможно удалить тип провода «АС-71/12»: его используют участки линий (13).\n")
+                         + uses.join(QLatin1Char('\n')) + QStringLiteral("\n… и ещё участков: 3"));
+        press(p.list(), "deleteButton");
+        QCOMPARE(column(QStringLiteral("SELECT name FROM TYPEWIRES_USER ORDER BY name")), (QStringList{"АС-71/12", "С-99"}));
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(t::text, ';' ORDER BY l_s_id) FROM LINESEGMENT t")), segments);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void choosersOfTheAddWindow()
     {
         Program p;
@@ -415,17 +450,16 @@ private slots:
         QCOMPARE(logOf(kListLog), (QStringList{"INFO Инициализация компонентов",
                                                "INFO Открытие формы изменения типа провода"}));
 
-        // A coefficient that no longer lists the class: none current, and
-        // Save refuses until one is chosen.
+        // A coefficient that no longer lists the class stays the type's,
+        // shown by its value, until another is picked.
         run(QStringLiteral("UPDATE beta_table SET name = '1' WHERE id = 4"));
         clickText(t, p.rowOf(QStringLiteral("АС-70.1235/11")));
         press(p.list(), "editButton");
-        QCOMPARE(chooser(e, "comboBox_b")->currentIndex(), -1);
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        QCOMPARE(entries(chooser(e, "comboBox_b")), (QStringList{"0,006", "0,00403", "0,0036"}));
+        QCOMPARE(chooser(e, "comboBox_b")->currentIndex(), 2);
         press(e, "pushButton");
-        QVERIFY(e->isVisible());
-        press(e, "pushButton_2");
         QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT b FROM TYPEWIRES_USER WHERE t_w_id = 1")), QStringLiteral("4"));
         KALIMAR_VERIFY_UI(ui);
     }
 

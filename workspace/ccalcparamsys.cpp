@@ -2,6 +2,7 @@
 #include "ui_ccalcparamsys.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
@@ -26,6 +27,15 @@ bool withinClass(double winding, double u)
 {
     const double slack = 1e-9 * std::fabs(u);
     return winding >= 0.8 * u - slack && winding <= 1.2 * u + slack;
+}
+
+// "ТДН-16000/110    115/11": the name and the windings' voltages.
+QString transformerText(const tTYPE_Transformator &t)
+{
+    QString text = t.name + QStringLiteral("    ") + g6(t.uvn) + QLatin1Char('/');
+    if (t.usn > 0)
+        text += g6(t.usn) + QLatin1Char('/');
+    return text + g6(t.unn);
 }
 
 } // namespace
@@ -85,6 +95,11 @@ void CCalcParamSys::LoadContent()
             if (v.vlt_id == stored)
                 uclassIndex = ui->Uclass_comboBox->count() - 1;
         }
+        // A class the calculation holds that the catalogue no longer has is
+        // shown as such, not as the entry another showing left chosen (none
+        // held: below 1).
+        if (stored > 0 && ui->Uclass_comboBox->findData(stored) < 0)
+            uclassIndex = StoredChoice::select(ui->Uclass_comboBox, -1, StoredChoice::missing(stored), stored);
         // From no entry, so that choosing the class below always offers its
         // transformers anew, also when it is the first entry.
         ui->Uclass_comboBox->setCurrentIndex(-1);
@@ -130,17 +145,23 @@ void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
         for (const tTYPE_Transformator &t : conf->transformatorList) {
             if (!withinClass(t.usvn, u) && !withinClass(t.ussn, u))
                 continue;
-            QString text = t.name + QStringLiteral("    ") + g6(t.uvn) + QLatin1Char('/');
-            if (t.usn > 0)
-                text += g6(t.usn) + QLatin1Char('/');
-            text += g6(t.unn);
-            ui->Trans_comboBox->addItem(text, t.id);
+            ui->Trans_comboBox->addItem(transformerText(t), t.id);
         }
     }
     const tTYPE_Transformator &held = busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
     const int found = ui->Trans_comboBox->findData(held.id);
-    if (found >= 0)
+    if (found >= 0) {
         transIndex = found;
+    } else if (held.id > 0) {
+        // The calculation's transformer stays until another is picked: one
+        // of another class by its name, one the catalogue lost as such.
+        QString text = StoredChoice::missing(held.id);
+        for (const tTYPE_Transformator &t : conf->transformatorList)
+            if (t.id == held.id)
+                text = transformerText(t);
+        const QSignalBlocker quiet(ui->Trans_comboBox);
+        transIndex = StoredChoice::select(ui->Trans_comboBox, -1, text, held.id);
+    }
     ui->Trans_comboBox->setCurrentIndex(transIndex);
 
     uclassIndex = index;

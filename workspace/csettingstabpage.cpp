@@ -2,6 +2,7 @@
 #include "ui_csettingstabpage.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -502,7 +503,13 @@ void CsettingsTabPage::updateChange()
                               &row.maxTempInLongTime})
                 *v = CDataBase::CellDouble(segments, t, c++);
             table->setItem(t, 2, centred(row.wireName));
+            row.wireKnown = true;
         } else {
+            // A type no catalogue holds: told as page 1 tells it (the run
+            // refuses the line, its X_уд stays 0).
+            QTableWidgetItem *wire = centred(StoredChoice::missing(row.t_w_id));
+            wire->setToolTip(Text::toolTip(wire->text())); // the narrow column cuts it short
+            table->setItem(t, 2, wire);
             c += 12;
         }
         // A segment without a mark keeps the class of the segments before it.

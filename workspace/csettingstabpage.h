@@ -25,6 +25,7 @@ struct txUdDataTableWidgetData
     int p_count = 0;
     int t_w_id = 0;             // user types + 1000
     int typeId = 0;             // id in its own table
+    bool wireKnown = false;     // false: no catalogue holds t_w_id (the run is refused)
     QString wireName;
     int mk_w_id = 0;
     double SAl = 0, Sst = 0;    // mm²
@@ -80,6 +81,11 @@ public:
     // range is told with its name and range, turns red and takes the focus
     // on this page; false then.
     bool fieldsInRange();
+    // Before a run: the segments whose wire type no catalogue holds (an
+    // older database, another program's delete) are named with their type
+    // in one critical box; false then. The engine would only see a diameter
+    // of zero.
+    bool wireTypesKnown();
 
     // Rebuilds the segment table and listXud for the line of page 1.
     void updateChange();

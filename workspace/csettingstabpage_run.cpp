@@ -6,6 +6,7 @@
 #include "ui_csettingstabpage.h"
 
 #include "common/cui.h"
+#include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -82,6 +83,8 @@ void CsettingsTabPage::on_SolvButton_clicked()
     // the pages, may have changed it since it was read.
     if (!mainForm->newTask->lineCurrentForRun(this))
         return;
+    if (!wireTypesKnown())
+        return;
     // A value outside its range makes the run meaningless: nothing runs, not
     // even the span load. Without a scheme the run itself says what is
     // missing.
@@ -117,6 +120,34 @@ void CsettingsTabPage::on_SolvButton_clicked()
 
     ui->SolvButton->setEnabled(true);
     mainForm->enableCalculationStart(true);
+}
+
+bool CsettingsTabPage::wireTypesKnown()
+{
+    // A line of a great many segments names some of them and counts the rest.
+    constexpr int kNamed = 10;
+    QStringList named;
+    int missing = 0;
+    for (int k = 0; k < listXud.size(); ++k) {
+        const txUdDataTableWidgetData &row = listXud.at(k);
+        if (row.wireKnown)
+            continue;
+        if (++missing > kNamed)
+            continue;
+        QString segment = QStringLiteral("Участок %1").arg(k + 1);
+        if (!row.name.isEmpty())
+            segment += QStringLiteral(" «%1»").arg(row.name);
+        named << segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
+    }
+    if (missing == 0)
+        return true;
+    if (missing > kNamed)
+        named << QStringLiteral("… и ещё участков: %1").arg(missing - kNamed);
+    CUi::critical(this, QStringLiteral("Ошибка"),
+                  QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n")
+                      + named.join(QLatin1Char('\n'))
+                      + QStringLiteral("\nВыберите участкам тип провода на странице «Выбор параметров линии»."));
+    return false;
 }
 
 bool CsettingsTabPage::solved()
