@@ -6,6 +6,7 @@
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cdatabase.h"
+#include "database/editnotice.h"
 
 CAddTypeTros_AddData::CAddTypeTros_AddData(QWidget *parent) : QDialog(parent), ui(new Ui::CAddTypeTros_AddData)
 {
@@ -86,5 +87,10 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
             reject();
         return;
     }
+    // The table is asked for while a page or window reads the cable (page
+    // 3's rebuild among them): the pages follow the stored table once that
+    // read is over, not from inside it.
+    QMetaObject::invokeMethod(
+        &EditNotice::instance(), [] { EditNotice::send(nullptr); }, Qt::QueuedConnection);
     accept();
 }

@@ -1479,6 +1479,43 @@ private slots:
             QVERIFY2(!box.text.contains(QStringLiteral("в базе данных")), qPrintable(box.text));
     }
 
+    // A cable of the chosen line without its impedance table: page 3's
+    // rebuild asks for it and stores it. That write of this program is
+    // followed as the cable windows' are, so the press that comes after it
+    // is not stopped by the line, and the run takes the stored table.
+    void tableAskedForByPageThreeIsFollowed()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        QString err;
+        QVERIFY2(p.db.exec(QStringLiteral(
+                               "INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, "
+                               "dst, maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES (1, 'ТК-50 своя', 14, 0, 50, 0, "
+                               "389, 0.92, 3.2, 1, 0, 250); UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31"),
+                           &err),
+                 qPrintable(err));
+        int asked = 0;
+        p.ui.answerExec([&asked](QDialog *d) {
+            ++asked;
+            d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,85"));
+            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            return d->result();
+        });
+        p.chooseLine(kCableLine);
+        QCOMPARE(asked, 1);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 1")),
+                 QStringLiteral("1"));
+        // The user's next click comes through the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, 1);
+        p.ui.reset();
+        p.ui.setLenient(QMessageBox::Ok);
+        p.start();
+        for (const CRecordingUi::Call &box : p.ui.boxes())
+            QVERIFY2(!box.text.contains(QStringLiteral("в базе данных")), qPrintable(box.text));
+        QCOMPARE(asked, 1);
+    }
+
     // An import that adds a segment to the chosen line: page 1 shows it at
     // once, and the run takes it.
     void importAddsASegmentOfTheChosenLine()
