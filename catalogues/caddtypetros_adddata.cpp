@@ -70,21 +70,28 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
     }
     const QString i = TrosTables::listText(I, 10), x = TrosTables::listText(X, 10), r = TrosTables::listText(R, 10);
     QString err;
-    int status;
     const int doubts = DataBase.writesInDoubt();
-    if (WireTypeId::isUser(cable.t_w_id))
-        status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES ($1, $2, $3, $4)"),
-                                       {QString::number(WireTypeId::userKey(cable.t_w_id)), i, x, r}, err);
-    else
-        status = DataBase.SendSqlQuery(QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) "
-                                                      "VALUES ($1, $2, $3, $4, 0, 0)"),
-                                       {QString::number(cable.t_w_id), i, x, r}, err);
-    if (status != PGRES_COMMAND_OK) {
+    // Only for a cable that still is: another user may have deleted it while
+    // the dialog was open, and a table of no cable is read by none.
+    const bool user = WireTypeId::isUser(cable.t_w_id);
+    const int stored =
+        user ? DataBase.Change(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) SELECT $1::int, $2, $3, $4 "
+                                              "WHERE EXISTS (SELECT 1 FROM TYPEWIRES_USER WHERE t_w_id = $1::int)"),
+                               {QString::number(WireTypeId::userKey(cable.t_w_id)), i, x, r}, err)
+             : DataBase.Change(QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) SELECT $1::int, $2, $3, $4, "
+                                              "0, 0 WHERE EXISTS (SELECT 1 FROM TYPEWIRES WHERE t_w_id = $1::int)"),
+                               {QString::number(cable.t_w_id), i, x, r}, err);
+    if (stored < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
         // Told in doubt, the table may be stored: a second press would add
         // another. The next load finds it, or asks again.
         if (DataBase.writesInDoubt() != doubts)
             reject();
+        return;
+    }
+    if (stored == 0) {
+        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+        reject();
         return;
     }
     // The table is asked for while a page or window reads the cable (page

@@ -743,6 +743,28 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The cable deleted by another user while its missing table is asked
+    // for: the table is not stored for a cable that is no more, and the
+    // dialog says so instead of closing as after a save.
+    void missingTableOfACableDeletedMeanwhileIsNotStored()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        QVERIFY(p.open());
+        ui.answerExec([](QDialog *d) {
+            run(QStringLiteral("DELETE FROM TYPEWIRES_USER WHERE t_w_id = 2"));
+            d->findChild<QLineEdit *>(QStringLiteral("X200"))->setText(QStringLiteral("0,85"));
+            d->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+            return d->result();
+        });
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::goneText());
+        p.click(QStringLiteral("ТК-70 без таблицы"));
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 2")), QStringLiteral("0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // The missing table's save left unanswered: told once (the click reads
     // nothing more from the silent server), the dialog closes (a second
     // press would store the table again), the grid shows no rows of the
