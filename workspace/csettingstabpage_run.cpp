@@ -136,7 +136,7 @@ bool CsettingsTabPage::wireTypesKnown()
             continue;
         QString segment = QStringLiteral("Участок %1").arg(k + 1);
         if (!row.name.isEmpty())
-            segment += QStringLiteral(" «%1»").arg(row.name);
+            segment += QStringLiteral(" «%1»").arg(Text::shortened(row.name, Text::kListedName));
         named << segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
     }
     if (missing == 0)
