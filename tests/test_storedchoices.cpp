@@ -425,6 +425,9 @@ private slots:
         QCOMPARE(p.wireBox(1)->currentText(), missing(kNoType));
         QCOMPARE(p.wireBox(0)->currentText(), QStringLiteral("АС-300/48"));
         QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("АС-без марки"));
+        // The narrow cell cuts the words short: its tooltip has them whole.
+        QCOMPARE(p.wireBox(1)->toolTip(), Text::toolTip(missing(kNoType)));
+        QCOMPARE(p.wireBox(0)->toolTip(), QString());
         QTableWidget *xud = Program::child<QTableWidget>(p.w->settingsTabPage, "xUdDataTableWidget");
         QCOMPARE(xud->item(1, 2)->text(), missing(kNoType));
         QCOMPARE(xud->item(0, 2)->text(), QStringLiteral("АС-300/48"));
