@@ -253,11 +253,14 @@ QString usesText(const pg_result *res, int rows)
                                 : QStringLiteral("Невозможно удалить тип провода «%2»: его используют участки линий (%1)."))
                              .arg(all)
                              .arg(name)};
+    // Long names cut short: ten of them whole could push the box beyond the
+    // screen.
     for (int r = 0; r < rows; ++r) {
-        QString use = QStringLiteral("%1, участок %2").arg(CDataBase::Cell(res, r, 2), CDataBase::Cell(res, r, 3));
+        QString use = QStringLiteral("%1, участок %2")
+                          .arg(Text::shortened(CDataBase::Cell(res, r, 2), Text::kListedName), CDataBase::Cell(res, r, 3));
         const QString segment = CDataBase::Cell(res, r, 4);
         if (!segment.isEmpty())
-            use += QStringLiteral(" «%1»").arg(segment);
+            use += QStringLiteral(" «%1»").arg(Text::shortened(segment, Text::kListedName));
         lines << use;
     }
     if (all > rows)

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Text {
@@ -90,6 +91,16 @@ QString breakableWords(const QString &plain)
         out += c;
     }
     return out;
+}
+
+QString shortened(const QString &plain, int most)
+{
+    if (plain.size() <= most)
+        return plain;
+    int cut = std::max(most, 0);
+    if (cut > 0 && plain.at(cut).isLowSurrogate())
+        --cut;
+    return plain.left(cut) + QChar(0x2026);
 }
 
 QString toolTip(const QString &plain)

@@ -39,6 +39,14 @@ QString xmlSafe(const QString &text);
 // words, and a long name without blanks would run beyond the screen.
 QString breakableWords(const QString &plain);
 
+// The text cut to its first `most` characters, "…" after them, when it is
+// longer (a character of two code units is never cut in half).
+QString shortened(const QString &plain, int most);
+// How much of a name a box that lists many names quotes: ten names of 256
+// characters, each wrapped over five lines, would push the box and its
+// button beyond the screen.
+inline constexpr int kListedName = 40;
+
 // A tooltip that shows the plain text as it stands. Qt takes a tooltip for
 // rich text as soon as it looks like markup, and would then draw a name
 // such as <img src="/dev/zero"> by reading that file: the text goes

@@ -36,8 +36,7 @@ inline QString nullable(const QString &v)
 // column of the tables (a name of 10 000 characters) cut short.
 inline QString shown(const QString &v)
 {
-    constexpr int kMost = 300;
-    return v.size() > kMost ? v.left(kMost) + QChar(0x2026) : v;
+    return Text::shortened(v, 300);
 }
 
 // The numbers of one element checked before any statement: a number that

@@ -670,7 +670,11 @@ void CNewTask::updatesublineTableWidget()
         // A type the list does not offer (gone from its catalogue, or its
         // mark gone) is shown as it is, never as another; picked again it
         // writes nothing.
-        StoredChoice::select(wires, wires->findData(r.t_w_id), typeNames.at(i), r.t_w_id);
+        const int shown = StoredChoice::select(wires, wires->findData(r.t_w_id), typeNames.at(i), r.t_w_id);
+        // The narrow cell cuts «нет в справочнике (1003)» short: whole in
+        // the tooltip, as page 3 has it (a pick rebuilds the table).
+        if (StoredChoice::kept(wires, shown))
+            wires->setToolTip(Text::toolTip(typeNames.at(i)));
         table->setCellWidget(i, WireColumn, wires);
         wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
         connect(wires, QOverload<int>::of(&QComboBox::activated), wireMapper, QOverload<>::of(&QSignalMapper::map));

@@ -287,12 +287,17 @@ private slots:
         QVERIFY(p.ok());
         TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_s_id = 29"));
         TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) VALUES ('', 5, 2, 1, 87)"));
+        // A name of 256 characters is quoted cut short.
+        TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                                   "VALUES (repeat('Ш', 256), 5, 2, 1, 1998)"));
         p.acLine();
         p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
                        QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n"
                                       "Участок 2 «Лесхоз-Северная»: тип провода 1999\n"
                                       "Участок 3: тип провода 87\n"
-                                      "Выберите участкам тип провода на странице «Выбор параметров линии»."));
+                                      "Участок 4 «%1…»: тип провода 1998\n"
+                                      "Выберите участкам тип провода на странице «Выбор параметров линии».")
+                           .arg(QString(40, QChar(0x0428))));
         QVERIFY(p.w->calcKind.isEmpty());
         QVERIFY(p.ui.urls.isEmpty());
         QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());

@@ -452,6 +452,34 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A segment whose wire type no catalogue holds has no diameter: the
+    // refusal names the segment and its type, as a run's does, not a field
+    // typed wrong.
+    void reactanceOfASegmentWithoutItsWireType()
+    {
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_s_id = 8"));
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.openReactance(1);
+        p.distances(QStringLiteral("9"), QStringLiteral("5.39"), QStringLiteral("8.6"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("X_уд не рассчитан: типа провода участка нет в справочнике.\n"
+                                    "Участок 2 «Завод-Песчанка»: тип провода 1999\n"
+                                    "Выберите участку тип провода на странице «Выбор параметров линии»."));
+        p.xydButton("solvButton")->click();
+        QVERIFY(p.reactance()->isVisible());
+        QCOMPARE(p.xud().at(1), QStringLiteral("0.00000"));
+        p.reactance()->hide();
+        // Its neighbour computes as ever.
+        p.openReactance(0);
+        p.distances(QStringLiteral("9"), QStringLiteral("5.39"), QStringLiteral("8.6"));
+        p.xydButton("solvButton")->click();
+        QVERIFY(p.xud().at(0) != QStringLiteral("0.00000"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // A zero, negative or unreadable distance, depth, diameter or wire count
     // gives no reactance: refused before anything is stored.
     void reactanceRefusesWhatHasNoValue()

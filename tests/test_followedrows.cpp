@@ -378,8 +378,15 @@ private slots:
         // What the box asks of the user.
         if (edit == QLatin1String("snom sql") || edit == QLatin1String("ukz window"))
             p.feed(1, kTransformer1);
-        if (edit == QLatin1String("transformer deleted sql"))
+        if (edit == QLatin1String("transformer deleted sql")) {
+            // The calculator offers no other transformer in its place (the
+            // neighbour in the list, at the index the deleted one had).
+            p.child<QPushButton>(p.settings(), "CalcTransButton2")->click();
+            QCOMPARE(p.child<QComboBox>(p.w->calcParamSys, "Uclass_comboBox")->currentText(), QStringLiteral("110"));
+            QCOMPARE(p.child<QComboBox>(p.w->calcParamSys, "Trans_comboBox")->currentText(), QString());
+            p.child<QPushButton>(p.w->calcParamSys, "CancelButton")->click();
             p.feed(2, kReplacement);
+        }
         if (QTest::currentTestFailed())
             return;
         // The new type is offered at once, as to a fresh choice; picked for

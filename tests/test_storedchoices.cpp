@@ -267,10 +267,13 @@ Outcome usersWindow(Program &p, const QString &variant, bool role)
 }
 
 // The feeding calculator of substation 2, opened after substation 1's (whose
-// class and transformer it showed): what it shows of substation 2's own.
+// class and transformer it showed): what it shows of substation 2's own,
+// none when it holds none (nothing chosen yet, or its transformer deleted
+// and followed).
 Outcome calculator(Program &p, const QString &variant, bool transformer)
 {
     const bool missing = variant == QLatin1String("missing");
+    const bool none = variant == QLatin1String("none");
     const QString first = p.sql(QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, unn, usnn, "
                                                "ukz_vn, ukz_sn, ukz_nn, pkz, pxx, ixx) VALUES ('ТДН-1', 40, 115, 110, 0, "
                                                "0, 10.5, 10, 10.5, 0, 0, 170, 30, 0.6) RETURNING id"));
@@ -282,6 +285,8 @@ Outcome calculator(Program &p, const QString &variant, bool transformer)
     r.Trans1.id = first.toInt();
     r.Uclass2 = transformer || !missing ? 4 : kNoId.toInt();
     r.Trans2.id = transformer && missing ? kNoType.toInt() : second.toInt();
+    if (none)
+        r.Trans2.id = -1;
     CCalcParamSys *calc = p.w->calcParamSys;
     calc->clearAllForm();
     for (int bus : {1, 2}) {
@@ -342,7 +347,7 @@ private slots:
     void chooserKeepsTheStoredValue_data()
     {
         QTest::addColumn<QString>("chooser");
-        QTest::addColumn<QString>("variant"); // among the entries, missing from them, or elsewhere
+        QTest::addColumn<QString>("variant"); // among the entries, missing from them, elsewhere, or none held
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("written");
         const auto row = [](const char *chooser, const char *variant, const QString &shown, const QString &written) {
@@ -383,6 +388,8 @@ private slots:
         row("feeding calculator, voltage class", "missing", missing(kNoId), kNoId);
         row("feeding calculator, transformer", "among", "ТДН-2    115/10.5", "ТДН-2");
         row("feeding calculator, transformer", "missing", missing(kNoType), kNoType);
+        // Substation 1's transformer is not substation 2's.
+        row("feeding calculator, transformer", "none", "", "-1");
     }
 
     void chooserKeepsTheStoredValue()
@@ -418,6 +425,9 @@ private slots:
         QCOMPARE(p.wireBox(1)->currentText(), missing(kNoType));
         QCOMPARE(p.wireBox(0)->currentText(), QStringLiteral("АС-300/48"));
         QCOMPARE(p.wireBox(2)->currentText(), QStringLiteral("АС-без марки"));
+        // The narrow cell cuts the words short: its tooltip has them whole.
+        QCOMPARE(p.wireBox(1)->toolTip(), Text::toolTip(missing(kNoType)));
+        QCOMPARE(p.wireBox(0)->toolTip(), QString());
         QTableWidget *xud = Program::child<QTableWidget>(p.w->settingsTabPage, "xUdDataTableWidget");
         QCOMPARE(xud->item(1, 2)->text(), missing(kNoType));
         QCOMPARE(xud->item(0, 2)->text(), QStringLiteral("АС-300/48"));

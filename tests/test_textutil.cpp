@@ -124,6 +124,19 @@ private slots:
         QCOMPARE(Text::breakableWords(QString()), QString());
     }
 
+    // A name cut short for a list of many: as it stands up to the bound,
+    // else the characters within it and "…" (never half a surrogate pair).
+    void shortenedNames()
+    {
+        const QChar ellipsis(0x2026);
+        QCOMPARE(Text::shortened(QStringLiteral("Лесхоз"), 6), QStringLiteral("Лесхоз"));
+        QCOMPARE(Text::shortened(QStringLiteral("Лесхоз-Северная"), 6), QStringLiteral("Лесхоз") + ellipsis);
+        QCOMPARE(Text::shortened(QString(), 6), QString());
+        const QString g = QString::fromUcs4(U"\U0001D11E");
+        QCOMPARE(Text::shortened(QStringLiteral("ab") + g + g, 3), QStringLiteral("ab") + ellipsis);
+        QCOMPARE(Text::shortened(QStringLiteral("ab") + g + g, 4), QStringLiteral("ab") + g + ellipsis);
+    }
+
     // A tooltip of a name: markup in it escaped, in a paragraph that keeps
     // its blanks and line breaks; its long words breakable.
     void toolTips()

@@ -290,6 +290,41 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Names of 256 characters are quoted cut short: ten of them whole
+    // would push the box and its button beyond the screen.
+    void theRefusalCutsLongNamesShort()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserTypes();
+        const QString line = QStringLiteral("Линия с очень длинным названием ").repeated(8).left(256);
+        const QString segment = QString(256, QChar(0x0428));
+        run(QStringLiteral("INSERT INTO LINE (l_id, name, sbs_id, sbs_id_2, vlt_id) OVERRIDING SYSTEM VALUE "
+                           "VALUES (50, $1, 3, 0, 4)"),
+            {line});
+        run(QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
+                           "SELECT $1, 50, 1, 1, 1001 FROM generate_series(1, 11)"),
+            {segment});
+        QVERIFY(p.open());
+        QTableWidget *t = tableOf(p.list());
+        t->scrollToItem(t->item(p.rowOf(QStringLiteral("АС-71/12")), 1));
+        clickText(t, p.rowOf(QStringLiteral("АС-71/12")));
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        QStringList uses;
+        for (int k = 1; k <= 10; ++k)
+            uses << QStringLiteral("Линия с очень длинным названием Линия с …, участок %1 «%2…»")
+                        .arg(k)
+                        .arg(QString(40, QChar(0x0428)));
+        const QString told = QStringLiteral("Невозможно удалить тип провода «АС-71/12»: его используют участки линий (11).\n")
+                             + uses.join(QLatin1Char('\n')) + QStringLiteral("\n… и ещё участков: 1");
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), told);
+        press(p.list(), "deleteButton");
+        QVERIFY(p.rowOf(QStringLiteral("АС-71/12")) >= 0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void choosersOfTheAddWindow()
     {
         Program p;

@@ -150,6 +150,10 @@ void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
     }
     const tTYPE_Transformator &held = busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
     const int found = ui->Trans_comboBox->findData(held.id);
+    // None held (nothing chosen for this substation yet, or its transformer
+    // deleted): none is current, not the entry at the index the other
+    // substation's or the deleted transformer's showing left.
+    transIndex = -1;
     if (found >= 0) {
         transIndex = found;
     } else if (held.id > 0) {

@@ -86,6 +86,9 @@ public:
     // in one critical box; false then. The engine would only see a diameter
     // of zero.
     bool wireTypesKnown();
+    // How the refusals name row k whose wire type no catalogue holds:
+    // «Участок 2 «Лесхоз-Северная»: тип провода 1003».
+    QString missingWireLine(int k) const;
 
     // Rebuilds the segment table and listXud for the line of page 1.
     void updateChange();

@@ -122,6 +122,15 @@ void CsettingsTabPage::on_SolvButton_clicked()
     mainForm->enableCalculationStart(true);
 }
 
+QString CsettingsTabPage::missingWireLine(int k) const
+{
+    const txUdDataTableWidgetData row = listXud.value(k);
+    QString segment = QStringLiteral("Участок %1").arg(k + 1);
+    if (!row.name.isEmpty())
+        segment += QStringLiteral(" «%1»").arg(Text::shortened(row.name, Text::kListedName));
+    return segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
+}
+
 bool CsettingsTabPage::wireTypesKnown()
 {
     // A line of a great many segments names some of them and counts the rest.
@@ -134,10 +143,7 @@ bool CsettingsTabPage::wireTypesKnown()
             continue;
         if (++missing > kNamed)
             continue;
-        QString segment = QStringLiteral("Участок %1").arg(k + 1);
-        if (!row.name.isEmpty())
-            segment += QStringLiteral(" «%1»").arg(row.name);
-        named << segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
+        named << missingWireLine(k);
     }
     if (missing == 0)
         return true;

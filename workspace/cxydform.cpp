@@ -82,6 +82,16 @@ void CxydForm::on_solvButton_clicked()
     // A tower without a distance, or a reactance without a depth, diameter
     // or wire, has no finite value: nothing is stored and the row keeps its
     // X_уд.
+    // A segment whose wire type no catalogue holds has no diameter: told as
+    // a run tells it, not as a field typed wrong.
+    const CsettingsTabPage *page = mainForm->settingsTabPage;
+    if (!onlyStore && rowIndex >= 0 && rowIndex < page->listXud.size() && !page->listXud.at(rowIndex).wireKnown) {
+        CUi::critical(this, QStringLiteral("Ошибка"),
+                      QStringLiteral("X_уд не рассчитан: типа провода участка нет в справочнике.\n")
+                          + page->missingWireLine(rowIndex)
+                          + QStringLiteral("\nВыберите участку тип провода на странице «Выбор параметров линии»."));
+        return;
+    }
     bool valid = ab > 0 && bc > 0 && ca > 0;
     if (!onlyStore)
         valid = valid && depth > 0 && r.dpr > 0 && r.p_count > 0;
