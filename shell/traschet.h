@@ -53,6 +53,20 @@ struct tRaschet
 
     tRaschet() { reset(); }
 
+    // The melting transformer of substation 1 or 2 and the stored row it was
+    // taken from.
+    tTYPE_Transformator &transformer(int bus) { return bus == 1 ? Trans1 : Trans2; }
+    const tTYPE_Transformator &transformer(int bus) const { return bus == 1 ? Trans1 : Trans2; }
+    QString &transformerRow(int bus) { return bus == 1 ? Trans1Row : Trans2Row; }
+
+    // None held for the substation: the state of a new calculation.
+    void dropTransformer(int bus)
+    {
+        transformer(bus) = tTYPE_Transformator();
+        transformer(bus).id = -1;
+        transformerRow(bus).clear();
+    }
+
     // "Новый расчет": the scheme code, the line's voltage class and the
     // X_уд hand-over values stay as they are.
     void reset()
@@ -66,13 +80,9 @@ struct tRaschet
         Opora.ca = kDefaultOporaCA;
         Uclass1 = -1;
         Uclass2 = -1;
-        Trans1 = tTYPE_Transformator();
-        Trans1.id = -1;
-        Trans2 = tTYPE_Transformator();
-        Trans2.id = -1;
+        dropTransformer(1);
+        dropTransformer(2);
         OporaRow.clear();
-        Trans1Row.clear();
-        Trans2Row.clear();
         wightLoadIn = TWightLoadIn();
         wightLoadOut.clear();
     }

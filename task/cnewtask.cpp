@@ -428,7 +428,7 @@ void CNewTask::followRows(const LineState::HeldRows &held, const LineState::Held
         if (held.transformers[k].text == stored.transformers[k].text)
             continue;
         const int bus = k + 1;
-        const QString name = (bus == 1 ? raschet.Trans1 : raschet.Trans2).name;
+        const QString name = raschet.transformer(bus).name;
         const bool deleted = stored.transformers[k].text.isEmpty();
         logger.InfoIfOn(QStringLiteral("Главная форма: Трансформатор изменен в базе данных: ") + name);
         mainForm->settingsTabPage->followTransformer(bus, deleted);

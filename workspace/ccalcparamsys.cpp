@@ -148,7 +148,7 @@ void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
             ui->Trans_comboBox->addItem(transformerText(t), t.id);
         }
     }
-    const tTYPE_Transformator &held = busNumber == 1 ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
+    const tTYPE_Transformator &held = mainForm->raschet.transformer(busNumber);
     const int found = ui->Trans_comboBox->findData(held.id);
     // None held (nothing chosen for this substation yet, or its transformer
     // deleted): none is current, not the entry at the index the other
@@ -159,10 +159,9 @@ void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
     } else if (held.id > 0) {
         // The calculation's transformer stays until another is picked: one
         // of another class by its name, one the catalogue lost as such.
-        QString text = StoredChoice::missing(held.id);
-        for (const tTYPE_Transformator &t : conf->transformatorList)
-            if (t.id == held.id)
-                text = transformerText(t);
+        QString row;
+        const tTYPE_Transformator listed = conf->transformatorById(held.id, &row);
+        const QString text = row.isEmpty() ? StoredChoice::missing(held.id) : transformerText(listed);
         const QSignalBlocker quiet(ui->Trans_comboBox);
         transIndex = StoredChoice::select(ui->Trans_comboBox, -1, text, held.id);
     }
@@ -231,8 +230,8 @@ void CCalcParamSys::on_SaveButton_clicked()
     }
 
     tRaschet &raschet = mainForm->raschet;
-    (busNumber == 1 ? raschet.Trans1 : raschet.Trans2) =
-        mainForm->configuration->transformatorById(found->id, busNumber == 1 ? &raschet.Trans1Row : &raschet.Trans2Row);
+    raschet.transformer(busNumber) =
+        mainForm->configuration->transformatorById(found->id, &raschet.transformerRow(busNumber));
     uPl = pl;
     rSys = Text::toDouble(ui->Rsys_Edit->text());
     xSys = Text::toDouble(ui->Xsys_Edit->text());

@@ -368,10 +368,7 @@ void CsettingsTabPage::dropComputedSystem(int bus)
     // Shown as on a new calculation: 0, nothing computed.
     (first ? ui->Rras1TextBox : ui->Rras2TextBox)->setText(QStringLiteral("0"));
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(QStringLiteral("0"));
-    tTYPE_Transformator &trans = first ? mainForm->raschet.Trans1 : mainForm->raschet.Trans2;
-    trans = tTYPE_Transformator();
-    trans.id = -1;
-    (first ? mainForm->raschet.Trans1Row : mainForm->raschet.Trans2Row).clear();
+    mainForm->raschet.dropTransformer(bus);
 }
 
 void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
@@ -545,15 +542,11 @@ void CsettingsTabPage::followTower()
 void CsettingsTabPage::followTransformer(int bus, bool deleted)
 {
     tRaschet &raschet = mainForm->raschet;
-    tTYPE_Transformator &held = bus == 1 ? raschet.Trans1 : raschet.Trans2;
-    QString &row = bus == 1 ? raschet.Trans1Row : raschet.Trans2Row;
     // Xрасч and Rрасч stay as computed: only the calculator, with the values
     // the user gave it, computes them anew.
-    if (deleted || !CConfiguration::readTransformator(held.id, &held, &row)) {
-        held = tTYPE_Transformator();
-        held.id = -1;
-        row.clear();
-    }
+    if (deleted || !CConfiguration::readTransformator(raschet.transformer(bus).id, &raschet.transformer(bus),
+                                                      &raschet.transformerRow(bus)))
+        raschet.dropTransformer(bus);
 }
 
 void CsettingsTabPage::Calc_Button_cellClicked()
