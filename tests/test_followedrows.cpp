@@ -19,6 +19,7 @@
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cresultform.h"
 #include "workspace/csettingstabpage.h"
+#include "workspace/cxydform.h"
 
 #include <QtTest>
 
@@ -446,6 +447,61 @@ private slots:
         QVERIFY(p.w->newTask->lineCurrentForRun(p.settings()));
         QCOMPARE(DataBase.StatementCount() - before, quint64(1));
         QVERIFY(p.boxes().isEmpty());
+    }
+
+    // Phase distances typed in the X_уд calculator over a catalogue tower
+    // are the user's: the tower renamed in the tower window, or its
+    // distances changed by another program, leaves them and the X_уд
+    // computed from them, and the press runs on them without a word. The
+    // calculator pressed without a distance typed keeps following the tower.
+    void distancesTypedInTheCalculatorStay()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        User = CatalogueUser::rights(true, true, true);
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        if (QTest::currentTestFailed())
+            return;
+        auto *rows = p.child<QTableWidget>(p.settings(), "xUdDataTableWidget");
+        const auto calculate = [&p, rows](int row, const QString &distance) {
+            qobject_cast<QPushButton *>(rows->cellWidget(row, 5))->click();
+            CxydForm *calculator = p.w->xydForm;
+            QVERIFY(calculator->isVisible());
+            if (!distance.isEmpty())
+                for (const char *name : {"aTextBox", "bTextBox", "cTextBox"})
+                    p.child<QLineEdit>(calculator, name)->setText(distance);
+            p.child<QPushButton>(calculator, "solvButton")->click();
+            p.child<QPushButton>(calculator, "closeButton")->click();
+        };
+
+        // Untouched, the distances stay the tower's: its change is followed.
+        calculate(1, QString());
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET hab = 5 WHERE id = 1")));
+        COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), refused(towerChanged()));
+
+        calculate(0, QStringLiteral("7"));
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList xud = p.xud();
+        p.ui.reset();
+        Pages::openRow(p.w->typeOpory, QStringLiteral("SELECT id FROM opory ORDER BY us_id, id"), 1, "editButton");
+        CAddTypeOpory *editor = p.w->typeOpory->addTypeOpory;
+        QVERIFY(editor->isVisible());
+        CatalogueUser::field(editor, QStringLiteral("name"))->setText(QStringLiteral("П110-1а"));
+        CatalogueUser::press(editor, "pushButton");
+        QVERIFY(!editor->isVisible());
+        p.w->typeOpory->hide();
+        QVERIFY(p.boxes().isEmpty());
+        QCOMPARE(p.box("OporaComboBox")->currentText(), QStringLiteral("П110-1а"));
+        QCOMPARE(p.xud(), xud);
+
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
+        const QString run = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("\ntower 1 7 7 7\n")), qPrintable(run));
+        QCOMPARE(p.xud(), xud);
     }
 
     // A tower added in the tower window is offered on page 2 at once, as to

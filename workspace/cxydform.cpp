@@ -20,6 +20,12 @@ double typed(const QString &text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
+// A phase distance as the fields show it.
+QString distanceText(double distance)
+{
+    return QString::number(distance, 'f', 2);
+}
+
 } // namespace
 
 CxydForm::CxydForm(QWidget *parent)
@@ -45,9 +51,9 @@ bool CxydForm::pseudoScheme()
 void CxydForm::showEvent(QShowEvent *event)
 {
     const tRaschet &r = mainForm->raschet;
-    ui->aTextBox->setText(QString::number(r.Opora.ab, 'f', 2));
-    ui->bTextBox->setText(QString::number(r.Opora.bc, 'f', 2));
-    ui->cTextBox->setText(QString::number(r.Opora.ca, 'f', 2));
+    ui->aTextBox->setText(distanceText(r.Opora.ab));
+    ui->bTextBox->setText(distanceText(r.Opora.bc));
+    ui->cTextBox->setText(distanceText(r.Opora.ca));
     ui->zTextBox->setText(QString::number(r.Xud, 'g', 6));
     // "Рас" + Latin "c" + "читать", as the button has always read.
     ui->solvButton->setText(pseudoScheme() ? QStringLiteral("Сохранить") : QStringLiteral("Расcчитать"));
@@ -100,6 +106,13 @@ void CxydForm::on_solvButton_clicked()
         return;
     }
 
+    // A distance typed over the tower's makes them the user's, no longer a
+    // stored row's: an edit of the tower, here or by another user, leaves
+    // them. Shown as showEvent put them, they stay the tower's.
+    const tTYPE_Opory &tower = r.Opora;
+    if (ui->aTextBox->text() != distanceText(tower.ab) || ui->bTextBox->text() != distanceText(tower.bc)
+        || ui->cTextBox->text() != distanceText(tower.ca))
+        r.OporaRow.clear();
     r.Opora.ab = ab;
     r.Opora.bc = bc;
     r.Opora.ca = ca;
