@@ -1442,6 +1442,17 @@ private slots:
             << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
             << kEastNorth
                    + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/27:2.5;Лесхоз-Северная|22.4|АС-120/19:2.5");
+        // The same mark under a user wire type of the line: its class is
+        // reached through the user type as through a shipped one.
+        QTest::newRow("mark of a user type's wires moved to the cables")
+            << QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                              "maxTempInLongTime) OVERRIDING SYSTEM VALUE SELECT 1, 'АС-120/19 своя', mk_w_id, SAl, Sst, "
+                              "mAl, mst, dpr, r20, b, dst, maxTempInLongTime FROM TYPEWIRES WHERE name = 'АС-120/19'; "
+                              "INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20;40', '0.5;0.6', '2.5;2.6'); "
+                              "UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
+            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
+            << kEastNorth
+                   + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/19 своя:2.5;Лесхоз-Северная|22.4|АС-120/19 своя:2.5");
         QTest::newRow("user cable's impedance table")
             << userCable + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31") << kCableLine
             << QStringLiteral("UPDATE TROSWIRE_USER SET R = '1.5;2;3;4;5;6;7;8;9;10' WHERE t_w_id = 1")
