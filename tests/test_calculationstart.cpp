@@ -1353,18 +1353,24 @@ private slots:
     // page 3 (when page 1's box takes it) and then by page 1; an edit of
     // page 1 (typed ice) rebuilds page 1 and then page 3. Another program's
     // change landing between the two reads leaves one page with the line
-    // as it was. The press finds it all the same, refuses once and brings
-    // both pages up to date; the next press goes on to the run's own checks.
+    // as it was. So does one landing within the first page's rebuild, once
+    // it has read its rows: what it holds to compare is as old as its rows.
+    // The press finds it all the same, refuses once and brings both pages
+    // up to date; the next press goes on to the run's own checks.
     void changeBetweenThePagesReadsIsFoundAtThePress_data()
     {
         QTest::addColumn<bool>("takenOver");
-        QTest::newRow("line taken over: page 3, then page 1") << true;
-        QTest::newRow("ice typed: page 1, then page 3") << false;
+        QTest::addColumn<bool>("amidFirst"); // within the first page's rebuild, after its rows
+        QTest::newRow("line taken over: page 3, then page 1") << true << false;
+        QTest::newRow("ice typed: page 1, then page 3") << false << false;
+        QTest::newRow("line taken over: page 3 has read its rows") << true << true;
+        QTest::newRow("ice typed: page 1 has read its rows") << false << true;
     }
 
     void changeBetweenThePagesReadsIsFoundAtThePress()
     {
         QFETCH(bool, takenOver);
+        QFETCH(bool, amidFirst);
         Calc p;
         QVERIFY(p.ok());
         if (!takenOver)
@@ -1375,11 +1381,14 @@ private slots:
                 changed = p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET length = 12 WHERE l_s_id = 28"));
         };
         // Connected after the page's own slot, the box's signal comes once
-        // page 3 has read; page 3 empties its table before it reads.
+        // page 3 has read; page 3 empties its table before it reads. A page
+        // sizes its table for the rows it has read.
         const QMetaObject::Connection between =
-            takenOver ? QObject::connect(Calc::child<QComboBox>(p.w->newTask, "lineComboBox"),
-                                         QOverload<int>::of(&QComboBox::currentIndexChanged), change)
-                      : QObject::connect(p.table()->model(), &QAbstractItemModel::rowsRemoved, change);
+            amidFirst ? QObject::connect((takenOver ? p.table() : p.segments())->model(),
+                                         &QAbstractItemModel::rowsInserted, change)
+            : takenOver ? QObject::connect(Calc::child<QComboBox>(p.w->newTask, "lineComboBox"),
+                                           QOverload<int>::of(&QComboBox::currentIndexChanged), change)
+                        : QObject::connect(p.table()->model(), &QAbstractItemModel::rowsRemoved, change);
         if (takenOver)
             p.chooseLine(kEastNorth);
         else
@@ -1442,6 +1451,17 @@ private slots:
             << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
             << kEastNorth
                    + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/27:2.5;Лесхоз-Северная|22.4|АС-120/19:2.5");
+        // The same mark under a user wire type of the line: its class is
+        // reached through the user type as through a shipped one.
+        QTest::newRow("mark of a user type's wires moved to the cables")
+            << QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                              "maxTempInLongTime) OVERRIDING SYSTEM VALUE SELECT 1, 'АС-120/19 своя', mk_w_id, SAl, Sst, "
+                              "mAl, mst, dpr, r20, b, dst, maxTempInLongTime FROM TYPEWIRES WHERE name = 'АС-120/19'; "
+                              "INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20;40', '0.5;0.6', '2.5;2.6'); "
+                              "UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
+            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
+            << kEastNorth
+                   + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/19 своя:2.5;Лесхоз-Северная|22.4|АС-120/19 своя:2.5");
         QTest::newRow("user cable's impedance table")
             << userCable + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31") << kCableLine
             << QStringLiteral("UPDATE TROSWIRE_USER SET R = '1.5;2;3;4;5;6;7;8;9;10' WHERE t_w_id = 1")
