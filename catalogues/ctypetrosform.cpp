@@ -267,13 +267,20 @@ void CtypeTrosForm::on_editButton_clicked()
 void CtypeTrosForm::on_deleteButton_clicked()
 {
     const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
+    const auto reload = [this] {
+        LoadContent();
+        on_tableWidget_cellClicked(-1, 0);
+    };
     if (Catalogue::confirmDelete(this) && selectedRow >= 0 && selectedRow < list.size()) {
         // The cable's impedance table goes with it.
-        Catalogue::deleteListed(this, Catalogue::typeWiresUser(), {QString::number(list.at(selectedRow).t_w_id)});
-        ui->tableWidget_2->clearContents();
+        const Catalogue::DeleteWalk walk = Catalogue::deleteListed(
+            this, Catalogue::typeWiresUser(), {QString::number(list.at(selectedRow).t_w_id)});
+        // Until the list is read again, no rows or buttons of that cable.
+        on_tableWidget_cellClicked(-1, 0);
+        Catalogue::reloadAfter(this, walk, reload);
+        return;
     }
-    LoadContent();
-    on_tableWidget_cellClicked(-1, 0);
+    reload();
 }
 
 void CtypeTrosForm::on_closeButton_clicked()
