@@ -97,6 +97,7 @@ bool readRow(const Table &t, const QString &key, const QStringList &columns, QSt
 DeleteWalk deleteRows(const Table &t, const QStringList &keys)
 {
     DeleteWalk walk;
+    const int doubts = DataBase.writesInDoubt();
     CTransaction tr;
     if (!tr.ok()) {
         walk.refused << tr.error();
@@ -138,6 +139,7 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         walk.gone = gone;
     } else {
         walk.refused << tr.error();
+        walk.inDoubt = DataBase.writesInDoubt() != doubts;
     }
     return walk;
 }

@@ -82,6 +82,7 @@ struct DeleteWalk
     QStringList refused;   // the server's messages of rows that stayed
     QStringList gone;      // keys whose rows were gone already (deleted meanwhile)
     QString stoppedBy;     // message of the guard that ended the walk, or empty
+    bool inDoubt = false;  // its COMMIT sent and never answered: done or not, unknown
 };
 
 // Deletes the rows of `keys` in order, one statement each (with the rows it

@@ -202,7 +202,7 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
 }
 
 bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &listIds,
-                  CLog4net *logger, const QString &deletedLog)
+                  std::function<void()> reload, CLog4net *logger, const QString &deletedLog)
 {
     if (!confirmDelete(parent))
         return false;
@@ -210,8 +210,16 @@ bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, co
     for (int row : tickedRows(table))
         if (row < listIds.size())
             ticked << listIds.at(row);
-    deleteListed(parent, t, ticked, logger, deletedLog);
+    reloadAfter(parent, deleteListed(parent, t, ticked, logger, deletedLog), std::move(reload));
     return true;
+}
+
+void reloadAfter(QWidget *window, const DeleteWalk &walk, std::function<void()> reload)
+{
+    if (walk.inDoubt)
+        DataBase.rereadWhenBack(window, std::move(reload));
+    else
+        reload();
 }
 
 void setUpEditor(QWidget *window)

@@ -63,9 +63,9 @@ void CclassWireForm::on_editButton_clicked()
 void CclassWireForm::on_deleteButton_clicked()
 {
     // Guarded: a class with marks, and the classes the program relies on.
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::classWire(),
-                                Catalogue::keysOf(mainForm->configuration->classwireList, &tClasswire::id)))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::classWire(),
+                            Catalogue::keysOf(mainForm->configuration->classwireList, &tClasswire::id),
+                            [this] { LoadContent(); });
 }
 
 void CclassWireForm::on_closeButton_clicked()

@@ -71,8 +71,7 @@ void CmarkWiresForm::on_addButton_clicked()
 void CmarkWiresForm::on_deleteButton_clicked()
 {
     // Guarded: a mark whose wire types would go with it.
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::markWires(),
-                                Catalogue::keysOf(mainForm->configuration->markwireList, &tMARKWIRE::mk_w_id),
-                                &logger, QStringLiteral("Марка провода: Удалена строка с id=")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::markWires(),
+                            Catalogue::keysOf(mainForm->configuration->markwireList, &tMARKWIRE::mk_w_id),
+                            [this] { LoadContent(); }, &logger, QStringLiteral("Марка провода: Удалена строка с id="));
 }

@@ -77,10 +77,9 @@ void CTypeOpory::on_editButton_clicked()
 
 void CTypeOpory::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeOpory(),
-                                Catalogue::keysOf(mainForm->configuration->oporyList, &tTYPE_Opory::id), &logger,
-                                QStringLiteral("Тип опоры: Удаление строки с id:")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeOpory(),
+                            Catalogue::keysOf(mainForm->configuration->oporyList, &tTYPE_Opory::id),
+                            [this] { LoadContent(); }, &logger, QStringLiteral("Тип опоры: Удаление строки с id:"));
 }
 
 void CTypeOpory::on_closeButton_clicked()

@@ -76,8 +76,8 @@ void CTypeTransformator::on_addButton_clicked()
 
 void CTypeTransformator::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeTransformator(),
-                                Catalogue::keysOf(mainForm->configuration->transformatorList, &tTYPE_Transformator::id),
-                                &logger, QStringLiteral("Тип трансформатора: Удаление строки с id:")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeTransformator(),
+                            Catalogue::keysOf(mainForm->configuration->transformatorList, &tTYPE_Transformator::id),
+                            [this] { LoadContent(); }, &logger,
+                            QStringLiteral("Тип трансформатора: Удаление строки с id:"));
 }

@@ -211,11 +211,26 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
     if (!numbers) {
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
     } else {
+        const int doubts = DataBase.writesInDoubt();
         switch (CableStore::setColumn(list.at(current).t_w_id,
                                       column == 1 ? CableStore::Column::R : CableStore::Column::X,
                                       values.join(QLatin1Char(';')), err)) {
         case Catalogue::Write::Refused:
             CUi::critical(this, QStringLiteral("Ошибка"), err);
+            if (DataBase.writesInDoubt() != doubts) {
+                // The cell may be stored or not: reading it back now would
+                // wait for the silent server again and tell it a second
+                // time. The table shows what is stored once the server
+                // answers.
+                const QSignalBlocker quiet(ui->tableWidget_2);
+                ui->tableWidget_2->clearContents();
+                ui->tableWidget_2->setRowCount(0);
+                DataBase.rereadWhenBack(this, [this] {
+                    if (isVisible())
+                        LoadContent_Info();
+                });
+                return;
+            }
             break;
         case Catalogue::Write::Gone:
             // The cable went meanwhile: the list shows what is left.
@@ -252,13 +267,20 @@ void CtypeTrosForm::on_editButton_clicked()
 void CtypeTrosForm::on_deleteButton_clicked()
 {
     const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
+    const auto reload = [this] {
+        LoadContent();
+        on_tableWidget_cellClicked(-1, 0);
+    };
     if (Catalogue::confirmDelete(this) && selectedRow >= 0 && selectedRow < list.size()) {
         // The cable's impedance table goes with it.
-        Catalogue::deleteListed(this, Catalogue::typeWiresUser(), {QString::number(list.at(selectedRow).t_w_id)});
-        ui->tableWidget_2->clearContents();
+        const Catalogue::DeleteWalk walk = Catalogue::deleteListed(
+            this, Catalogue::typeWiresUser(), {QString::number(list.at(selectedRow).t_w_id)});
+        // Until the list is read again, no rows or buttons of that cable.
+        on_tableWidget_cellClicked(-1, 0);
+        Catalogue::reloadAfter(this, walk, reload);
+        return;
     }
-    LoadContent();
-    on_tableWidget_cellClicked(-1, 0);
+    reload();
 }
 
 void CtypeTrosForm::on_closeButton_clicked()

@@ -136,8 +136,7 @@ void CtypeWireForm::on_addButton_clicked()
 
 void CtypeWireForm::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeWiresUser(),
-                                Catalogue::keysOf(mainForm->configuration->typewireList, &tTYPEWIRE::t_w_id), &logger,
-                                QStringLiteral("Тип провода: Удаление строки с id:")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeWiresUser(),
+                            Catalogue::keysOf(mainForm->configuration->typewireList, &tTYPEWIRE::t_w_id),
+                            [this] { LoadContent(); }, &logger, QStringLiteral("Тип провода: Удаление строки с id:"));
 }

@@ -66,7 +66,7 @@ void CbetaForm::on_addButton_clicked()
 
 void CbetaForm::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::beta(),
-                                Catalogue::keysOf(mainForm->configuration->betaList, &tBeta_table::id)))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::beta(),
+                            Catalogue::keysOf(mainForm->configuration->betaList, &tBeta_table::id),
+                            [this] { LoadContent(); });
 }

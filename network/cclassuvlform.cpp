@@ -72,8 +72,7 @@ void CclassUVlForm::on_addButton_clicked()
 
 void CclassUVlForm::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::voltage(),
-                                Catalogue::keysOf(mainForm->configuration->voltageList, &tVOLTAGE::vlt_id), &logger,
-                                QStringLiteral("Удаление записи с id:")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::voltage(),
+                            Catalogue::keysOf(mainForm->configuration->voltageList, &tVOLTAGE::vlt_id),
+                            [this] { LoadContent(); }, &logger, QStringLiteral("Удаление записи с id:"));
 }

@@ -117,10 +117,14 @@ void CnormDoc::on_deleteButton_clicked()
         return;
     // The document's file stays: other rows may name it.
     const int row = ui->tableWidget1->currentRow();
+    const auto reload = [this] {
+        LoadContent();
+        DisableButton();
+    };
     if (row >= 0)
-        Catalogue::deleteListed(this, Catalogue::normDoc(), {cell(row, 0)});
-    LoadContent();
-    DisableButton();
+        Catalogue::reloadAfter(this, Catalogue::deleteListed(this, Catalogue::normDoc(), {cell(row, 0)}), reload);
+    else
+        reload();
 }
 
 void CnormDoc::on_closeButton_clicked()

@@ -72,8 +72,7 @@ void CwindSpeedForm::on_addButton_clicked()
 
 void CwindSpeedForm::on_deleteButton_clicked()
 {
-    if (Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::windSpeed(),
-                                Catalogue::keysOf(mainForm->configuration->windspeedList, &tWINDSPEED::w_s_id),
-                                &logger, QStringLiteral("Удаление строки скорости ветра id:")))
-        LoadContent();
+    Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::windSpeed(),
+                            Catalogue::keysOf(mainForm->configuration->windspeedList, &tWINDSPEED::w_s_id),
+                            [this] { LoadContent(); }, &logger, QStringLiteral("Удаление строки скорости ветра id:"));
 }

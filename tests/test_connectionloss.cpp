@@ -163,6 +163,15 @@ void pickWire(TaskPage &p, const QString &name)
     box->setCurrentIndex(index);
 }
 
+// A user's click on the text of the first row showing `text` in column c.
+void clickRow(QTableWidget *t, int c, const QString &text)
+{
+    const int row = columnTexts(t, c).indexOf(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    t->scrollToItem(t->item(row, c));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, c));
+}
+
 QMap<QString, DoubtfulWrite> doubtfulWrites()
 {
     QMap<QString, DoubtfulWrite> all;
@@ -239,6 +248,45 @@ QMap<QString, DoubtfulWrite> doubtfulWrites()
             return columnTexts(tableOf(p.w->typeTrosForm), 0).contains(QStringLiteral("С-35 проба"));
         },
         QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE name = 'С-35 проба'"), QStringLiteral("1")};
+    // A catalogue's delete runs in one transaction: its COMMIT is in doubt.
+    // The list is not read back from the silent server at once (that would
+    // wait again and tell a lost connection after the doubt): the ticked
+    // rows, and the cables window's chosen one.
+    all[QStringLiteral("wind speed delete")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES "
+                               "(901, 'Проба', 13, 1, 2, 1.5)"));
+            p.w->windSpeedForm->show();
+            clickRow(tableOf(p.w->windSpeedForm), 2, QStringLiteral("Проба"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) { press(p.w->windSpeedForm, "deleteButton"); },
+        nullptr,
+        [](TaskPage &p) { return !columnTexts(tableOf(p.w->windSpeedForm), 2).contains(QStringLiteral("Проба")); },
+        QStringLiteral("SELECT count(*) FROM WINDSPEED WHERE w_s_id = 901"), QStringLiteral("0")};
+    all[QStringLiteral("cable delete")] = {
+        "COMMIT",
+        [](TaskPage &p, CRecordingUi &ui) {
+            run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, "
+                               "dst, maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES "
+                               "(1, 'ТК-50 своя', 14, 0, 50, 0, 389, 0.92, 3.2, 1, 0, 250)"));
+            run(QStringLiteral("INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20', '0.66', '3.2')"));
+            p.w->typeTrosForm->show();
+            clickRow(tableOf(p.w->typeTrosForm), 0, QStringLiteral("ТК-50 своя"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        },
+        [](TaskPage &p) {
+            press(p.w->typeTrosForm, "deleteButton");
+            QCOMPARE(NetworkProgram::child<QTableWidget>(p.w->typeTrosForm, "tableWidget_2")->rowCount(), 0);
+        },
+        nullptr,
+        [](TaskPage &p) {
+            return !columnTexts(tableOf(p.w->typeTrosForm), 0).contains(QStringLiteral("ТК-50 своя"));
+        },
+        QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE t_w_id = 1"), QStringLiteral("0")};
     all[QStringLiteral("user add")] = {
         "INSERT INTO Users",
         [](TaskPage &p, CRecordingUi &) {

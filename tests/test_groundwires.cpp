@@ -356,6 +356,37 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT R FROM TROSWIRE_USER WHERE t_w_id = 1")), kR50);
     }
 
+    // A typed cell whose save the server leaves unanswered: told once (the
+    // window does not read the cells back from the silent server, which
+    // would wait again and tell it a second time), the grid shows no value
+    // that may or may not be stored, and what the server did store shows
+    // once it answers.
+    void typedCellSavedInDoubtIsToldOnceAndShownLater()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        QVERIFY(p.open());
+        p.click(QStringLiteral("ТК-50 своя"));
+        QCOMPARE(p.cells()->rowCount(), 10);
+        SilentProxy proxy;
+        QVERIFY(proxy.ok());
+        QString err;
+        QVERIFY2(proxy.reopenDataBase(p.db.name(), &err), qPrintable(err));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::doubtText(1));
+        proxy.freezeAfter("UPDATE TROSWIRE_USER");
+        p.typeInto(3, 1, QStringLiteral("1,5"));
+        QVERIFY2(proxy.frozen(), "the cell was not sent");
+        QVERIFY2(ui.boxes().size() == 1, qPrintable(ui.report()));
+        QCOMPARE(p.cells()->rowCount(), 0);
+        proxy.thaw();
+        QCOMPARE(scalar(QStringLiteral("SELECT split_part(R, ';', 4) FROM TROSWIRE_USER WHERE t_w_id = 1")),
+                 QStringLiteral("1.5"));
+        QTRY_COMPARE(impedance(p.cells()).value(3), QStringLiteral("80|1.5|1.03"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // The worked example of the catalogue: a 35 mm² steel cable reproduces
     // the reference curves, under its own new key.
     void addStoresTheCableWithItsTable()
