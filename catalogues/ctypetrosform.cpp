@@ -135,6 +135,20 @@ void CtypeTrosForm::on_tableWidget_cellClicked(int row, int column)
     LoadContent_Info();
 }
 
+void CtypeTrosForm::showTableWhenBack()
+{
+    // Reading the table now would wait for the silent server again and tell
+    // it a second time: the grid shows no rows until the server answers,
+    // then what it stored.
+    const QSignalBlocker quiet(ui->tableWidget_2);
+    ui->tableWidget_2->clearContents();
+    ui->tableWidget_2->setRowCount(0);
+    DataBase.rereadWhenBack(this, [this] {
+        if (isVisible())
+            LoadContent_Info();
+    });
+}
+
 void CtypeTrosForm::LoadContent_Info()
 {
     CConfiguration *c = mainForm->configuration;
@@ -161,11 +175,7 @@ void CtypeTrosForm::LoadContent_Info()
     const int doubts = DataBase.writesInDoubt();
     if (c->loadTROSWIRE_Info(id) == 0) {
         if (DataBase.writesInDoubt() != doubts) {
-            t->setRowCount(0);
-            DataBase.rereadWhenBack(this, [this] {
-                if (isVisible())
-                    LoadContent_Info();
-            });
+            showTableWhenBack();
             return;
         }
         c->loadTROSWIRE_Info(id);
@@ -218,17 +228,8 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
         case Catalogue::Write::Refused:
             CUi::critical(this, QStringLiteral("Ошибка"), err);
             if (DataBase.writesInDoubt() != doubts) {
-                // The cell may be stored or not: reading it back now would
-                // wait for the silent server again and tell it a second
-                // time. The table shows what is stored once the server
-                // answers.
-                const QSignalBlocker quiet(ui->tableWidget_2);
-                ui->tableWidget_2->clearContents();
-                ui->tableWidget_2->setRowCount(0);
-                DataBase.rereadWhenBack(this, [this] {
-                    if (isVisible())
-                        LoadContent_Info();
-                });
+                // The cell may be stored or not.
+                showTableWhenBack();
                 return;
             }
             break;

@@ -63,6 +63,8 @@ private slots:
     void on_closeButton_clicked();
 
 private:
+    // The impedance grid after a write told in doubt.
+    void showTableWhenBack();
     void SetGui();
 
     Ui::CtypeTrosForm *ui;
