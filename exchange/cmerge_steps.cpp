@@ -317,6 +317,17 @@ int Run::stepSegment()
             notCarried(what, QStringLiteral("тип провода «%1»").arg(shown(typeNames.value(text(r, "t_w_id")))));
             return;
         }
+        // A user type the file carries no element for (gone from the
+        // exporting database's catalogue) cannot stay as it is: here its id
+        // is one of this database's own user types, another type or none.
+        if (!wireTypes.contains(text(r, "t_w_id"))) {
+            bool isInt = false;
+            const int id = text(r, "t_w_id").trimmed().toInt(&isInt);
+            if (isInt && WireTypeId::isUser(id)) {
+                notCarried(what, QStringLiteral("типа провода %1 нет в файле").arg(id));
+                return;
+            }
+        }
         Numbers numbers;
         const QStringList key = {text(r, "name"), numbers.integer("l_id", line), numbers.real("length", text(r, "length")),
                                  numbers.integer("p_count", text(r, "p_count")), numbers.integer("t_w_id", type)};
