@@ -317,6 +317,23 @@ int Run::stepSegment()
             notCarried(what, QStringLiteral("тип провода «%1»").arg(shown(typeNames.value(text(r, "t_w_id")))));
             return;
         }
+        // A user type the file carries no element for (gone from the
+        // exporting database's catalogue) keeps its id and stays missing
+        // here too, unless this database has a user type of its own under
+        // that id: the segment would then take another type without a word.
+        if (!wireTypes.contains(text(r, "t_w_id"))) {
+            bool isInt = false;
+            const int id = text(r, "t_w_id").trimmed().toInt(&isInt);
+            if (isInt && WireTypeId::isUser(id)
+                && query(QStringLiteral("SELECT 1 FROM TYPEWIRES_USER WHERE t_w_id = $1::int"),
+                         {QString::number(WireTypeId::userKey(id))})
+                       > 0) {
+                notCarried(what, QStringLiteral("типа провода %1 нет в файле, а в этой базе данных под его номером "
+                                                "другой тип")
+                                     .arg(id));
+                return;
+            }
+        }
         Numbers numbers;
         const QStringList key = {text(r, "name"), numbers.integer("l_id", line), numbers.real("length", text(r, "length")),
                                  numbers.integer("p_count", text(r, "p_count")), numbers.integer("t_w_id", type)};

@@ -414,7 +414,9 @@ int Calculations::merge(Run &run)
 
     // A wire type of this file that did not come over would name another
     // type here: a calculation with one stays out, and is told. An id the
-    // file carries no element for stays as it is, as a segment's does.
+    // file carries no element for stays as it is, also where this database
+    // has a user type of that id (a segment stays out then): it only
+    // records the type the segment had, nothing but the export reads it.
     bool foreignType = false;
     const ArchiveRow::IdRewrite wireType = [&run, &foreignType](const QString &id) {
         QString dbId;

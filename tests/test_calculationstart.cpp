@@ -303,6 +303,34 @@ private slots:
         QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
     }
 
+    // «Повторить» of a calculation whose line has since lost a segment's
+    // type: the pages say so as after a choice of the line, and the press is
+    // refused the same way.
+    void repeatOfALineWithoutAWireType()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        const QString task = ArchiveWindow::addTask(5, 13, QStringLiteral("2024-01-01 10:00"),
+                                                    QStringLiteral("0;9;5.39;8.6"), QString(),
+                                                    QStringLiteral("notsave"),
+                                                    QStringLiteral("12:1;90;10;0.5;0.9;-2;|87:1;90;8;0.5;0.9;-2;|"));
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_s_id = 29"));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание!"),
+                       QStringLiteral("С момента сохранения архива информация в базе данных могла измениться. "
+                                      "Проверьте восстановленные из архива параметры расчета."));
+        p.w->archiveTaskForm->RepeatTask(task);
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(p.scheme()->GetComboBoxText(QStringLiteral("schemeComboBox")), QStringLiteral("3-х фазное КЗ"));
+        QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|нет в "
+                                                "справочнике (1999)"));
+        QCOMPARE(p.table()->item(1, 2)->text(), QStringLiteral("нет в справочнике (1999)"));
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n"
+                                      "Участок 2 «Лесхоз-Северная»: тип провода 1999\n"
+                                      "Выберите участкам тип провода на странице «Выбор параметров линии»."));
+        QVERIFY(p.w->calcKind.isEmpty());
+    }
+
     // Ten segments, the most a calculation covers, run like two: the tenth
     // segment's records are built and its results computed.
     void tenSegments()

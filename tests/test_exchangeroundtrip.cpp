@@ -496,6 +496,67 @@ private slots:
         QVERIFY(use(p.db.name()));
     }
 
+    // A segment whose user wire type is in no catalogue (deleted by another
+    // program): the export writes its id as stored, with no type element.
+    // The import keeps that id, the segment's type missing here as well,
+    // unless this database has a user type of its own under that id: then
+    // the segment stays out and the list says why, for it would take that
+    // other type without a word.
+    void aSegmentWithoutItsWireType_data()
+    {
+        QTest::addColumn<bool>("ownTypeOfThatId");
+        QTest::newRow("no type of that id here") << false;
+        QTest::newRow("another type of that id here") << true;
+    }
+
+    void aSegmentWithoutItsWireType()
+    {
+        QFETCH(bool, ownTypeOfThatId);
+        Preview p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        OtherDatabase other;
+        QVERIFY2(!other.name().isEmpty(), qPrintable(other.error()));
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_s_id = 25"));
+        const int segments = content().filter(QRegularExpression("^segment ")).size();
+        const QString file = p.dir.file(QStringLiteral("ExportKalimar.xml"));
+        QVERIFY(exportStation(file));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QVERIFY(text.contains(QRegularExpression(QStringLiteral(
+                "<LINESEGMENT>\\s*<l_s_id>25</l_s_id>(?:(?!</LINESEGMENT>).)*<t_w_id>1999</t_w_id>\\s*</LINESEGMENT>"),
+                QRegularExpression::DotMatchesEverythingOption)));
+            QVERIFY(!text.contains(QRegularExpression(QStringLiteral("<TYPEWIRES>\\s*<t_w_id>1999<"))));
+        }
+
+        QVERIFY(use(other.name()));
+        TestDb::run(QStringLiteral("DELETE FROM STATION"));
+        TestDb::run(QStringLiteral("DELETE FROM SUBSTATION"));
+        if (ownTypeOfThatId)
+            TestDb::run(QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, "
+                                       "r20, b) OVERRIDING SYSTEM VALUE VALUES (999, 'Чужой', 1, 1, 0, 1, 0, 1, 1, 1)"));
+        const Imported imported = importThroughTheWindow(p, file, {}, ownTypeOfThatId ? 1 : 0);
+        const QStringList arrived = content().filter(QRegularExpression("^segment "));
+        const QString stored = TestDb::scalar(QStringLiteral("SELECT string_agg(t_w_id::text, ',') FROM LINESEGMENT "
+                                                             "WHERE name = 'Песчанка-Западная'"));
+        KALIMAR_VERIFY_IMPORTED(imported);
+        if (ownTypeOfThatId) {
+            // 1999 here is 'Чужой'.
+            QCOMPARE(stored, QString());
+            QCOMPARE(arrived.size(), segments - 1);
+            QCOMPARE(imported.all.mid(10),
+                     QStringList({QStringLiteral("Не перенесено: участок «Песчанка-Западная» линии «%1» (типа провода "
+                                                 "1999 нет в файле, а в этой базе данных под его номером другой тип)")
+                                      .arg(kLine4),
+                                  QStringLiteral("Не перенесено записей: 1")}));
+        } else {
+            QCOMPARE(stored, QStringLiteral("1999"));
+            QCOMPARE(arrived.size(), segments);
+        }
+        QVERIFY(use(p.db.name()));
+    }
+
     // One segment of the file whose length is no number: that segment
     // alone stays out, named with the reason, and the closing box is the
     // warning for exactly one record; no non-finite length is stored.
