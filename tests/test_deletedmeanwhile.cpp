@@ -134,6 +134,9 @@ struct RowChange
     // The other engineer's lock of the row (their change of it not yet
     // committed); none for a window not tried so.
     QString lockElsewhere;
+    // The row's table, where a lock of the whole table (a long merge) is
+    // tried too: a read the window makes before its write waits then as well.
+    QString lockedTable;
     // The choice made again after a refused press, where the window read
     // its list anew (a delete's tick).
     std::function<void(TaskPage &)> chooseAgain;
@@ -327,6 +330,7 @@ QMap<QString, RowChange> rowChanges()
     };
     user.deleteElsewhere = QStringLiteral("DELETE FROM Users WHERE UserName = 'petrov'");
     user.lockElsewhere = QStringLiteral("SELECT 1 FROM Users WHERE UserName = 'petrov' FOR UPDATE");
+    user.lockedTable = QStringLiteral("Users");
     user.list = [](TaskPage &p) { return columnTexts(usersTable(p), 4); };
     user.before = QStringLiteral("petrov");
     user.after = QStringLiteral("petrov2");
@@ -537,15 +541,21 @@ private slots:
     void changeOfARowLockedElsewhere_data()
     {
         QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("lockSql");
         const QMap<QString, RowChange> all = rowChanges();
-        for (auto it = all.cbegin(); it != all.cend(); ++it)
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
             if (!it->lockElsewhere.isEmpty())
-                QTest::newRow(qPrintable(it.key())) << it.key();
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", row locked"))) << it.key() << it->lockElsewhere;
+            if (!it->lockedTable.isEmpty())
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", table locked")))
+                    << it.key() << QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(it->lockedTable);
+        }
     }
 
     void changeOfARowLockedElsewhere()
     {
         QFETCH(QString, change);
+        QFETCH(QString, lockSql);
         const RowChange c = rowChanges().value(change);
         TaskPage p(NetworkProgram::allRights());
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -567,12 +577,14 @@ private slots:
         int from = NetworkProgram::logRows().size();
         {
             TestDb::AnswerBound lowered(2);
-            TestDb::RowLock lock(p.db.name(), c.lockElsewhere);
+            TestDb::RowLock lock(p.db.name(), lockSql);
             QVERIFY2(lock.ok(), qPrintable(lock.error()));
             ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::busyText());
             c.press(p);
             KALIMAR_VERIFY_UI(ui);
         }
+        // The user action ends in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(scalar(c.changedRows), QStringLiteral("0"));
         QStringList list = c.list(p);
         QVERIFY2(c.before.isEmpty() || list.contains(c.before), qPrintable(list.join(QLatin1Char(','))));
@@ -589,8 +601,6 @@ private slots:
         for (const CRecordingUi::Call &box : asked)
             if (box.kind == QLatin1String("question"))
                 ui.expectBox(box.kind, box.title, box.text, QMessageBox::Yes);
-        // A user action ends in the event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (c.chooseAgain)
             c.chooseAgain(p);
         from = NetworkProgram::logRows().size();
