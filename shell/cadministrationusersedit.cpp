@@ -32,14 +32,23 @@ static QString loginKey(const QString &login)
     return login.trimmed().toCaseFolded();
 }
 
-bool CAdministrationUsersEdit::loginTaken(const QString &login)
+std::optional<bool> CAdministrationUsersEdit::loginTaken(const QString &login)
 {
     // A login left as it was is no new account, even where an older database
     // holds it twice.
     if (mode != QLatin1String("add") && loginKey(login) == loginKey(user.UserName))
         return false;
     pg_result *res = nullptr;
+    const int losses = DataBase.connectionLosses();
     const int rows = DataBase.Read(QStringLiteral("SELECT Id, UserName FROM Users"), res);
+    const QString failed = DataBase.ReadError(res);
+    if (!failed.isEmpty()) {
+        CDataBase::Clear(res);
+        // A lost connection or a busy table has been told once already.
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(this, QStringLiteral("Ошибка"), failed);
+        return std::nullopt;
+    }
     bool taken = false;
     for (int r = 0; r < rows && !taken; ++r)
         taken = (mode == QLatin1String("add") || CDataBase::CellInt(res, r, 0) != user.Id)
@@ -107,7 +116,10 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Заполните все поля"));
         return;
     }
-    if (loginTaken(ui->textBox2->text())) {
+    const std::optional<bool> taken = loginTaken(ui->textBox2->text());
+    if (!taken)
+        return;
+    if (*taken) {
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Пользователь с таким логином уже существует."));
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace Ui {
 class CAdministrationUsersEdit;
@@ -35,8 +36,10 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
-    // True when another account already has this login.
-    bool loginTaken(const QString &login);
+    // True when another account already has this login; empty when the
+    // accounts could not be read (the user has been told): a login not
+    // checked is not taken as free.
+    std::optional<bool> loginTaken(const QString &login);
 
     CLog4net logger;
     Ui::CAdministrationUsersEdit *ui;

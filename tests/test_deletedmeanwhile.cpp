@@ -131,6 +131,15 @@ struct RowChange
     std::function<void(TaskPage &)> press;
     // The other engineer's delete of the row.
     QString deleteElsewhere;
+    // The other engineer's lock of the row (their change of it not yet
+    // committed); none for a window not tried so.
+    QString lockElsewhere;
+    // The row's table, where a lock of the whole table (a long merge) is
+    // tried too: a read the window makes before its write waits then as well.
+    QString lockedTable;
+    // The choice made again after a refused press, where the window read
+    // its list anew (a delete's tick).
+    std::function<void(TaskPage &)> chooseAgain;
     // The window's list, one text per row, and the row's text in it before
     // and after a completed change (empty after a delete). No list: empty
     // texts.
@@ -160,6 +169,7 @@ QMap<QString, RowChange> rowChanges()
     };
     voltage.press = [](TaskPage &p) { press(p.w->classUVlForm->addClassUVlForm, "pushButton"); };
     voltage.deleteElsewhere = QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 11");
+    voltage.lockElsewhere = QStringLiteral("SELECT 1 FROM VOLTAGE WHERE vlt_id = 11 FOR UPDATE");
     voltage.list = [](TaskPage &p) { return rows(tableOf(p.w->classUVlForm)); };
     voltage.before = QStringLiteral("150|-");
     voltage.after = QStringLiteral("150|Изменено");
@@ -180,6 +190,8 @@ QMap<QString, RowChange> rowChanges()
     };
     wind.press = [](TaskPage &p) { press(p.w->windSpeedForm, "deleteButton"); };
     wind.deleteElsewhere = QStringLiteral("DELETE FROM WINDSPEED WHERE w_s_id = 901");
+    wind.lockElsewhere = QStringLiteral("SELECT 1 FROM WINDSPEED WHERE w_s_id = 901 FOR UPDATE");
+    wind.chooseAgain = [](TaskPage &p) { clickRow(tableOf(p.w->windSpeedForm), 2, QStringLiteral("Проба")); };
     wind.list = [](TaskPage &p) { return columnTexts(tableOf(p.w->windSpeedForm), 2); };
     wind.before = QStringLiteral("Проба");
     wind.changedRows = QStringLiteral("SELECT 1 - count(*) FROM WINDSPEED WHERE w_s_id = 901");
@@ -261,6 +273,7 @@ QMap<QString, RowChange> rowChanges()
     cell.prepare = [](TaskPage &p, CRecordingUi &) { p.choose(kEastWest); };
     cell.press = [](TaskPage &p) { p.type(0, 2, QStringLiteral("12")); };
     cell.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 7");
+    cell.lockElsewhere = QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE l_s_id = 7 FOR UPDATE");
     cell.list = segmentRows;
     cell.before = QStringLiteral("Восточная-Завод|11.67");
     cell.after = QStringLiteral("Восточная-Завод|12");
@@ -316,6 +329,8 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->administrationUsers->editWindow, "pushButton")->click();
     };
     user.deleteElsewhere = QStringLiteral("DELETE FROM Users WHERE UserName = 'petrov'");
+    user.lockElsewhere = QStringLiteral("SELECT 1 FROM Users WHERE UserName = 'petrov' FOR UPDATE");
+    user.lockedTable = QStringLiteral("Users");
     user.list = [](TaskPage &p) { return columnTexts(usersTable(p), 4); };
     user.before = QStringLiteral("petrov");
     user.after = QStringLiteral("petrov2");
@@ -402,6 +417,7 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->editCommentDBForm, "pushButton")->click();
     };
     comment.deleteElsewhere = QStringLiteral("DELETE FROM TASK");
+    comment.lockElsewhere = QStringLiteral("SELECT 1 FROM TASK FOR UPDATE");
     comment.list = [](TaskPage &p) { return ArchiveWindow::column(*p.w, 3); };
     comment.before = QStringLiteral("старый");
     comment.after = QStringLiteral("новый");
@@ -436,6 +452,7 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->configurationForm, "pushButton")->click();
     };
     settings.deleteElsewhere = QStringLiteral("DELETE FROM CONFIG");
+    settings.lockElsewhere = QStringLiteral("SELECT 1 FROM CONFIG FOR UPDATE");
     settings.list = [](TaskPage &) { return QStringList(); };
     settings.changedRows = QStringLiteral("SELECT count(*) FROM CONFIG WHERE archiveday = 45");
     settings.editor = [](TaskPage &p) { return p.w->configurationForm; };
@@ -513,6 +530,92 @@ private slots:
                                            [&c](const QString &line) { return line.startsWith(c.logged); });
             QVERIFY2(found == !deleted, qPrintable(lines.join(QLatin1Char('\n'))));
         }
+    }
+
+    // The other engineer holds the row locked (a change of theirs not yet
+    // committed) when the first one saves or deletes it: the server gives the
+    // wait up at its bound, and that is told once as busy, never as a row
+    // deleted; the window stays as it was, with the change still typed in
+    // its edit window, and nothing is logged. Once the lock goes, the same
+    // press again does the change.
+    void changeOfARowLockedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("lockSql");
+        const QMap<QString, RowChange> all = rowChanges();
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (!it->lockElsewhere.isEmpty())
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", row locked"))) << it.key() << it->lockElsewhere;
+            if (!it->lockedTable.isEmpty())
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", table locked")))
+                    << it.key() << QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(it->lockedTable);
+        }
+    }
+
+    void changeOfARowLockedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, lockSql);
+        const RowChange c = rowChanges().value(change);
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.conf()->log = true;
+        CRecordingUi ui;
+        c.prepare(p, ui);
+        const auto logLines = [&c](int from) {
+            QStringList lines;
+            for (const QString &row : NetworkProgram::logRows().mid(from))
+                if (row.section(QLatin1Char('|'), 1, 1) == c.logger)
+                    lines << row.section(QLatin1Char('|'), 2);
+            return lines;
+        };
+        const auto logged = [&c](const QStringList &lines) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&c](const QString &line) { return line.startsWith(c.logged); });
+        };
+
+        int from = NetworkProgram::logRows().size();
+        {
+            TestDb::AnswerBound lowered(2);
+            TestDb::RowLock lock(p.db.name(), lockSql);
+            QVERIFY2(lock.ok(), qPrintable(lock.error()));
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::busyText());
+            c.press(p);
+            KALIMAR_VERIFY_UI(ui);
+        }
+        // The user action ends in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(scalar(c.changedRows), QStringLiteral("0"));
+        QStringList list = c.list(p);
+        QVERIFY2(c.before.isEmpty() || list.contains(c.before), qPrintable(list.join(QLatin1Char(','))));
+        if (!c.after.isEmpty() && c.after != c.before)
+            QVERIFY2(!list.contains(c.after), qPrintable(list.join(QLatin1Char(','))));
+        if (c.editor)
+            QVERIFY2(c.editor(p)->isVisible(), "the edit window closed on a refused write");
+        if (!c.logged.isEmpty())
+            QVERIFY2(!logged(logLines(from)), qPrintable(logLines(from).join(QLatin1Char('\n'))));
+
+        // The lock has gone: the same press again.
+        QList<CRecordingUi::Call> asked = ui.boxes();
+        ui.reset();
+        for (const CRecordingUi::Call &box : asked)
+            if (box.kind == QLatin1String("question"))
+                ui.expectBox(box.kind, box.title, box.text, QMessageBox::Yes);
+        if (c.chooseAgain)
+            c.chooseAgain(p);
+        from = NetworkProgram::logRows().size();
+        c.press(p);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(c.changedRows), QStringLiteral("1"));
+        list = c.list(p);
+        if (c.isDelete)
+            QVERIFY2(!list.contains(c.before), qPrintable(list.join(QLatin1Char(','))));
+        else if (!c.after.isEmpty())
+            QVERIFY2(list.contains(c.after), qPrintable(list.join(QLatin1Char(','))));
+        if (c.editor)
+            QVERIFY2(!c.editor(p)->isVisible(), "the edit window stays open after its save");
+        if (!c.logged.isEmpty())
+            QVERIFY2(logged(logLines(from)), qPrintable(logLines(from).join(QLatin1Char('\n'))));
     }
 
     // No row is locked while a window shows it: of two engineers who change

@@ -137,10 +137,19 @@ bool endSession()
 
 TableLock::TableLock(const QString &dbName, const QString &table)
 {
+    hold(dbName, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+}
+
+void TableLock::hold(const QString &dbName, const QString &statement)
+{
     PGconn *c = connect(dbName);
     connection = c;
-    good = run(c, QStringLiteral("BEGIN"), &err)
-        && run(c, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table), &err);
+    good = run(c, QStringLiteral("BEGIN"), &err) && run(c, statement, &err);
+}
+
+RowLock::RowLock(const QString &dbName, const QString &select)
+{
+    hold(dbName, select);
 }
 
 TableLock::~TableLock()

@@ -125,10 +125,25 @@ public:
     const QString &error() const { return err; }
     void release();
 
+protected:
+    TableLock() = default;
+    // Opens the session and its transaction and runs `statement` in it.
+    void hold(const QString &dbName, const QString &statement);
+
 private:
     void *connection = nullptr;
     QString err;
     bool good = false;
+};
+
+// Another engineer's session that holds rows locked, as their own change of
+// them not yet committed would: an open transaction that ran `select` (a
+// SELECT … FOR UPDATE of the rows), so that a change of them waits while a
+// read of them does not.
+class RowLock : public TableLock
+{
+public:
+    RowLock(const QString &dbName, const QString &select);
 };
 
 // Lowers the answer bound of the global DataBase for a scope (its server
