@@ -1,3 +1,4 @@
+#include "common/editedrow.h"
 #include "common/textutil.h"
 
 #include <QLocale>
@@ -147,6 +148,25 @@ private slots:
                  QStringLiteral("<p style=\"white-space:pre-wrap\">") + QString(32, QLatin1Char('<')).replace(QLatin1String("<"), QLatin1String("&lt;"))
                      + QChar(0x200B) + QStringLiteral("&lt;</p>"));
         QCOMPARE(Text::toolTip(QString()), QString());
+    }
+
+    // An edit window's save writes only the fields whose text changed since
+    // it opened; an add writes all of them.
+    void editedRowChangedFields()
+    {
+        const EditedRow added;
+        QVERIFY(!added.opened());
+        QCOMPARE(added.changedFields({"a", ""}), (QList<int>{0, 1}));
+        QVERIFY(!added.untouched({"a", ""}));
+
+        const EditedRow opened({QStringLiteral("4.51774279923061"), QString(), QStringLiteral("П110-1")});
+        QVERIFY(opened.untouched({"4.51774279923061", "", "П110-1"}));
+        QCOMPARE(opened.changedFields({"4.51774", "", "П110-1"}), QList<int>{0});
+        QCOMPARE(opened.changedFields({"4.51774279923061", "0", "П110-1 "}), (QList<int>{1, 2}));
+        // A field the opening did not show counts as changed.
+        QCOMPARE(opened.changedFields({"4.51774279923061", "", "П110-1", "x"}), QList<int>{3});
+
+        QCOMPARE(updateOfColumns("opory", "id", {"ab", "ca"}), QStringLiteral("UPDATE opory SET ab = $1, ca = $2 WHERE id = $3"));
     }
 };
 

@@ -213,6 +213,19 @@ QStringList column(const QString &sql, const QStringList &params)
     return out;
 }
 
+QMap<QString, QStringList> snapshot(const QStringList &except)
+{
+    QMap<QString, QStringList> out;
+    const QStringList tables = column(QStringLiteral(
+        "SELECT format('%I.%I', n.nspname, c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+        "AND n.nspname NOT LIKE 'pg_toast%' AND NOT (lower(c.relname) = ANY ($1::text[])) ORDER BY 1"),
+        {QStringLiteral("{%1}").arg(except.join(QLatin1Char(',')).toLower())});
+    for (const QString &table : tables)
+        out.insert(table, column(QStringLiteral("SELECT t::text FROM %1 t ORDER BY 1").arg(table)));
+    return out;
+}
+
 QString fixture(const QString &name)
 {
     return QStringLiteral(KALIMAR_TEST_FIXTURES "/") + name;

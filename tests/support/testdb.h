@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -100,6 +101,12 @@ void run(const QString &sql, const QStringList &params = {});
 // (empty when there is none or the query failed), and the first column.
 QString scalar(const QString &sql, const QStringList &params = {});
 QStringList column(const QString &sql, const QStringList &params = {});
+
+// Every row of every table of the database's own schemas, each as the
+// server's text of the whole row, sorted, by table name: what a window wrote
+// anywhere shows as a difference of two snapshots. The tables named in
+// `except` (the log, whose lines an action adds) are left out.
+QMap<QString, QStringList> snapshot(const QStringList &except = {QStringLiteral("log")});
 
 // Ends the session of the global DataBase from a second connection, as an
 // administrator or a restarting server would (the test cluster is shared by
