@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -172,13 +173,18 @@ struct Pages : CalculationPages
 
     // The row of this catalogue list that the database row of that id is,
     // clicked as a user does; then the window's button.
-    static void openRow(QWidget *list, const QString &idsInListOrder, int id, const char *button)
+    // Another program may act between the list's showing and the click
+    // (meanwhile).
+    static void openRow(QWidget *list, const QString &idsInListOrder, int id, const char *button,
+                        const std::function<void()> &meanwhile = {})
     {
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QTableWidget *t = CatalogueUser::tableOf(list);
         const int row = TestDb::column(idsInListOrder).indexOf(QString::number(id));
         QVERIFY(row >= 0);
+        if (meanwhile)
+            meanwhile();
         t->scrollToItem(t->item(row, 1));
         CatalogueUser::clickText(t, row);
         CatalogueUser::press(list, button);
@@ -195,9 +201,13 @@ struct Pages : CalculationPages
         QVERIFY(!editor->isVisible());
         w->typeOpory->hide();
     }
-    void deleteTower()
+    // The tower deleted in the tower window; with goneBefore, another
+    // program has deleted it while the list showed it.
+    void deleteTower(bool goneBefore = false)
     {
-        openRow(w->typeOpory, QStringLiteral("SELECT id FROM opory ORDER BY us_id, id"), 1, "deleteButton");
+        const auto otherProgram = [this] { QVERIFY(db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1"))); };
+        openRow(w->typeOpory, QStringLiteral("SELECT id FROM opory ORDER BY us_id, id"), 1, "deleteButton",
+                goneBefore ? std::function<void()>(otherProgram) : std::function<void()>());
         w->typeOpory->hide();
     }
     void editTransformer(int id, const char *name, const QString &value)
@@ -304,6 +314,13 @@ private slots:
             << "tower deleted" << QStringList{question, warning + towerDeleted()} << QStringList() << kManualTower;
         QTest::newRow("tower deleted by another program")
             << "tower deleted sql" << QStringList() << QStringList{refused(towerDeleted())} << kManualTower;
+        // The delete finds the row gone: said so, and the pages follow at
+        // once, not at the next press.
+        QTest::newRow("tower deleted by another program, then in the tower window")
+            << "tower deleted meanwhile"
+            << QStringList{question, warning + QStringLiteral("Запись уже удалена другим пользователем."),
+                           warning + towerDeleted()}
+            << QStringList() << kManualTower;
         QTest::newRow("rated power changed by another program")
             << "snom sql" << QStringList() << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << QString();
         QTest::newRow("short-circuit voltage changed in the transformer window")
@@ -344,6 +361,8 @@ private slots:
             QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
         else if (edit == QLatin1String("tower deleted"))
             p.deleteTower();
+        else if (edit == QLatin1String("tower deleted meanwhile"))
+            p.deleteTower(true);
         else if (edit == QLatin1String("tower deleted sql"))
             QVERIFY(p.db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
         else if (edit == QLatin1String("snom sql"))

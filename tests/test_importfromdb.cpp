@@ -1,5 +1,6 @@
 #include "database/cdatabase.h"
 #include "exchange/cimportfromdb.h"
+#include "exchange/cimportfromk3.h"
 #include "exchange/cmerge.h"
 #include "exchange/lineexport.h"
 #include "tests/support/checktreecases.h"
@@ -9,6 +10,7 @@
 #include "tests/support/peakrss.h"
 #include "tests/support/recordingui.h"
 #include "tests/support/tempsettings.h"
+#include "tests/support/workpages.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -548,6 +550,69 @@ private slots:
         QCOMPARE(list(p)->item(8)->text(), QStringLiteral("Таблица 'LINESEGMENT'. Добавлено записей: 0"));
         QCOMPARE(list(p)->item(9)->text(), QStringLiteral("Таблица 'STATION'. Добавлено записей: 0"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // An import that adds a segment to the line of the work pages, from an
+    // exchange file or a «Калимар 3» file: pages 1 and 3, whose rows the run
+    // reads, show it at once, before any press of «Рассчитать» (as after the
+    // old-archive import, test_previewimport).
+    void importToThePagesLineIsFollowedAtOnce_data()
+    {
+        QTest::addColumn<bool>("exchange");
+        QTest::newRow("exchange file") << true;
+        QTest::newRow("«Калимар 3» file") << false;
+    }
+    void importToThePagesLineIsFollowedAtOnce()
+    {
+        QFETCH(bool, exchange);
+        CRecordingUi ui;
+        WorkPages p;
+        QVERIFY(p.ok());
+        const QString line = QStringLiteral("Восточная-Северная 110 кВ");
+        p.chooseLine(line);
+        const auto pages = [&p] {
+            QStringList one, three;
+            for (const tSublineTableWidgetData &r : p.w->newTask->listSubline)
+                one << r.name;
+            for (const txUdDataTableWidgetData &r : p.settings()->listXud)
+                three << r.name;
+            return one.join(QLatin1Char(';')) + QStringLiteral(" | ") + three.join(QLatin1Char(';'));
+        };
+        const QString before = QStringLiteral("Восточная-Лесхоз;Лесхоз-Северная");
+        QCOMPARE(pages(), before + QStringLiteral(" | ") + before);
+
+        // The pages' line as the other database holds it, with a segment
+        // more; the previous generation knew no networks.
+        const QString network = exchange ? QStringLiteral("<STATION><id>1</id><name>Региональные электрические сети</name>"
+                                                          "</STATION>")
+                                         : QString();
+        const QString body =
+            network + QStringLiteral("<SUBSTATION><sbs_id>3</sbs_id><name>Восточная</name>%1</SUBSTATION>"
+                                     "<VOLTAGE><vlt_id>4</vlt_id><name>110</name><description>-</description></VOLTAGE>"
+                                     "<LINE><l_id>5</l_id><name>%2</name><sbs_id>3</sbs_id><sbs_id_2>0</sbs_id_2>"
+                                     "<vlt_id>4</vlt_id></LINE>"
+                                     "<LINESEGMENT><l_s_id>90</l_s_id><name>Северная-Новая</name><l_id>5</l_id>"
+                                     "<length>5</length><p_count>1</p_count><t_w_id>13</t_w_id></LINESEGMENT>")
+                          .arg(exchange ? QStringLiteral("<bs_id>1</bs_id>") : QString(), line);
+        const QString path = writeFile(p, exchange ? QStringLiteral("line.xml") : QStringLiteral("line.xmlk3"),
+                                       ExchangeDocs::xml(body));
+        if (exchange) {
+            window(p)->show();
+            load(p, ui, path);
+            tick(p, line);
+            ui.expectBox(QStringLiteral("information"), QStringLiteral("Импорт"), QStringLiteral("Импорт успешно завершен"));
+            importButton(p)->click();
+        } else {
+            CImportFromK3 *k3 = p.w->importFromK3;
+            k3->show();
+            ui.answerFile(path);
+            LoggedInProgram::child<QPushButton>(k3, "openFile")->click();
+            LoggedInProgram::child<QPushButton>(k3, "importButton")->click();
+        }
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_id = 5")), QStringLiteral("3"));
+        const QString after = before + QStringLiteral(";Северная-Новая");
+        QVERIFY2(pages() == after + QStringLiteral(" | ") + after, qPrintable(QStringLiteral("pages: ") + pages()));
     }
 
     // Hostile values through the window, read back from the database: the
