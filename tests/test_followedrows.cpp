@@ -21,6 +21,7 @@
 #include "workspace/csettingstabpage.h"
 #include "workspace/cxydform.h"
 
+#include <QAction>
 #include <QtTest>
 
 #include <algorithm>
@@ -473,8 +474,19 @@ private slots:
     // distances changed by another program, leaves them and the X_уд
     // computed from them, and the press runs on them without a word. The
     // calculator pressed without a distance typed keeps following the tower.
+    // One distance typed is enough, whichever it is; the others stay the
+    // tower's as shown.
+    void distancesTypedInTheCalculatorStay_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // the calculator's fields typed "7"
+        QTest::newRow("all three") << QStringList{"aTextBox", "bTextBox", "cTextBox"};
+        QTest::newRow("A-B alone") << QStringList{"aTextBox"};
+        QTest::newRow("B-C alone") << QStringList{"bTextBox"};
+        QTest::newRow("C-A alone") << QStringList{"cTextBox"};
+    }
     void distancesTypedInTheCalculatorStay()
     {
+        QFETCH(QStringList, typed);
         Pages p;
         QVERIFY(p.ok());
         User = CatalogueUser::rights(true, true, true);
@@ -484,23 +496,31 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         auto *rows = p.child<QTableWidget>(p.settings(), "xUdDataTableWidget");
-        const auto calculate = [&p, rows](int row, const QString &distance) {
+        // The distances the calculator takes: 7 where typed, elsewhere what
+        // its field shows.
+        QString distances;
+        const auto calculate = [&p, rows, &distances](int row, const QStringList &fields) {
             qobject_cast<QPushButton *>(rows->cellWidget(row, 5))->click();
             CxydForm *calculator = p.w->xydForm;
             QVERIFY(calculator->isVisible());
-            if (!distance.isEmpty())
-                for (const char *name : {"aTextBox", "bTextBox", "cTextBox"})
-                    p.child<QLineEdit>(calculator, name)->setText(distance);
+            distances = QStringLiteral("\ntower 1");
+            for (const char *name : {"aTextBox", "bTextBox", "cTextBox"}) {
+                QLineEdit *field = p.child<QLineEdit>(calculator, name);
+                if (fields.contains(QLatin1String(name)))
+                    field->setText(QStringLiteral("7"));
+                distances += QLatin1Char(' ') + num(field->text().toDouble());
+            }
+            distances += QLatin1Char('\n');
             p.child<QPushButton>(calculator, "solvButton")->click();
             p.child<QPushButton>(calculator, "closeButton")->click();
         };
 
         // Untouched, the distances stay the tower's: its change is followed.
-        calculate(1, QString());
+        calculate(1, QStringList());
         QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET hab = 5 WHERE id = 1")));
         COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), refused(towerChanged()));
 
-        calculate(0, QStringLiteral("7"));
+        calculate(0, typed);
         if (QTest::currentTestFailed())
             return;
         const QStringList xud = p.xud();
@@ -519,8 +539,105 @@ private slots:
         QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
         const QString run = p.run();
         QVERIFY2(p.result()->isVisible(), qPrintable(run));
-        QVERIFY2(run.contains(QStringLiteral("\ntower 1 7 7 7\n")), qPrintable(run));
+        QVERIFY2(run.contains(distances), qPrintable(run));
         QCOMPARE(p.xud(), xud);
+    }
+
+    // «Новый расчет» forgets the tower the earlier calculation held: on a
+    // line chosen anew under a direct-current scheme no edit of that tower,
+    // here or by another program, is told, at its notice or at the press.
+    void newCalculationForgetsTheTower_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("atEdit");
+        const QStringList question{QStringLiteral("question|Вопрос|Удалить запись?")};
+        QTest::newRow("tower edited in the tower window") << "tower window" << QStringList();
+        QTest::newRow("tower deleted in the tower window") << "tower deleted" << question;
+        QTest::newRow("tower changed by another program") << "tower sql" << QStringList();
+        QTest::newRow("tower deleted by another program") << "tower deleted sql" << QStringList();
+    }
+    void newCalculationForgetsTheTower()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, atEdit);
+        Pages p;
+        QVERIFY(p.ok());
+        User = CatalogueUser::rights(true, true, true);
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        p.w->findChild<QAction *>(QStringLiteral("action_4"))->trigger();
+        p.directCurrent(kTransformer1, kTransformer2);
+        if (QTest::currentTestFailed())
+            return;
+        p.ui.reset();
+
+        if (edit == QLatin1String("tower window"))
+            p.editTower(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("15"));
+        else if (edit == QLatin1String("tower deleted"))
+            p.deleteTower();
+        else if (edit == QLatin1String("tower sql"))
+            QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
+        else
+            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
+        if (QTest::currentTestFailed())
+            return;
+        COMPARE_TEXTS(p.boxes().join(QLatin1Char('\n')), atEdit.join(QLatin1Char('\n')));
+
+        const QString run = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(run));
+        QVERIFY2(!run.contains(QStringLiteral("Опора")), qPrintable(run));
+        QVERIFY2(run.contains(QStringLiteral("\ntower 0 ")), qPrintable(run));
+    }
+
+    // The unfinished work restored at the next start ("temporary.xml")
+    // holds the tower and both substations' transformers as stored: a
+    // change another program makes to any of them is found at the press.
+    void restoredWorkFollowsRowsChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("tower") << "UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1" << refused(towerChanged());
+        QTest::newRow("transformer of substation 1")
+            << QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer1)
+            << refused(transformerChanged("ТДН-10000/110", 1));
+        QTest::newRow("transformer of substation 2")
+            << QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer2)
+            << refused(transformerChanged("ТДН-16000/110", 2));
+    }
+    void restoredWorkFollowsRowsChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        Pages p;
+        QVERIFY(p.ok());
+        p.ui.setLenient(QMessageBox::Yes);
+        if (change.contains(QLatin1String("opory")))
+            p.alternatingCurrent(kTower);
+        else
+            p.directCurrent(kTransformer1, kTransformer2);
+        if (QTest::currentTestFailed())
+            return;
+        QString error;
+        QVERIFY2(p.w->saveTemporaryData(&error), qPrintable(error));
+
+        // The next start: a new main window after the login reads the file.
+        p.w.reset();
+        p.w = std::make_unique<MainWindow>();
+        p.conf()->hide();
+        p.conf()->loadConfiguration();
+        p.conf()->loadRanges();
+        p.conf()->ranges = false;
+        p.conf()->openXls = false;
+        QVERIFY(p.w->loadTemporaryData());
+        QCOMPARE(p.box("schemeComboBox")->currentText(), change.contains(QLatin1String("opory"))
+                                                             ? QStringLiteral("3-х фазное КЗ")
+                                                             : QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+        p.ui.reset();
+
+        QVERIFY(p.db.exec(change));
+        COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), told);
+        QVERIFY(!p.result()->isVisible());
     }
 
     // A tower added in the tower window is offered on page 2 at once, as to
