@@ -96,7 +96,13 @@ Outcome pageEditorWire(Program &p, const QString &variant)
 Outcome pageEditorWind(Program &p, const QString &variant)
 {
     p.choose(kEastWest);
-    p.type(1, 6, variant == QLatin1String("missing") ? QStringLiteral("4,25") : QStringLiteral("9"));
+    // A speed of more digits than the entry shows is kept whole.
+    QString typed = QStringLiteral("9");
+    if (variant == QLatin1String("missing"))
+        typed = QStringLiteral("4,25");
+    else if (variant == QLatin1String("missing, ten digits"))
+        typed = QStringLiteral("4,123456789");
+    p.type(1, 6, typed);
     emit p.table()->cellClicked(1, 1);
     p.button("button1")->click();
     CeditLineOnMainForm *e = p.w->editLineOnMainForm;
@@ -358,6 +364,7 @@ private slots:
         row("page 1 editor, wire type", "missing", missing(kNoType), kNoType);
         row("page 1 editor, wind speed", "among", "9", "9");
         row("page 1 editor, wind speed", "missing", "4.25", "4.25");
+        row("page 1 editor, wind speed", "missing, ten digits", "4.12346", "4.123456789");
         row("page 1 table, wire type", "among", "АС-300/66", "2");
         row("page 1 table, wire type", "missing", missing(kNoType), kNoType);
         row("network segment window, wire type", "among", "АС-300/66", "21|2");
