@@ -303,6 +303,49 @@ private slots:
         QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
     }
 
+    // The pages hold every segment of a line, more than the ten a
+    // calculation covers; the press names the segments without their wire
+    // type before it counts them: ten named by their place on the line, the
+    // rest counted.
+    void moreThanTenSegmentsWithoutTheirWireType_data()
+    {
+        QTest::addColumn<int>("added");      // segments added after the line's two, without their type
+        QTest::addColumn<int>("typed");      // the place (from 1) of the one added with its type; 0: none
+        QTest::addColumn<QString>("rest");   // the last line of the list, if any
+        QTest::newRow("ten, all named") << 8 << 0 << QString();
+        QTest::newRow("eleven") << 9 << 0 << QStringLiteral("… и ещё участков: 1");
+        QTest::newRow("thirteen of fourteen") << 12 << 5 << QStringLiteral("… и ещё участков: 3");
+    }
+    void moreThanTenSegmentsWithoutTheirWireType()
+    {
+        QFETCH(int, added);
+        QFETCH(int, typed);
+        QFETCH(QString, rest);
+        Calc p;
+        QVERIFY(p.ok());
+        TestDb::run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1999 WHERE l_id = 5"));
+        QStringList named = {QStringLiteral("Участок 1 «Восточная-Лесхоз»: тип провода 1999"),
+                             QStringLiteral("Участок 2 «Лесхоз-Северная»: тип провода 1999")};
+        for (int k = 0; k < added; ++k) {
+            const int place = k + 3;
+            const QString type = place == typed ? QStringLiteral("12") : QStringLiteral("1999");
+            TestDb::run(QStringLiteral("INSERT INTO LINESEGMENT (l_s_id, name, l_id, length, p_count, t_w_id) "
+                                       "VALUES ($1, $2, 5, 2, 1, $3)"),
+                        {QString::number(100 + k), QStringLiteral("П%1").arg(place), type});
+            if (place != typed && named.size() < 10)
+                named << QStringLiteral("Участок %1 «П%1»: тип провода 1999").arg(place);
+        }
+        if (!rest.isEmpty())
+            named << rest;
+        p.acLine();
+        QCOMPARE(p.w->newTask->listSubline.size(), added + 2);
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n")
+                           + named.join(QLatin1Char('\n'))
+                           + QStringLiteral("\nВыберите участкам тип провода на странице «Выбор параметров линии»."));
+        QVERIFY(p.w->calcKind.isEmpty());
+    }
+
     // «Повторить» of a calculation whose line has since lost a segment's
     // type: the pages say so as after a choice of the line, and the press is
     // refused the same way.
