@@ -271,11 +271,27 @@ private slots:
         QVERIFY(ui.calls.isEmpty());
     }
 
+    // A table of the program's that its statements cannot find by its bare
+    // name is missing, whether dropped or left in a schema off the search
+    // path: the builder names it, and the login builds it where they find
+    // it, leaving the other schema's table as it stands.
+    void missingTableAtCurrentVersion_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("aside"); // the rows left in the other schema's table
+        QTest::newRow("dropped") << "DROP TABLE maps" << QString();
+        QTest::newRow("only in a schema off the search path")
+            << "CREATE SCHEMA aside; ALTER TABLE maps SET SCHEMA aside; DELETE FROM aside.maps WHERE id > 101"
+            << "2";
+    }
     void missingTableAtCurrentVersion()
     {
+        QFETCH(QString, made);
+        QFETCH(QString, aside);
         TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        QVERIFY(db.exec(QStringLiteral("DROP TABLE maps")));
+        QVERIFY(db.exec(made));
+        QCOMPARE(CMigration(nullptr).missingTables(), QStringList{QStringLiteral("maps")});
         CRecordingUi ui;
         ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QString::fromUtf8(rebuiltText));
         QCOMPARE(CSchemaUpdate::run(nullptr), CSchemaUpdate::Built);
@@ -283,6 +299,8 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM maps")), QStringLiteral("7"));
         QCOMPARE(scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM Users")), QStringLiteral("1"));
+        if (!aside.isEmpty())
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM aside.maps")), aside);
     }
 
     // Another session holds a table the build writes: the box tells it in
