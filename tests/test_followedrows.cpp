@@ -221,6 +221,29 @@ struct Pages : CalculationPages
         QVERIFY(!editor->isVisible());
         w->typeTransformator->hide();
     }
+    // One edit of a row the pages hold, in this program's windows or by
+    // another program (sql); any other: a wire type added.
+    void edit(const QString &kind)
+    {
+        if (kind == QLatin1String("tower window"))
+            editTower(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("15"));
+        else if (kind == QLatin1String("tower sql"))
+            QVERIFY(db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
+        else if (kind == QLatin1String("tower deleted"))
+            deleteTower();
+        else if (kind == QLatin1String("tower deleted meanwhile"))
+            deleteTower(true);
+        else if (kind == QLatin1String("tower deleted sql"))
+            QVERIFY(db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
+        else if (kind == QLatin1String("snom sql"))
+            QVERIFY(db.exec(QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer1)));
+        else if (kind == QLatin1String("ukz window"))
+            editTransformer(kTransformer1, "ukz_vn", QStringLiteral("17"));
+        else if (kind == QLatin1String("transformer deleted sql"))
+            QVERIFY(db.exec(QStringLiteral("DELETE FROM transformator WHERE id = %1").arg(kTransformer2)));
+        else
+            addWireType();
+    }
     // A phase wire "АС-125/20" of the users, added in the wire-type window.
     void addWireType()
     {
@@ -356,24 +379,7 @@ private slots:
         const QString computed2 = p.field("Xras2TextBox")->text();
         p.ui.reset();
 
-        if (edit == QLatin1String("tower window"))
-            p.editTower(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("15"));
-        else if (edit == QLatin1String("tower sql"))
-            QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
-        else if (edit == QLatin1String("tower deleted"))
-            p.deleteTower();
-        else if (edit == QLatin1String("tower deleted meanwhile"))
-            p.deleteTower(true);
-        else if (edit == QLatin1String("tower deleted sql"))
-            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
-        else if (edit == QLatin1String("snom sql"))
-            QVERIFY(p.db.exec(QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer1)));
-        else if (edit == QLatin1String("ukz window"))
-            p.editTransformer(kTransformer1, "ukz_vn", QStringLiteral("17"));
-        else if (edit == QLatin1String("transformer deleted sql"))
-            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM transformator WHERE id = %1").arg(kTransformer2)));
-        else
-            p.addWireType();
+        p.edit(edit);
         if (QTest::currentTestFailed())
             return;
         COMPARE_TEXTS(p.boxes().join(QLatin1Char('\n')), atEdit.join(QLatin1Char('\n')));
@@ -572,14 +578,7 @@ private slots:
             return;
         p.ui.reset();
 
-        if (edit == QLatin1String("tower window"))
-            p.editTower(QStringLiteral("15"), QStringLiteral("15"), QStringLiteral("15"));
-        else if (edit == QLatin1String("tower deleted"))
-            p.deleteTower();
-        else if (edit == QLatin1String("tower sql"))
-            QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1")));
-        else
-            QVERIFY(p.db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
+        p.edit(edit);
         if (QTest::currentTestFailed())
             return;
         COMPARE_TEXTS(p.boxes().join(QLatin1Char('\n')), atEdit.join(QLatin1Char('\n')));
