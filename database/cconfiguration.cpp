@@ -11,6 +11,7 @@
 #include "database/cschemaupdate.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
+#include "workspace/csettingstabpage.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -506,6 +507,7 @@ bool CConfiguration::loadConfiguration()
         mainForm->valueOfDefault = valueOfDefault;
     logger.InfoIfOn(QStringLiteral("Загрузка конфигурации прошла успешно"));
     CDataBase::Clear(res);
+    showRangeColours();
     return true;
 }
 
@@ -840,4 +842,14 @@ void CConfiguration::loadRanges()
                  r.sname = c.s();
                  r.parametr = c.s();
              });
+    showRangeColours();
+}
+
+void CConfiguration::showRangeColours()
+{
+    // Page 3 lives on behind the settings and ranges windows, which load
+    // anew after a save: its fields show the colour of their values against
+    // the ranges now in force. The dialogs show theirs at every showing.
+    if (mainForm && mainForm->settingsTabPage)
+        mainForm->settingsTabPage->showRangeColours();
 }
