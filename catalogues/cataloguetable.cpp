@@ -98,6 +98,7 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
 {
     DeleteWalk walk;
     const int doubts = DataBase.writesInDoubt();
+    const int bounds = DataBase.boundRefusals();
     CTransaction tr;
     if (!tr.ok()) {
         walk.refused << tr.error();
@@ -141,6 +142,7 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
         walk.refused << tr.error();
         walk.inDoubt = DataBase.writesInDoubt() != doubts;
     }
+    walk.bound = DataBase.boundRefusals() != bounds;
     return walk;
 }
 

@@ -83,6 +83,7 @@ struct DeleteWalk
     QStringList gone;      // keys whose rows were gone already (deleted meanwhile)
     QString stoppedBy;     // message of the guard that ended the walk, or empty
     bool inDoubt = false;  // its COMMIT sent and never answered: done or not, unknown
+    bool bound = false;    // a statement refused for a lock another session holds or the server's time
 };
 
 // Deletes the rows of `keys` in order, one statement each (with the rows it

@@ -218,7 +218,7 @@ void reloadAfter(QWidget *window, const DeleteWalk &walk, std::function<void()> 
 {
     if (walk.inDoubt)
         DataBase.rereadWhenBack(window, std::move(reload));
-    else
+    else if (!walk.bound || !walk.deleted.isEmpty() || !walk.gone.isEmpty())
         reload();
 }
 

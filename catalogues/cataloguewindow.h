@@ -118,16 +118,17 @@ DeleteWalk deleteListed(QWidget *parent, const Table &t, const QStringList &list
                         const QString &deletedLog = QString());
 
 // Delete of the ticked rows, row i standing for list id listIds[i]:
-// confirmDelete, then deleteListed, then `reload` of the window's list: at
-// once, or, for a delete told in doubt, once the server answers again (read
-// now, the list would wait for the silent server again and tell it a second
-// time). false when the user did not answer Yes: nothing changed, nothing
-// reloaded.
+// confirmDelete, then deleteListed, then `reload` of the window's list as
+// reloadAfter says. false when the user did not answer Yes: nothing
+// changed, nothing reloaded.
 bool deleteTicked(QWidget *parent, const QTableWidget *table, const Table &t, const QStringList &listIds,
                   std::function<void()> reload, CLog4net *logger = nullptr, const QString &deletedLog = QString());
 
-// `reload` of a window's list after the walk: at once, or once the server
-// answers again when the walk was told in doubt.
+// `reload` of a window's list after the walk: at once; once the server
+// answers again when the walk was told in doubt; not at all when a lock or
+// the server's time refused it and it changed nothing (the list stands as
+// it was). Read now, the list would wait for the silent server or the same
+// lock again and tell it a second time.
 void reloadAfter(QWidget *window, const DeleteWalk &walk, std::function<void()> reload);
 
 // An add/edit window: top-level and application-modal.

@@ -123,6 +123,11 @@ void CtypeTrosForm::on_tableWidget_cellClicked(int row, int column)
     selectedRow = row;
     const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
     if (row < 0 || row >= list.size()) {
+        // Nothing looks selected either: a row shown selected promises its
+        // table and its buttons.
+        selectedRow = -1;
+        ui->tableWidget->setCurrentCell(-1, -1);
+        ui->tableWidget->clearSelection();
         ui->tableWidget_2->clearContents();
         ui->tableWidget_2->setRowCount(0);
         ui->editButton->setEnabled(false);
@@ -178,7 +183,18 @@ void CtypeTrosForm::LoadContent_Info()
             showTableWhenBack();
             return;
         }
-        c->loadTROSWIRE_Info(id);
+        // Still no table: the cable may have gone meanwhile (another user
+        // deleted it while the dialog asked, which the dialog told, or
+        // before the click). The list shows what is left, and no row of a
+        // cable that is no more stays selected.
+        if (c->loadTROSWIRE_Info(id) == 0) {
+            LoadContent();
+            const QList<tTYPEWIRE> &now = c->troswireTypeList;
+            if (r >= now.size() || now.at(r).t_w_id != id) {
+                on_tableWidget_cellClicked(-1, 0);
+                return;
+            }
+        }
     }
     const QList<tTROSWIRE> &rows = c->troswireList;
     QStringList I, X, R;

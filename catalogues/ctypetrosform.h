@@ -28,7 +28,9 @@ public:
     // Refills the cable list; the selection and the buttons stay.
     void LoadContent();
     // Refills the impedance table for the list's current row (row 0 when
-    // there is none).
+    // there is none). A cable still without its table after the dialog that
+    // asks for it is looked for again in the list, read anew: one gone
+    // meanwhile leaves no row selected.
     void LoadContent_Info();
     // The cable list's column widths and the window size in "gui.ini".
     void SaveGui(QXmlStreamWriter *writer);
@@ -49,7 +51,8 @@ public:
     int selectedRow = -1;
 
 public slots:
-    // Row -1 empties the impedance table and disables Edit and Delete.
+    // Row -1 empties the impedance table, disables Edit and Delete and
+    // leaves no row of the list selected.
     void on_tableWidget_cellClicked(int row, int column);
 
 protected:

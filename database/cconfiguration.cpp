@@ -6,10 +6,12 @@
 #include "common/systemerror.h"
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
+#include "database/cmigration.h"
 #include "database/cpassword.h"
 #include "database/cschemaupdate.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
+#include "workspace/csettingstabpage.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -369,9 +371,20 @@ void CConfiguration::on_pushButton_clicked()
     if (!connectDataBase())
         return;
     // An empty or old database is built up before anything reads its tables.
-    const CSchemaUpdate::Result schema = CSchemaUpdate::run(this);
+    bool administratorMade = false;
+    const CSchemaUpdate::Result schema = CSchemaUpdate::run(this, &administratorMade);
     if (schema == CSchemaUpdate::Cancelled || schema == CSchemaUpdate::Failed)
         return;
+    // The press built the database, and that is all it did: on the first
+    // start nobody has typed a login yet, and what was typed before the
+    // build may not be the password just given. The login is the user's
+    // next press, with the new administrator's name offered.
+    if (schema == CSchemaUpdate::Built) {
+        if (administratorMade)
+            ui->UserLogin->setText(CMigration::adminLogin());
+        ui->UserPassword->setFocus();
+        return;
+    }
 
     const QString typed = ui->UserPassword->text();
     pg_result *res = nullptr;
@@ -494,6 +507,7 @@ bool CConfiguration::loadConfiguration()
         mainForm->valueOfDefault = valueOfDefault;
     logger.InfoIfOn(QStringLiteral("Загрузка конфигурации прошла успешно"));
     CDataBase::Clear(res);
+    showRangeColours();
     return true;
 }
 
@@ -828,4 +842,14 @@ void CConfiguration::loadRanges()
                  r.sname = c.s();
                  r.parametr = c.s();
              });
+    showRangeColours();
+}
+
+void CConfiguration::showRangeColours()
+{
+    // Page 3 lives on behind the settings and ranges windows, which load
+    // anew after a save: its fields show the colour of their values against
+    // the ranges now in force. The dialogs show theirs at every showing.
+    if (mainForm && mainForm->settingsTabPage)
+        mainForm->settingsTabPage->showRangeColours();
 }

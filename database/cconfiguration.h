@@ -127,6 +127,8 @@ private slots:
 
 private:
     bool connectDataBase();
+    // The work page whose fields have ranges shows their colour again.
+    void showRangeColours();
     void loadTypeWires(QList<tTYPEWIRE> &list, const QString &shippedSql, const QString &userSql,
                        const QStringList &params);
 

@@ -172,8 +172,11 @@ PGresult *CDataBase::exec(const QString &sql, const QStringList &params, bool *l
         if (*late)
             abandon();
     }
-    if (res && PQresultStatus(res) == PGRES_FATAL_ERROR)
+    if (res && PQresultStatus(res) == PGRES_FATAL_ERROR) {
         refusal = failureText(res);
+        if (!boundText(res).isEmpty())
+            ++boundCount;
+    }
     return res;
 }
 

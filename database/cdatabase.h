@@ -160,6 +160,11 @@ public:
     // once with the same reason instead of waiting again.
     static QString busyText();
     static QString overtimeText(int seconds);
+    // How many statements the server refused for its bounds (a lock, its
+    // time): a window that told such a refusal of its write compares it
+    // around the write and reads nothing more in that action, since a read
+    // at once would wait for the same lock again and tell it a second time.
+    int boundRefusals() const { return boundCount; }
     // A write whose request was sent and whose answer never came (an
     // INSERT, UPDATE or DELETE outside a transaction, or a COMMIT): whether
     // it was done is unknown, and its error reads doubtText(bound) instead
@@ -308,6 +313,7 @@ private:
     QString unread;
     bool doubt = false;
     int doubts = 0;
+    int boundCount = 0;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> rereads;
     PGresult *doubtResult();
     void answeredAgain();

@@ -34,8 +34,10 @@ public:
 
 } // namespace
 
-CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
+CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent, bool *administratorMade)
 {
+    if (administratorMade)
+        *administratorMade = false;
     if (!DataBase.IsOpen())
         return Failed;
     UiMessages messages;
@@ -61,7 +63,8 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
     if (!builder.scriptsReadable(true))
         return Failed;
 
-    if (builder.needsAdminPassword()) {
+    const bool makesAdministrator = builder.needsAdminPassword();
+    if (makesAdministrator) {
         QString password = CMigration::adminPasswordFromEnvironment();
         if (password.isEmpty())
             password = CAdminPasswordDialog::ask(parent);
@@ -119,5 +122,7 @@ CSchemaUpdate::Result CSchemaUpdate::run(QWidget *parent)
         return Failed;
     }
     CUi::information(parent, messages.closingTitle, messages.closingText);
+    if (administratorMade)
+        *administratorMade = makesAdministrator;
     return Built;
 }

@@ -22,6 +22,7 @@ public:
     // are missing or its version is below 102. A build that would create the
     // administrator account takes its password from KALIMAR_ADMIN_PASSWORD or,
     // without it, asks for it (masked, typed twice). Every message goes
-    // through the UI seam with `parent` as the parent window.
-    static Result run(QWidget *parent);
+    // through the UI seam with `parent` as the parent window. A build that
+    // made the administrator account sets *administratorMade (when given).
+    static Result run(QWidget *parent, bool *administratorMade = nullptr);
 };

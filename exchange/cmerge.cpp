@@ -525,15 +525,18 @@ bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, Ca
         }
         return true;
     }
-    run.setOpeningLine(kOpening + QStringLiteral("OK"));
+    // "OK" only once the file was read: one cut short or not a file of
+    // this kind opens, and is refused only by the reading.
     ParseError parsed;
     if (!document.load(&file, &parsed.message, &parsed.line, &parsed.column)) {
+        run.setOpeningLine(kOpening + QStringLiteral("Ошибка"));
         parsed.failed = true;
         if (parseError)
             *parseError = parsed;
         return true;
     }
     file.close();
+    run.setOpeningLine(kOpening + QStringLiteral("OK"));
     run.setCalculations(true, calculations);
     if (run.run()) {
         if (notCarried)

@@ -328,9 +328,9 @@ struct ParseError
 QString notAFile();
 
 // The K3 import of the file at path, parsed into document: the list is
-// emptied and line 0 reports the opening of the file. A file that cannot be
-// opened or parsed ends the run there (true; a parse failure is described
-// in *parseError). False when the run stopped, with the server's message in
+// emptied and line 0 reports the opening of the file: "OK" once the file
+// was read, "Ошибка" for one that cannot be opened or read. Such a file ends
+// the run there (true; a parse failure is described in *parseError). False when the run stopped, with the server's message in
 // *error. *notCarried (when given) is the number of things of the file that
 // could not come over (listed in the result lines).
 bool runK3File(const QString &path, Exchange::Document &document, Sink &sink, CalculationStep *calculations,

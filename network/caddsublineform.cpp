@@ -2,6 +2,7 @@
 #include "ui_caddsublineform.h"
 
 #include "common/cui.h"
+#include "common/rangecolour.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -30,6 +31,8 @@ CaddSublineForm::CaddSublineForm(QWidget *parent)
     ui->nameTextBox->setMaxLength(ColumnSize::LINESEGMENT::name);
     ui->lengthTextBox->installEventFilter(this);
     ui->numberWiresTextBox->installEventFilter(this);
+    for (QLineEdit *field : {ui->lengthTextBox, ui->numberWiresTextBox})
+        connect(field, &QLineEdit::textChanged, this, [this, field] { showRangeColour(field); });
 }
 
 CaddSublineForm::~CaddSublineForm()
@@ -39,13 +42,17 @@ CaddSublineForm::~CaddSublineForm()
 
 bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && (obj == ui->lengthTextBox || obj == ui->numberWiresTextBox)) {
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focus && (obj == ui->lengthTextBox || obj == ui->numberWiresTextBox)) {
         // A field is left when the focus goes elsewhere in this window; the
         // window losing the focus (to the warning box of the other field,
         // say) leaves nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            checkLeftField(static_cast<QLineEdit *>(obj));
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            visited = event->type() == QEvent::FocusIn ? static_cast<QLineEdit *>(obj) : nullptr;
+            if (event->type() == QEvent::FocusOut)
+                checkLeftField(static_cast<QLineEdit *>(obj));
+        }
     }
     return QWidget::eventFilter(obj, event);
 }
@@ -59,11 +66,25 @@ void CaddSublineForm::checkLeftField(QLineEdit *field)
     // field is checked against the range, as the window always did.
     if (!numeric && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
         CUi::warning(this, QStringLiteral("Внимание"), length ? kNoLength : kNoWireCount);
-        field->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        RangeColour::show(field, true);
         return;
     }
     mainForm->configurationForm->checkValueInRanges(length ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"),
                                                     value, field, this);
+}
+
+void CaddSublineForm::showRangeColour(QLineEdit *field)
+{
+    if (!mainForm->configuration->ranges)
+        return;
+    const QString text = field->text().trimmed();
+    bool numeric = false;
+    const double value = Text::toDouble(text, &numeric);
+    double min = 0, max = 0;
+    const bool ranged = mainForm->configurationForm->rangeOf(
+        field == ui->lengthTextBox ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"), &min, &max);
+    RangeColour::show(field, !text.isEmpty() && (!numeric || (ranged && (value < min || value > max))),
+                      field == visited);
 }
 
 void CaddSublineForm::showEvent(QShowEvent *event)

@@ -38,6 +38,13 @@ private slots:
 
 private:
     void checkLeftField(QLineEdit *field);
+    // With checking on, the length or the wire count shows whether its
+    // value lies outside its range (or is no number), whoever put it in:
+    // the segment at the showing or the user, whose typing turns red only
+    // when the field is left. An empty field holds none.
+    void showRangeColour(QLineEdit *field);
+    // The field the user is in, or none.
+    QLineEdit *visited = nullptr;
 
     CLog4net logger;
     Ui::CaddSublineForm *ui;

@@ -1,6 +1,7 @@
 #include "task/CEdit_Bg.h"
 #include "ui_CEdit_Bg.h"
 
+#include "common/rangecolour.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
@@ -125,7 +126,23 @@ void CEdit_Bg::showEvent(QShowEvent *event)
     ui->bg->setText(Text::num(b));
     ui->gamma->setText(Text::num(gamma));
     setNumber(ui->ves, weight(D), 2);
+    showRangeColours();
     QWidget::showEvent(event);
+}
+
+void CEdit_Bg::showRangeColours()
+{
+    if (!mainForm->configuration->ranges)
+        return;
+    for (QLineEdit *field : {ui->bg, ui->gamma}) {
+        double min = 0, max = 0;
+        if (!mainForm->configurationForm->rangeOf(field->objectName(), &min, &max))
+            continue;
+        const QString text = field->text().trimmed();
+        const double value = Text::toDouble(text);
+        // What the user is typing turns red when the field is left.
+        RangeColour::show(field, !text.isEmpty() && (value < min || value > max), field->hasFocus());
+    }
 }
 
 void CEdit_Bg::CalcBg(double area, double k2)
@@ -175,6 +192,7 @@ void CEdit_Bg::on_dgm_textChanged(const QString &text)
     }
     setNumber(ui->bg, (D - d) * 0.5);
     setNumber(ui->ves, weight(D), 2);
+    showRangeColours();
 }
 
 void CEdit_Bg::on_bg_textChanged(const QString &text)
@@ -183,6 +201,7 @@ void CEdit_Bg::on_bg_textChanged(const QString &text)
     const double D = 2 * Text::toDouble(text) + d;
     setNumber(ui->dgm, D);
     setNumber(ui->ves, weight(D), 2);
+    showRangeColours();
 }
 
 void CEdit_Bg::on_ves_textChanged(const QString &text)
@@ -197,12 +216,14 @@ void CEdit_Bg::on_ves_textChanged(const QString &text)
         return;
     setNumber(ui->dgm, D, 2);
     setNumber(ui->bg, (D - d) * 0.5, 2);
+    showRangeColours();
 }
 
 void CEdit_Bg::on_gamma_textChanged(const QString &)
 {
     const QSignalBlocker quiet(ui->ves);
     setNumber(ui->ves, weight(2 * Text::toDouble(ui->bg->text()) + d), 2);
+    showRangeColours();
 }
 
 void CEdit_Bg::checkValueInRanges(const QString &name, double content, QLineEdit *le)

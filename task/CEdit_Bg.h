@@ -76,6 +76,10 @@ private:
     double weight(double D) const;
     // The wire diameter (cm) of a wire type of the catalogue; 0 when unknown.
     static double wireDiameter(int t_w_id);
+    // The thickness and the specific weight show, while checking is on,
+    // whether their values lie outside their ranges, whoever put them in:
+    // the row at the showing, a sleeve or weight typed, the user.
+    void showRangeColours();
     void centre();
     // Nothing saved: values the task page prepared for this dialog wait for
     // no rebuild, so the next line taken over starts from its own.

@@ -732,6 +732,25 @@ void CNewTask::checkValueInRanges(const QString &key, double value, int row, int
                                    + QStringLiteral(", значение: ") + Text::num(value));
 }
 
+void CNewTask::showHeldSegment(int row)
+{
+    const tSublineTableWidgetData &segment = listSubline.at(row);
+    QTableWidget *table = ui->sublineTableWidget;
+    {
+        const QSignalBlocker quiet(table);
+        if (QTableWidgetItem *length = table->item(row, LengthColumn))
+            length->setText(Text::num(segment.length));
+        if (QTableWidgetItem *count = table->item(row, CountColumn))
+            count->setText(QString::number(segment.p_count));
+    }
+    if (auto *wires = qobject_cast<QComboBox *>(table->cellWidget(row, WireColumn))) {
+        const QSignalBlocker quiet(wires);
+        wires->setCurrentIndex(wires->findData(segment.t_w_id));
+    }
+    // Nothing waits for a rebuild.
+    listEditMain.clear();
+}
+
 void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
 {
     if (row < 0 || row >= listSubline.size())
@@ -770,9 +789,15 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
             const QSignalBlocker quiet(ui->sublineTableWidget);
             ui->sublineTableWidget->item(row, column)->setText(Text::num(length));
         }
+        const int bounds = DataBase.boundRefusals();
         if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
-                                {Text::num(length), segmentId}))
+                                {Text::num(length), segmentId})) {
+            if (DataBase.boundRefusals() != bounds) {
+                showHeldSegment(row);
+                return;
+            }
             break;
+        }
         // The iced share of the segment stays as it was.
         const double share = segment.length > 0 ? segment.ulin.Lgu / segment.length : 0;
         e.Lgu = Text::num(withinSegment(share * length, length));
@@ -785,8 +810,13 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
                          QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
             break;
         }
-        NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
-                           {QString::number(count), segmentId});
+        const int bounds = DataBase.boundRefusals();
+        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
+                                {QString::number(count), segmentId})
+            && DataBase.boundRefusals() != bounds) {
+            showHeldSegment(row);
+            return;
+        }
         break;
     }
     case TColumn:
@@ -852,9 +882,14 @@ void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
         return;
     currentSublineIndex = row;
     SaveDataTable();
-    if (column == WireColumn)
-        NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
-                           {QString::number(typeId), QString::number(listSubline.at(row).l_s_id)});
+    const int bounds = DataBase.boundRefusals();
+    if (column == WireColumn
+        && !NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
+                               {QString::number(typeId), QString::number(listSubline.at(row).l_s_id)})
+        && DataBase.boundRefusals() != bounds) {
+        showHeldSegment(row);
+        return;
+    }
     updatesublineTableWidget();
     mainForm->settingsTabPage->updateChange();
 }

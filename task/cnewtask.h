@@ -175,6 +175,11 @@ private:
     void readVoltage(int lineIndex);
     // Range check of a typed cell: warning only, the value stays.
     void checkValueInRanges(const QString &key, double value, int row, int column);
+    // The segment's own cells of a row (length, wire type, wire count) back
+    // to what the page holds, without a read: after a write refused for a
+    // lock or the server's time, a read now would wait for the same lock
+    // again and tell it a second time.
+    void showHeldSegment(int row);
     void openSegmentEditor(const QString &mode);
     // Fills the weather and ice of the rows from the archived calculation;
     // false when a repeat's segment count does not match (all pages reset).

@@ -288,6 +288,40 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The fields of page 3 show their range colour for the values the
+    // repeat puts in: red typed before turns black for an archived value
+    // inside the range, an archived value outside shows red, a field the
+    // scheme closes stays black.
+    void restoredFieldsTakeTheirRangeColour()
+    {
+        CRecordingUi ui;
+        Repeat p;
+        QVERIFY(p.ok());
+        QVERIFY(p.conf()->ranges);
+        p.chooseLine(kEastWest);
+        p.pick("typeschemeComboBox", kAlternating);
+        p.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 14"));
+        p.visit("uLin1TextBox", QStringLiteral("20"));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(uLin1->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+        tTask t = archivedRow();
+        t.Upg1 = 11;
+        t.Xsys1 = 5;   // outside 0 to 2
+        t.Upg2 = 30;   // outside 7 to 14, in a field the scheme closes
+        p.repeat(ui, store(t));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.fieldText("uLin1TextBox"), QStringLiteral("11"));
+        QCOMPARE(uLin1->styleSheet(), QString());
+        QCOMPARE(p.fieldText("xSys1TextBox"), QStringLiteral("5"));
+        QCOMPARE(p.field("xSys1TextBox")->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        QVERIFY(!p.field("uLin2TextBox")->isEnabled());
+        QVERIFY(p.field("uLin2TextBox")->styleSheet() != QStringLiteral("color: rgb(255, 0, 0);"));
+    }
+
     // Without an archived id, or with one whose row has gone, neither page
     // changes.
     void noRowChangesNothing()

@@ -1087,6 +1087,14 @@ private slots:
             QCOMPARE(lines(p.result()).last(), kEnd);
             return;
         }
+        // The manual says so where it speaks of ranges: the page's chapter
+        // and the settings' one quote this box as the run's refusal.
+        if (refused == QLatin1String("uLin1TextBox")) {
+            const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), warning, QString(),
+                                                       {QStringLiteral("08-parameters.md"),
+                                                        QStringLiteral("15-settings.md")});
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        }
         // Page 3 shows the field, in red and with the focus.
         QLineEdit *field = p.field(qPrintable(refused));
         QVERIFY(p.settings()->isVisibleTo(p.w.get()));

@@ -195,6 +195,39 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A value outside its range, typed before, shows red; the calculator's
+    // 11 kV within the range (7 to 40 here) turns Uлин1 black at once,
+    // without a box: the colour follows every value put into the field.
+    void feedingSystemValueTakesTheRangeColour()
+    {
+        Calculators p;
+        QVERIFY(p.ok());
+        QVERIFY(p.conf()->ranges);
+        CRecordingUi ui;
+        TestDb::run(QStringLiteral("UPDATE RANGES SET minZnach = 7, maxZnach = 40 WHERE sname = 'uLin1'"));
+        p.conf()->loadRanges();
+        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 40"));
+        p.visit("uLin1TextBox", QStringLiteral("50"));
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(uLin1->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+        p.pageButton("CalcTransButton1")->click();
+        p.chooseTransformer(QStringLiteral("110"), id);
+        p.feedingField("Usys_Edit")->setText(QStringLiteral("115"));
+        p.feedingField("Xsys_Edit")->setText(QStringLiteral("5"));
+        p.feedingField("Rsys_Edit")->setText(QStringLiteral("1"));
+        p.feedingField("Upl_Edit")->setText(QStringLiteral("11"));
+        p.child<QPushButton>(p.feeding(), "SaveButton")->click();
+        p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+        QCOMPARE(uLin1->text(), QStringLiteral("11"));
+        QCOMPARE(uLin1->styleSheet(), QString());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void feedingSystemOffersTheTransformersOfTheClass()
     {
         Calculators p;

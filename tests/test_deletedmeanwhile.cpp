@@ -191,6 +191,7 @@ QMap<QString, RowChange> rowChanges()
     wind.press = [](TaskPage &p) { press(p.w->windSpeedForm, "deleteButton"); };
     wind.deleteElsewhere = QStringLiteral("DELETE FROM WINDSPEED WHERE w_s_id = 901");
     wind.lockElsewhere = QStringLiteral("SELECT 1 FROM WINDSPEED WHERE w_s_id = 901 FOR UPDATE");
+    wind.lockedTable = QStringLiteral("WINDSPEED");
     wind.chooseAgain = [](TaskPage &p) { clickRow(tableOf(p.w->windSpeedForm), 2, QStringLiteral("Проба")); };
     wind.list = [](TaskPage &p) { return columnTexts(tableOf(p.w->windSpeedForm), 2); };
     wind.before = QStringLiteral("Проба");
@@ -274,6 +275,7 @@ QMap<QString, RowChange> rowChanges()
     cell.press = [](TaskPage &p) { p.type(0, 2, QStringLiteral("12")); };
     cell.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 7");
     cell.lockElsewhere = QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE l_s_id = 7 FOR UPDATE");
+    cell.lockedTable = QStringLiteral("LINESEGMENT");
     cell.list = segmentRows;
     cell.before = QStringLiteral("Восточная-Завод|11.67");
     cell.after = QStringLiteral("Восточная-Завод|12");

@@ -423,10 +423,15 @@ private slots:
                              + "|1.05;1.6;1.95;1.88;1.75;1.67;1.6;1.53;1.46;1.4"});
         QCOMPARE(e->row.t_w_id, key.toInt() + 1000);
         QCOMPARE(logOf(kEditLog), (QStringList{"INFO Трос: С-35", "INFO Данные добавлены", "INFO Данные добавлены"}));
-        // The list reloaded, its table emptied and its buttons disabled.
+        // The list reloaded, its table emptied and its buttons disabled, and
+        // no row looks selected (a selected row promises its table and its
+        // buttons).
         QCOMPARE(columnTexts(p.cables(), 0).last(), QStringLiteral("С-35"));
         QCOMPARE(p.cells()->rowCount(), 0);
         QVERIFY(!button(p.list(), "editButton")->isEnabled());
+        QVERIFY(!button(p.list(), "deleteButton")->isEnabled());
+        QCOMPARE(p.cables()->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(p.cables()->currentRow(), -1);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -794,6 +799,14 @@ private slots:
         p.click(QStringLiteral("ТК-70 без таблицы"));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 2")), QStringLiteral("0"));
         KALIMAR_VERIFY_UI(ui);
+        // The list shows what is left: the cable gone, no row selected, no
+        // table, Edit and Delete off.
+        QCOMPARE(p.rowOf(QStringLiteral("ТК-70 без таблицы")), -1);
+        QVERIFY(p.rowOf(QStringLiteral("ТК-50 своя")) >= 0);
+        QCOMPARE(p.cables()->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(p.cells()->rowCount(), 0);
+        QVERIFY(!button(p.list(), "editButton")->isEnabled());
+        QVERIFY(!button(p.list(), "deleteButton")->isEnabled());
     }
 
     // The missing table's save left unanswered: told once (the click reads

@@ -305,10 +305,11 @@ private slots:
     }
 
     // The file named in the path field at the press is the one merged: a
-    // missing one gives the opening line only, one that is not XML the
-    // opening line and the parser's words, one that is no regular file
-    // the opening line and the warning that says so. A file that could
-    // not be read leaves "Импорт" off until another is chosen.
+    // missing one gives the opening line only, one that is not XML (or is
+    // cut short) the opening line and the parser's words, one that is no
+    // regular file the opening line and the warning that says so. The
+    // opening line says "OK" only of a file that was read. A file that
+    // could not be read leaves "Импорт" off until another is chosen.
     void fileNamedAtThePress()
     {
         CRecordingUi ui;
@@ -333,13 +334,25 @@ private slots:
         QVERIFY(ui.boxes().isEmpty());
 
         pressOn(writeFile(p, QStringLiteral("notxml.xmlk3"), "<NewDataSet>\n<STATION><id>1</id>\n</NewDataSet>\n"));
-        QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
+        QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
         const QList<CRecordingUi::Call> boxes = ui.boxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
         QCOMPARE(boxes.first().title, QStringLiteral("Ошибка файла"));
         QCOMPARE(boxes.first().text, QStringLiteral("Файл не является файлом экспорта: открывающий и закрывающий "
                                                     "теги не совпадают (строка 3, столбец 13)"));
+        ui.reset();
+
+        // An export cut short (a copy broken off): it opens, and only the
+        // reading finds its end missing.
+        pressOn(writeFile(p, QStringLiteral("cut.xmlk3"),
+                          "<?xml version=\"1.0\"?>\n<NewDataSet>\n<SUBSTATION><sbs_id>50</sbs_id><name>К3"));
+        QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
+        QCOMPARE(ui.boxes().size(), 1);
+        QCOMPARE(ui.boxes().first().title, QStringLiteral("Ошибка файла"));
+        QVERIFY2(ui.boxes().first().text.startsWith(QStringLiteral("Файл не является файлом экспорта: файл обрывается "
+                                                                   "раньше конца документа")),
+                 qPrintable(ui.boxes().first().text));
         ui.reset();
 
         // Names of no regular file typed in: never waited on or read.
@@ -367,7 +380,7 @@ private slots:
         };
         for (const auto &f : hostile) {
             pressOn(writeFile(p, QStringLiteral("hostile.xmlk3"), f.first));
-            QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...OK"}));
+            QCOMPARE(lines(p), QStringList({"Открытие файла экспорта...Ошибка"}));
             QCOMPARE(ui.boxes().size(), 1);
             QVERIFY2(QRegularExpression(QStringLiteral("^Файл не является файлом экспорта: ") + f.second + "$")
                          .match(ui.boxes().first().text)

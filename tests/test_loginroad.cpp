@@ -7,10 +7,13 @@
 #include "tests/support/tempworkdir.h"
 #include "tests/support/testdb.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 using TestDb::run;
 
@@ -160,23 +163,73 @@ private slots:
         QVERIFY(main.isVisible());
     }
 
-    // An empty database is built at the first login; the administrator then
-    // logs in with the password given to the build.
-    void emptyDatabaseIsBuiltAtLogin()
+    // The first start, as the README tells it: «Запуск» in the empty login
+    // window builds the database with the administrator's password (typed
+    // twice, or from KALIMAR_ADMIN_PASSWORD) and says so, and that is all the
+    // press does: no login that nobody asked for (no «Логин/пароль не
+    // найдены»). The window offers the new administrator's login with the
+    // focus in the password field; the user's own press then logs in. What
+    // was typed before the build is no login either; an upgrade, which makes
+    // no account, leaves the typed login in its field.
+    void firstStartBuildsAndOffersTheAdministrator_data()
     {
+        QTest::addColumn<bool>("empty");        // an empty database, else an older version's
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::addColumn<QString>("login");     // typed before «Запуск»
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("offered");   // the login field after the build
+        QTest::newRow("empty window, password typed twice") << true << false << "" << "" << "admin";
+        QTest::newRow("empty window, password from the environment") << true << true << "" << "" << "admin";
+        QTest::newRow("typed before the build") << true << false << "ivanov" << "Начало-2024" << "admin";
+        QTest::newRow("upgrade of an older version") << false << true << "ivanov" << "что-то" << "ivanov";
+    }
+
+    void firstStartBuildsAndOffersTheAdministrator()
+    {
+        QFETCH(bool, empty);
+        QFETCH(bool, fromEnvironment);
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QFETCH(QString, offered);
         TempWorkDir dir;
-        TestDb::Scope db;
-        QVERIFY2(db.ok(), qPrintable(db.error()));
-        qputenv("KALIMAR_ADMIN_PASSWORD", "Начало-2024");
+        std::unique_ptr<TestDb::Scope> db(empty ? new TestDb::Scope : new TestDb::Scope(TestDb::Built));
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        if (!empty)
+            run(QStringLiteral("UPDATE TUNING SET db_version = '101'"));
+        const QString given = empty ? QStringLiteral("Начало-2024") : TestDb::adminPassword();
+        qunsetenv("KALIMAR_ADMIN_PASSWORD");
+        if (fromEnvironment)
+            qputenv("KALIMAR_ADMIN_PASSWORD", given.toUtf8());
         CRecordingUi ui;
         MainWindow main;
+        CConfiguration *window = main.configuration;
+        if (!fromEnvironment)
+            ui.answerExec([&given](QDialog *d) {
+                d->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(given);
+                d->findChild<QLineEdit *>(QStringLiteral("repeatEdit"))->setText(given);
+                d->accept();
+                return d->result();
+            });
         ui.expectBox(QStringLiteral("information"), QStringLiteral("Внимание"), QStringLiteral("База данных восстановлена"));
-        press(main.configuration, db.name(), QStringLiteral("admin"), QStringLiteral("Начало-2024"));
+        press(window, db->name(), login, password);
         qputenv("KALIMAR_ADMIN_PASSWORD", TestDb::adminPassword().toUtf8());
         KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT string_agg(db_version, ',') FROM TUNING")), QStringLiteral("102"));
+        QVERIFY(window->isVisible());
+        QVERIFY(!main.isVisible());
+        QCOMPARE(User.UserRole, 0);
+        QCOMPARE(field(window, "UserLogin")->text(), offered);
+        QCOMPARE(field(window, "UserPassword")->text(), QString());
+        QCOMPARE(window->focusWidget(), field(window, "UserPassword"));
+
+        // The user's own login: the password just given, and Enter.
+        field(window, "UserLogin")->setText(QStringLiteral("admin"));
+        field(window, "UserPassword")->setText(given);
+        QTest::keyClick(field(window, "UserPassword"), Qt::Key_Return);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(window->isHidden());
         QVERIFY(main.isVisible());
         QCOMPARE(User.UserRole, 1);
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT db_version FROM TUNING")), QStringLiteral("102"));
     }
 
     // A connection the server has dropped is no empty database: the press

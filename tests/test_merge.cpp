@@ -730,7 +730,7 @@ private slots:
         bad.close();
         Merge::ParseError parse;
         QVERIFY(Merge::runK3File(bad.fileName(), doc, sink, nullptr, &err, &parse));
-        QCOMPARE(sink.lines, QStringList({opening + "OK"}));
+        QCOMPARE(sink.lines, QStringList({opening + "Ошибка"}));
         QVERIFY(parse.failed);
         QVERIFY(!parse.message.isEmpty());
         QCOMPARE(parse.line, 1);

@@ -160,8 +160,9 @@ private slots:
     {
         TestDb::Scope db(TestDb::Built);
         QVERIFY2(db.ok(), qPrintable(db.error()));
-        // Labels stored exactly, with their Latin letters and trailing blank.
-        QCOMPARE(scalar(QStringLiteral("SELECT parametr FROM RANGES WHERE id = 14")), QStringLiteral("X") + QStringLiteral("реак2, кВ"));
+        // Labels stored exactly, with their Latin letters and trailing blank;
+        // a reactance in Ohm, as page 3 labels it.
+        QCOMPARE(scalar(QStringLiteral("SELECT parametr FROM RANGES WHERE id = 14")), QStringLiteral("X") + QStringLiteral("реак2, Ом"));
         QCOMPARE(scalar(QStringLiteral("SELECT parametr FROM RANGES WHERE id = 31")), QStringLiteral("Скорость до, м/") + QLatin1Char('c'));
         QCOMPARE(scalar(QStringLiteral("SELECT parametr FROM RANGES WHERE id = 23")), QStringLiteral("Масса алюминия, кг/км "));
         QCOMPARE(scalar(QStringLiteral("SELECT concat_ws(',', defaultZnach, minZnach, maxZnach) FROM RANGES WHERE sname = 'T'")),
@@ -298,8 +299,8 @@ private slots:
                            "10|rSys2|Rсис2, Ом|0|0|2",
                            "11|uLin1|Uлин1, кВ|0|7|14",
                            "12|uLin2|Uлин2, кВ|0|7|14",
-                           "13|xReak1|Хреак1, кВ|0|0.1|1",
-                           "14|xReak2|Xреак2, кВ|0|0.1|1",
+                           "13|xReak1|Хреак1, Ом|0|0.1|1",
+                           "14|xReak2|Xреак2, Ом|0|0.1|1",
                            "15|rZaz1|Rзаз1, Ом|0|0|15",
                            "16|rZaz2|Rзаз2, Ом|0|0|15",
                            "17|rUd|Rуд.зем., Ом/км|0|0|1",

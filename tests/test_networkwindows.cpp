@@ -455,6 +455,52 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Red left by the last showing goes with the values the next one shows:
+    // a segment's own length and wire count inside their ranges are black,
+    // an add's empty fields hold no value and are not red. The colour
+    // follows a value put in without leaving the field too.
+    void segmentWindowShowsTheColourOfItsValues()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.conf()->ranges);
+        CaddSublineForm *f = p.w->addSublineForm;
+        QLineEdit *length = Windows::edit(f, "lengthTextBox");
+        QLineEdit *wires = Windows::edit(f, "numberWiresTextBox");
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 0;
+        f->mode = QStringLiteral("add");
+        f->show();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Число не входит в диапазон допустимых значений: от 1 до 8"));
+        wires->setText(QStringLiteral("9"));
+        Windows::leave(wires);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(wires->styleSheet(), kRed);
+        f->hide();
+
+        p.tree()->currentSegmentId = 29;
+        f->mode = QStringLiteral("edit");
+        f->show();
+        QCOMPARE(wires->text(), TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 29")));
+        QVERIFY(wires->styleSheet() != kRed);
+        QVERIFY(length->styleSheet() != kRed);
+        length->setText(QStringLiteral("301"));
+        QCOMPARE(length->styleSheet(), kRed);
+        length->setText(QStringLiteral("300"));
+        QCOMPARE(length->styleSheet(), QString());
+        f->hide();
+
+        wires->setText(QStringLiteral("9"));
+        QCOMPARE(wires->styleSheet(), kRed);
+        f->mode = QStringLiteral("add");
+        f->show();
+        QCOMPARE(wires->text(), QString());
+        QVERIFY(wires->styleSheet() != kRed);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     void segmentNumbersCheckedBeforeSending_data()
     {
         QTest::addColumn<QString>("length");

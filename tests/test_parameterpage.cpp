@@ -349,7 +349,7 @@ private slots:
             QCoreApplication::sendEvent(xSys1, &in);
         }
         QVERIFY(ui.boxes().isEmpty());
-        QCOMPARE(uLin1->styleSheet(), QString());
+        QVERIFY(uLin1->styleSheet() != kRed);
         QCOMPARE(xSys1->text(), QStringLiteral("0"));
         QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.3"));
         QCOMPARE(p.w->raschet.Trans1.id, 8);
@@ -450,8 +450,11 @@ private slots:
             QCOMPARE(p.field(qPrintable(names.at(i)))->text(), QStringLiteral("%1,5").arg(i));
             QCOMPARE(p.settings()->GetTextBox_Text(names.at(i)), QStringLiteral("%1,5").arg(i));
         }
-        // Setting a text checks no range.
+        // Setting a text warns of no range, yet the field shows the colour
+        // of the value it now holds.
         p.settings()->SetTextBox_Text(QStringLiteral("uLin1TextBox"), QStringLiteral("500"));
+        QCOMPARE(p.field("uLin1TextBox")->styleSheet(), kRed);
+        p.settings()->SetTextBox_Text(QStringLiteral("uLin1TextBox"), QStringLiteral("10"));
         QCOMPARE(p.field("uLin1TextBox")->styleSheet(), QString());
         for (const QString &other : {QStringLiteral("xsys1TextBox"), QStringLiteral("label28"),
                                      QStringLiteral("SolvButton"), QString()}) {

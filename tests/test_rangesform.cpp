@@ -133,6 +133,11 @@ private slots:
         QCOMPARE(rowTexts(p.table(1), 11),
                  (QStringList{"11", "uLin1", QStringLiteral("Uлин1, кВ"), "0", "7", "14"}));
         QCOMPARE(rowTexts(p.table(1), 3).mid(1, 2), (QStringList{"Lgu_pr", QStringLiteral("Длина гололедного участка, %")}));
+        // A reactor's reactance in Ohm, as page 3 labels it; the second
+        // name begins with the Latin X the seed always had.
+        QCOMPARE(rowTexts(p.table(1), 13).mid(1, 2), (QStringList{"xReak1", QStringLiteral("Хреак1, Ом")}));
+        QCOMPARE(rowTexts(p.table(1), 14).mid(1, 2),
+                 (QStringList{"xReak2", QLatin1Char('X') + QStringLiteral("реак2, Ом")}));
         QCOMPARE(rowTexts(p.table(2), 5).mid(1, 1), QStringList{"dSt"});
         QCOMPARE(rowTexts(p.table(4), 1).mid(1, 1), QStringList{"nWires"});
         KALIMAR_VERIFY_UI(ui);

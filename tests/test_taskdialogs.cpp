@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/mainwindow.h"
@@ -352,6 +353,39 @@ private slots:
         p.conf()->log = false;
         QTest::keyClick(gamma, Qt::Key_Return);
         QVERIFY(p.newLogs().isEmpty());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The thickness and the specific weight show the range colour of the
+    // values the dialog puts in: red left by a previous showing goes with
+    // a row inside the range, and a thickness the sleeve gives outside its
+    // range turns red at once, without a box.
+    void iceFieldsShowTheColourOfTheirValues()
+    {
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        p.conf()->ranges = true;
+        p.openIce(0);
+        QLineEdit *bg = p.iceField("bg");
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeBg);
+        Dialogs::retype(bg, QStringLiteral("5"));
+        QTest::keyClick(bg, Qt::Key_Return);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        p.at<QPushButton>(p.ice(), "button1")->click();
+        QVERIFY(!p.ice()->isVisible());
+
+        p.openIce(1);
+        QVERIFY(Text::toDouble(bg->text()) <= 4.5);
+        QVERIFY(bg->styleSheet() != QStringLiteral("color: rgb(255, 0, 0);"));
+        QVERIFY(p.iceField("gamma")->styleSheet() != QStringLiteral("color: rgb(255, 0, 0);"));
+        // A sleeve of 20 cm typed gives a wall of more than 4.5 cm.
+        p.iceField("dgm")->setFocus();
+        p.iceField("dgm")->setText(QStringLiteral("20"));
+        QVERIFY(Text::toDouble(bg->text()) > 4.5);
+        QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         KALIMAR_VERIFY_UI(ui);
     }
 

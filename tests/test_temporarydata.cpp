@@ -695,6 +695,47 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The fields restored show their range colour at once (the setting
+    // `ranges` on): a value outside its range red, one inside not, a field
+    // the scheme closes not.
+    void restoredFieldsTakeTheirRangeColour()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        {
+            MainWindow w;
+            fillScreen(w);
+            w.raschet.NameScheme = QStringLiteral("cF_Z10");
+            w.settingsTabPage->schemeId = 18;
+            // No given current, which would close every feeding field.
+            w.settingsTabPage->SetTextBox_Text(QStringLiteral("currentSetFusionTextBox"), QStringLiteral("0"));
+            w.saveTemporaryData();
+        }
+        MainWindow w;
+        QVERIFY(w.configuration->loadConfiguration());
+        QVERIFY(w.configuration->ranges);
+        w.configuration->loadRanges();
+        QVERIFY(w.loadTemporaryData());
+        const QString red = QStringLiteral("color: rgb(255, 0, 0);");
+        const auto field = [&w](const char *name) {
+            return w.settingsTabPage->findChild<QLineEdit *>(QLatin1String(name));
+        };
+        // Хреак1 0 is outside 0.1 to 1; Uлин1 10.5 and Хсис1 1.5 are inside.
+        QCOMPARE(field("xReak1TextBox")->text(), QStringLiteral("0"));
+        QCOMPARE(field("xReak1TextBox")->styleSheet(), red);
+        QCOMPARE(field("uLin1TextBox")->text(), QStringLiteral("10.5"));
+        QVERIFY(field("uLin1TextBox")->styleSheet() != red);
+        QCOMPARE(field("xSys1TextBox")->text(), QStringLiteral("1.5"));
+        QVERIFY(field("xSys1TextBox")->styleSheet() != red);
+        // Uлин2 6 is outside 7 to 14, in a field this scheme does not read.
+        QCOMPARE(field("uLin2TextBox")->text(), QStringLiteral("6"));
+        QVERIFY(!field("uLin2TextBox")->isEnabled());
+        QVERIFY(field("uLin2TextBox")->styleSheet() != red);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Every element missing: texts empty, numbers 0, the fields "0".
     void missingElementsReadAsZero()
     {

@@ -2,6 +2,7 @@
 #include "ui_csettingstabpage.h"
 
 #include "common/cui.h"
+#include "common/rangecolour.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
-const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
+const QString kRed = RangeColour::outsideStyle();
+const QString kBlack = RangeColour::insideStyle();
 const QString kComboDC = QStringLiteral("cCombo_DC");
 const QString kComboAC = QStringLiteral("cCombo_AC");
 
@@ -152,6 +153,11 @@ CsettingsTabPage::CsettingsTabPage(QWidget *parent) : QWidget(parent), ui(new Ui
         QLineEdit *field = textBox(QLatin1String(f.name));
         field->installEventFilter(this);
         field->setValidator(new QRegularExpressionValidator(number, field));
+        // Whoever puts the value in: the calculator, a restore of the
+        // archive or of "temporary.xml", a default, the user.
+        if (*f.key)
+            connect(field, &QLineEdit::textChanged, this,
+                    [this, field, key = QString::fromLatin1(f.key)] { showRangeColour(field, key); });
     }
     for (QLineEdit *field : {ui->Rras1TextBox, ui->Rras2TextBox, ui->Xras1TextBox, ui->Xras2TextBox})
         RefundTextBox(0, field, QString());
@@ -220,6 +226,8 @@ void CsettingsTabPage::clearAllForm()
     ui->xUdDataTableWidget->clearContents();
     ui->xUdDataTableWidget->setRowCount(0);
     listXud.clear();
+    // A field that kept its "0" (or its text) shows its colour as well.
+    showRangeColours();
 }
 
 QString CsettingsTabPage::GetTextBox_Text(const QString &name) const
@@ -308,6 +316,25 @@ QString CsettingsTabPage::fieldName(const QLineEdit *field) const
     return field->objectName();
 }
 
+void CsettingsTabPage::showRangeColour(QLineEdit *field, const QString &key)
+{
+    if (!mainForm->configuration->ranges)
+        return;
+    const QString text = field->text().trimmed();
+    // An empty field holds no value yet: it is being typed into, and
+    // leaving it puts "0" in.
+    RangeColour::show(field,
+                      field->isEnabled() && !text.isEmpty() && !rangeProblem(key, Text::toDouble(text)).isEmpty(),
+                      field == visited);
+}
+
+void CsettingsTabPage::showRangeColours()
+{
+    for (const NumericField &f : kNumericFields)
+        if (*f.key)
+            showRangeColour(textBox(QLatin1String(f.name)), QLatin1String(f.key));
+}
+
 bool CsettingsTabPage::fieldsInRange()
 {
     if (!mainForm->configuration->ranges)
@@ -337,6 +364,12 @@ bool CsettingsTabPage::fieldsInRange()
 
 bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::EnabledChange) {
+        const NumericField *f = numericField(watched);
+        if (f && *f->key)
+            showRangeColour(static_cast<QLineEdit *>(watched), QLatin1String(f->key));
+        return QWidget::eventFilter(watched, event);
+    }
     const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
     // An open menu or another window takes the focus only for a while: the
     // user has neither left the field nor come into it, and its range
@@ -349,6 +382,10 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *field = static_cast<QLineEdit *>(watched);
 
+    if (event->type() == QEvent::FocusIn)
+        visited = field;
+    else
+        visited = nullptr;
     if (event->type() == QEvent::FocusIn && f->emptiesZero) {
         if (field->text() == QLatin1String("0"))
             field->clear();

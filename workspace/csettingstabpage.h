@@ -75,6 +75,9 @@ public:
     // The settings' range check of a typed value (a field without a range
     // takes any positive value); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
+    // Every field with a range shows its colour again: after the page is
+    // emptied and after the settings or the ranges were loaded anew.
+    void showRangeColours();
     // Before a run, with the setting `ranges` on: every field the run reads
     // is checked, touched or not (the feeding-network fields the scheme
     // opened, the span while its load is asked). The first one outside its
@@ -215,6 +218,12 @@ private:
     QString rangeProblem(const QString &key, double value) const;
     // The name a field's label gives it ("Uлин1,кВ").
     QString fieldName(const QLineEdit *field) const;
+    // With the setting `ranges` on, the field shows whether its value lies
+    // outside the range of key: red when open and outside, else its own
+    // colours (a closed field is read by no run). Every value put into it, typed or
+    // set, and every opening or closing shows it again; a value the user is
+    // typing turns red only when the field is left, with its warning.
+    void showRangeColour(QLineEdit *field, const QString &key);
     void setSchemeLabel();
     // The calculator's Храсч, Rрасч and transformer of bus 1 or 2 dropped.
     void dropComputedSystem(int bus);
@@ -229,6 +238,8 @@ private:
     // The focus is being put on a field a run refused: not a visit of the
     // user's, which would discard the calculator's values.
     bool focusingRefused = false;
+    // The field the user is visiting (typing in), or none.
+    QLineEdit *visited = nullptr;
 
     Ui::CsettingsTabPage *ui;
 };

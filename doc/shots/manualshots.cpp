@@ -89,6 +89,15 @@ void login()
         type(d, "repeatEdit", kPassword);
     };
     ui.nextBoxShot = QStringLiteral("database-built");
+    // The empty window of a first start: the press builds the database and
+    // logs nobody in; the window then offers «admin» and the user logs in.
+    type(login, "UserLogin", QString());
+    type(login, "UserPassword", QString());
+    click(login, QStringLiteral("Запуск"));
+    settle(500);
+    if (w->isVisible() || child<QLineEdit>(login, "UserLogin")->text() != QLatin1String("admin"))
+        fail(QStringLiteral("the build did not leave the login window offering «admin»"));
+    type(login, "UserPassword", kPassword);
     click(login, QStringLiteral("Запуск"));
     settle(500);
     if (!w->isVisible())

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,17 @@ struct WorkPages : LoggedInProgram
 
     QComboBox *box(const char *name) const { return child<QComboBox>(scheme(), name); }
     QLineEdit *field(const char *name) const { return child<QLineEdit>(settings(), name); }
+
+    // A user's visit of a field of page 3: in, the text typed, out (the
+    // range check comes when the field is left).
+    void visit(const char *name, const QString &text) const
+    {
+        QLineEdit *f = field(name);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f, &in);
+        f->setText(text);
+        QCoreApplication::sendEvent(f, &out);
+    }
     QTableWidget *table() const { return child<QTableWidget>(settings(), "xUdDataTableWidget"); }
 
     static QStringList entries(const QComboBox *box)
