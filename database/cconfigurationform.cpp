@@ -5,9 +5,11 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "engine/engineconst.h"
 #include "shell/mainwindow.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -24,11 +26,6 @@ const tRange *findRange(const QString &key)
         if (r.sname == key)
             return &r;
     return nullptr;
-}
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -147,32 +144,90 @@ double CconfigurationForm::GetValueInRanges(QString key, QString which)
     return 0;
 }
 
-void CconfigurationForm::showEvent(QShowEvent *event)
-{
-    CConfiguration *conf = mainForm->configuration;
-    conf->loadConfiguration();
-    ui->presisionTextBox->setText(Text::num(conf->config.presision));
-    ui->maxTimeTextBox->setText(Text::num(conf->config.maxTime));
-    ui->nominTimeTextBox->setText(Text::num(conf->config.nominTime));
-    ui->maxInTimeTextBox->setText(Text::num(conf->config.maxInTime));
-    ui->maxInRepitTextBox->setText(Text::num(conf->config.maxInRepit));
-    ui->archiveDayTextBox->setText(QString::number(conf->archiveday));
+namespace {
 
-    ui->rangesCheckBox->setChecked(conf->ranges);
-    ui->backupDbCheckBox->setChecked(conf->backupDB);
-    ui->logCheckBox->setChecked(conf->log);
-    ui->openXlsCheckBox->setChecked(conf->openXls);
-    ui->checkComment->setChecked(conf->createComment);
-    ui->ValueOfDefaultCheckBox->setChecked(mainForm->valueOfDefault);
+// The columns the window shows, in the order of fields(); no other column of
+// the row is ever written.
+const char *const kColumns[] = {"presision", "maxTime", "nominTime", "maxInTime", "archiveday",
+                                "ranges", "backupDB", "backupLog", "log", "openXls",
+                                "createComment", "saveOnExit", "valueOfDefault"};
+enum Field { Presision, MaxTime, NominTime, MaxInTime, ArchiveDay, FirstFlag, SaveOnExit = 11, ValueOfDefault };
+
+} // namespace
+
+void CconfigurationForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+QStringList CconfigurationForm::fields() const
+{
+    QString saveOnExit;
+    if (ui->radioButton1->isChecked())
+        saveOnExit = QStringLiteral("0");
+    else if (ui->radioButton2->isChecked())
+        saveOnExit = QStringLiteral("1");
+    else if (ui->radioButton3->isChecked())
+        saveOnExit = QStringLiteral("2");
+    using OpenedRow::ticked;
+    return {ui->presisionTextBox->text(),
+            ui->maxTimeTextBox->text(),
+            ui->nominTimeTextBox->text(),
+            ui->maxInTimeTextBox->text(),
+            ui->archiveDayTextBox->text(),
+            ticked(ui->rangesCheckBox->isChecked()),
+            ticked(ui->backupDbCheckBox->isChecked()),
+            ticked(ui->backup_LogCheckBox->isChecked()),
+            ticked(ui->logCheckBox->isChecked()),
+            ticked(ui->openXlsCheckBox->isChecked()),
+            ticked(ui->checkComment->isChecked()),
+            saveOnExit,
+            ticked(ui->ValueOfDefaultCheckBox->isChecked())};
+}
+
+bool CconfigurationForm::fill()
+{
+    QStringList columns;
+    for (const char *c : kColumns)
+        columns << QLatin1String(c);
+    QStringList row;
+    if (!OpenedRow::read(parentWidget(),
+                         QStringLiteral("SELECT %1, maxInRepit FROM CONFIG WHERE id = 0")
+                             .arg(columns.join(QStringLiteral(", "))),
+                         {}, &row, {}))
+        return false;
+    // Every digit, and a NULL as an empty field: what a save left alone
+    // keeps.
+    ui->presisionTextBox->setText(OpenedRow::number(row.at(Presision)));
+    ui->maxTimeTextBox->setText(OpenedRow::number(row.at(MaxTime)));
+    ui->nominTimeTextBox->setText(OpenedRow::number(row.at(NominTime)));
+    ui->maxInTimeTextBox->setText(OpenedRow::number(row.at(MaxInTime)));
+    ui->maxInRepitTextBox->setText(OpenedRow::number(row.last()));
+    ui->archiveDayTextBox->setText(row.at(ArchiveDay));
+
+    // A flag is on when its column holds 1 (0, NULL and the rest are off).
+    QCheckBox *const flags[] = {ui->rangesCheckBox, ui->backupDbCheckBox, ui->backup_LogCheckBox, ui->logCheckBox,
+                                ui->openXlsCheckBox, ui->checkComment};
+    for (int i = 0; i < 6; ++i)
+        flags[i]->setChecked(row.at(FirstFlag + i) == QLatin1String("1"));
+    ui->ValueOfDefaultCheckBox->setChecked(row.at(ValueOfDefault) == QLatin1String("1"));
 
     // Any other stored value leaves the buttons as they were.
-    if (conf->saveOnExit == 0)
+    const QString saveOnExit = row.at(SaveOnExit);
+    if (saveOnExit == QLatin1String("0"))
         ui->radioButton1->setChecked(true);
-    else if (conf->saveOnExit == 1)
+    else if (saveOnExit == QLatin1String("1"))
         ui->radioButton2->setChecked(true);
-    else if (conf->saveOnExit == 2)
+    else if (saveOnExit == QLatin1String("2"))
         ui->radioButton3->setChecked(true);
+    shown = EditedRow(fields());
+    return true;
+}
 
+void CconfigurationForm::showEvent(QShowEvent *event)
+{
     ui->pushButton->setEnabled(User.IsSysEdit != 0);
     QWidget::showEvent(event);
 }
@@ -195,20 +250,38 @@ void CconfigurationForm::on_pushButton_clicked()
 {
     if (!User.IsSysEdit)
         return;
+    const QStringList now = fields();
+    const auto changed = [this, &now](int field) { return shown.changed(field, now.at(field)); };
+    CConfiguration *conf = mainForm->configuration;
+    // Nothing changed: nothing written; the settings read again as after a
+    // save.
+    if (shown.untouched(now)) {
+        conf->loadRanges();
+        conf->loadConfiguration();
+        hide();
+        return;
+    }
 
+    // A field left as it was is neither checked nor written.
     double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0;
-    if (!readNumber(ui->presisionTextBox, QStringLiteral("Точность расчета, мин"), &presision)
-        || !readNumber(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки, мин"), &maxTime)
-        || !readNumber(ui->nominTimeTextBox, QStringLiteral("Номинальное время плавки, мин"), &nominTime)
-        || !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime))
+    if ((changed(Presision) && !readNumber(ui->presisionTextBox, QStringLiteral("Точность расчета, мин"), &presision))
+        || (changed(MaxTime)
+            && !readNumber(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки, мин"), &maxTime))
+        || (changed(NominTime)
+            && !readNumber(ui->nominTimeTextBox, QStringLiteral("Номинальное время плавки, мин"), &nominTime))
+        || (changed(MaxInTime)
+            && !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime)))
         return;
-    bool ok = false;
-    const int archiveday = Text::toInt(ui->archiveDayTextBox->text(), &ok);
-    if (!ok) {
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число"));
-        ui->archiveDayTextBox->setFocus();
-        return;
+    int archiveday = 0;
+    if (changed(ArchiveDay)) {
+        bool ok = false;
+        archiveday = Text::toInt(ui->archiveDayTextBox->text(), &ok);
+        if (!ok) {
+            CUi::warning(this, QStringLiteral("Внимание"),
+                         QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число"));
+            ui->archiveDayTextBox->setFocus();
+            return;
+        }
     }
     // The time step drives every melting loop: zero or less would never end,
     // and a tiny step or a huge time would take a run longer than anyone waits.
@@ -216,59 +289,50 @@ void CconfigurationForm::on_pushButton_clicked()
         CUi::warning(this, QStringLiteral("Внимание"), text);
         field->setFocus();
     };
-    if (presision <= 0)
-        return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть больше 0"));
-    if (presision < EngineConst::kMinTimeStep)
-        return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть не меньше %1 мин")
-                                                .arg(Text::num(EngineConst::kMinTimeStep)));
-    if (maxTime <= 0)
-        return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
-    if (maxTime > EngineConst::kMaxMeltingTime)
-        return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть не больше %1 мин")
-                                              .arg(Text::num(EngineConst::kMaxMeltingTime)));
+    if (changed(Presision)) {
+        if (presision <= 0)
+            return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть больше 0"));
+        if (presision < EngineConst::kMinTimeStep)
+            return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть не меньше %1 мин")
+                                                    .arg(Text::num(EngineConst::kMinTimeStep)));
+    }
+    if (changed(MaxTime)) {
+        if (maxTime <= 0)
+            return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
+        if (maxTime > EngineConst::kMaxMeltingTime)
+            return refuse(ui->maxTimeTextBox,
+                          QStringLiteral("Максимальная длительность плавки должна быть не больше %1 мин")
+                              .arg(Text::num(EngineConst::kMaxMeltingTime)));
+    }
 
-    int saveOnExit = 2;
-    if (ui->radioButton2->isChecked())
-        saveOnExit = 1;
-    else if (ui->radioButton1->isChecked())
-        saveOnExit = 0;
-
-    const QStringList params = {
-        Text::normalized(ui->presisionTextBox->text()),
-        Text::normalized(ui->maxTimeTextBox->text()),
-        Text::normalized(ui->nominTimeTextBox->text()),
-        Text::normalized(ui->maxInTimeTextBox->text()),
-        flag(ui->rangesCheckBox->isChecked()),
-        flag(ui->backupDbCheckBox->isChecked()),
-        flag(ui->logCheckBox->isChecked()),
-        QString::number(archiveday),
-        flag(ui->openXlsCheckBox->isChecked()),
-        flag(ui->checkComment->isChecked()),
-        QString::number(saveOnExit),
-        flag(ui->ValueOfDefaultCheckBox->isChecked()),
-    };
-    // maxInRepit has a hidden box that nobody can change: the column keeps
-    // its stored value instead of the six digits the box shows.
+    // The typed numbers as typed (a decimal comma as a point); a save
+    // without a radio button picked keeps the stored choice.
+    QStringList values = now;
+    for (int field : {Presision, MaxTime, NominTime, MaxInTime})
+        values[field] = Text::normalized(now.at(field));
+    values[ArchiveDay] = QString::number(archiveday);
+    QStringList columns;
+    for (const char *c : kColumns)
+        columns << QLatin1String(c);
+    // Only the settings that were changed (hidden maxInRepit and the columns
+    // no control shows never): a colleague's change of another stays.
+    const OpenedRow::Update u =
+        OpenedRow::changedOnly(shown, QStringLiteral("CONFIG"), QStringLiteral("id"), QStringLiteral("0"), columns,
+                               now, values);
     QString err;
-    const int changed = DataBase.Change(
-        QStringLiteral("UPDATE CONFIG SET presision = $1, maxTime = $2, nominTime = $3, maxInTime = $4, "
-                       "fullResult = 0, ranges = $5, backupDB = $6, backupLog = 0, log = $7, "
-                       "autocrash = 0, archiveday = $8, openXls = $9, createComment = $10, saveOnExit = $11, "
-                       "checkUpdate = 0, periodUpdate = 3650, valueOfDefault = $12 WHERE id = 0"),
-        params, err);
-    if (changed < 0) {
+    const int rows = DataBase.Change(u.sql, u.params, err);
+    if (rows < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
         return;
     }
     // The settings are that one row: deleted meanwhile, there is nothing to
     // keep them in, nor to read back.
-    if (changed == 0) {
+    if (rows == 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
         hide();
         return;
     }
 
-    CConfiguration *conf = mainForm->configuration;
     conf->loadRanges();
     conf->loadConfiguration();
     hide();

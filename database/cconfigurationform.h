@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/editedrow.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -9,7 +12,8 @@ namespace Ui {
 class CconfigurationForm;
 }
 
-// The settings window "Общие": views and writes the one CONFIG row. It also
+// The settings window "Общие": views and writes the one CONFIG row, read as
+// the window opens; a save writes only the settings that were changed. It also
 // carries the checks of typed values against the permitted ranges, which the
 // forms of every subsystem reach through mainForm->configurationForm.
 class CconfigurationForm : public QWidget
@@ -41,6 +45,10 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *event) override;
 
+    // Showing the window reads the row and fills the controls; a row gone
+    // (told) or not read leaves it hidden.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -51,6 +59,11 @@ private slots:
 private:
     void placeTitleContinuation();
     bool readNumber(QLineEdit *field, const QString &name, double *value);
+    bool fill();
+    // The controls in the order of their columns (kColumns), as EditedRow
+    // compares them.
+    QStringList fields() const;
 
     Ui::CconfigurationForm *ui;
+    EditedRow shown;
 };

@@ -7,6 +7,7 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/crangesform.h"
+#include "database/openedrow.h"
 #include "shell/mainwindow.h"
 
 CeditRangesForm::CeditRangesForm(QWidget *parent)
@@ -24,23 +25,59 @@ CeditRangesForm::~CeditRangesForm()
 
 void CeditRangesForm::showEvent(QShowEvent *event)
 {
-    LoadContent();
     ui->button1->setEnabled(User.IsSysEdit != 0);
     QWidget::showEvent(event);
+}
+
+void CeditRangesForm::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        auto *list = qobject_cast<CrangesForm *>(parentWidget());
+        QStringList row;
+        if (!OpenedRow::read(parentWidget(),
+                             QStringLiteral("SELECT sname, parametr, defaultZnach, minZnach, maxZnach FROM RANGES "
+                                            "WHERE id = $1"),
+                             {QString::number(id)}, &row, [list] {
+                                 if (list)
+                                     list->LoadContent();
+                             }))
+            return;
+        sname = row.at(0);
+        parametr = row.at(1);
+        defaultZnach = Text::toDouble(row.at(2));
+        minZnach = Text::toDouble(row.at(3));
+        maxZnach = Text::toDouble(row.at(4));
+        LoadContent();
+        shown = EditedRow(fields());
+    }
+    QWidget::setVisible(visible);
 }
 
 void CeditRangesForm::LoadContent()
 {
     ui->parametrTextBox->setText(parametr);
-    ui->defaultTextBox->setText(Text::num(defaultZnach));
-    ui->minZnachTextBox->setText(Text::num(minZnach));
-    ui->maxZnachTextBox->setText(Text::num(maxZnach));
+    ui->defaultTextBox->setText(Text::exact(defaultZnach));
+    ui->minZnachTextBox->setText(Text::exact(minZnach));
+    ui->maxZnachTextBox->setText(Text::exact(maxZnach));
+}
+
+QStringList CeditRangesForm::fields() const
+{
+    return {ui->defaultTextBox->text(), ui->minZnachTextBox->text(), ui->maxZnachTextBox->text()};
 }
 
 void CeditRangesForm::on_button1_clicked()
 {
     if (!User.IsSysEdit)
         return;
+    CrangesForm *list = mainForm ? mainForm->rangesForm : nullptr;
+    // Nothing changed: nothing written, the list read again as after a save.
+    if (shown.untouched(fields())) {
+        if (list)
+            list->LoadContent();
+        hide();
+        return;
+    }
     auto refuse = [this](const QString &text) { CUi::critical(this, QStringLiteral("Ошибка"), text); };
 
     const QString defText = ui->defaultTextBox->text().trimmed();
@@ -78,16 +115,19 @@ void CeditRangesForm::on_button1_clicked()
     const QString hi = Text::normalized(maxText);
     logger.InfoIfOn(QStringLiteral("Изменение диапазона. Параметр:") + parametr + QStringLiteral(" Значение по умолчанию:")
                     + d + QStringLiteral(" Минимальное значение:") + lo + QStringLiteral(" Максимальное значение:") + hi);
+    // Only the values that were changed: a colleague's change of another
+    // stays.
+    const OpenedRow::Update u = OpenedRow::changedOnly(
+        shown, QStringLiteral("RANGES"), QStringLiteral("id"), QString::number(id),
+        {QStringLiteral("defaultZnach"), QStringLiteral("minZnach"), QStringLiteral("maxZnach")}, fields(), {d, lo, hi});
     QString err;
     const int doubts = DataBase.writesInDoubt();
-    const int changed = DataBase.Change(
-        QStringLiteral("UPDATE RANGES SET defaultZnach = $1, minZnach = $2, maxZnach = $3 WHERE id = $4"),
-        {d, lo, hi, QString::number(id)}, err);
+    const int changed = DataBase.Change(u.sql, u.params, err);
     if (changed < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
-        Catalogue::closedInDoubt(this, doubts, [] {
-            if (mainForm && mainForm->rangesForm)
-                mainForm->rangesForm->LoadContent();
+        Catalogue::closedInDoubt(this, doubts, [list] {
+            if (list)
+                list->LoadContent();
         });
         return;
     }
@@ -96,8 +136,8 @@ void CeditRangesForm::on_button1_clicked()
         CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
     else
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
-    if (mainForm && mainForm->rangesForm)
-        mainForm->rangesForm->LoadContent();
+    if (list)
+        list->LoadContent();
     hide();
 }
 

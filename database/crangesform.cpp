@@ -122,13 +122,8 @@ void CrangesForm::openEditor()
     // A key without a RANGES row leaves its table row empty: nothing to edit.
     if (row < 0 || !tw->item(row, ColId))
         return;
-    auto text = [tw, row](int c) { return tw->item(row, c) ? tw->item(row, c)->text() : QString(); };
-    editRangesForm->id = text(ColId).toInt();
-    editRangesForm->sname = text(ColSname);
-    editRangesForm->parametr = text(ColParametr);
-    editRangesForm->defaultZnach = Text::toDouble(text(ColDefault));
-    editRangesForm->minZnach = Text::toDouble(text(ColMin));
-    editRangesForm->maxZnach = Text::toDouble(text(ColMax));
+    // The list only picks the row: the edit window reads it as it opens.
+    editRangesForm->id = tw->item(row, ColId)->text().toInt();
     editRangesForm->show();
 }
 

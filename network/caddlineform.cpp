@@ -5,6 +5,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -24,15 +25,44 @@ CaddLineForm::~CaddLineForm()
     delete ui;
 }
 
-void CaddLineForm::showEvent(QShowEvent *event)
+void CaddLineForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+namespace {
+
+QString idOf(const QComboBox *box)
+{
+    return box->currentIndex() >= 0 ? QString::number(box->currentData().toInt()) : QString();
+}
+
+} // namespace
+
+QStringList CaddLineForm::fields() const
+{
+    return {ui->nameTextBox->text(), idOf(ui->oneSubstationComboBox), idOf(ui->comboBox1)};
+}
+
+bool CaddLineForm::fill()
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
-    CConfiguration *conf = mainForm->configuration;
     const CsubstationLineForm *tree = mainForm->substationLineForm;
+    const bool add = mode == QLatin1String("add");
+    // The line as stored, read by itself: the list leaves out a line whose
+    // class has gone.
+    QStringList row;
+    if (!add
+        && !NetworkEdit::opened(QStringLiteral("SELECT name, sbs_id, vlt_id FROM LINE WHERE l_id = $1"),
+                                tree->currentLineId, &row))
+        return false;
+
+    CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadVOLTAGE();
     conf->loadLINE();
-
     ui->oneSubstationComboBox->clear();
     ui->comboBox1->clear();
     for (const tSUBSTATION &s : conf->substationList)
@@ -43,45 +73,52 @@ void CaddLineForm::showEvent(QShowEvent *event)
         ui->comboBox1->addItem(Text::num(v.value), v.vlt_id);
     ui->comboBox1->setCurrentIndex(0);
 
-    if (mode == QLatin1String("add")) {
+    if (add) {
         setWindowTitle(QStringLiteral("Добавить линию"));
         ui->nameTextBox->setText(QStringLiteral("ВЛ  ") + ui->comboBox1->currentText() + QLatin1Char(' ')
                                  + ui->oneSubstationComboBox->currentText());
-    } else {
-        setWindowTitle(QStringLiteral("Изменить выбранную линию"));
-        // The line as stored, read by itself: the list leaves out a line
-        // whose class has gone. Its substation and class stay unless others
-        // are picked, also a class no longer in the catalogue.
-        pg_result *res = nullptr;
-        if (DataBase.Read(QStringLiteral("SELECT name, sbs_id, vlt_id FROM LINE WHERE l_id = $1"),
-                          {QString::number(tree->currentLineId)}, res)
-            > 0) {
-            ui->nameTextBox->setText(CDataBase::Cell(res, 0, 0));
-            const int substation = CDataBase::CellInt(res, 0, 1);
-            const int voltage = CDataBase::CellInt(res, 0, 2);
-            StoredChoice::select(ui->oneSubstationComboBox, ui->oneSubstationComboBox->findData(substation),
-                                 StoredChoice::missing(substation), substation);
-            StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(voltage), StoredChoice::missing(voltage),
-                                 voltage);
-        }
-        CDataBase::Clear(res);
+        shown = EditedRow();
+        return true;
     }
-    QWidget::showEvent(event);
+    setWindowTitle(QStringLiteral("Изменить выбранную линию"));
+    ui->nameTextBox->setText(row.at(0));
+    // Its substation and class stay unless others are picked, also a class
+    // no longer in the catalogue; a line without a class shows none.
+    const int substation = row.at(1).toInt();
+    StoredChoice::select(ui->oneSubstationComboBox, ui->oneSubstationComboBox->findData(substation),
+                         StoredChoice::missing(substation), substation);
+    if (row.at(2).isEmpty()) {
+        ui->comboBox1->setCurrentIndex(-1);
+    } else {
+        const int voltage = row.at(2).toInt();
+        StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(voltage), StoredChoice::missing(voltage), voltage);
+    }
+    shown = EditedRow(fields());
+    return true;
 }
 
 void CaddLineForm::on_pushButton_clicked()
 {
-    // The substation and class shown are written: a line without an existing
-    // class would drop out of every list.
-    if (!NetworkEdit::chosen(this, std::min(ui->oneSubstationComboBox->currentIndex(), ui->comboBox1->currentIndex())))
-        return;
-    const QString name = ui->nameTextBox->text();
-    if (!NetworkEdit::named(this, name))
-        return;
+    const bool add = mode == QLatin1String("add");
+    const QStringList now = fields();
     int id = mainForm->substationLineForm->currentLineId;
-    const QString substation = QString::number(ui->oneSubstationComboBox->currentData().toInt());
-    const QString voltage = QString::number(ui->comboBox1->currentData().toInt());
-    if (mode == QLatin1String("add")) {
+    if (!add && shown.untouched(now)) {
+        NetworkEdit::finish(this, 2, id, false);
+        return;
+    }
+    // The substation and class shown are written: a line without an existing
+    // class would drop out of every list. A line stored without a class
+    // keeps none while it is not picked.
+    const bool unchosen = (now.at(1).isEmpty() && shown.changed(1, now.at(1)))
+                          || (now.at(2).isEmpty() && shown.changed(2, now.at(2)));
+    if (!NetworkEdit::chosen(this, unchosen ? -1 : 0))
+        return;
+    const QString name = now.at(0);
+    if (shown.changed(0, name) && !NetworkEdit::named(this, name))
+        return;
+    const QString substation = now.at(1);
+    const QString voltage = now.at(2);
+    if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM LINE WHERE name = $1 AND sbs_id = $2"), {name, substation},
                 QStringLiteral("Линия с таким именем существует, создать?")))
@@ -93,10 +130,12 @@ void CaddLineForm::on_pushButton_clicked()
             return;
         logger.InfoIfOn(QStringLiteral("Добавление линии"));
     } else {
-        if (!NetworkEdit::write(this,
-                                QStringLiteral("UPDATE LINE SET name = $1, sbs_id = $2, sbs_id_2 = 0, vlt_id = $3 "
-                                               "WHERE l_id = $4"),
-                                {name, substation, voltage, QString::number(id)}))
+        // Only what was changed: a colleague's change of another field (and
+        // sbs_id_2, which no field shows) stays.
+        const OpenedRow::Update u = OpenedRow::changedOnly(
+            shown, QStringLiteral("LINE"), QStringLiteral("l_id"), QString::number(id),
+            {QStringLiteral("name"), QStringLiteral("sbs_id"), QStringLiteral("vlt_id")}, now);
+        if (!NetworkEdit::write(this, u.sql, u.params))
             return;
         logger.InfoIfOn(QStringLiteral("Изменена линия"));
     }

@@ -1,7 +1,6 @@
 #include "network/caddstationform.h"
 #include "ui_caddstationform.h"
 
-#include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -21,32 +20,47 @@ CaddStationForm::~CaddStationForm()
     delete ui;
 }
 
-void CaddStationForm::showEvent(QShowEvent *event)
+void CaddStationForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+bool CaddStationForm::fill()
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
     if (mode == QLatin1String("add")) {
         setWindowTitle(QStringLiteral("Добавить эл.сеть"));
         ui->substationTextBox->clear();
-    } else {
-        setWindowTitle(QStringLiteral("Изменить эл.сеть"));
-        const int id = mainForm->substationLineForm->currentStationId;
-        for (const tSTATION &s : mainForm->configuration->stationList)
-            if (s.id == id) {
-                ui->substationTextBox->setText(s.name);
-                break;
-            }
+        shown = EditedRow();
+        return true;
     }
-    QWidget::showEvent(event);
+    QStringList row;
+    if (!NetworkEdit::opened(QStringLiteral("SELECT name FROM STATION WHERE id = $1"),
+                             mainForm->substationLineForm->currentStationId, &row))
+        return false;
+    setWindowTitle(QStringLiteral("Изменить эл.сеть"));
+    ui->substationTextBox->setText(row.at(0));
+    shown = EditedRow({ui->substationTextBox->text()});
+    return true;
 }
 
 void CaddStationForm::on_pushButton_clicked()
 {
     const QString name = ui->substationTextBox->text();
+    int id = mainForm->substationLineForm->currentStationId;
+    const bool add = mode == QLatin1String("add");
+    // The name left as it was: nothing to write, a colleague's later
+    // rename stays.
+    if (!add && shown.untouched({name})) {
+        NetworkEdit::finish(this, 0, id, false);
+        return;
+    }
     if (!NetworkEdit::named(this, name))
         return;
     logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
-    int id = mainForm->substationLineForm->currentStationId;
-    if (mode == QLatin1String("add")) {
+    if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM STATION WHERE name = $1"), {name},
                 QStringLiteral("Эл. сеть с таким именем существуе, создать?")))

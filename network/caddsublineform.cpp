@@ -8,6 +8,7 @@
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -87,86 +88,108 @@ void CaddSublineForm::showRangeColour(QLineEdit *field)
                       field == visited);
 }
 
-void CaddSublineForm::showEvent(QShowEvent *event)
+void CaddSublineForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+QStringList CaddSublineForm::fields() const
+{
+    const QComboBox *types = ui->typeWiresComboBox;
+    return {ui->nameTextBox->text(), ui->lengthTextBox->text(), ui->numberWiresTextBox->text(),
+            types->currentIndex() >= 0 ? QString::number(types->currentData().toInt()) : QString()};
+}
+
+bool CaddSublineForm::fill()
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    const bool add = mode == QLatin1String("add");
+    const QString sql = QStringLiteral("SELECT name, length, p_count, t_w_id FROM LINESEGMENT WHERE l_s_id = $1");
+    const int segment = mainForm->substationLineForm->currentSegmentId;
+    // A new segment only borrows the wire type of the one the tree shows,
+    // when there is one.
+    QStringList row;
+    const bool found = add ? OpenedRow::fetch(sql, {QString::number(segment)}, &row) == OpenedRow::Found::Row
+                           : NetworkEdit::opened(sql, segment, &row);
+    if (!add && !found)
+        return false;
+
     CConfiguration *conf = mainForm->configuration;
     conf->loadTYPEWIRE();
-    ui->typeWiresComboBox->clear();
-
-    bool found = false;
-    QString name, length, count;
-    int wire = 0;
-    pg_result *res = nullptr;
-    if (DataBase.Read(QStringLiteral("SELECT name, length, p_count, t_w_id FROM LINESEGMENT WHERE l_s_id = $1"),
-                      {QString::number(mainForm->substationLineForm->currentSegmentId)}, res)
-        > 0) {
-        found = true;
-        name = CDataBase::Cell(res, 0, 0);
-        length = Text::num(CDataBase::CellDouble(res, 0, 1));
-        count = QString::number(CDataBase::CellInt(res, 0, 2));
-        wire = CDataBase::CellInt(res, 0, 3);
-    }
-    CDataBase::Clear(res);
-
     QComboBox *types = ui->typeWiresComboBox;
+    types->clear();
     for (const tTYPEWIRE &t : conf->typewireList)
         types->addItem(t.name, t.t_w_id);
+    const int wire = found ? row.at(3).toInt() : 0;
     // The segment's own type stays, also one no catalogue holds any more; a
     // new segment is only offered a type that exists.
-    if (found && mode != QLatin1String("add"))
+    if (!add)
         StoredChoice::select(types, types->findData(wire), StoredChoice::missing(wire), wire);
     else if (found)
         types->setCurrentIndex(std::max(types->findData(wire), 0));
 
-    if (mode == QLatin1String("add")) {
+    if (add) {
         setWindowTitle(QStringLiteral("Добавить новый участок"));
         ui->nameTextBox->clear();
         ui->lengthTextBox->clear();
         ui->numberWiresTextBox->clear();
+        shown = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный участок"));
-        ui->nameTextBox->setText(name);
-        ui->lengthTextBox->setText(length);
-        ui->numberWiresTextBox->setText(count);
+        ui->nameTextBox->setText(row.at(0));
+        ui->lengthTextBox->setText(OpenedRow::number(row.at(1)));
+        ui->numberWiresTextBox->setText(row.at(2));
+        shown = EditedRow(fields());
     }
-    QWidget::showEvent(event);
+    return true;
 }
 
 void CaddSublineForm::on_pushButton_clicked()
 {
+    const bool add = mode == QLatin1String("add");
+    const QStringList now = fields();
+    int id = mainForm->substationLineForm->currentSegmentId;
+    if (!add && shown.untouched(now)) {
+        NetworkEdit::finish(this, 3, id, false);
+        return;
+    }
     // Only numbers reach the database, and no length outside its range: the
-    // warning when the field is left can be dismissed, the save cannot.
+    // warning when the field is left can be dismissed, the save cannot. A
+    // field left as it was is not written, and not checked either.
     CconfigurationForm *ranges = mainForm->configurationForm;
     // A blank name would be a blank entry of the tree.
-    if (!NetworkEdit::named(this, ui->nameTextBox->text())) {
+    if (shown.changed(0, now.at(0)) && !NetworkEdit::named(this, ui->nameTextBox->text())) {
         ui->nameTextBox->setFocus();
         return;
     }
-    bool numeric = false;
-    const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
-    if (!numeric) {
-        CUi::warning(this, QStringLiteral("Внимание"), kNoLength);
-        ui->lengthTextBox->setFocus();
-        return;
-    }
-    if (ranges->refusedByRange(QStringLiteral("lenghtLine"), lengthValue, this)) {
-        ui->lengthTextBox->setFocus();
-        return;
+    if (shown.changed(1, now.at(1))) {
+        bool numeric = false;
+        const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
+        if (!numeric) {
+            CUi::warning(this, QStringLiteral("Внимание"), kNoLength);
+            ui->lengthTextBox->setFocus();
+            return;
+        }
+        if (ranges->refusedByRange(QStringLiteral("lenghtLine"), lengthValue, this)) {
+            ui->lengthTextBox->setFocus();
+            return;
+        }
     }
     int count = 0;
-    if (!NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
+    if (shown.changed(2, now.at(2)) && !NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
         CUi::warning(this, QStringLiteral("Внимание"), kNoWireCount);
         ui->numberWiresTextBox->setFocus();
         return;
     }
-    if (!NetworkEdit::chosen(this, ui->typeWiresComboBox->currentIndex()))
+    if (shown.changed(3, now.at(3)) && !NetworkEdit::chosen(this, ui->typeWiresComboBox->currentIndex()))
         return;
 
     const QString name = ui->nameTextBox->text();
     const QString length = Text::normalized(ui->lengthTextBox->text());
     const QString countText = Text::normalized(ui->numberWiresTextBox->text());
-    const QString wire = QString::number(ui->typeWiresComboBox->currentData().toInt());
+    const QString wire = now.at(3);
     const QString line = QString::number(mainForm->substationLineForm->currentLineId);
     logger.InfoIfOn(QStringLiteral("Участок:") + name);
     logger.InfoIfOn(QStringLiteral("ID:") + line);
@@ -174,9 +197,7 @@ void CaddSublineForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + countText);
     logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
 
-    const QStringList values = {name, line, length, QString::number(count), wire};
-    int id = mainForm->substationLineForm->currentSegmentId;
-    if (mode == QLatin1String("add")) {
+    if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line},
                 QStringLiteral("Участок с таким именем существует, создать?")))
@@ -184,14 +205,16 @@ void CaddSublineForm::on_pushButton_clicked()
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
-                                 values, &id))
+                                 {name, line, length, QString::number(count), wire}, &id))
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
-        if (!NetworkEdit::write(this,
-                                QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
-                                               "t_w_id = $5 WHERE l_s_id = $6"),
-                                values + QStringList{QString::number(id)}))
+        // Only what was changed; the segment stays on its line.
+        const OpenedRow::Update u = OpenedRow::changedOnly(
+            shown, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"), QString::number(id),
+            {QStringLiteral("name"), QStringLiteral("length"), QStringLiteral("p_count"), QStringLiteral("t_w_id")}, now,
+            {name, length, QString::number(count), wire});
+        if (!NetworkEdit::write(this, u.sql, u.params))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/editedrow.h"
 #include "database/clog4net.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ class CaddSublineForm;
 // "Добавить новый участок" / "Изменить выбранный участок": one row of
 // LINESEGMENT of the tree's currentLineId. Both modes start from the segment
 // of the tree's currentSegmentId (its wire type is proposed when adding).
-// Built once by the main window, opened with mode "add" or "edit".
+// Built once by the main window, opened with mode "add" or "edit". An edit
+// opens on the row as the database holds it then (the length to its last
+// digit), and its save writes only the fields that were changed.
 class CaddSublineForm : public QWidget
 {
     Q_OBJECT
@@ -29,8 +32,9 @@ public:
     // text that is no number is told so).
     bool eventFilter(QObject *obj, QEvent *event) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    // Showing the window fills it; an edit whose row is gone or could not be
+    // read leaves it hidden (NetworkEdit::opened).
+    void setVisible(bool visible) override;
 
 private slots:
     void on_pushButton_clicked();
@@ -45,7 +49,12 @@ private:
     void showRangeColour(QLineEdit *field);
     // The field the user is in, or none.
     QLineEdit *visited = nullptr;
+    bool fill();
+    // Name, length, wire count and the wire type's id, as EditedRow compares
+    // them.
+    QStringList fields() const;
 
     CLog4net logger;
+    EditedRow shown;
     Ui::CaddSublineForm *ui;
 };

@@ -3,6 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -22,53 +23,73 @@ CaddSubstationForm::~CaddSubstationForm()
     delete ui;
 }
 
-void CaddSubstationForm::showEvent(QShowEvent *event)
+void CaddSubstationForm::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+QStringList CaddSubstationForm::fields() const
+{
+    const QComboBox *network = ui->comboBox1;
+    return {ui->substationTextBox->text(),
+            network->currentIndex() >= 0 ? QString::number(network->currentData().toInt()) : QString()};
+}
+
+bool CaddSubstationForm::fill()
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
-    CConfiguration *conf = mainForm->configuration;
     const CsubstationLineForm *tree = mainForm->substationLineForm;
+    const bool add = mode == QLatin1String("add");
+    QStringList row;
+    if (!add
+        && !NetworkEdit::opened(QStringLiteral("SELECT name, bs_id FROM SUBSTATION WHERE sbs_id = $1"),
+                                tree->currentSubstationId, &row))
+        return false;
+
+    CConfiguration *conf = mainForm->configuration;
     conf->loadSTATION();
     ui->comboBox1->clear();
     for (const tSTATION &s : conf->stationList)
         ui->comboBox1->addItem(s.name, s.id);
     ui->comboBox1->setCurrentIndex(std::max(ui->comboBox1->findData(tree->currentStationId), 0));
 
-    if (mode == QLatin1String("add")) {
+    if (add) {
         setWindowTitle(QStringLiteral("Добавить подстанцию"));
         ui->substationTextBox->clear();
-    } else {
-        setWindowTitle(QStringLiteral("Изменить выбранную подстанцию"));
-        // The substation's own network, as stored: also one the box does not
-        // offer (outside the user's own, or deleted), which a save keeps.
-        pg_result *res = nullptr;
-        if (DataBase.Read(QStringLiteral("SELECT bs_id FROM SUBSTATION WHERE sbs_id = $1"),
-                          {QString::number(tree->currentSubstationId)}, res)
-            > 0)
-            NetworkEdit::keepNetwork(ui->comboBox1, CDataBase::CellInt(res, 0, 0));
-        CDataBase::Clear(res);
-        for (const tSUBSTATION &s : conf->substationList)
-            if (s.sbs_id == tree->currentSubstationId) {
-                ui->substationTextBox->setText(s.name);
-                break;
-            }
+        shown = EditedRow();
+        return true;
     }
-    QWidget::showEvent(event);
+    setWindowTitle(QStringLiteral("Изменить выбранную подстанцию"));
+    ui->substationTextBox->setText(row.at(0));
+    // The substation's own network, as stored: also one the box does not
+    // offer (outside the user's own, or deleted), which a save keeps.
+    NetworkEdit::keepNetwork(ui->comboBox1, row.at(1).toInt());
+    shown = EditedRow(fields());
+    return true;
 }
 
 void CaddSubstationForm::on_pushButton_clicked()
 {
     // The network shown in the box is written: an edited substation's own
-    // unless another is picked, a new one's the tree's (or the first
-    // network when the tree's id names none of them).
+    // when another is picked, a new one's the tree's (or the first network
+    // when the tree's id names none of them).
+    const bool add = mode == QLatin1String("add");
+    const QStringList now = fields();
+    int id = mainForm->substationLineForm->currentSubstationId;
+    if (!add && shown.untouched(now)) {
+        NetworkEdit::finish(this, 1, id, false);
+        return;
+    }
     if (!NetworkEdit::chosen(this, ui->comboBox1->currentIndex()))
         return;
-    const QString name = ui->substationTextBox->text();
-    if (!NetworkEdit::named(this, name))
+    const QString name = now.at(0);
+    if (shown.changed(0, name) && !NetworkEdit::named(this, name))
         return;
     logger.InfoIfOn(QStringLiteral("Подстанция:") + name);
-    int id = mainForm->substationLineForm->currentSubstationId;
-    const QString network = QString::number(ui->comboBox1->currentData().toInt());
-    if (mode == QLatin1String("add")) {
+    const QString network = now.at(1);
+    if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM SUBSTATION WHERE name = $1"), {name},
                 QStringLiteral("Подстанция с таким именем существует, создать?")))
@@ -79,8 +100,11 @@ void CaddSubstationForm::on_pushButton_clicked()
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
-        if (!NetworkEdit::write(this, QStringLiteral("UPDATE SUBSTATION SET name = $1, bs_id = $2 WHERE sbs_id = $3"),
-                                {name, network, QString::number(id)}))
+        // Only what was changed: a colleague's change of the other stays.
+        const OpenedRow::Update u =
+            OpenedRow::changedOnly(shown, QStringLiteral("SUBSTATION"), QStringLiteral("sbs_id"), QString::number(id),
+                                   {QStringLiteral("name"), QStringLiteral("bs_id")}, now);
+        if (!NetworkEdit::write(this, u.sql, u.params))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }

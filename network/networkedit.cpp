@@ -6,6 +6,7 @@
 #include "common/textutil.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
+#include "database/openedrow.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
 
@@ -150,14 +151,24 @@ bool chosen(QWidget *parent, int currentIndex)
     return filled(parent, currentIndex >= 0);
 }
 
-void finish(QWidget *window, int level, int id)
+bool opened(const QString &sql, int id, QStringList *cells)
+{
+    CsubstationLineForm *tree = mainForm->substationLineForm;
+    return OpenedRow::read(mainForm, sql, {QString::number(id)}, cells, [tree] {
+        if (tree->isVisible())
+            tree->UpdateTreeView();
+    });
+}
+
+void finish(QWidget *window, int level, int id, bool written)
 {
     CsubstationLineForm *tree = mainForm->substationLineForm;
     tree->UpdateTreeView();
     tree->selectSaved(level, id);
     // The pages show the chosen line as the database now holds it (names,
     // class, segments): the run, the report and the archive row read them.
-    EditNotice::send(window);
+    if (written)
+        EditNotice::send(window);
     window->hide();
 }
 

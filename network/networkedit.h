@@ -56,8 +56,16 @@ void keepNetwork(QComboBox *box, int id);
 // A wire count typed as a whole number ("2", "2,0"); false for anything else.
 bool wholeNumber(const QString &text, int *value);
 
+// The row an edit window opens on (`sql` selects it by the key `id`), read
+// as it opens: false, and no window, when it is gone (told as the warning
+// "Внимание" CDataBase::alreadyGoneText(), the tree read again) or could not
+// be read (told once). See OpenedRow::read.
+bool opened(const QString &sql, int id, QStringList *cells);
+
 // After a save: the tree rebuilt with the saved row (of that tree level and
-// id) selected, the window hidden.
-void finish(QWidget *window, int level, int id);
+// id) selected, the window hidden. A save that wrote nothing (`written`
+// false: no field changed) sends no notice to the pages: nothing of theirs
+// changed.
+void finish(QWidget *window, int level, int id, bool written = true);
 
 } // namespace NetworkEdit

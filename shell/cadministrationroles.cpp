@@ -5,9 +5,11 @@
 #include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "shell/mainwindow.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -49,8 +51,8 @@ CAdministrationRoles::~CAdministrationRoles()
 
 void CAdministrationRoles::showEvent(QShowEvent *event)
 {
+    // The first role is current after the load, its rights read.
     LoadContent();
-    ui->comboBox1->setCurrentIndex(0);
     QWidget::showEvent(event);
 }
 
@@ -63,57 +65,92 @@ void CAdministrationRoles::LoadContent()
     else
         config->rolesList.clear();
     // Rights shown for no role would be saved over one.
-    const bool read = !findChild<UnreadNote *>()->follow(watch.failure());
-    ui->pushButton->setEnabled(read);
-    if (!read)
+    listRead = !findChild<UnreadNote *>()->follow(watch.failure());
+    if (!listRead)
         config->rolesList.clear();
-    ui->comboBox1->clear();
-    for (const tUser &role : config->rolesList)
-        ui->comboBox1->addItem(role.Name, role.Id);
+    {
+        const QSignalBlocker quiet(ui->comboBox1);
+        ui->comboBox1->clear();
+        for (const tUser &role : config->rolesList)
+            ui->comboBox1->addItem(role.Name, role.Id);
+    }
+    showRole(ui->comboBox1->currentIndex());
+}
+
+QStringList CAdministrationRoles::ticks() const
+{
+    QStringList out;
+    for (const Right &r : kRights)
+        out << OpenedRow::ticked((ui->*r.box)->isChecked());
+    return out;
+}
+
+bool CAdministrationRoles::showRole(int index)
+{
+    shown = EditedRow();
+    ui->pushButton->setEnabled(false);
+    if (index < 0 || !listRead)
+        return false;
+    QStringList columns;
+    for (const Right &r : kRights)
+        columns << QLatin1String(r.column);
+    QStringList row;
+    // Gone meanwhile: the roles as they now are (read after the box).
+    bool gone = false;
+    if (!OpenedRow::read(this,
+                         QStringLiteral("SELECT %1 FROM UsersRole WHERE Id = $1").arg(columns.join(QStringLiteral(", "))),
+                         {QString::number(ui->comboBox1->itemData(index).toInt())}, &row, [&gone] { gone = true; })) {
+        for (const Right &r : kRights)
+            (ui->*r.box)->setChecked(false);
+        if (gone)
+            LoadContent();
+        return false;
+    }
+    for (int i = 0; i < row.size(); ++i)
+        (ui->*kRights[i].box)->setChecked(CDataBase::BoolToInt(row.at(i)) == 1);
+    shown = EditedRow(ticks());
+    ui->pushButton->setEnabled(true);
+    return true;
 }
 
 void CAdministrationRoles::on_comboBox1_currentIndexChanged(int index)
 {
-    const QList<tUser> &roles = mainForm->configuration->rolesList;
-    if (index < 0 || index >= roles.size())
-        return;
-    for (const Right &r : kRights)
-        (ui->*r.box)->setChecked(roles.at(index).*r.flag == 1);
+    showRole(index);
 }
 
 void CAdministrationRoles::on_pushButton_clicked()
 {
-    if (ui->comboBox1->currentIndex() < 0 || User.IsAdmin == 0)
+    if (ui->comboBox1->currentIndex() < 0 || User.IsAdmin == 0 || !shown.opened())
         return;
     const int roleId = ui->comboBox1->currentData().toInt();
-    QStringList columns;
-    QStringList params;
+    // Only the rights whose box was changed: a colleague's change of
+    // another stays, and a right never set (NULL) stays unset.
+    QStringList columns, values;
     for (const Right &r : kRights) {
-        columns << QStringLiteral("%1 = $%2").arg(QLatin1String(r.column)).arg(columns.size() + 1);
-        params << CDataBase::IntToBool((ui->*r.box)->isChecked() ? 1 : 0);
+        columns << QLatin1String(r.column);
+        values << CDataBase::IntToBool((ui->*r.box)->isChecked() ? 1 : 0);
     }
-    params << QString::number(roleId);
-    QString err;
-    const int changed = DataBase.Change(QStringLiteral("UPDATE UsersRole SET %1 WHERE Id = $%2")
-                                            .arg(columns.join(QStringLiteral(", ")))
-                                            .arg(params.size()),
-                                        params, err);
-    if (changed < 0) {
-        CUi::critical(this, QStringLiteral("Ошибка"), err);
-        return;
-    }
-    if (changed == 0) {
-        // Deleted meanwhile: the chooser offers the roles that are left.
-        CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
-        LoadContent();
-        return;
+    const OpenedRow::Update u = OpenedRow::changedOnly(shown, QStringLiteral("UsersRole"), QStringLiteral("Id"),
+                                                       QString::number(roleId), columns, ticks(), values);
+    if (!u.sql.isEmpty()) {
+        QString err;
+        const int changed = DataBase.Change(u.sql, u.params, err);
+        if (changed < 0) {
+            CUi::critical(this, QStringLiteral("Ошибка"), err);
+            return;
+        }
+        if (changed == 0) {
+            // Deleted meanwhile: the chooser offers the roles that are left.
+            CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
+            LoadContent();
+            return;
+        }
     }
     // The chooser shows what is stored now, so a later save of this role
     // starts from it and not from the rights loaded when the window opened.
     LoadContent();
     const int index = ui->comboBox1->findData(roleId);
     ui->comboBox1->setCurrentIndex(index);
-    on_comboBox1_currentIndexChanged(index);
 }
 
 void CAdministrationRoles::on_pushButton_2_clicked()

@@ -6,6 +6,7 @@
 #include "common/storedchoice.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
 #include "shell/cadministrationusers.h"
@@ -62,8 +63,37 @@ CAdministrationUsersEdit::~CAdministrationUsersEdit()
     delete ui;
 }
 
-void CAdministrationUsersEdit::showEvent(QShowEvent *event)
+void CAdministrationUsersEdit::setVisible(bool visible)
 {
+    if (visible && !isVisible() && !fill())
+        return;
+    QWidget::setVisible(visible);
+}
+
+QStringList CAdministrationUsersEdit::fields() const
+{
+    const auto id = [](const QComboBox *box) {
+        return box->currentIndex() >= 0 ? QString::number(box->currentData().toInt()) : QString();
+    };
+    return {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
+            ui->textBox6->text(), id(ui->comboBox1), id(ui->comboBox2), ui->textBox3->text()};
+}
+
+bool CAdministrationUsersEdit::fill()
+{
+    const bool add = mode == QLatin1String("add");
+    auto *list = qobject_cast<CAdministrationUsers *>(parentWidget());
+    QStringList row;
+    if (!add
+        && !OpenedRow::read(parentWidget(),
+                            QStringLiteral("SELECT UserName, FirstName, LastName, SecondName, Position, UserRole, "
+                                           "UserLan FROM Users WHERE Id = $1"),
+                            {QString::number(user.Id)}, &row, [list] {
+                                if (list)
+                                    list->LoadContent();
+                            }))
+        return false;
+
     CConfiguration *config = mainForm->configuration;
     config->loadSTATION();
 
@@ -80,38 +110,50 @@ void CAdministrationUsersEdit::showEvent(QShowEvent *event)
         ui->comboBox2->addItem(s.name, s.id);
 
     QLineEdit *const fields[] = {ui->textBox1, ui->textBox2, ui->textBox3, ui->textBox4, ui->textBox5, ui->textBox6};
-    if (mode == QLatin1String("add")) {
+    if (add) {
         setWindowTitle(QStringLiteral("Добавить нового пользователя"));
         for (QLineEdit *f : fields)
             f->clear();
         ui->comboBox1->setCurrentIndex(0);
         ui->comboBox2->setCurrentIndex(0);
-    } else {
-        setWindowTitle(QStringLiteral("Изменить выбранного пользователя"));
-        ui->textBox2->setText(user.UserName);
-        ui->textBox1->setText(user.LastName);
-        ui->textBox4->setText(user.FirstName);
-        ui->textBox5->setText(user.SecondName);
-        ui->textBox6->setText(user.Position);
-        ui->textBox3->clear();
-        // The stored role and network stay unless the administrator picks
-        // others, also those the choosers do not offer: a role that has gone,
-        // a network the administrator is not bound to or one deleted.
-        StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(user.UserRole),
-                             StoredChoice::missing(user.UserRole), user.UserRole);
-        NetworkEdit::keepNetwork(ui->comboBox2, user.UserLan);
+        shown = EditedRow();
+        return true;
     }
-    QWidget::showEvent(event);
+    setWindowTitle(QStringLiteral("Изменить выбранного пользователя"));
+    user.UserName = row.at(0);
+    user.FirstName = row.at(1);
+    user.LastName = row.at(2);
+    user.SecondName = row.at(3);
+    user.Position = row.at(4);
+    user.UserRole = row.at(5).toInt();
+    user.UserLan = row.at(6).toInt();
+    ui->textBox2->setText(user.UserName);
+    ui->textBox1->setText(user.LastName);
+    ui->textBox4->setText(user.FirstName);
+    ui->textBox5->setText(user.SecondName);
+    ui->textBox6->setText(user.Position);
+    ui->textBox3->clear();
+    // The stored role and network stay unless the administrator picks
+    // others, also those the choosers do not offer: a role that has gone,
+    // a network the administrator is not bound to or one deleted.
+    StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(user.UserRole), StoredChoice::missing(user.UserRole),
+                         user.UserRole);
+    NetworkEdit::keepNetwork(ui->comboBox2, user.UserLan);
+    shown = EditedRow(this->fields());
+    return true;
 }
 
 void CAdministrationUsersEdit::on_pushButton_clicked()
 {
     if (User.IsAdmin == 0)
         return;
-    const QLineEdit *const fields[] = {ui->textBox1, ui->textBox2, ui->textBox3, ui->textBox4, ui->textBox5, ui->textBox6};
-    bool complete = ui->comboBox1->currentIndex() >= 0;
-    for (const QLineEdit *f : fields)
-        complete = complete && !f->text().isEmpty();
+    // The password is typed anew at every save (its field always counts as
+    // changed); of the other fields one left as it was (empty too, as the
+    // account was stored) is neither checked nor written.
+    const QStringList now = fields();
+    bool complete = ui->comboBox1->currentIndex() >= 0 && !ui->textBox3->text().isEmpty();
+    for (int field = 0; field < now.size(); ++field)
+        complete = complete && (!now.at(field).isEmpty() || !shown.changed(field, now.at(field)));
     if (!complete) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Заполните все поля"));
         return;
@@ -123,8 +165,8 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Пользователь с таким логином уже существует."));
         return;
     }
-    const QString role = QString::number(ui->comboBox1->currentData().toInt());
-    const QString network = QString::number(ui->comboBox2->currentData().toInt());
+    const QString role = now.at(5);
+    const QString network = now.at(6);
     const QString password = CConfiguration::hashPassword(ui->textBox3->text());
     if (password.isEmpty()) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось сохранить пароль."));
@@ -153,13 +195,17 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
         }
         logger.InfoIfOn(QStringLiteral("Данные в таблицу пользователя добавлены"));
     } else if (mode == QLatin1String("edit")) {
-        const int changed =
-            DataBase.Change(QStringLiteral("UPDATE Users SET UserName = $1, FirstName = $2, LastName = $3, "
-                                           "SecondName = $4, Position = $5, Password = $6, UserRole = $7, "
-                                           "UserLan = $8 WHERE Id = $9"),
-                            {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
-                             ui->textBox6->text(), password, role, network, QString::number(user.Id)},
-                            err);
+        // The password, and of the rest only what was changed: a colleague's
+        // change of another field stays.
+        QStringList values = now;
+        values.last() = password;
+        const OpenedRow::Update u = OpenedRow::changedOnly(
+            shown, QStringLiteral("Users"), QStringLiteral("Id"), QString::number(user.Id),
+            {QStringLiteral("UserName"), QStringLiteral("FirstName"), QStringLiteral("LastName"),
+             QStringLiteral("SecondName"), QStringLiteral("Position"), QStringLiteral("UserRole"),
+             QStringLiteral("UserLan"), QStringLiteral("Password")},
+            now, values);
+        const int changed = DataBase.Change(u.sql, u.params, err);
         if (changed < 0) {
             refused();
             return;

@@ -6,6 +6,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
+#include "database/openedrow.h"
 #include "network/networkedit.h"
 #include "shell/mainwindow.h"
 #include "task/CEdit_Bg.h"
@@ -89,6 +90,36 @@ void CeditLineOnMainForm::percentFromKm()
     ui->textBox5->setText(twoDecimals(len != 0 ? Text::toDouble(ui->textBox7->text()) / len * 100 : 0));
 }
 
+bool CeditLineOnMainForm::editsRow() const
+{
+    const CNewTask *page = mainForm->newTask;
+    const int row = page->currentSublineIndex;
+    return mode != QLatin1String("add") && row >= 0 && row < page->listSubline.size();
+}
+
+bool CeditLineOnMainForm::readSegment()
+{
+    CNewTask *page = mainForm->newTask;
+    const int id = page->listSubline.at(page->currentSublineIndex).l_s_id;
+    // Gone meanwhile: the page shows its line as it now is, with the
+    // weather and ice prepared for this window.
+    if (OpenedRow::read(mainForm,
+                        QStringLiteral("SELECT name, length, p_count, t_w_id FROM LINESEGMENT WHERE l_s_id = $1"),
+                        {QString::number(id)}, &segment, [page] { page->segmentsChanged(); })) {
+        segment[1] = OpenedRow::number(segment.at(1));
+        return true;
+    }
+    cancel();
+    return false;
+}
+
+QStringList CeditLineOnMainForm::stored() const
+{
+    const QComboBox *types = ui->comboBox1;
+    return {ui->textBox2->text(), ui->textBox3->text(),
+            types->currentIndex() >= 0 ? QString::number(types->currentData().toInt()) : QString()};
+}
+
 void CeditLineOnMainForm::LoadContent()
 {
     CConfiguration *conf = mainForm->configuration;
@@ -105,8 +136,7 @@ void CeditLineOnMainForm::LoadContent()
         ui->comboBox1->addItem(t.name, t.t_w_id);
 
     const CNewTask *page = mainForm->newTask;
-    const int row = page->currentSublineIndex;
-    if (mode == QLatin1String("add") || row < 0 || row >= page->listSubline.size()) {
+    if (!editsRow()) {
         ui->textBox1->clear();
         ui->textBox2->clear();
         ui->textBox3->clear();
@@ -122,44 +152,61 @@ void CeditLineOnMainForm::LoadContent()
         return;
     }
 
-    const tSublineTableWidgetData &r = page->listSubline.at(row);
-    ui->textBox1->setText(r.name);
-    ui->textBox2->setText(Text::num(r.length));
-    ui->textBox3->setText(QString::number(r.p_count));
-    ui->textBox4->setText(Text::num(r.ulin.T));
-    ui->textBox6->setText(Text::num(r.ulin.Ang));
-    ui->textBox7->setText(Text::num(r.ulin.Lgu));
-    ui->textBox8->setText(Text::num(r.ulin.bg));
-    ui->textBox9->setText(Text::num(r.ulin.gamma));
+    const tSublineTableWidgetData &r = page->listSubline.at(page->currentSublineIndex);
+    // The segment as the database held it when the window opened; the
+    // page's copy only when the window was filled without opening.
+    const QStringList own = segment.size() == 4 ? segment
+                                                 : QStringList{r.name, Text::exact(r.length),
+                                                               QString::number(r.p_count), QString::number(r.t_w_id)};
+    ui->textBox1->setText(own.at(0));
+    ui->textBox2->setText(own.at(1));
+    ui->textBox3->setText(own.at(2));
+    // Every digit: a save the user left alone hands the page back its values.
+    ui->textBox4->setText(Text::exact(r.ulin.T));
+    ui->textBox6->setText(Text::exact(r.ulin.Ang));
+    ui->textBox7->setText(Text::exact(r.ulin.Lgu));
+    ui->textBox8->setText(Text::exact(r.ulin.bg));
+    ui->textBox9->setText(Text::exact(r.ulin.gamma));
     // A type no longer in the catalogue and a speed typed on the page are
     // shown as they are: a save without a pick keeps them.
-    StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(r.t_w_id), StoredChoice::missing(r.t_w_id), r.t_w_id);
+    const int wire = own.at(3).toInt();
+    StoredChoice::select(ui->comboBox1, ui->comboBox1->findData(wire), StoredChoice::missing(wire), wire);
     int wind = -1;
     for (int i = 0; i < ui->comboBox2->count() && wind < 0; ++i)
         if (ui->comboBox2->itemData(i, kAvgRole).toDouble() == r.ulin.Vv)
             wind = i;
-    const int shown = StoredChoice::select(ui->comboBox2, wind, Text::num(r.ulin.Vv), QVariant());
+    const int shownWind = StoredChoice::select(ui->comboBox2, wind, Text::num(r.ulin.Vv), QVariant());
     if (wind < 0)
-        ui->comboBox2->setItemData(shown, r.ulin.Vv, kAvgRole);
-    ui->textBox5->setText(twoDecimals(r.length != 0 ? r.ulin.Lgu / r.length * 100 : 0));
+        ui->comboBox2->setItemData(shownWind, r.ulin.Vv, kAvgRole);
+    const double len = Text::toDouble(own.at(1));
+    ui->textBox5->setText(twoDecimals(len != 0 ? r.ulin.Lgu / len * 100 : 0));
 }
 
-void CeditLineOnMainForm::showEvent(QShowEvent *event)
+void CeditLineOnMainForm::setVisible(bool visible)
 {
-    LoadContent();
-    const QString t = ui->textBox4->text();
-    const QString angle = ui->textBox6->text();
-    const QString percent = ui->textBox5->text();
-    const QString wind = ui->comboBox2->currentText();
-    QRadioButton *preset = ui->radioButton_weather_user;
-    if (t == QLatin1String("-5") && angle == QLatin1String("90") && percent == QLatin1String("10.00")
-        && wind == QLatin1String("5"))
-        preset = ui->radioButton_weather_norm;
-    else if (t == QLatin1String("0") && angle == QLatin1String("0") && percent == QLatin1String("90.00")
-             && wind == QLatin1String("2"))
-        preset = ui->radioButton_weather_bad;
-    preset->click();
-    QWidget::showEvent(event);
+    if (visible && !isVisible()) {
+        segment.clear();
+        if (editsRow() && !readSegment())
+            return;
+        LoadContent();
+        // The preset the values match is checked, not applied: applying it
+        // would compute the iced length again from the rounded percentage.
+        const QString t = ui->textBox4->text();
+        const QString angle = ui->textBox6->text();
+        const QString percent = ui->textBox5->text();
+        const QString wind = ui->comboBox2->currentText();
+        QRadioButton *preset = ui->radioButton_weather_user;
+        if (t == QLatin1String("-5") && angle == QLatin1String("90") && percent == QLatin1String("10.00")
+            && wind == QLatin1String("5"))
+            preset = ui->radioButton_weather_norm;
+        else if (t == QLatin1String("0") && angle == QLatin1String("0") && percent == QLatin1String("90.00")
+                 && wind == QLatin1String("2"))
+            preset = ui->radioButton_weather_bad;
+        preset->setChecked(true);
+        setWeatherEnabled(preset == ui->radioButton_weather_user);
+        shown = editsRow() ? EditedRow(stored()) : EditedRow();
+    }
+    QWidget::setVisible(visible);
 }
 
 void CeditLineOnMainForm::setWeatherEnabled(bool enabled)
@@ -218,60 +265,62 @@ bool CeditLineOnMainForm::eventFilter(QObject *obj, QEvent *event)
 
 void CeditLineOnMainForm::on_button2_clicked()
 {
+    CNewTask *page = mainForm->newTask;
+    const bool add = mode == QLatin1String("add");
+    if (!add && !editsRow()) {
+        hide();
+        return;
+    }
+    // Only what was changed of the stored segment is checked and written:
+    // a colleague's change of another field stays.
+    const QStringList now = stored();
     // The column is an integer: a refused statement would only leave the
     // user guessing, so the count is checked before anything is sent.
     int count = 0;
-    if (!NetworkEdit::wholeNumber(ui->textBox3->text(), &count)) {
+    if ((add || shown.changed(1, now.at(1))) && !NetworkEdit::wholeNumber(ui->textBox3->text(), &count)) {
         CUi::warning(this, QStringLiteral("Внимание"),
                      QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
         return;
     }
-    const QStringList values = {ui->textBox1->text(), QString(), Text::num(length()), QString::number(count),
-                                QString::number(wireTypeId())};
+    // The length as typed, to its last digit.
+    const QStringList values = {Text::exact(length()), QString::number(count), QString::number(wireTypeId())};
 
     tEditMain entry;
     entry.flag = 1;
     entry.T = Text::normalized(ui->textBox4->text());
-    // A kept speed goes back whole, not as the six digits it is shown with.
-    entry.Vv = StoredChoice::kept(ui->comboBox2, ui->comboBox2->currentIndex())
-                   ? Text::exact(ui->comboBox2->currentData(kAvgRole).toDouble())
-                   : Text::normalized(ui->comboBox2->currentText());
+    // The speed of the entry shown, whole: not the six digits of its text.
+    entry.Vv = ui->comboBox2->currentIndex() >= 0 ? Text::exact(ui->comboBox2->currentData(kAvgRole).toDouble())
+                                                  : Text::normalized(ui->comboBox2->currentText());
     entry.Ang = Text::normalized(ui->textBox6->text());
     entry.Lgu = Text::normalized(ui->textBox7->text());
     entry.bg = Text::normalized(ui->textBox8->text());
     entry.gamma = Text::normalized(ui->textBox9->text());
 
-    CNewTask *page = mainForm->newTask;
     const int row = page->currentSublineIndex;
     // A write told in doubt has closed the editor (a second press could
     // write the segment twice); the pages follow the line once the server
     // answers (NetworkEdit).
-    if (mode == QLatin1String("add")) {
-        QStringList params = values;
-        params[1] = QString::number(page->chosenLineId);
+    if (add) {
         // The new row's own id: several unnamed segments of one line cannot
         // be told apart by name and line.
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
-                                 params, &entry.l_s_id))
+                                 {ui->textBox1->text(), QString::number(page->chosenLineId), values.at(0),
+                                  values.at(1), values.at(2)},
+                                 &entry.l_s_id))
             return;
         page->listEditMain.append(entry);
     } else {
-        if (row < 0 || row >= page->listSubline.size()) {
-            hide();
+        const int id = page->listSubline.at(row).l_s_id;
+        // Nothing changed: no statement at all.
+        const OpenedRow::Update u =
+            OpenedRow::changedOnly(shown, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"), QString::number(id),
+                                   {QStringLiteral("length"), QStringLiteral("p_count"), QStringLiteral("t_w_id")},
+                                   now, values);
+        if (!u.sql.isEmpty() && !NetworkEdit::write(this, u.sql, u.params))
             return;
-        }
-        const tSublineTableWidgetData &segment = page->listSubline.at(row);
-        QStringList params = values;
-        params[1] = QString::number(segment.l_id);
-        params << QString::number(segment.l_s_id);
-        if (!NetworkEdit::write(this,
-                                QStringLiteral("UPDATE LINESEGMENT SET name = $1, l_id = $2, length = $3, p_count = $4, "
-                                               "t_w_id = $5 WHERE l_s_id = $6"),
-                                params))
-            return;
-        entry.l_s_id = segment.l_s_id;
+        entry.l_s_id = id;
         if (row < page->listEditMain.size())
             page->listEditMain[row] = entry;
         else

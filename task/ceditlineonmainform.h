@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/editedrow.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace Ui {
@@ -11,7 +14,9 @@ class CeditLineOnMainForm;
 // line, added ("add") or the page's current row edited: its stored length,
 // wires per phase and wire type, and the weather and ice of the melting,
 // which go back to the page as a listEditMain entry. Built once by the main
-// window, only shown and hidden.
+// window, only shown and hidden. An edit opens on the segment as the database
+// holds it then (read by its key; the page's row gives the weather and ice),
+// and its save writes only the stored values that were changed.
 class CeditLineOnMainForm : public QWidget
 {
     Q_OBJECT
@@ -34,11 +39,16 @@ public:
     int wireTypeId() const;
 
     // Both lists reloaded, the fields filled from the defaults ("add") or
-    // the current row.
+    // the current row: the segment as read when the window opened, the
+    // weather and ice of the page's row.
     void LoadContent();
 
+    // Showing the window reads the current row's segment and fills it; a
+    // segment gone or not read leaves it hidden (a gone one is told, and the
+    // page shows its line anew).
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     // Closed by the window's frame: as "Отменить".
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
@@ -60,9 +70,21 @@ private:
     // rebuild, so the next line taken over starts from its own.
     void cancel();
     double length() const;
+    // The page's current row, when the window edits one.
+    bool editsRow() const;
+    // The segment read by key as the window opened; false (told) when it
+    // could not be.
+    bool readSegment();
+    // Length, wires per phase and the wire type's id, as EditedRow compares
+    // them.
+    QStringList stored() const;
     // Iced length in km from the percentage, and back, both with two decimals.
     void kmFromPercent();
     void percentFromKm();
 
     Ui::CeditLineOnMainForm *ui;
+    // The edited segment's name, length, wire count and wire type as read
+    // (length in its exact form), and the fields as the window showed them.
+    QStringList segment;
+    EditedRow shown;
 };

@@ -662,7 +662,8 @@ void CNewTask::updatesublineTableWidget()
         auto *name = new QTableWidgetItem(r.name);
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
         table->setItem(i, NameColumn, name);
-        table->setItem(i, LengthColumn, centred(Text::num(r.length)));
+        // Every digit: the cell reads back as the stored length.
+        table->setItem(i, LengthColumn, centred(Text::exact(r.length)));
 
         auto *wires = new PickOnlyComboBox;
         for (const tTYPEWIRE &t : offered)
@@ -739,7 +740,7 @@ void CNewTask::showHeldSegment(int row)
     {
         const QSignalBlocker quiet(table);
         if (QTableWidgetItem *length = table->item(row, LengthColumn))
-            length->setText(Text::num(segment.length));
+            length->setText(Text::exact(segment.length));
         if (QTableWidgetItem *count = table->item(row, CountColumn))
             count->setText(QString::number(segment.p_count));
     }
@@ -787,11 +788,12 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
         const double length = value;
         {
             const QSignalBlocker quiet(ui->sublineTableWidget);
-            ui->sublineTableWidget->item(row, column)->setText(Text::num(length));
+            ui->sublineTableWidget->item(row, column)->setText(Text::exact(length));
         }
         const int bounds = DataBase.boundRefusals();
+        // The length as typed, to its last digit; only this column.
         if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
-                                {Text::num(length), segmentId})) {
+                                {Text::exact(length), segmentId})) {
             if (DataBase.boundRefusals() != bounds) {
                 showHeldSegment(row);
                 return;

@@ -309,9 +309,11 @@ private slots:
         Windows::pick(Windows::combo(f, "comboBox1"), QStringLiteral("220"));
         Windows::save(f);
         QVERIFY(!f->isVisible());
+        // Only the substation and the class were changed: sbs_id_2, which no
+        // field shows, keeps what it held.
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT name || '/' || sbs_id || '/' || sbs_id_2 || '/' || vlt_id "
                                                "FROM LINE WHERE l_id = 5")),
-                 QStringLiteral("Восточная-Северная 110 кВ/2/0/5"));
+                 QStringLiteral("Восточная-Северная 110 кВ/2/2/5"));
         QCOMPARE(p.item(QStringLiteral("Восточная-Северная 110 кВ"))->parent()->text(0), QStringLiteral("Западная"));
         QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Изменена линия"}));
         KALIMAR_VERIFY_UI(ui);

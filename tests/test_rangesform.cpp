@@ -326,7 +326,9 @@ private slots:
         QVERIFY(!p.logMessages().join(QLatin1Char('\n')).contains(QStringLiteral("Данные изменены")));
     }
 
-    void moreThanSixDigitsAreShownAndSavedRounded()
+    // The list shows six digits; the edit window the stored value whole, and
+    // a save that changed another value writes only that one.
+    void moreThanSixDigitsAreShownWholeAndKept()
     {
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -335,9 +337,10 @@ private slots:
         p.list()->show();
         QCOMPARE(rowTexts(p.table(1), 11).at(5), QStringLiteral("14.1235"));
         QVERIFY(p.openRow(QStringLiteral("Uлин1, кВ")));
-        QCOMPARE(p.edit("maxZnachTextBox")->text(), QStringLiteral("14.1235"));
+        QCOMPARE(p.edit("maxZnachTextBox")->text(), QStringLiteral("14.1234567"));
+        p.edit("defaultTextBox")->setText(QStringLiteral("7,5"));
         p.save();
-        QCOMPARE(p.stored(11).at(2), QStringLiteral("14.1235"));
+        QCOMPARE(p.stored(11).mid(0, 3), (QStringList{"7.5", "7", "14.1234567"}));
         KALIMAR_VERIFY_UI(ui);
     }
 

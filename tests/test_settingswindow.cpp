@@ -262,11 +262,12 @@ private slots:
         QCOMPARE(p.edit("maxTimeTextBox")->text(), QStringLiteral("120"));
         QCOMPARE(p.edit("nominTimeTextBox")->text(), QStringLiteral("40"));
         QCOMPARE(p.edit("maxInTimeTextBox")->text(), QStringLiteral("90"));
-        QCOMPARE(p.edit("maxInRepitTextBox")->text(), QStringLiteral("123.457"));
+        QCOMPARE(p.edit("maxInRepitTextBox")->text(), QStringLiteral("123.4567891"));
         QVERIFY(p.edit("maxInRepitTextBox")->isHidden());
         QCOMPARE(p.edit("archiveDayTextBox")->text(), QStringLiteral("30"));
         QVERIFY(p.box("rangesCheckBox")->isChecked());
         QVERIFY(p.box("backupDbCheckBox")->isChecked());
+        QVERIFY(p.box("backup_LogCheckBox")->isChecked()); // backupLog, as backupDB
         QVERIFY(!p.box("logCheckBox")->isChecked());
         QVERIFY(!p.box("openXlsCheckBox")->isChecked()); // NULL reads off
         QVERIFY(!p.box("checkComment")->isChecked());
@@ -275,32 +276,38 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void saveWritesTheWholeRow()
+    // A save writes the settings that were changed and nothing else: the
+    // columns no control shows, a NULL left alone and every digit stay.
+    void saveWritesWhatWasChanged()
     {
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET fullResult = 1, backupLog = 1, autocrash = 1, "
                                          "checkUpdate = 1, periodUpdate = 7, lastUpdate = 'x', maxInRepit = 123.4567891, "
-                                         "createComment = NULL, valueOfDefault = NULL, ranges = NULL")));
+                                         "maxTime = 120.123456789, createComment = NULL, valueOfDefault = NULL, "
+                                         "ranges = NULL")));
         CRecordingUi ui;
         p.form()->show();
+        QCOMPARE(p.edit("maxTimeTextBox")->text(), QStringLiteral("120.123456789"));
         p.edit("presisionTextBox")->setText(QStringLiteral("0,5"));
         p.box("logCheckBox")->setChecked(false);
+        p.box("backup_LogCheckBox")->setChecked(false);
         p.box("ValueOfDefaultCheckBox")->setChecked(true);
         p.radio("radioButton1")->setChecked(true);
         p.save();
         QVERIFY(!p.form()->isVisible());
         const QStringList row = p.row();
         QCOMPARE(configValue(row, "presision"), QStringLiteral("0.5"));
+        QCOMPARE(configValue(row, "maxTime"), QStringLiteral("120.123456789"));
         QCOMPARE(configValue(row, "maxInRepit"), QStringLiteral("123.4567891")); // no one can change it
-        QCOMPARE(configValue(row, "fullResult"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "fullResult"), QStringLiteral("1"));
         QCOMPARE(configValue(row, "backupLog"), QStringLiteral("0"));
-        QCOMPARE(configValue(row, "autocrash"), QStringLiteral("0"));
-        QCOMPARE(configValue(row, "checkUpdate"), QStringLiteral("0"));
-        QCOMPARE(configValue(row, "periodUpdate"), QStringLiteral("3650"));
+        QCOMPARE(configValue(row, "autocrash"), QStringLiteral("1"));
+        QCOMPARE(configValue(row, "checkUpdate"), QStringLiteral("1"));
+        QCOMPARE(configValue(row, "periodUpdate"), QStringLiteral("7"));
         QCOMPARE(configValue(row, "lastUpdate"), QStringLiteral("x"));
-        QCOMPARE(configValue(row, "ranges"), QStringLiteral("0"));
-        QCOMPARE(configValue(row, "createComment"), QStringLiteral("0"));
+        QCOMPARE(configValue(row, "ranges"), QString());
+        QCOMPARE(configValue(row, "createComment"), QString());
         QCOMPARE(configValue(row, "log"), QStringLiteral("0"));
         QCOMPARE(configValue(row, "valueOfDefault"), QStringLiteral("1"));
         QCOMPARE(configValue(row, "saveOnExit"), QStringLiteral("0"));
@@ -322,7 +329,7 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void unknownSaveOnExitSelectsNothingAndSavesAsk()
+    void unknownSaveOnExitSelectsNothingAndStays()
     {
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -332,6 +339,11 @@ private slots:
         QVERIFY(!p.radio("radioButton1")->isChecked());
         QVERIFY(!p.radio("radioButton2")->isChecked());
         QVERIFY(!p.radio("radioButton3")->isChecked());
+        // Left so, the stored value stays; a button picked is written.
+        p.save();
+        QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("5"));
+        p.form()->show();
+        p.radio("radioButton3")->setChecked(true);
         p.save();
         QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("2"));
 

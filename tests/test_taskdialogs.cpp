@@ -480,7 +480,8 @@ private slots:
         p.openEditor(0);
         QCOMPARE(p.preset(), QStringLiteral("norm"));
         QCOMPARE(p.weatherOpen(), QStringLiteral("0000"));
-        QCOMPARE(p.editorFields(), QStringLiteral("Восточная-Завод|11.67|1|10.00|1.17|1.5|0.9|-5|90|5"));
+        // Checked, not applied: the iced length stays as the row holds it.
+        QCOMPARE(p.editorFields(), QStringLiteral("Восточная-Завод|11.67|1|10.00|1.167|1.5|0.9|-5|90|5"));
 
         // Worst weather, then the user's: the row's values come back.
         p.at<QRadioButton>(p.editor(), "radioButton_weather_bad")->click();
