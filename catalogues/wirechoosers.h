@@ -4,6 +4,7 @@
 #include "common/textutil.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -55,16 +56,21 @@ private:
 };
 
 // The eight numbers of a wire or cable type shown in an edit window's fields
-// of the same names, in the general format.
+// of the same names, from its row as read (`stored`, in the fields' order of
+// Catalogue::typeWiresUser(): numbers exact, a NULL empty).
 template <typename Layout>
-void showWireNumbers(Layout *ui, const tTYPEWIRE &row)
+void showWireNumbers(Layout *ui, const QStringList &stored)
 {
-    ui->SAl->setText(Text::num(row.SAl));
-    ui->Sst->setText(Text::num(row.Sst));
-    ui->dpr->setText(Text::num(row.dpr));
-    ui->dst->setText(Text::num(row.dst));
-    ui->mAl->setText(Text::num(row.mAl));
-    ui->mst->setText(Text::num(row.mst));
-    ui->r20->setText(Text::num(row.r20));
-    ui->maxTempInLongTime->setText(Text::num(row.maxTempInLongTime));
+    ui->SAl->setText(stored.value(2));
+    ui->Sst->setText(stored.value(3));
+    ui->mAl->setText(stored.value(4));
+    ui->mst->setText(stored.value(5));
+    ui->dpr->setText(stored.value(6));
+    ui->r20->setText(stored.value(7));
+    ui->dst->setText(stored.value(9));
+    ui->maxTempInLongTime->setText(stored.value(10));
 }
+
+// The user type of a row as read (the fields' order of
+// Catalogue::typeWiresUser()), under its list id; a NULL reads 0.
+tTYPEWIRE wireTypeOf(int listId, const QStringList &stored);
