@@ -22,6 +22,7 @@
 #include "network/cwindspeedform.h"
 #include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/recordingui.h"
 
 #include <QComboBox>
@@ -558,6 +559,9 @@ private slots:
         auto *t = c.list(*p.w)->findChild<QTableWidget *>(QLatin1String(c.table));
         QVERIFY(!columnTexts(t, c.column).contains(c.text));
         QVERIFY(t->rowCount() > 0);
+        const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), kGone, QString(),
+                                                   {QStringLiteral("05-catalogues.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // A field empty because it was NULL at opening and left so is no
