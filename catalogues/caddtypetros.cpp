@@ -60,17 +60,8 @@ bool CaddTypeTros::readStored()
 
 QStringList CaddTypeTros::texts()
 {
-    return {ui->Name->text(),
-            QString::number(markIds.value(ui->comboBox_markwire->currentIndex())),
-            ui->SAl->text(),
-            ui->Sst->text(),
-            ui->mAl->text(),
-            ui->mst->text(),
-            ui->dpr->text(),
-            ui->r20->text(),
-            Text::exact(coefficientIds.value(ui->comboBox_b->currentIndex())),
-            stored.value(9),
-            ui->maxTempInLongTime->text()};
+    // `dst` is not shown: as stored.
+    return wireTexts(ui, choosers(), ui->Name->text(), stored.value(9));
 }
 
 void CaddTypeTros::showEvent(QShowEvent *event)

@@ -37,17 +37,8 @@ bool CaddTypeWireForm::readStored()
 
 QStringList CaddTypeWireForm::texts()
 {
-    return {stored.value(0),
-            QString::number(markIds.value(ui->comboBox_markwire->currentIndex())),
-            ui->SAl->text(),
-            ui->Sst->text(),
-            ui->mAl->text(),
-            ui->mst->text(),
-            ui->dpr->text(),
-            ui->r20->text(),
-            Text::exact(coefficientIds.value(ui->comboBox_b->currentIndex())),
-            ui->dst->text(),
-            ui->maxTempInLongTime->text()};
+    // The name as stored: Save makes it anew when mark or sections changed.
+    return wireTexts(ui, choosers(), stored.value(0), ui->dst->text());
 }
 
 void CaddTypeWireForm::showEvent(QShowEvent *event)

@@ -101,6 +101,16 @@ bool WireChoosers::markKept() const
     return StoredChoice::kept(marks, marks->currentIndex());
 }
 
+QString WireChoosers::markText() const
+{
+    return QString::number(markIds->value(marks->currentIndex()));
+}
+
+QString WireChoosers::coefficientText() const
+{
+    return Text::exact(coefficientIds->value(coefficients->currentIndex()));
+}
+
 tTYPEWIRE wireTypeOf(int listId, const QStringList &stored)
 {
     tTYPEWIRE t;

@@ -45,6 +45,10 @@ struct WireChoosers
     // Whether the current mark is one showRow kept: its name is not known.
     bool markKept() const;
 
+    // The ids of the current mark and coefficient as a save writes them.
+    QString markText() const;
+    QString coefficientText() const;
+
     // Nothing chosen yet: classes listed, none current, no marks or
     // coefficients offered.
     void showEmpty() const;
@@ -69,6 +73,17 @@ void showWireNumbers(Layout *ui, const QStringList &stored)
     ui->r20->setText(stored.value(7));
     ui->dst->setText(stored.value(9));
     ui->maxTempInLongTime->setText(stored.value(10));
+}
+
+// The texts of a wire or cable type's window in the fields' order of
+// Catalogue::typeWiresUser(): `name` and `dst` as the window has them, the
+// numbers as typed, the mark and coefficient as the ids chosen.
+template <typename Layout>
+QStringList wireTexts(Layout *ui, const WireChoosers &choosers, const QString &name, const QString &dst)
+{
+    return {name,           choosers.markText(), ui->SAl->text(), ui->Sst->text(),
+            ui->mAl->text(), ui->mst->text(),    ui->dpr->text(), ui->r20->text(),
+            choosers.coefficientText(), dst,     ui->maxTempInLongTime->text()};
 }
 
 // The user type of a row as read (the fields' order of

@@ -350,6 +350,14 @@ struct Program : LoggedInProgram
 {
     Program() : LoggedInProgram(rights(true, true, true)) {}
 
+    // The window's row put in, its list shown and the row picked.
+    bool start(const Window &c)
+    {
+        for (const QString &sql : c.setup)
+            run(sql);
+        return pick(c);
+    }
+
     // The list shown and the row picked with a click on its cell, as a user
     // picks it.
     bool pick(const Window &c)
@@ -451,9 +459,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.conf()->log = true;
-        for (const QString &sql : c.setup)
-            run(sql);
-        QVERIFY(p.pick(c));
+        QVERIFY(p.start(c));
         const int logged = changedLogLines();
         const QMap<QString, QStringList> before = TestDb::snapshot();
         QSignalSpy notices(&EditNotice::instance(), &EditNotice::edited);
@@ -489,9 +495,7 @@ private slots:
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
-        for (const QString &sql : c.setup)
-            run(sql);
-        QVERIFY(p.pick(c));
+        QVERIFY(p.start(c));
         run(c.elsewhere);
         p.edit(c);
         QVERIFY(c.editor(*p.w)->isVisible());
@@ -517,9 +521,7 @@ private slots:
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
-        for (const QString &sql : c.setup)
-            run(sql);
-        QVERIFY(p.pick(c));
+        QVERIFY(p.start(c));
         if (!c.grid) {
             p.edit(c);
             QVERIFY(c.editor(*p.w)->isVisible());
@@ -547,9 +549,7 @@ private slots:
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
-        for (const QString &sql : c.setup)
-            run(sql);
-        QVERIFY(p.pick(c));
+        QVERIFY(p.start(c));
         for (const QString &sql : c.remove)
             run(sql);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kGone);
@@ -572,9 +572,7 @@ private slots:
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
-        for (const QString &sql : c.setup)
-            run(sql);
-        QVERIFY(p.pick(c));
+        QVERIFY(p.start(c));
         p.edit(c);
         QCOMPARE(p.text(c, QStringLiteral("ukz_sn")), QString());
         const QString stored = scalar(c.row);
