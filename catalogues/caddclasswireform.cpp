@@ -18,16 +18,26 @@ CaddClassWireForm::~CaddClassWireForm()
     delete ui;
 }
 
+bool CaddClassWireForm::readStored()
+{
+    QStringList stored;
+    if (!Catalogue::openRow(parentWidget(), Catalogue::classWire(), QString::number(classId),
+                            Catalogue::classWire().fields, stored, [] { mainForm->classWireForm->LoadContent(); }))
+        return false;
+    className = stored.at(0);
+    return true;
+}
+
 void CaddClassWireForm::showEvent(QShowEvent *event)
 {
     if (mode == Catalogue::kAdd) {
         setWindowTitle(QStringLiteral("Добавить новый класс провода"));
         ui->name->clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный класс провода"));
-        QStringList texts;
-        if (Catalogue::readRow(Catalogue::classWire(), QString::number(classId), {QStringLiteral("name")}, texts))
-            ui->name->setText(texts.at(0));
+        ui->name->setText(className);
+        edited = EditedRow({ui->name->text()});
     }
     QWidget::showEvent(event);
 }
@@ -36,10 +46,10 @@ void CaddClassWireForm::on_pushButton_clicked()
 {
     // Blanks are a name: stored as typed, not trimmed.
     const QString name = ui->name->text();
-    if (!Catalogue::filled(this, {name}))
+    if (!Catalogue::filled(this, {name}, {}, edited.shown()))
         return;
     if (Catalogue::save(this, Catalogue::classWire(), mode, QString::number(classId), {name},
-                        [] { mainForm->classWireForm->LoadContent(); })
+                        [] { mainForm->classWireForm->LoadContent(); }, edited)
         == Catalogue::Write::Refused)
         return;
     hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/editedrow.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -8,7 +10,8 @@ class CaddClassWireForm;
 
 class QShowEvent;
 
-// Adds a conductor class or renames the one picked by the list's Edit.
+// Adds a conductor class or renames the one picked by the list's Edit
+// (which reads the row first, readStored).
 class CaddClassWireForm : public QWidget
 {
     Q_OBJECT
@@ -18,9 +21,14 @@ public:
     ~CaddClassWireForm() override;
 
     QString mode;
-    // The class picked by the last Edit; its name is re-read when shown.
+    // The class picked by the last Edit, and its name as readStored read it.
     int classId = 0;
     QString className;
+
+    // The row of classId as the database holds it now, for the edit show:
+    // false when the window must not open (the row deleted meanwhile, told
+    // and the list read again; a read that failed, told).
+    bool readStored();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -31,4 +39,5 @@ private slots:
 
 private:
     Ui::CaddClassWireForm *ui;
+    EditedRow edited;
 };

@@ -21,6 +21,21 @@ CaddMarkWiresForm::~CaddMarkWiresForm()
     delete ui;
 }
 
+bool CaddMarkWiresForm::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::markWires(), QString::number(row.mk_w_id),
+                              Catalogue::markWires().fields, stored, [] { mainForm->markWiresForm->LoadContent(); });
+}
+
+QStringList CaddMarkWiresForm::texts() const
+{
+    // No class chosen (none could be read) counts as an empty field.
+    const QString classId = ui->comboBox_classwire->currentIndex() >= 0
+                                ? QString::number(ui->comboBox_classwire->currentData().toInt())
+                                : QString();
+    return {ui->name->text(), ui->description->toPlainText(), classId};
+}
+
 void CaddMarkWiresForm::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
@@ -33,40 +48,35 @@ void CaddMarkWiresForm::showEvent(QShowEvent *event)
         setWindowTitle(QStringLiteral("Добавить новую марку провода"));
         ui->name->clear();
         ui->description->clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранную марку провода"));
-        QStringList texts;
-        if (Catalogue::readRow(Catalogue::markWires(), QString::number(row.mk_w_id),
-                               {QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("c_w_id")},
-                               texts)) {
-            ui->name->setText(texts.at(0));
-            ui->description->setPlainText(texts.at(1));
-            // A class no longer in the catalogue stays the mark's until
-            // another is picked; a mark without one is given none.
-            const int stored = texts.at(2).toInt();
-            if (texts.at(2).isEmpty())
-                ui->comboBox_classwire->setCurrentIndex(-1);
-            else
-                StoredChoice::select(ui->comboBox_classwire, ui->comboBox_classwire->findData(stored),
-                                     StoredChoice::missing(stored), stored);
-        }
+        ui->name->setText(stored.value(0));
+        ui->description->setPlainText(stored.value(1));
+        // A class no longer in the catalogue stays the mark's until another
+        // is picked; a mark without one is given none.
+        const QString classText = stored.value(2);
+        const int classId = classText.toInt();
+        if (classText.isEmpty())
+            ui->comboBox_classwire->setCurrentIndex(-1);
+        else
+            StoredChoice::select(ui->comboBox_classwire, ui->comboBox_classwire->findData(classId),
+                                 StoredChoice::missing(classId), classId);
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
 
 void CaddMarkWiresForm::on_pushButton_clicked()
 {
-    const QString name = ui->name->text();
-    const QString description = ui->description->toPlainText();
-    // No class chosen (none could be read) counts as an empty field.
-    const QString classId = ui->comboBox_classwire->currentIndex() >= 0
-                                ? QString::number(ui->comboBox_classwire->currentData().toInt())
-                                : QString();
-    if (!Catalogue::filled(this, {name, description, classId}))
+    const QStringList values = texts();
+    const QString &name = values.at(0);
+    const QString &description = values.at(1);
+    if (!Catalogue::filled(this, values, {}, edited.shown()))
         return;
     const QString key = QString::number(row.mk_w_id);
-    const Catalogue::Write result = Catalogue::save(this, Catalogue::markWires(), mode, key, {name, description, classId},
-                                                    [] { mainForm->markWiresForm->LoadContent(); });
+    const Catalogue::Write result = Catalogue::save(this, Catalogue::markWires(), mode, key, values,
+                                                    [] { mainForm->markWiresForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     if (result == Catalogue::Write::Added)

@@ -22,6 +22,28 @@ CAddTypeOpory::~CAddTypeOpory()
     delete ui;
 }
 
+bool CAddTypeOpory::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::typeOpory(), QString::number(row.id),
+                              Catalogue::typeOpory().fields, stored, [] { mainForm->typeOpory->LoadContent(); });
+}
+
+QStringList CAddTypeOpory::texts() const
+{
+    QComboBox *classes = ui->comboBox_us_id;
+    return {ui->name->text(),
+            classes->currentIndex() >= 0 ? QString::number(classes->currentData().toInt()) : QString(),
+            ui->cep->text(),
+            ui->ab->text(),
+            ui->bc->text(),
+            ui->ca->text(),
+            ui->a0->text(),
+            ui->b0->text(),
+            ui->c0->text(),
+            ui->hab->text(),
+            ui->hac->text()};
+}
+
 void CAddTypeOpory::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
@@ -38,38 +60,38 @@ void CAddTypeOpory::showEvent(QShowEvent *event)
         for (QLineEdit *field : numbers)
             field->clear();
         ui->comboBox_us_id->setCurrentIndex(-1);
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип опоры"));
-        ui->name->setText(row.name);
-        const double values[] = {row.cep, row.ab, row.bc, row.ca, row.a0, row.b0, row.c0, row.hab, row.hac};
+        // The row as read by key when Edit opened the window, every digit.
+        ui->name->setText(stored.value(0));
         for (int i = 0; i < numbers.size(); ++i)
-            numbers.at(i)->setText(Text::num(values[i]));
+            numbers.at(i)->setText(stored.value(i + 2));
+        const int usId = stored.value(1).toInt();
         int chosen = -1; // the last class of the tower's id
         for (int i = 0; i < ui->comboBox_us_id->count(); ++i)
-            if (ui->comboBox_us_id->itemData(i).toInt() == row.us_id)
+            if (ui->comboBox_us_id->itemData(i).toInt() == usId)
                 chosen = i;
         // A class no longer in the catalogue stays the tower's until another
-        // is picked; a tower without one (0) is given none.
-        if (row.us_id == 0)
+        // is picked; a tower without one (0 or none) is given none.
+        if (usId == 0)
             ui->comboBox_us_id->setCurrentIndex(chosen);
         else
-            StoredChoice::select(ui->comboBox_us_id, chosen, StoredChoice::missing(row.us_id), row.us_id);
+            StoredChoice::select(ui->comboBox_us_id, chosen, StoredChoice::missing(usId), usId);
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
 
 void CAddTypeOpory::on_pushButton_clicked()
 {
-    QStringList texts = {ui->name->text(), ui->cep->text(), ui->ab->text(), ui->bc->text(), ui->ca->text(),
-                         ui->a0->text(),   ui->b0->text(),  ui->c0->text(), ui->hab->text(), ui->hac->text()};
-    if (!Catalogue::filled(this, texts, {ui->comboBox_us_id}))
+    const QStringList values = texts();
+    if (!Catalogue::filled(this, values, {}, edited.shown()))
         return;
-    const QString name = texts.at(0);
-    texts.insert(1, QString::number(ui->comboBox_us_id->currentData().toInt()));
-    logger.InfoIfOn(QStringLiteral("Опора: ") + name);
+    logger.InfoIfOn(QStringLiteral("Опора: ") + values.at(0));
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeOpory(), mode, QString::number(row.id), texts,
-                        [] { mainForm->typeOpory->LoadContent(); });
+        Catalogue::save(this, Catalogue::typeOpory(), mode, QString::number(row.id), values,
+                        [] { mainForm->typeOpory->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

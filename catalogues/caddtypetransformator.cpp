@@ -8,19 +8,20 @@
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
+#include <functional>
+
 namespace {
 
-// The class stored with a winding. An edit that leaves the winding's voltage
-// as it was shown (6 digits) keeps its class: shipped types hold classes of
-// their own for voltages outside every range, which the rectifier regime
-// relies on. A new or changed voltage (not a number reads 0) gets derive(U).
-template <typename Derive>
-QString windingClass(bool edit, const QString &typed, double stored, double storedClass, Derive derive)
+// The columns of the windings' network classes among the table's fields,
+// each after the voltage it is derived from.
+const QList<int> kClassFields = {3, 5, 7};
+
+QStringList without(QStringList texts, const QList<int> &fields)
 {
-    const double U = Text::toDouble(typed);
-    if (edit && Text::num(U) == Text::num(stored))
-        return Text::num(storedClass);
-    return Text::num(derive(U));
+    for (int i = fields.size() - 1; i >= 0; --i)
+        if (fields.at(i) < texts.size())
+            texts.removeAt(fields.at(i));
+    return texts;
 }
 
 } // namespace
@@ -51,30 +52,42 @@ double CAddTypeTransformator::UtoUseti(double U)
     return 1150;
 }
 
+bool CAddTypeTransformator::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::typeTransformator(), QString::number(row.id),
+                              Catalogue::typeTransformator().fields, stored,
+                              [] { mainForm->typeTransformator->LoadContent(); });
+}
+
+QStringList CAddTypeTransformator::texts() const
+{
+    return {ui->name->text(),       ui->snom->text(),      ui->uvn->text(),    stored.value(3),   ui->usn->text(),
+            stored.value(5),        ui->unn->text(),       stored.value(7),    ui->krpn_minus->text(),
+            ui->krpn_plus->text(),  ui->drpn->text(),      ui->ukz_vn->text(), ui->ukz_sn->text(),
+            ui->ukz_nn->text(),     ui->pkz->text(),       ui->pxx->text(),    ui->ixx->text()};
+}
+
 void CAddTypeTransformator::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
     mainForm->configuration->loadTransformator();
+    // The typed fields in the table's order, the classes left out.
+    const QList<QLineEdit *> fields = {ui->name,       ui->snom,      ui->uvn,  ui->usn,    ui->unn,
+                                       ui->krpn_minus, ui->krpn_plus, ui->drpn, ui->ukz_vn, ui->ukz_sn,
+                                       ui->ukz_nn,     ui->pkz,       ui->pxx,  ui->ixx};
     if (mode == Catalogue::kAdd) {
         setWindowTitle(QStringLiteral("Добавить новый тип трансформатора"));
         for (QLineEdit *field : findChildren<QLineEdit *>())
             field->clear();
+        stored.clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип трансформатора"));
-        ui->name->setText(row.name);
-        ui->snom->setText(Text::num(row.snom));
-        ui->uvn->setText(Text::num(row.uvn));
-        ui->usn->setText(Text::num(row.usn));
-        ui->unn->setText(Text::num(row.unn));
-        ui->krpn_minus->setText(QString::number(row.krpn_minus));
-        ui->krpn_plus->setText(QString::number(row.krpn_plus));
-        ui->drpn->setText(Text::num(row.drpn));
-        ui->ukz_vn->setText(Text::num(row.ukz_vn));
-        ui->ukz_sn->setText(Text::num(row.ukz_sn));
-        ui->ukz_nn->setText(Text::num(row.ukz_nn));
-        ui->pkz->setText(Text::num(row.pkz));
-        ui->pxx->setText(Text::num(row.pxx));
-        ui->ixx->setText(Text::num(row.ixx));
+        // The row as read by key when Edit opened the window, every digit.
+        const QStringList typed = without(stored, kClassFields);
+        for (int i = 0; i < fields.size(); ++i)
+            fields.at(i)->setText(typed.value(i));
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
@@ -87,26 +100,27 @@ void CAddTypeTransformator::on_pushButton_2_clicked()
 
 void CAddTypeTransformator::on_pushButton_clicked()
 {
-    const QStringList texts = {ui->name->text(),   ui->snom->text(),      ui->uvn->text(),       ui->usn->text(),
-                               ui->unn->text(),    ui->krpn_minus->text(), ui->krpn_plus->text(), ui->drpn->text(),
-                               ui->ukz_vn->text(), ui->ukz_sn->text(),    ui->ukz_nn->text(),    ui->pkz->text(),
-                               ui->pxx->text(),    ui->ixx->text()};
-    if (!Catalogue::filled(this, texts))
+    QStringList values = texts();
+    if (!Catalogue::filled(this, without(values, kClassFields), {}, without(edited.shown(), kClassFields)))
         return;
+    // A winding's class is derived only for a new or changed voltage (not a
+    // number reads 0); one whose voltage was left as shown keeps its class:
+    // shipped types hold classes of their own for voltages outside every
+    // range, which the rectifier regime relies on.
     const auto toClass = [this](double U) { return UtoUseti(U); };
     // Only the middle side may be missing: a middle side of 0 has no class.
     const auto middleClass = [this](double U) { return U == 0 ? 0.0 : UtoUseti(U); };
-    const bool edit = mode == Catalogue::kEdit;
-    const QString usvn = windingClass(edit, texts.at(2), row.uvn, row.usvn, toClass);
-    const QString ussn = windingClass(edit, texts.at(3), row.usn, row.ussn, middleClass);
-    const QString usnn = windingClass(edit, texts.at(4), row.unn, row.usnn, toClass);
-    const QString &name = texts.at(0);
+    const std::function<double(double)> derive[] = {toClass, middleClass, toClass};
+    for (int k = 0; k < kClassFields.size(); ++k) {
+        const int voltage = kClassFields.at(k) - 1;
+        if (edited.changed(voltage, values.at(voltage)))
+            values[kClassFields.at(k)] = Text::exact(derive[k](Text::toDouble(values.at(voltage))));
+    }
+    const QString &name = values.at(0);
     logger.InfoIfOn(QStringLiteral("Трансформатор: ") + name);
-    const QStringList values = QStringList{name, texts.at(1), texts.at(2), usvn, texts.at(3), ussn, texts.at(4), usnn}
-                               + texts.mid(5);
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::typeTransformator(), mode, QString::number(row.id), values,
-                        [] { mainForm->typeTransformator->LoadContent(); });
+                        [] { mainForm->typeTransformator->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/editedrow.h"
 #include "common/referencetypes.h"
 #include "database/clog4net.h"
 
@@ -11,9 +12,10 @@ class CAddTypeTransformator;
 
 class QShowEvent;
 
-// Adds a transformer type or changes the one copied by the list's Edit. The
-// network voltage class of each winding is not typed: Save derives it from
-// the voltage classes.
+// Adds a transformer type or changes the one picked by the list's Edit
+// (which reads the row first, readStored). The network voltage class of each
+// winding is not typed: Save derives it from the voltage classes when the
+// winding's voltage is new or changed.
 class CAddTypeTransformator : public QWidget
 {
     Q_OBJECT
@@ -28,8 +30,13 @@ public:
     double UtoUseti(double U);
 
     QString mode;
-    // The type copied by the last Edit; Save changes the row of its id.
+    // The type picked by the last Edit; Save changes the row of its id.
     tTYPE_Transformator row;
+
+    // The row of `row`'s id as the database holds it now, for the edit show:
+    // false when the window must not open (the row deleted meanwhile, told
+    // and the list read again; a read that failed, told).
+    bool readStored();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,6 +46,11 @@ private slots:
     void on_pushButton_clicked();
 
 private:
+    // The texts in the table's order, the classes of the windings as stored.
+    QStringList texts() const;
+
     CLog4net logger;
     Ui::CAddTypeTransformator *ui;
+    QStringList stored;
+    EditedRow edited;
 };

@@ -40,6 +40,30 @@ WireChoosers CaddTypeTros::choosers()
             [](int classId) { return classId == kGroundWireClass; }};
 }
 
+bool CaddTypeTros::readStored()
+{
+    const Catalogue::Table &t = Catalogue::typeWiresUser();
+    // The table's X list in the same statement: a cable without a table has
+    // none (the list's click has offered to complete it).
+    const QStringList columns = QStringList(t.fields)
+                                << QStringLiteral("(SELECT r.X FROM TROSWIRE_USER r WHERE r.t_w_id = %1.%2 "
+                                                  "ORDER BY r.id LIMIT 1)")
+                                       .arg(t.table, t.key);
+    if (!Catalogue::openRow(parentWidget(), t, QString::number(WireTypeId::userKey(row.t_w_id)), columns, stored, [] {
+            mainForm->typeTrosForm->LoadContent();
+            mainForm->typeTrosForm->on_tableWidget_cellClicked(-1, 0);
+        }))
+        return false;
+    row = wireTypeOf(row.t_w_id, stored);
+    return true;
+}
+
+QStringList CaddTypeTros::texts()
+{
+    // `dst` is not shown: as stored.
+    return wireTexts(ui, choosers(), ui->Name->text(), stored.value(9));
+}
+
 void CaddTypeTros::showEvent(QShowEvent *event)
 {
     CConfiguration *c = mainForm->configuration;
@@ -52,21 +76,21 @@ void CaddTypeTros::showEvent(QShowEvent *event)
                                  ui->maxTempInLongTime})
             field->clear();
         choosers().showEmpty();
+        stored.clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип троса"));
-        ui->Name->setText(row.name);
-        showWireNumbers(ui, row);
-        // The reactance at 200 A is the 10th X value of the cable's table.
-        // Without one the field stays empty, so that Save asks for it
-        // rather than taking another cable's value.
-        ui->X200->clear();
-        if (c->loadTROSWIRE_Info(row.t_w_id) > 0) {
-            const QStringList X = c->troswireList.first().X.split(QLatin1Char(';'));
-            if (X.size() >= 10)
-                ui->X200->setText(X.at(9));
-        }
+        ui->Name->setText(stored.value(0));
+        showWireNumbers(ui, stored);
+        // The reactance at 200 A is the 10th X value of the cable's table,
+        // as stored. Without one the field stays empty, so that a changed
+        // basis asks for it rather than taking another cable's value.
+        const QStringList X = stored.value(Catalogue::typeWiresUser().fields.size()).split(QLatin1Char(';'));
+        ui->X200->setText(X.size() >= 10 ? X.at(9) : QString());
         choosers().showRow(row);
+        edited = EditedRow(texts());
     }
+    shownX200 = ui->X200->text();
     QWidget::showEvent(event);
 }
 
@@ -84,51 +108,67 @@ bool CaddTypeTros::number(QLineEdit *field, const QString &label, double &value)
     return ok;
 }
 
+namespace {
+
+// Steel cables ("С-…", Cyrillic or Latin) scale the steel curves, any other
+// name the steel-aluminium ones.
+bool steelCable(const QString &name)
+{
+    return name.startsWith(QChar(0x0421)) || name.startsWith(QLatin1Char('C'));
+}
+
+} // namespace
+
 void CaddTypeTros::on_pushButton_clicked()
 {
-    const QStringList typed = {ui->Name->text(), ui->SAl->text(), ui->Sst->text(), ui->dpr->text(),
-                               ui->dst->text(), ui->mAl->text(), ui->mst->text(), ui->r20->text(),
-                               ui->X200->text(), ui->maxTempInLongTime->text()};
-    if (!Catalogue::filled(this, typed, {ui->comboBox_classwire, ui->comboBox_markwire, ui->comboBox_b}))
+    QStringList values = texts();
+    // The typed fields and the reactance at 200 A, `dst` (not shown) left out.
+    const auto typedOf = [](QStringList texts, const QString &X200) {
+        texts.removeAt(9);
+        texts.removeAt(8);
+        texts.removeAt(1);
+        return texts << X200;
+    };
+    const QString X200text = ui->X200->text();
+    if (!Catalogue::filled(this, typedOf(values, X200text),
+                           {ui->comboBox_classwire, ui->comboBox_markwire, ui->comboBox_b},
+                           edited.opened() ? typedOf(edited.shown(), shownX200) : QStringList()))
         return;
-    // The table is computed from these three: refused here rather than
-    // stored as a table of no numbers.
-    double S = 0, r20 = 0, X200 = 0;
-    if (!number(ui->Sst, QStringLiteral("Сечение стали, мм²"), S))
-        return;
-    if (!TrosTables::sectionAccepted(S)) {
-        CUi::warning(this, kWarning, QStringLiteral("Сечение стали должно быть больше 0"));
-        return;
-    }
-    if (!number(ui->r20, QStringLiteral("Активное сопротивление 20 °С, Ом/км"), r20)
-        || !number(ui->X200, QStringLiteral("Внутреннее индуктивное сопротивление при токе 200 А, Ом/км"), X200))
-        return;
-
     const QString name = ui->Name->text();
-    // Steel cables ("С-…", Cyrillic or Latin) scale the steel curves, any
-    // other name the steel-aluminium ones.
-    const bool steel = name.startsWith(QChar(0x0421)) || name.startsWith(QLatin1Char('C'));
-    const VectIRX table = steel ? TrosTables::CalcTrosFe(S, r20, X200) : TrosTables::CalcTrosFeAl(S, r20, X200);
-    if (table.n == 0) {
-        CUi::warning(this, kWarning, QStringLiteral("Для этих значений таблица сопротивлений троса не рассчитывается"));
-        return;
+    // The table is computed anew only from a new or changed basis; an edit
+    // that leaves it keeps the stored table (one typed cell by cell among
+    // them) and its `dst`.
+    const bool basisChanged = !edited.opened() || edited.changed(3, values.at(3)) || edited.changed(7, values.at(7))
+                              || X200text != shownX200 || steelCable(name) != steelCable(edited.shown().value(0));
+    VectIRX table;
+    if (basisChanged) {
+        // The table is computed from these three: refused here rather than
+        // stored as a table of no numbers.
+        double S = 0, r20 = 0, X200 = 0;
+        if (!number(ui->Sst, QStringLiteral("Сечение стали, мм²"), S))
+            return;
+        if (!TrosTables::sectionAccepted(S)) {
+            CUi::warning(this, kWarning, QStringLiteral("Сечение стали должно быть больше 0"));
+            return;
+        }
+        if (!number(ui->r20, QStringLiteral("Активное сопротивление 20 °С, Ом/км"), r20)
+            || !number(ui->X200, QStringLiteral("Внутреннее индуктивное сопротивление при токе 200 А, Ом/км"), X200))
+            return;
+        table = steelCable(name) ? TrosTables::CalcTrosFe(S, r20, X200) : TrosTables::CalcTrosFeAl(S, r20, X200);
+        if (table.n == 0) {
+            CUi::warning(this, kWarning,
+                         QStringLiteral("Для этих значений таблица сопротивлений троса не рассчитывается"));
+            return;
+        }
+        // A computed table's cable is stored without a steel diameter.
+        values[9] = QStringLiteral("0");
     }
-
-    auto point = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); };
-    const QStringList values = {name,
-                                QString::number(markIds.value(ui->comboBox_markwire->currentIndex())),
-                                point(ui->SAl->text()),
-                                point(ui->Sst->text()),
-                                point(ui->mAl->text()),
-                                point(ui->mst->text()),
-                                point(ui->dpr->text()),
-                                point(ui->r20->text()),
-                                Text::num(coefficientIds.value(ui->comboBox_b->currentIndex())),
-                                QStringLiteral("0"),
-                                point(ui->maxTempInLongTime->text())};
+    for (int i : {2, 3, 4, 5, 6, 7, 10})
+        values[i].replace(QLatin1Char(','), QLatin1Char('.'));
     logger.InfoIfOn(QStringLiteral("Трос: ") + name);
     QString err;
     int added = 0;
+    int written = 0;
     const auto reloadList = [] {
         CtypeTrosForm *list = mainForm->typeTrosForm;
         list->LoadContent();
@@ -136,7 +176,7 @@ void CaddTypeTros::on_pushButton_clicked()
         list->on_tableWidget_cellClicked(-1, 0);
     };
     const int doubts = DataBase.writesInDoubt();
-    const Catalogue::Write result = CableStore::save(mode, row.t_w_id, values, table, err, &added);
+    const Catalogue::Write result = CableStore::save(mode, row.t_w_id, values, table, err, &added, edited, &written);
     if (result == Catalogue::Write::Refused) {
         CUi::critical(this, QStringLiteral("Ошибка"), err);
         Catalogue::closedInDoubt(this, doubts, reloadList);
@@ -145,12 +185,13 @@ void CaddTypeTros::on_pushButton_clicked()
     // Deleted meanwhile: told, and the window closes on the list as it is.
     if (result == Catalogue::Write::Gone)
         CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
-    // One line for the cable's row and one for its table.
-    Catalogue::logSaved(logger, result);
-    Catalogue::logSaved(logger, result);
+    // One line for the cable's row and one for its table, as written.
+    for (int i = 0; i < written; ++i)
+        Catalogue::logSaved(logger, result);
     if (result == Catalogue::Write::Added)
         row.t_w_id = added;
-    EditNotice::send(this); // a cable of the pages' line
+    if (result != Catalogue::Write::Untouched)
+        EditNotice::send(this); // a cable of the pages' line
     hide();
     reloadList();
 }

@@ -26,6 +26,21 @@ WireChoosers CaddTypeWireForm::choosers()
             [](int classId) { return classId != kGroundWireClass; }};
 }
 
+bool CaddTypeWireForm::readStored()
+{
+    if (!Catalogue::openRow(parentWidget(), Catalogue::typeWiresUser(), QString::number(WireTypeId::userKey(row.t_w_id)),
+                            Catalogue::typeWiresUser().fields, stored, [] { mainForm->typeWireForm->LoadContent(); }))
+        return false;
+    row = wireTypeOf(row.t_w_id, stored);
+    return true;
+}
+
+QStringList CaddTypeWireForm::texts()
+{
+    // The name as stored: Save makes it anew when mark or sections changed.
+    return wireTexts(ui, choosers(), stored.value(0), ui->dst->text());
+}
+
 void CaddTypeWireForm::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
@@ -38,10 +53,13 @@ void CaddTypeWireForm::showEvent(QShowEvent *event)
         for (QLineEdit *field : {ui->SAl, ui->Sst, ui->dpr, ui->dst, ui->mAl, ui->mst, ui->r20, ui->maxTempInLongTime})
             field->clear();
         choosers().showEmpty();
+        stored.clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный тип провода"));
-        showWireNumbers(ui, row);
+        showWireNumbers(ui, stored);
         choosers().showRow(row);
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
@@ -55,27 +73,29 @@ void CaddTypeWireForm::on_comboBox_classwire_currentIndexChanged(int index)
 
 void CaddTypeWireForm::on_pushButton_clicked()
 {
-    const QStringList typed = {ui->SAl->text(), ui->Sst->text(), ui->mAl->text(), ui->mst->text(),
-                               ui->dpr->text(), ui->r20->text(), ui->dst->text(), ui->maxTempInLongTime->text()};
+    QStringList n = texts();
     // The class only offers the marks: a chosen mark is enough (a kept one
-    // of no class listed included).
-    if (!Catalogue::filled(this, typed, {ui->comboBox_markwire, ui->comboBox_b}))
+    // of no class listed included). The name is made below.
+    if (!Catalogue::filled(this, n.mid(1), {ui->comboBox_markwire, ui->comboBox_b}, edited.shown().mid(1)))
         return;
     // The numbers go as typed, a decimal comma made a point; the server
     // converts them and refuses what it cannot read.
-    QStringList n = typed;
-    n.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
-    const QString &SAl = n[0], &Sst = n[1], &mAl = n[2], &mst = n[3], &dpr = n[4], &r20 = n[5], &dst = n[6],
-                  &maxTemp = n[7];
+    for (int i = 2; i < n.size(); ++i)
+        n[i].replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString &mark = n[1], &SAl = n[2], &Sst = n[3], &mAl = n[4], &mst = n[5], &dpr = n[6], &r20 = n[7],
+                  &coefficient = n[8], &dst = n[9], &maxTemp = n[10];
     // The shipped names' form: "АС-300/48", "А-50"; the name keeps what was
-    // typed. A kept mark has no name of its own: the row's name has it.
-    const QString markName =
-        choosers().markKept() ? row.name.section(QLatin1Char('-'), 0, 0) : ui->comboBox_markwire->currentText();
-    QString name = markName + QLatin1Char('-') + ui->SAl->text();
-    if (Text::toDouble(Sst) > 0)
-        name += QLatin1Char('/') + ui->Sst->text();
-    const QString mark = QString::number(markIds.value(ui->comboBox_markwire->currentIndex()));
-    const QString coefficient = Text::num(coefficientIds.value(ui->comboBox_b->currentIndex()));
+    // typed. A kept mark has no name of its own: the row's name has it. A
+    // name whose mark and sections are as shown stays as stored (a user's
+    // own name, "АС-70/11 моя").
+    if (edited.changed(1, mark) || edited.changed(2, SAl) || edited.changed(3, Sst)) {
+        const QString markName =
+            choosers().markKept() ? row.name.section(QLatin1Char('-'), 0, 0) : ui->comboBox_markwire->currentText();
+        n[0] = markName + QLatin1Char('-') + ui->SAl->text();
+        if (Text::toDouble(Sst) > 0)
+            n[0] += QLatin1Char('/') + ui->Sst->text();
+    }
+    const QString &name = n[0];
 
     logger.InfoIfOn(QStringLiteral("Имя:") + name);
     logger.InfoIfOn(QStringLiteral("Id марки провода:") + mark);
@@ -90,9 +110,8 @@ void CaddTypeWireForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Макс. допустимая температура провода:") + maxTemp);
 
     const Catalogue::Write result =
-        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)),
-                        {name, mark, SAl, Sst, mAl, mst, dpr, r20, coefficient, dst, maxTemp},
-                        [] { mainForm->typeWireForm->LoadContent(); });
+        Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)), n,
+                        [] { mainForm->typeWireForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

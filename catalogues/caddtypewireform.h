@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogues/wirechoosers.h"
+#include "common/editedrow.h"
 #include "common/referencetypes.h"
 #include "database/clog4net.h"
 
@@ -13,9 +14,10 @@ class CaddTypeWireForm;
 
 class QShowEvent;
 
-// Adds a user's wire type or changes the one copied by the list's Edit; the
-// list window sets mode ("add" or "edit") and shows it. The type's name is
-// made from the mark and the typed sections.
+// Adds a user's wire type or changes the one picked by the list's Edit; the
+// list window sets mode ("add" or "edit"), for an edit reads the row
+// (readStored) and shows it. The type's name is made from the mark and the
+// typed sections, anew only when one of them is new or changed.
 class CaddTypeWireForm : public QWidget
 {
     Q_OBJECT
@@ -25,11 +27,17 @@ public:
     ~CaddTypeWireForm() override;
 
     QString mode;
-    // The type copied by the last Edit, its id with the user offset.
+    // The type picked by the last Edit, its id with the user offset (as read
+    // by readStored).
     tTYPEWIRE row;
     // Ids of the entries of the mark and coefficient choosers, in their order.
     QList<int> markIds;
     QList<double> coefficientIds;
+
+    // The row of `row`'s id as the database holds it now, for the edit show:
+    // false when the window must not open (the row deleted meanwhile, told
+    // and the list read again; a read that failed, told).
+    bool readStored();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,7 +49,12 @@ private slots:
 
 private:
     WireChoosers choosers();
+    // The texts in the table's order, the name as stored, the numbers as
+    // typed, the mark and coefficient as the ids chosen.
+    QStringList texts();
 
     CLog4net logger;
     Ui::CaddTypeWireForm *ui;
+    QStringList stored;
+    EditedRow edited;
 };

@@ -48,16 +48,23 @@ QString selectSql(const Table &t, const QStringList &columns)
 }
 
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &typed, QString &err,
-            QString *addedKey)
+            QString *addedKey, const EditedRow &edited)
 {
     const bool add = mode == kAdd;
     if (!add && mode != kEdit)
         return Write::Nothing;
+    // An edit writes the fields the user changed; an add, every field.
+    QList<int> written;
+    for (int i = 0; i < t.fields.size() && i < typed.size(); ++i)
+        if (add || edited.changed(i, typed.at(i)))
+            written << i;
+    if (!add && written.isEmpty())
+        return Write::Untouched;
     QStringList values = typed;
-    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+    for (int i : written)
         if (t.pointFields.contains(t.fields.at(i)))
             values[i] = Text::normalized(values.at(i));
-    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+    for (int i : written)
         if (t.finiteFields.contains(t.fields.at(i)) && Text::nonFiniteNumber(values.at(i))) {
             err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
             return Write::Refused;
@@ -75,7 +82,12 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
     }
     if (add)
         return DataBase.SendSqlQuery(insertSql(t), values, err) == PGRES_COMMAND_OK ? Write::Added : Write::Refused;
-    const int changed = DataBase.Change(updateSql(t), QStringList(values) << key, err);
+    QStringList columns, params;
+    for (int i : written) {
+        columns << t.fields.at(i);
+        params << values.at(i);
+    }
+    const int changed = DataBase.Change(updateOfColumns(t.table, t.key, columns), params << key, err);
     if (changed < 0)
         return Write::Refused;
     return changed == 0 ? Write::Gone : Write::Changed;
@@ -92,6 +104,35 @@ bool readRow(const Table &t, const QString &key, const QStringList &columns, QSt
     }
     CDataBase::Clear(res);
     return count > 0;
+}
+
+Read read(const Table &t, const QString &key, const QStringList &columns, QStringList &out, QString *failure)
+{
+    pg_result *res = nullptr;
+    const int count = DataBase.Read(selectSql(t, columns), {key}, res);
+    const QString why = count > 0 ? QString() : DataBase.ReadError(count < 0 ? nullptr : res);
+    if (count > 0) {
+        out.clear();
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString cell = CDataBase::Cell(res, 0, c);
+            out << (t.finiteFields.contains(columns.at(c)) ? shownNumber(cell) : cell);
+        }
+    }
+    CDataBase::Clear(res);
+    if (count > 0)
+        return Read::Found;
+    if (why.isEmpty())
+        return Read::Gone;
+    if (failure)
+        *failure = why;
+    return Read::Failed;
+}
+
+QString shownNumber(const QString &stored)
+{
+    bool ok = false;
+    const double v = Text::toDouble(stored, &ok);
+    return ok ? Text::exact(v) : stored;
 }
 
 DeleteWalk deleteRows(const Table &t, const QStringList &keys)

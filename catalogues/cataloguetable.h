@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/editedrow.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,7 +63,8 @@ QString selectSql(const Table &t, const QStringList &columns);
 const QString kAdd = QStringLiteral("add");
 const QString kEdit = QStringLiteral("edit");
 
-enum class Write { Added, Changed, Nothing, Refused, Gone };
+// Untouched: an edit in which the user changed no field; nothing was sent.
+enum class Write { Added, Changed, Nothing, Refused, Gone, Untouched };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
@@ -69,12 +72,33 @@ enum class Write { Added, Changed, Nothing, Refused, Gone };
 // `key` was not there to change (another user deleted it meanwhile). The
 // texts of pointFields go with their comma made a point. An add gives the
 // new row's key in *addedKey, as the database returned it.
+// An edit given `edited` (the texts of the fields, in the fields' order, as
+// the window showed them at opening) sets only the columns whose text
+// differs from the shown one, so a column the user left alone keeps what the
+// database holds (a colleague's later change, a NULL, every digit); with
+// none it sends nothing and gives Untouched.
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
-            QString *addedKey = nullptr);
+            QString *addedKey = nullptr, const EditedRow &edited = EditedRow());
 
 // The row `key` re-read for an edit window: false when there is none (deleted
 // meanwhile, or the query failed), and `out` is then left as it was.
 bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out);
+
+enum class Read { Found, Gone, Failed };
+
+// The row `key` as an edit window shows it, in one statement: `columns`
+// (names or expressions) as texts, a NULL as an empty text, and the columns
+// of t.finiteFields in the form that reads back as the same double
+// (shownNumber). Gone: no row has the key (deleted meanwhile). Failed: the
+// query failed, *failure says why (CDataBase::failureText). `out` is left as
+// it was unless Found.
+Read read(const Table &t, const QString &key, const QStringList &columns, QStringList &out,
+          QString *failure = nullptr);
+
+// A stored floating-point value's text as an edit field shows it: the
+// shortest text that reads back as the same double (Text::exact); empty for
+// NULL; a text that is no finite number (a stored NaN) as it stands.
+QString shownNumber(const QString &stored);
 
 struct DeleteWalk
 {

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <algorithm>
+#include <utility>
 
 namespace Catalogue {
 
@@ -228,9 +228,34 @@ void setUpEditor(QWidget *window)
     window->setWindowModality(Qt::ApplicationModal);
 }
 
-bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers)
+bool openRow(QWidget *parent, const Table &t, const QString &key, const QStringList &columns, QStringList &out,
+             const std::function<void()> &reread)
 {
-    bool all = std::none_of(texts.begin(), texts.end(), [](const QString &text) { return text.isEmpty(); });
+    const int losses = DataBase.connectionLosses();
+    QString failure;
+    switch (read(t, key, columns, out, &failure)) {
+    case Read::Found:
+        return true;
+    case Read::Gone:
+        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText());
+        if (reread)
+            reread();
+        return false;
+    case Read::Failed:
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(parent, kError, failure);
+        return false;
+    }
+    return false;
+}
+
+bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers,
+            const QStringList &shown)
+{
+    bool all = true;
+    for (int i = 0; i < texts.size(); ++i)
+        if (texts.at(i).isEmpty() && !(i < shown.size() && shown.at(i).isEmpty()))
+            all = false;
     for (const QComboBox *box : choosers)
         all = all && box->currentIndex() >= 0;
     if (!all)
@@ -239,15 +264,15 @@ bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboB
 }
 
 Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,
-           std::function<void()> reread)
+           std::function<void()> reread, const EditedRow &edited)
 {
     QString err;
     const int doubts = DataBase.writesInDoubt();
-    const Write result = write(t, mode, key, values, err);
+    const Write result = write(t, mode, key, values, err, nullptr, edited);
     if (result == Write::Refused) {
         CUi::critical(parent, kError, err);
         closedInDoubt(parent, doubts, std::move(reread));
-    } else {
+    } else if (result != Write::Untouched) {
         if (result == Write::Gone)
             CUi::critical(parent, kError, CDataBase::goneText());
         // A wire type, mark or class of the pages' line, their tower or a

@@ -134,19 +134,35 @@ void reloadAfter(QWidget *window, const DeleteWalk &walk, std::function<void()> 
 // An add/edit window: top-level and application-modal.
 void setUpEditor(QWidget *window);
 
+// The row an edit window opens on, read by key as it opens (the list only
+// picks it): true with its texts in `out` (Catalogue::read: numbers exact, a
+// NULL empty). Otherwise the window must not open: a row deleted meanwhile
+// is told as the warning "Внимание" CDataBase::alreadyGoneText() and
+// `reread` (the list) runs; a read that failed is told once (a lost or busy
+// server by the handler already, any other failure as critical "Ошибка"
+// with its reason). `parent` owns the boxes: the list window.
+bool openRow(QWidget *parent, const Table &t, const QString &key, const QStringList &columns, QStringList &out,
+             const std::function<void()> &reread);
+
 // True when no text is empty and every chooser has a current entry;
 // otherwise the warning "Все поля должны быть заполнены!" and false. Blanks
-// are text.
-bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers = {});
+// are text. `shown` holds the texts of the same fields as an edit window
+// showed them at opening: a field empty then (a NULL) and left empty is no
+// missing one; a field the user emptied is.
+bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers = {},
+            const QStringList &shown = {});
 
 // write() for an add/edit window: a refused write is shown as critical
 // "Ошибка" with the reason, and the window stays as it is; one told in doubt
 // closes it (closedInDoubt) and runs `reread` once the server answers. An
 // edit of a row deleted meanwhile (Gone) is shown as critical "Ошибка" with
 // CDataBase::goneText(); the window then closes and reads its list again as
-// after a save, and logSaved logs nothing for it.
+// after a save, and logSaved logs nothing for it. An edit given what the
+// window showed at opening (`edited`, the fields' order) writes only the
+// fields changed since; none changed: nothing sent, no notice (Untouched),
+// and the window closes and reads its list again as after a save.
 Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,
-           std::function<void()> reread);
+           std::function<void()> reread, const EditedRow &edited = EditedRow());
 
 // A save's write that the server left unanswered may have been done, and a
 // second press of the window's save would add the row again. When a write

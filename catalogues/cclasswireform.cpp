@@ -55,9 +55,9 @@ void CclassWireForm::on_editButton_clicked()
     if (index < 0 || index >= list.size())
         return;
     addClassWireForm->classId = list.at(index).id;
-    addClassWireForm->className = list.at(index).name;
     addClassWireForm->mode = Catalogue::kEdit;
-    addClassWireForm->show();
+    if (addClassWireForm->readStored())
+        addClassWireForm->show();
 }
 
 void CclassWireForm::on_deleteButton_clicked()

@@ -55,9 +55,11 @@ void CmarkWiresForm::on_editButton_clicked()
     const QList<tMARKWIRE> &list = mainForm->configuration->markwireList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открыта форма изменения марки провода"));
     addMarkWiresForm->row = list.at(index);
     addMarkWiresForm->mode = Catalogue::kEdit;
+    if (!addMarkWiresForm->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открыта форма изменения марки провода"));
     addMarkWiresForm->show();
 }
 

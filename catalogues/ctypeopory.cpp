@@ -69,9 +69,11 @@ void CTypeOpory::on_editButton_clicked()
     const QList<tTYPE_Opory> &list = mainForm->configuration->oporyList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа опоры"));
     addTypeOpory->row = list.at(index);
     addTypeOpory->mode = Catalogue::kEdit;
+    if (!addTypeOpory->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа опоры"));
     addTypeOpory->show();
 }
 

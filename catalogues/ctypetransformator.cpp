@@ -61,9 +61,11 @@ void CTypeTransformator::on_editButton_clicked()
     const QList<tTYPE_Transformator> &list = mainForm->configuration->transformatorList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа трансформатора"));
     addTypeTransformator->row = list.at(index);
     addTypeTransformator->mode = Catalogue::kEdit;
+    if (!addTypeTransformator->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа трансформатора"));
     addTypeTransformator->show();
 }
 

@@ -216,31 +216,28 @@ void CtypeTrosForm::LoadContent_Info()
 
 void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
 {
-    Q_UNUSED(row)
     const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
     const int current = ui->tableWidget->currentRow();
     if (current < 0 || current >= list.size() || (column != 1 && column != 2))
         return;
-    QStringList values;
-    bool numbers = true;
-    for (int k = 0; k < ui->tableWidget_2->rowCount(); ++k) {
-        const QTableWidgetItem *item = ui->tableWidget_2->item(k, column);
-        QString value = item ? item->text() : QString();
-        value.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        Text::toDouble(value, &ok);
-        numbers = numbers && ok;
-        values << value;
-    }
+    const QTableWidgetItem *item = ui->tableWidget_2->item(row, column);
+    const QTableWidgetItem *currentItem = ui->tableWidget_2->item(row, 0);
+    if (!item || !currentItem)
+        return;
+    QString value = item->text();
+    value.replace(QLatin1Char(','), QLatin1Char('.'));
     // An empty value or a lone separator would be read as 0 Ohm by the runs.
+    bool number = false;
+    Text::toDouble(value, &number);
     QString err;
-    if (!numbers) {
+    if (!number) {
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
     } else {
+        // Only the typed cell: the table's other values stay as the database
+        // holds them (a colleague's, typed meanwhile).
         const int doubts = DataBase.writesInDoubt();
-        switch (CableStore::setColumn(list.at(current).t_w_id,
-                                      column == 1 ? CableStore::Column::R : CableStore::Column::X,
-                                      values.join(QLatin1Char(';')), err)) {
+        switch (CableStore::setCell(list.at(current).t_w_id, column == 1 ? CableStore::Column::R : CableStore::Column::X,
+                                    row, currentItem->text(), value, err)) {
         case Catalogue::Write::Refused:
             CUi::critical(this, QStringLiteral("Ошибка"), err);
             if (DataBase.writesInDoubt() != doubts) {
@@ -250,7 +247,8 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
             }
             break;
         case Catalogue::Write::Gone:
-            // The cable went meanwhile: the list shows what is left.
+            // The cable, its table or that row of it went meanwhile: the list
+            // shows what is left.
             CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
             LoadContent();
             on_tableWidget_cellClicked(-1, 0);
@@ -271,14 +269,13 @@ void CtypeTrosForm::on_addButton_clicked()
 
 void CtypeTrosForm::on_editButton_clicked()
 {
-    CConfiguration *c = mainForm->configuration;
-    c->loadTYPEWIRE();
-    const QList<tTYPEWIRE> &list = c->troswireTypeList;
+    const QList<tTYPEWIRE> &list = mainForm->configuration->troswireTypeList;
     if (selectedRow < 0 || selectedRow >= list.size())
         return;
     addTypeTros->row = list.at(selectedRow);
     addTypeTros->mode = Catalogue::kEdit;
-    addTypeTros->show();
+    if (addTypeTros->readStored())
+        addTypeTros->show();
 }
 
 void CtypeTrosForm::on_deleteButton_clicked()

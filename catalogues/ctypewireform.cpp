@@ -121,9 +121,11 @@ void CtypeWireForm::on_editButton_clicked()
     const QList<tTYPEWIRE> &list = mainForm->configuration->typewireList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа провода"));
     addTypeWireForm->row = list.at(index);
     addTypeWireForm->mode = Catalogue::kEdit;
+    if (!addTypeWireForm->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открытие формы изменения типа провода"));
     addTypeWireForm->show();
 }
 

@@ -100,3 +100,31 @@ bool WireChoosers::markKept() const
 {
     return StoredChoice::kept(marks, marks->currentIndex());
 }
+
+QString WireChoosers::markText() const
+{
+    return QString::number(markIds->value(marks->currentIndex()));
+}
+
+QString WireChoosers::coefficientText() const
+{
+    return Text::exact(coefficientIds->value(coefficients->currentIndex()));
+}
+
+tTYPEWIRE wireTypeOf(int listId, const QStringList &stored)
+{
+    tTYPEWIRE t;
+    t.t_w_id = listId;
+    t.name = stored.value(0);
+    t.mk_w_id = stored.value(1).toInt();
+    t.SAl = Text::toDouble(stored.value(2));
+    t.Sst = Text::toDouble(stored.value(3));
+    t.mAl = Text::toDouble(stored.value(4));
+    t.mst = Text::toDouble(stored.value(5));
+    t.dpr = Text::toDouble(stored.value(6));
+    t.r20 = Text::toDouble(stored.value(7));
+    t.b = Text::toDouble(stored.value(8));
+    t.dst = Text::toDouble(stored.value(9));
+    t.maxTempInLongTime = Text::toDouble(stored.value(10));
+    return t;
+}

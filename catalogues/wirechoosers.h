@@ -4,6 +4,7 @@
 #include "common/textutil.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ struct WireChoosers
     // Whether the current mark is one showRow kept: its name is not known.
     bool markKept() const;
 
+    // The ids of the current mark and coefficient as a save writes them.
+    QString markText() const;
+    QString coefficientText() const;
+
     // Nothing chosen yet: classes listed, none current, no marks or
     // coefficients offered.
     void showEmpty() const;
@@ -55,16 +60,32 @@ private:
 };
 
 // The eight numbers of a wire or cable type shown in an edit window's fields
-// of the same names, in the general format.
+// of the same names, from its row as read (`stored`, in the fields' order of
+// Catalogue::typeWiresUser(): numbers exact, a NULL empty).
 template <typename Layout>
-void showWireNumbers(Layout *ui, const tTYPEWIRE &row)
+void showWireNumbers(Layout *ui, const QStringList &stored)
 {
-    ui->SAl->setText(Text::num(row.SAl));
-    ui->Sst->setText(Text::num(row.Sst));
-    ui->dpr->setText(Text::num(row.dpr));
-    ui->dst->setText(Text::num(row.dst));
-    ui->mAl->setText(Text::num(row.mAl));
-    ui->mst->setText(Text::num(row.mst));
-    ui->r20->setText(Text::num(row.r20));
-    ui->maxTempInLongTime->setText(Text::num(row.maxTempInLongTime));
+    ui->SAl->setText(stored.value(2));
+    ui->Sst->setText(stored.value(3));
+    ui->mAl->setText(stored.value(4));
+    ui->mst->setText(stored.value(5));
+    ui->dpr->setText(stored.value(6));
+    ui->r20->setText(stored.value(7));
+    ui->dst->setText(stored.value(9));
+    ui->maxTempInLongTime->setText(stored.value(10));
 }
+
+// The texts of a wire or cable type's window in the fields' order of
+// Catalogue::typeWiresUser(): `name` and `dst` as the window has them, the
+// numbers as typed, the mark and coefficient as the ids chosen.
+template <typename Layout>
+QStringList wireTexts(Layout *ui, const WireChoosers &choosers, const QString &name, const QString &dst)
+{
+    return {name,           choosers.markText(), ui->SAl->text(), ui->Sst->text(),
+            ui->mAl->text(), ui->mst->text(),    ui->dpr->text(), ui->r20->text(),
+            choosers.coefficientText(), dst,     ui->maxTempInLongTime->text()};
+}
+
+// The user type of a row as read (the fields' order of
+// Catalogue::typeWiresUser()), under its list id; a NULL reads 0.
+tTYPEWIRE wireTypeOf(int listId, const QStringList &stored);

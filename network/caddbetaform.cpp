@@ -20,6 +20,22 @@ CaddBetaForm::~CaddBetaForm()
     delete ui;
 }
 
+bool CaddBetaForm::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::beta(), QString::number(row.id), Catalogue::beta().fields,
+                              stored, [] { mainForm->betaForm->LoadContent(); });
+}
+
+QStringList CaddBetaForm::texts() const
+{
+    const QList<tClasswire> &classes = mainForm->configuration->classwireList;
+    QStringList ids;
+    for (int r : Catalogue::tickedRows(ui->tableWidget))
+        if (r < classes.size())
+            ids << QString::number(classes.at(r).id);
+    return {ids.join(QLatin1Char(';')), ui->val->text()};
+}
+
 void CaddBetaForm::showEvent(QShowEvent *event)
 {
     CConfiguration *c = mainForm->configuration;
@@ -34,17 +50,21 @@ void CaddBetaForm::showEvent(QShowEvent *event)
     if (mode == Catalogue::kAdd) {
         setWindowTitle(QStringLiteral("Добавить новый коэффициент"));
         ui->val->clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить выбранный коэффициент"));
-        ui->val->setText(row.val);
+        ui->val->setText(stored.value(1));
         // The stored list names class ids; one that is not a number counts
         // as 0, and ids of classes gone tick nothing.
         QList<int> ids;
-        for (const QString &part : row.name.split(QLatin1Char(';')))
+        for (const QString &part : stored.value(0).split(QLatin1Char(';')))
             ids << part.toInt();
         for (int i = 0; i < c->classwireList.size(); ++i)
             if (ids.contains(c->classwireList.at(i).id))
                 t->item(i, 0)->setCheckState(Qt::Checked);
+        // The ticks as they read back: a stored list in another order, or
+        // naming a class gone, stays as stored while the ticks stay.
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
@@ -56,17 +76,12 @@ void CaddBetaForm::on_pushButton_2_clicked()
 
 void CaddBetaForm::on_pushButton_clicked()
 {
-    const QList<tClasswire> &classes = mainForm->configuration->classwireList;
-    QStringList ids;
-    for (int r : Catalogue::tickedRows(ui->tableWidget))
-        if (r < classes.size())
-            ids << QString::number(classes.at(r).id);
-    const QString val = ui->val->text();
-    if (!Catalogue::filled(this, {val, ids.join(QLatin1Char(';'))}))
+    const QStringList values = texts();
+    if (!Catalogue::filled(this, values, {}, edited.shown()))
         return;
     // The value is text and keeps what was typed, a decimal comma too.
-    if (Catalogue::save(this, Catalogue::beta(), mode, QString::number(row.id), {ids.join(QLatin1Char(';')), val},
-                        [] { mainForm->betaForm->LoadContent(); })
+    if (Catalogue::save(this, Catalogue::beta(), mode, QString::number(row.id), values,
+                        [] { mainForm->betaForm->LoadContent(); }, edited)
         == Catalogue::Write::Refused)
         return;
     hide();

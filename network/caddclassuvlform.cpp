@@ -19,6 +19,17 @@ CaddClassUVlForm::~CaddClassUVlForm()
     delete ui;
 }
 
+bool CaddClassUVlForm::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::voltage(), QString::number(row.vlt_id),
+                              Catalogue::voltage().fields, stored, [] { mainForm->classUVlForm->LoadContent(); });
+}
+
+QStringList CaddClassUVlForm::texts() const
+{
+    return {ui->name->text(), ui->description->toPlainText()};
+}
+
 void CaddClassUVlForm::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
@@ -26,16 +37,15 @@ void CaddClassUVlForm::showEvent(QShowEvent *event)
         setWindowTitle(QStringLiteral("Добавить класс напряжения ВЛ"));
         ui->name->clear();
         ui->description->clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить класс напряжения ВЛ"));
-        // What the database holds now, not the list's copy: another user
-        // may have changed it, and the list keeps no name text.
-        QStringList texts;
-        if (Catalogue::readRow(Catalogue::voltage(), QString::number(row.vlt_id),
-                               {QStringLiteral("name"), QStringLiteral("description")}, texts)) {
-            ui->name->setText(texts.at(0));
-            ui->description->setPlainText(texts.at(1));
-        }
+        // What the database held when Edit opened the window, not the list's
+        // copy: another user may have changed it, and the list keeps no
+        // name text.
+        ui->name->setText(stored.value(0));
+        ui->description->setPlainText(stored.value(1));
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
@@ -59,17 +69,19 @@ void CaddClassUVlForm::on_pushButton_2_clicked()
 
 void CaddClassUVlForm::on_pushButton_clicked()
 {
-    const QString name = ui->name->text();
-    const QString description = ui->description->toPlainText();
-    if (!Catalogue::filled(this, {name, description}))
+    const QStringList typed = texts();
+    const QString &name = typed.at(0);
+    const QString &description = typed.at(1);
+    if (!Catalogue::filled(this, typed, {}, edited.shown()))
         return;
     logger.InfoIfOn(QStringLiteral("Новый класс напряжения. Обозначение:") + name + QStringLiteral(" Описание:")
                     + description);
-    const QString cleanDescription = clearString(description);
-    const QString cleanName = clearString(name);
+    // A text left as shown is not cleaned either: it is not written.
+    QStringList values;
+    for (int i = 0; i < typed.size(); ++i)
+        values << (edited.changed(i, typed.at(i)) ? clearString(typed.at(i)) : typed.at(i));
     const Catalogue::Write result = Catalogue::save(this, Catalogue::voltage(), mode, QString::number(row.vlt_id),
-                                                    {cleanName, cleanDescription},
-                                                    [] { mainForm->classUVlForm->LoadContent(); });
+                                                    values, [] { mainForm->classUVlForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/editedrow.h"
 #include "common/referencetypes.h"
 #include "database/clog4net.h"
 
@@ -11,8 +12,9 @@ class CaddClassUVlForm;
 
 class QShowEvent;
 
-// Adds a voltage class or changes the one copied by the list's Edit; the
-// list window sets mode ("add" or "edit") and shows it.
+// Adds a voltage class or changes the one picked by the list's Edit; the
+// list window sets mode ("add" or "edit"), for an edit reads the row
+// (readStored) and shows it.
 class CaddClassUVlForm : public QWidget
 {
     Q_OBJECT
@@ -22,8 +24,13 @@ public:
     ~CaddClassUVlForm() override;
 
     QString mode;
-    // The class copied by the last Edit; the edit show re-reads its texts.
+    // The class picked by the last Edit; Save changes the row of its vlt_id.
     tVOLTAGE row;
+
+    // The row of `row`'s vlt_id as the database holds it now, for the edit
+    // show: false when the window must not open (the row deleted meanwhile,
+    // told and the list read again; a read that failed, told).
+    bool readStored();
 
     // The text as stored: without "  +" runs, tabs, line feeds and carriage
     // returns; nothing put in their place, blanks not trimmed.
@@ -37,6 +44,10 @@ private slots:
     void on_pushButton_clicked();
 
 private:
+    QStringList texts() const;
+
     CLog4net logger;
     Ui::CaddClassUVlForm *ui;
+    QStringList stored;
+    EditedRow edited;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/editedrow.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -8,8 +10,9 @@ class CaddNomDoc;
 
 class QShowEvent;
 
-// Adds a normative document or changes the one copied by the list's Edit:
-// its name, and its file, which Save copies into the folder "nomdoc".
+// Adds a normative document or changes the one picked by the list's Edit
+// (which reads the row first, readStored): its name, and its file, which
+// Save copies into the folder "nomdoc" when the path was typed or chosen.
 class CaddNomDoc : public QWidget
 {
     Q_OBJECT
@@ -19,10 +22,16 @@ public:
     ~CaddNomDoc() override;
 
     QString mode;
-    // The document copied by the last Edit: its id, name and file name.
+    // The document of the last Edit: its id, and its name and file name as
+    // readStored read them.
     QString id;
     QString name;
     QString fileName;
+
+    // The row of `id` as the database holds it now, for the edit show: false
+    // when the window must not open (the row deleted meanwhile, told and the
+    // list read again; a read that failed, told).
+    bool readStored();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -34,4 +43,8 @@ private slots:
 
 private:
     Ui::CaddNomDoc *ui;
+    // Name and file name as shown at opening (the table's order), and the
+    // path the file field showed.
+    EditedRow edited;
+    QString shownPath;
 };

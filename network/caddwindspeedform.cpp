@@ -2,7 +2,6 @@
 #include "ui_caddwindspeedform.h"
 
 #include "catalogues/cataloguewindow.h"
-#include "common/textutil.h"
 #include "network/cwindspeedform.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
@@ -20,20 +19,32 @@ CaddWindSpeedForm::~CaddWindSpeedForm()
     delete ui;
 }
 
+bool CaddWindSpeedForm::readStored()
+{
+    return Catalogue::openRow(parentWidget(), Catalogue::windSpeed(), QString::number(row.w_s_id),
+                              Catalogue::windSpeed().fields, stored, [] { mainForm->windSpeedForm->LoadContent(); });
+}
+
+QStringList CaddWindSpeedForm::texts() const
+{
+    return {ui->name->text(), ui->ball->text(), ui->min->text(), ui->max->text(), ui->avg->text()};
+}
+
 void CaddWindSpeedForm::showEvent(QShowEvent *event)
 {
     logger.InfoIfOn(QStringLiteral("Инициализация формы"));
+    const QList<QLineEdit *> fields = {ui->name, ui->ball, ui->min, ui->max, ui->avg};
     if (mode == Catalogue::kAdd) {
         setWindowTitle(QStringLiteral("Добавить новую скорость ветра"));
-        for (QLineEdit *field : {ui->name, ui->ball, ui->min, ui->max, ui->avg})
+        for (QLineEdit *field : fields)
             field->clear();
+        edited = EditedRow();
     } else {
         setWindowTitle(QStringLiteral("Изменить скорость ветра"));
-        ui->name->setText(row.name);
-        ui->ball->setText(QString::number(row.ball));
-        ui->min->setText(Text::num(row.min));
-        ui->max->setText(Text::num(row.max));
-        ui->avg->setText(Text::num(row.avg));
+        // The row as read by key when Edit opened the window, every digit.
+        for (int i = 0; i < fields.size(); ++i)
+            fields.at(i)->setText(stored.value(i));
+        edited = EditedRow(texts());
     }
     QWidget::showEvent(event);
 }
@@ -48,8 +59,8 @@ void CaddWindSpeedForm::on_pushButton_clicked()
 {
     // Stored as typed: the database converts the numbers and refuses what
     // it cannot read.
-    const QStringList texts = {ui->name->text(), ui->ball->text(), ui->min->text(), ui->max->text(), ui->avg->text()};
-    if (!Catalogue::filled(this, texts))
+    const QStringList texts = this->texts();
+    if (!Catalogue::filled(this, texts, {}, edited.shown()))
         return;
     logger.InfoIfOn(QStringLiteral("Имя: ") + texts.at(0));
     logger.InfoIfOn(QStringLiteral("Балл: ") + texts.at(1));
@@ -58,7 +69,7 @@ void CaddWindSpeedForm::on_pushButton_clicked()
     logger.InfoIfOn(QStringLiteral("Средняя скорость (м/с): ") + texts.at(4));
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::windSpeed(), mode, QString::number(row.w_s_id), texts,
-                        [] { mainForm->windSpeedForm->LoadContent(); });
+                        [] { mainForm->windSpeedForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
     Catalogue::logSaved(logger, result);

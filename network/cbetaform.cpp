@@ -55,7 +55,8 @@ void CbetaForm::on_editButton_clicked()
         return;
     addBetaForm->row = list.at(index);
     addBetaForm->mode = Catalogue::kEdit;
-    addBetaForm->show();
+    if (addBetaForm->readStored())
+        addBetaForm->show();
 }
 
 void CbetaForm::on_addButton_clicked()

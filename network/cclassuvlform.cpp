@@ -57,9 +57,11 @@ void CclassUVlForm::on_editButton_clicked()
     const QList<tVOLTAGE> &list = mainForm->configuration->voltageList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открытие окна изменения класса напряжения ВЛ"));
     addClassUVlForm->row = list.at(index);
     addClassUVlForm->mode = Catalogue::kEdit;
+    if (!addClassUVlForm->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открытие окна изменения класса напряжения ВЛ"));
     addClassUVlForm->show();
 }
 

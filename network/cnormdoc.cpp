@@ -105,10 +105,9 @@ void CnormDoc::on_editButton_clicked()
     if (row < 0)
         return;
     addNomDoc->id = cell(row, 0);
-    addNomDoc->name = cell(row, 1);
-    addNomDoc->fileName = cell(row, 2);
     addNomDoc->mode = Catalogue::kEdit;
-    addNomDoc->show();
+    if (addNomDoc->readStored())
+        addNomDoc->show();
 }
 
 void CnormDoc::on_deleteButton_clicked()

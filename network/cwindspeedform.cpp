@@ -57,9 +57,11 @@ void CwindSpeedForm::on_editButton_clicked()
     const QList<tWINDSPEED> &list = mainForm->configuration->windspeedList;
     if (index < 0 || index >= list.size())
         return;
-    logger.InfoIfOn(QStringLiteral("Открыта форма изменить скорость ветра"));
     addWindSpeedForm->row = list.at(index);
     addWindSpeedForm->mode = Catalogue::kEdit;
+    if (!addWindSpeedForm->readStored())
+        return;
+    logger.InfoIfOn(QStringLiteral("Открыта форма изменить скорость ветра"));
     addWindSpeedForm->show();
 }
 

@@ -14,3 +14,5 @@ kalimar_test(test_towertransformers DB GUI SOURCES test_towertransformers.cpp su
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_documentsschemes DB GUI SOURCES test_documentsschemes.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_untouchedsave_catalogues DB GUI SOURCES test_untouchedsave_catalogues.cpp support/catalogueuser.h
+    LIBS kalimar_testdb kalimar_testui)

@@ -143,7 +143,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void windEditWritesBackTheShownNumbers()
+    // Every digit shown, and kept by a save that changes nothing.
+    void windEditShowsEveryDigitAndKeepsThem()
     {
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -154,11 +155,11 @@ private slots:
         press(p.wind(), "editButton");
         CaddWindSpeedForm *e = p.windEditor();
         QCOMPARE(e->windowTitle(), QStringLiteral("Изменить скорость ветра"));
-        QCOMPARE(field(e, "min")->text(), QStringLiteral("12.3457"));
+        QCOMPARE(field(e, "min")->text(), QStringLiteral("12.3456789"));
         QCOMPARE(field(e, "name")->text(), QStringLiteral("Сильный ветер"));
         press(e, "pushButton");
         QVERIFY(!e->isVisible());
-        QCOMPARE(scalar(QStringLiteral("SELECT min::text FROM WINDSPEED WHERE w_s_id = 11")), QStringLiteral("12.3457"));
+        QCOMPARE(scalar(QStringLiteral("SELECT min::text FROM WINDSPEED WHERE w_s_id = 11")), QStringLiteral("12.3456789"));
 
         // Add after Edit: empty fields, and the copied row stays for the next Edit.
         press(p.wind(), "addButton");
@@ -385,16 +386,14 @@ private slots:
                  QStringLiteral("INFO Новый класс напряжения. Обозначение:110.0 Описание:\t\n\n"));
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).last(), QStringLiteral("INFO Данные изменены"));
 
-        // A class gone meanwhile: the fields keep their texts, Save changes
-        // nothing and says so.
+        // A class gone meanwhile: said, no window, the list read again.
         clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("35")));
         run(QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 3"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Запись уже удалена другим пользователем."));
         press(p.voltage(), "editButton");
-        QCOMPARE(field(e, "name")->text(), QStringLiteral("110.0"));
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
-                     QStringLiteral("Запись не сохранена: её удалил другой пользователь."));
-        press(e, "pushButton");
         QVERIFY(!e->isVisible());
+        QCOMPARE(p.rowOf(p.voltage(), 1, QStringLiteral("35")), -1);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE name = '110.0'")), QStringLiteral("1"));
         KALIMAR_VERIFY_UI(ui);
     }
@@ -483,20 +482,25 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The stored class list ticks its classes; a save that changes no tick
+    // keeps it as stored, one that does writes the ticked ids in ascending
+    // order (the ids of classes gone dropped).
     void betaEditTicksItsClassesAndSavesThemInOrder_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QList<int>>("ticked");
+        QTest::addColumn<int>("toggled");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("shipped 4;2") << "4;2" << QList<int>{1, 3} << "2;4";
-        QTest::newRow("a class gone, an empty and a wrong part") << "2;;x;77" << QList<int>{1} << "2";
-        QTest::newRow("every class") << "5;4;3;2;1" << QList<int>{0, 1, 2, 3, 4} << "1;2;3;4;5";
+        QTest::newRow("shipped 4;2") << "4;2" << QList<int>{1, 3} << 0 << "1;2;4";
+        QTest::newRow("a class gone, an empty and a wrong part") << "2;;x;77" << QList<int>{1} << 2 << "2;3";
+        QTest::newRow("every class") << "5;4;3;2;1" << QList<int>{0, 1, 2, 3, 4} << 0 << "2;3;4;5";
     }
 
     void betaEditTicksItsClassesAndSavesThemInOrder()
     {
         QFETCH(QString, stored);
         QFETCH(QList<int>, ticked);
+        QFETCH(int, toggled);
         QFETCH(QString, saved);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -513,6 +517,13 @@ private slots:
                  (QStringList{"Фазный провод алюминиевый", "Фазный провод сталеалюминиевый", "Фазный провод медный",
                               "Трос", "Фазные провод стальной"}));
         QCOMPARE(CatalogueUser::ticked(classes), ticked);
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || val FROM beta_table WHERE id = 1")), stored + "|0,006");
+
+        clickText(tableOf(p.beta()), 0);
+        press(p.beta(), "editButton");
+        clickBox(classes, toggled);
         press(e, "pushButton");
         QVERIFY(!e->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || val FROM beta_table WHERE id = 1")), saved + "|0,006");

@@ -271,11 +271,14 @@ private slots:
         QCOMPARE(classChooser(e)->currentText(), QStringLiteral("нет в справочнике (77)"));
         press(e, "pushButton_2");
         QVERIFY(!e->isVisible());
+        // A mark deleted meanwhile: said, no window, the list read again.
         clickText(tableOf(p.marks()), 0);
         run(QStringLiteral("DELETE FROM MARKWIRES WHERE mk_w_id = 1"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Запись уже удалена другим пользователем."));
         press(p.marks(), "editButton");
-        QCOMPARE(nameField(e)->text(), QStringLiteral("Х"));
-        QCOMPARE(descriptionField(e)->toPlainText(), QStringLiteral("без класса"));
+        QVERIFY(!e->isVisible());
+        QCOMPARE(tableOf(p.marks())->rowCount(), 10);
         KALIMAR_VERIFY_UI(ui);
     }
 

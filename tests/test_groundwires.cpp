@@ -255,8 +255,8 @@ private slots:
         }
     }
 
-    // One typed cell rewrites that column's whole list, with a point; the
-    // other lists stay.
+    // One typed cell writes its value, with a point, into its column's list;
+    // the other values and lists stay.
     void typedCellRewritesItsColumn()
     {
         Program p;
@@ -613,15 +613,22 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER")), QStringLiteral("0"));
     }
 
-    void editShowsTheCableAndRewritesItsTable()
+    // An edit shows the cable as stored; a save that changes nothing keeps
+    // its table (a typed cell among it) and its dst; a changed basis (r20
+    // typed anew) computes the table again as an add does.
+    void editShowsTheCableAndKeepsItsTypedTable()
     {
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         addUserCables();
+        run(QStringLiteral("UPDATE TYPEWIRES_USER SET dst = NULL WHERE t_w_id = 1"));
+        p.conf()->log = true;
         QVERIFY(p.open());
         p.click(QStringLiteral("ТК-50 своя"));
         p.typeInto(0, 1, QStringLiteral("9")); // a value typed into the list
+        const QString typed = QStringLiteral("9;3.35;3.5;3.7;3.9;4;3.75;3.6;3.52;3.4");
+        QCOMPARE(scalar(QStringLiteral("SELECT R FROM TROSWIRE_USER WHERE t_w_id = 1")), typed);
         press(p.list(), "editButton");
         CaddTypeTros *e = p.editor();
         QVERIFY(e->isVisible());
@@ -635,19 +642,34 @@ private slots:
         QCOMPARE(chooser(e, "comboBox_b")->currentText(), QStringLiteral("0,006"));
         press(e, "pushButton");
         QVERIFY(!e->isVisible());
-        // Saved unchanged: the table computed anew (the typed 9 replaced),
-        // by the steel-aluminium curves, the name not starting with С.
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', R, X) FROM TROSWIRE_USER WHERE t_w_id = 1")),
+                 typed + QLatin1Char('|') + kX50);
+        QCOMPARE(scalar(QStringLiteral("SELECT dst IS NULL FROM TYPEWIRES_USER WHERE t_w_id = 1")), QStringLiteral("t"));
+        QVERIFY(!logOf(kEditLog).contains(QStringLiteral("INFO Данные изменены")));
+
+        // r20 typed anew: the table computed again (the typed 9 replaced), by
+        // the steel-aluminium curves, the name not starting with С; dst 0.
+        p.click(QStringLiteral("ТК-50 своя"));
+        press(p.list(), "editButton");
+        field(e, "r20")->setText(QStringLiteral("3,2"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = 1")), QStringLiteral("1"));
         QCOMPARE(scalar(QStringLiteral("SELECT R FROM TROSWIRE_USER WHERE t_w_id = 1")).section(';', 0, 0),
                  QStringLiteral("3.2"));
         QCOMPARE(scalar(QStringLiteral("SELECT X FROM TROSWIRE_USER WHERE t_w_id = 1")).section(';', 9, 9),
                  QStringLiteral("1.04"));
+        QCOMPARE(scalar(QStringLiteral("SELECT dst FROM TYPEWIRES_USER WHERE t_w_id = 1")), QStringLiteral("0"));
+        QCOMPARE(logOf(kEditLog).mid(logOf(kEditLog).size() - 2),
+                 (QStringList{"INFO Данные изменены", "INFO Данные изменены"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // A cable without a table: the loader asks for the data (declined here),
-    // X200 is empty rather than the previous cable's, and Save adds the table
-    // (steel-aluminium from 70 mm²: X70(I) · 0.85 / X70(200 A), 18 points).
+    // A cable without a table: the list's loader asks for the data
+    // (declined here), the edit window asks nothing and shows X200 empty
+    // rather than the previous cable's; a save that leaves it empty writes
+    // nothing, one with X200 typed adds the table (steel-aluminium from
+    // 70 mm²: X70(I) · 0.85 / X70(200 A), 18 points).
     void editOfACableWithoutTableAddsIt()
     {
         Program p;
@@ -668,12 +690,23 @@ private slots:
         ui.answerExec(decline);
         p.click(QStringLiteral("ТК-70 без таблицы"));
         QCOMPARE(p.cells()->rowCount(), 0);
-        ui.answerExec(decline); // the edit window's load
         press(p.list(), "editButton");
         QCOMPARE(field(p.editor(), "X200")->text(), QString());
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
+        const auto before = TestDb::snapshot();
+        press(p.editor(), "pushButton");
+        QVERIFY(!p.editor()->isVisible());
+        QCOMPARE(TestDb::snapshot(), before);
+        ui.answerExec(decline); // the click's two loads
+        ui.answerExec(decline);
+        p.click(QStringLiteral("ТК-70 без таблицы"));
+        press(p.list(), "editButton");
+        field(p.editor(), "Sst")->setText(QStringLiteral("71"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Внутреннее индуктивное сопротивление при токе 200 А, Ом/км\" должно быть "
+                                    "число"));
         press(p.editor(), "pushButton");
         QVERIFY(p.editor()->isVisible());
+        field(p.editor(), "Sst")->setText(QStringLiteral("70"));
         field(p.editor(), "X200")->setText(QStringLiteral("0.85"));
         press(p.editor(), "pushButton");
         QVERIFY(!p.editor()->isVisible());

@@ -380,9 +380,9 @@ private slots:
         row("substation window, network", "elsewhere", "Северные сети", "Восточная|40");
         row("mark window, class", "among", "Фазный провод алюминиевый", "А|1");
         row("mark window, class", "missing", missing(kNoId), "А|" + kNoId);
-        row("wire type window, mark and coefficient", "among", "АС|0,00403", "АС-70/11|5|2");
+        row("wire type window, mark and coefficient", "among", "АС|0,00403", "АС-70/11 своя|5|2");
         row("wire type window, mark and coefficient", "missing", missing(kNoId) + "|" + missing(kNoId),
-            "АС-70/11|" + kNoId + "|" + kNoId);
+            "АС-70/11 своя|" + kNoId + "|" + kNoId);
         row("cable window, mark and coefficient", "among", "ТК|0,006", "ТК-50 своя|14|1");
         row("cable window, mark and coefficient", "missing", "ТК|" + missing(kNoId), "ТК-50 своя|14|" + kNoId);
         row("tower window, voltage class", "among", "110", "4");

@@ -198,8 +198,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // Edit then Save unchanged writes the same values back; Add after it
-    // starts empty without a class.
+    // Edit then Save unchanged writes nothing (no "Данные изменены"); Add
+    // after it starts empty without a class.
     void towerEditUnchangedThenAdd()
     {
         Program p;
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.typeOpory")),
                  QStringList{"INFO Открытие формы изменения типа опоры"});
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addTypeOpory")),
-                 (QStringList{"DEBUG Инициализация компонентов", "INFO Опора: Проба, 2 цепи", "INFO Данные изменены"}));
+                 (QStringList{"DEBUG Инициализация компонентов", "INFO Опора: Проба, 2 цепи"}));
 
         press(p.towers(), "addButton");
         QCOMPARE(e->windowTitle(), QStringLiteral("Добавить новый тип опоры"));

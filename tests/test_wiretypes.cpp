@@ -455,6 +455,8 @@ private slots:
         QVERIFY(!logOf(kEditLog).contains(QStringLiteral("INFO Данные добавлены")));
     }
 
+    // Every digit shown; a save that changes nothing keeps the type's own
+    // name, one of a section makes the name anew from mark and sections.
     void editShowsTheTypeAndRegeneratesItsName()
     {
         Program p;
@@ -475,20 +477,29 @@ private slots:
         QCOMPARE(chooser(e, "comboBox_classwire")->currentText(), QStringLiteral("Фазный провод сталеалюминиевый"));
         QCOMPARE(chooser(e, "comboBox_markwire")->currentText(), QStringLiteral("АС"));
         QCOMPARE(chooser(e, "comboBox_b")->currentText(), QStringLiteral("0,0036"));
-        QCOMPARE(field(e, "SAl")->text(), QStringLiteral("70.1235"));
+        QCOMPARE(field(e, "SAl")->text(), QStringLiteral("70.1234567"));
         QCOMPARE(field(e, "dst")->text(), QStringLiteral("0.38"));
         press(e, "pushButton");
         QVERIFY(!e->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', name, SAl, b) FROM TYPEWIRES_USER WHERE t_w_id = 1")),
-                 QStringLiteral("АС-70.1235/11|70.1235|4"));
-        QCOMPARE(logOf(kEditLog).last(), QStringLiteral("INFO Данные изменены"));
+                 QStringLiteral("старое имя|70.1234567|4"));
+        QVERIFY(!logOf(kEditLog).contains(QStringLiteral("INFO Данные изменены")));
         QCOMPARE(logOf(kListLog), (QStringList{"INFO Инициализация компонентов",
                                                "INFO Открытие формы изменения типа провода"}));
+
+        clickText(t, p.rowOf(QStringLiteral("старое имя")));
+        press(p.list(), "editButton");
+        field(e, "SAl")->setText(QStringLiteral("70,5"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', name, SAl, b) FROM TYPEWIRES_USER WHERE t_w_id = 1")),
+                 QStringLiteral("АС-70,5/11|70.5|4"));
+        QCOMPARE(logOf(kEditLog).last(), QStringLiteral("INFO Данные изменены"));
 
         // A coefficient that no longer lists the class stays the type's,
         // shown by its value, until another is picked.
         run(QStringLiteral("UPDATE beta_table SET name = '1' WHERE id = 4"));
-        clickText(t, p.rowOf(QStringLiteral("АС-70.1235/11")));
+        clickText(t, p.rowOf(QStringLiteral("АС-70,5/11")));
         press(p.list(), "editButton");
         QCOMPARE(entries(chooser(e, "comboBox_b")), (QStringList{"0,006", "0,00403", "0,0036"}));
         QCOMPARE(chooser(e, "comboBox_b")->currentIndex(), 2);
