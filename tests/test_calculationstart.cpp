@@ -303,6 +303,43 @@ private slots:
         QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
     }
 
+    // A wire type whose temperature coefficient is gone (another program's
+    // delete, an older database) or is no number: the press names the
+    // segments with their types and coefficients, and nothing runs on one
+    // made up in its place. With the coefficients back the run takes them.
+    void segmentsWithoutTheirCoefficientAreNotRun()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        userWireUnderTheFirstSegment();
+        TestDb::run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (9, '1', 'нет')"));
+        TestDb::run(QStringLiteral("UPDATE TYPEWIRES_USER SET b = 9 WHERE t_w_id = 1"));
+        p.acLine();
+        // The coefficient of АС-120/19 deleted by another program.
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM beta_table WHERE id = 2")));
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Расчет не выполнен: у типов провода этих участков нет температурного "
+                                      "коэффициента.\n"
+                                      "Участок 1 «Восточная-Лесхоз»: тип провода «А-125», коэффициент 9 «нет» не число\n"
+                                      "Участок 2 «Лесхоз-Северная»: тип провода «АС-120/19», коэффициента 2 нет в "
+                                      "справочнике\n"
+                                      "Выберите своему типу провода коэффициент в справочнике «Типы проводов» или "
+                                      "«Типы тросов» либо участку другой тип провода на странице «Выбор параметров "
+                                      "линии»."));
+        QVERIFY(p.w->calcKind.isEmpty());
+        QCOMPARE(p.settings()->arrULin[0].length, 0.0);
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+
+        QVERIFY(p.db.exec(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (2, '1;2', '0,00403'); "
+                                         "UPDATE beta_table SET val = '0,0045' WHERE id = 9")));
+        p.expectTransformerBoxes(kNoTransformer1);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(p.settings()->arrULin[0].beta, 0.0045);
+        QCOMPARE(p.settings()->arrULin[1].beta, 0.00403);
+    }
+
     // «Повторить» of a calculation whose line has since lost a segment's
     // type: the pages say so as after a choice of the line, and the press is
     // refused the same way.
