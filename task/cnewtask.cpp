@@ -431,16 +431,18 @@ void CNewTask::followRows(const LineState::HeldRows &held, const LineState::Held
         const QString name = raschet.transformer(bus).name;
         const bool deleted = stored.transformers[k].text.isEmpty();
         logger.InfoIfOn(QStringLiteral("Главная форма: Трансформатор изменен в базе данных: ") + name);
-        mainForm->settingsTabPage->followTransformer(bus, deleted);
         // The page's own names of the computed fields ("Храсч1", "Rрасч1").
         const QString fields = QStringLiteral("Храсч%1 и Rрасч%1").arg(bus);
-        tell(deleted ? QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: %3 рассчитаны по его "
-                                      "данным, выберите трансформатор и рассчитайте их заново.")
-                           .arg(name, QString::number(bus), fields)
-                     : QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: %3 рассчитаны по его "
-                                      "прежним данным, рассчитайте их заново.")
-                           .arg(name, QString::number(bus), fields),
-             true);
+        const QString told =
+            deleted ? QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: %3 рассчитаны по его "
+                                     "данным, выберите трансформатор и рассчитайте их заново.")
+                          .arg(name, QString::number(bus), fields)
+                    : QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: %3 рассчитаны по его "
+                                     "прежним данным, рассчитайте их заново.")
+                          .arg(name, QString::number(bus), fields);
+        // Told until they are computed again: the page refuses every run on them.
+        mainForm->settingsTabPage->followTransformer(bus, deleted, told);
+        tell(told, true);
     }
 }
 
@@ -511,6 +513,12 @@ bool CNewTask::lineCurrentForRun(QWidget *parent)
     }
     for (const RowFollowed &row : qAsConst(rows))
         told << row.text;
+    // Храсч and Rрасч computed from a transformer changed or gone since,
+    // found by an earlier press or an edit: no run takes them until they
+    // are computed again.
+    for (const QString &stale : mainForm->settingsTabPage->staleSystems())
+        if (!told.contains(stale))
+            told << stale;
     if (told.isEmpty())
         return true;
     // One box for everything the press found: the run waits for the next.

@@ -121,8 +121,15 @@ public:
     void followTower();
     // The melting transformer of substation `bus` (1 or 2) changed in the
     // database: taken again as stored, or none when it was deleted. The
-    // values computed from it stay: the caller tells the user.
-    void followTransformer(int bus, bool deleted);
+    // values computed from it stay: the caller tells the user `told`, and
+    // every press says it again (staleSystems) until they are computed anew.
+    void followTransformer(int bus, bool deleted, const QString &told);
+    // What refuses a run besides the line: the sentence of each substation
+    // whose Храсч and Rрасч were computed from a transformer that has since
+    // changed or gone, while the run reads them (its Хсис open). It holds
+    // until the calculator computes them again (SetParamSys) or a change of
+    // Хсис or Rсис, a new calculation or a repeat drops them.
+    QStringList staleSystems() const;
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);
@@ -239,6 +246,9 @@ private:
     // The focus is being put on a field a run refused: not a visit of the
     // user's, which would discard the calculator's values.
     bool focusingRefused = false;
+    // Per substation the sentence that told its Храсч and Rрасч stale;
+    // empty: computed from the transformer held, or not computed.
+    QString staleSystem[2];
 
     Ui::CsettingsTabPage *ui;
 };
