@@ -187,6 +187,78 @@ DeleteWalk deleteRows(const Table &t, const QStringList &keys)
     return walk;
 }
 
+namespace {
+
+// The guards that name what uses a row list the first kNamedUses of them
+// and count the rest, all in one scan whatever their number.
+constexpr int kNamedUses = 10;
+
+// A name of a refusal's list, cut short: ten of them whole could push the
+// box beyond the screen.
+QString listed(const pg_result *res, int row, int column)
+{
+    return Text::shortened(CDataBase::Cell(res, row, column), Text::kListedName);
+}
+
+// The towers of a voltage class ($1 its key), by name: the class's name, a
+// tower's name and how many there are.
+QString towersOfClassSql()
+{
+    return QStringLiteral("SELECT v.name, o.name, count(*) OVER () FROM opory o JOIN VOLTAGE v ON v.vlt_id = $1::int "
+                          "WHERE o.us_id = $1::int ORDER BY o.name, o.id LIMIT %1")
+        .arg(kNamedUses);
+}
+
+QString towersOfClassText(const pg_result *res, int rows)
+{
+    const qint64 all = CDataBase::CellInt64(res, 0, 2);
+    QStringList lines = {QStringLiteral("Невозможно удалить класс напряжения «%2»: его используют опоры (%1).")
+                             .arg(all)
+                             .arg(listed(res, 0, 0))};
+    for (int r = 0; r < rows; ++r)
+        lines << listed(res, r, 1);
+    if (all > rows)
+        lines << QStringLiteral("… и ещё опор: %1").arg(all - rows);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The wire types and cables, shipped and the users', whose temperature
+// coefficient is the row $1: the users' first (those the user may give
+// another coefficient), each part by name. The coefficient's value, whether
+// a type is the users' and a cable, its name and how many there are.
+QString typesOfCoefficientSql()
+{
+    return QStringLiteral("SELECT b.val, w.own, m.c_w_id IS NOT DISTINCT FROM %1, w.name, count(*) OVER () "
+                          "FROM (SELECT false AS own, t_w_id, name, mk_w_id, b FROM TYPEWIRES UNION ALL "
+                          "SELECT true, t_w_id, name, mk_w_id, b FROM TYPEWIRES_USER) w "
+                          "JOIN beta_table b ON b.id = $1::int "
+                          "LEFT JOIN MARKWIRES m ON m.mk_w_id = w.mk_w_id "
+                          "WHERE w.b = $1::int ORDER BY w.own DESC, w.name, w.t_w_id LIMIT %2")
+        .arg(kGroundWireClass)
+        .arg(kNamedUses);
+}
+
+QString typesOfCoefficientText(const pg_result *res, int rows)
+{
+    const qint64 all = CDataBase::CellInt64(res, 0, 4);
+    QStringList lines = {
+        QStringLiteral("Невозможно удалить температурный коэффициент «%2»: его используют типы проводов и тросов (%1).")
+            .arg(all)
+            .arg(listed(res, 0, 0))};
+    for (int r = 0; r < rows; ++r) {
+        const bool own = CDataBase::BoolToInt(CDataBase::Cell(res, r, 1));
+        const bool cable = CDataBase::BoolToInt(CDataBase::Cell(res, r, 2));
+        const QString what = cable ? (own ? QStringLiteral("Свой трос") : QStringLiteral("Трос"))
+                                   : (own ? QStringLiteral("Свой тип провода") : QStringLiteral("Тип провода"));
+        lines << QStringLiteral("%1 «%2»").arg(what, listed(res, r, 3));
+    }
+    if (all > rows)
+        lines << QStringLiteral("… и ещё типов проводов и тросов: %1").arg(all - rows);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 const Table &windSpeed()
 {
     static const Table t = [] {
@@ -212,7 +284,8 @@ const Table &voltage()
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("description")};
         d.guards = {{QStringLiteral("SELECT 1 FROM LINE WHERE vlt_id = $1 UNION ALL SELECT 1 FROM TASK WHERE vlt_id = $1 "
                                     "LIMIT 1"),
-                     QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.")}};
+                     QStringLiteral("Невозможно удалить класс напряжения. Он используется линиями или расчетами архива.")},
+                    {towersOfClassSql(), QString(), towersOfClassText}};
         return d;
     }();
     return t;
@@ -220,11 +293,14 @@ const Table &voltage()
 
 const Table &beta()
 {
+    // Wire types and cables name their coefficient by id: without it a run
+    // would take a made-up one.
     static const Table t = [] {
         Table d;
         d.table = QStringLiteral("beta_table");
         d.key = QStringLiteral("id");
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("val")};
+        d.guards = {{typesOfCoefficientSql(), QString(), typesOfCoefficientText}};
         return d;
     }();
     return t;
@@ -270,7 +346,6 @@ namespace {
 // line and position in it: the first kNamedUses in the order of the lines'
 // names, with the type's name, whether it is a cable and how many use it in
 // all (one scan of the segments, whatever their number).
-constexpr int kNamedUses = 10;
 
 QString usesSql()
 {

@@ -4,6 +4,7 @@
 #include "catalogues/caddtypetros_adddata.h"
 #include "common/cui.h"
 #include "common/systemerror.h"
+#include "common/textutil.h"
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
 #include "database/cmigration.h"
@@ -793,6 +794,22 @@ tTYPE_Transformator CConfiguration::transformatorById(int id, QString *row) cons
     tTYPE_Transformator none;
     none.id = id;
     return none;
+}
+
+bool CConfiguration::coefficient(double b, double *value, QString *why) const
+{
+    for (const tBeta_table &beta : betaList) {
+        if (beta.id != b)
+            continue;
+        bool number = false;
+        *value = Text::toDouble(beta.val, &number);
+        if (!number)
+            *why = QStringLiteral("коэффициент %1 «%2» не число")
+                       .arg(Text::num(b), Text::shortened(beta.val, Text::kListedName));
+        return number;
+    }
+    *why = QStringLiteral("коэффициента %1 нет в справочнике").arg(Text::num(b));
+    return false;
 }
 
 void CConfiguration::loadUsers()

@@ -104,6 +104,11 @@ public:
     // row has (-1 and 0 mean none) gives a record that holds only the id.
     // *row gets its text of transformatorRows (empty for none).
     tTYPE_Transformator transformatorById(int id, QString *row = nullptr) const;
+    // The temperature coefficient a wire type's `b` names, from betaList as
+    // loadBeta_table last read it: true with *value, or false with why a run
+    // may not take one («коэффициента 5 нет в справочнике», «коэффициент 5
+    // «…» не число»): any number in its place would be made up.
+    bool coefficient(double b, double *value, QString *why) const;
     // The tower type and the transformer with that id, read as loadOpory and
     // loadTransformator read their rows (*row their text); false when there
     // is none, and nothing is changed then.

@@ -452,6 +452,26 @@ bool deleteCurrent(QWidget *parent, int level)
                 return false;
             }
         }
+        if (tx.ok() && level == NetworkLevel) {
+            // A user bound to the network would log in to an empty tree and
+            // archive, with no word why. Only the count is told: which logins
+            // exist is for the administrator to know.
+            pg_result *res = nullptr;
+            const int read =
+                DataBase.Read(QStringLiteral("SELECT count(*) FROM Users WHERE UserLan = $1::int"), id, res);
+            const int bound = read > 0 ? CDataBase::CellInt(res, 0, 0) : 0;
+            if (read <= 0)
+                err = DataBase.LastError();
+            CDataBase::Clear(res);
+            if (read <= 0 || bound > 0) {
+                CUi::critical(parent, QStringLiteral("Ошибка"),
+                              read <= 0 ? err
+                                        : QStringLiteral("Удаление невозможно: к сети привязаны пользователи (%1). "
+                                                         "Выберите им другую сеть в окне «Пользователи».")
+                                              .arg(bound));
+                return false;
+            }
+        }
         done = tx.ok();
         // The last statement deletes the chosen row itself.
         int chosenRows = 0;

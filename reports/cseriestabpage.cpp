@@ -4,6 +4,7 @@
 #include "common/cui.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/cdatabase.h"
 #include "engine/ctemperaturewire.h"
 #include "reports/creportui.h"
 #include "reports/csourcedata.h"
@@ -146,12 +147,37 @@ bool CseriesTabPage::GetParameters(QMap<QString, double> *values)
     map.insert(QStringLiteral("Mt"), Text::toDouble(ui->spinBox->text()));
     map.insert(QStringLiteral("sigmn"), field(ui->textBox7));
 
-    // No matching coefficient leaves "b" out: the study then reads 0.
+    // The study would read 0 for a coefficient it is not given: a wire
+    // whose coefficient is gone (an older database, another program's
+    // delete) or no number is refused, and so is a read that failed.
     CConfiguration *conf = mainForm->configuration;
-    conf->loadBeta_table();
-    for (const tBeta_table &beta : conf->betaList)
-        if (beta.id == wire.b)
-            map.insert(QStringLiteral("b"), Text::toDouble(beta.val));
+    const int losses = DataBase.connectionLosses();
+    QString failure;
+    {
+        CDataBase::ReadWatch watch(DataBase);
+        conf->loadBeta_table();
+        failure = watch.failure();
+    }
+    double beta = 0;
+    QString why;
+    if (!failure.isEmpty()) {
+        // A lost connection has been told by its handler.
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(this, QStringLiteral("Ошибка"),
+                          QStringLiteral("Температурные коэффициенты не прочитаны из базы данных, кривые не "
+                                         "рассчитаны: ")
+                              + failure);
+        return false;
+    }
+    if (!conf->coefficient(wire.b, &beta, &why)) {
+        CUi::critical(this, QStringLiteral("Ошибка"),
+                      QStringLiteral("Кривые не рассчитаны: у провода «%1» нет температурного коэффициента (%2). "
+                                     "Выберите своему типу провода коэффициент в справочнике «Типы проводов» или "
+                                     "«Типы тросов» либо другой провод.")
+                          .arg(Text::shortened(wire.name, Text::kListedName), why));
+        return false;
+    }
+    map.insert(QStringLiteral("b"), beta);
 
     *values = map;
     return true;

@@ -37,7 +37,10 @@ public:
     // does nothing while no wire type is listed.
     void GetGraph();
     // The inputs of a study of the chosen wire, by the keys of the engine's
-    // heating study; false (and *values untouched) when no wire is chosen.
+    // heating study; false (and *values untouched) when no wire is chosen,
+    // and, told in a critical box, when the wire has no temperature
+    // coefficient to take (CConfiguration::coefficient) or the coefficients
+    // could not be read.
     bool GetParameters(QMap<QString, double> *values);
 
     // Source data of the last study by wind speed and by air temperature:

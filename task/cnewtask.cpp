@@ -346,6 +346,55 @@ void CNewTask::reloadLine()
     updatesublineTableWidget();
 }
 
+namespace {
+
+QString droppedSchemeText(const QString &line)
+{
+    return QStringLiteral("Провода линии «%1» теперь другого класса: схема плавки сброшена, выберите её заново.")
+        .arg(line);
+}
+
+// One sentence per row of the line found changed, naming the row as the
+// pages held it: what the user reads at a press that follows it.
+QStringList changedLineTexts(const QList<LineState::Change> &changes, const QString &line)
+{
+    using Change = LineState::Change;
+    const QString changedHer = QStringLiteral(" изменена в базе данных: страницы показывают её такой, какая она теперь.");
+    const QString changedHim = QStringLiteral(" изменен в базе данных: страницы показывают его таким, какой он теперь.");
+    QStringList out;
+    for (const Change &c : changes) {
+        // Names go in as the last arguments: a "%1" in one stays as typed.
+        const auto named = [&c, &line](const QString &what) { return what.arg(c.name, line); };
+        switch (c.kind) {
+        case Change::Line:
+            out << QStringLiteral("Линия «%1»").arg(line) + changedHer;
+            break;
+        case Change::Substation:
+            out << named(QStringLiteral("Подстанция «%1» линии «%2»"))
+                       + (c.deleted ? QStringLiteral(" удалена из базы данных.") : changedHer);
+            break;
+        case Change::Voltage:
+            out << named(QStringLiteral("Класс напряжения «%1» линии «%2»"))
+                       + (c.deleted ? QStringLiteral(" удален из базы данных.") : changedHim);
+            break;
+        case Change::WireType:
+            out << named(c.cable ? QStringLiteral("Трос «%1» линии «%2»") : QStringLiteral("Тип провода «%1» линии «%2»"))
+                       + (c.deleted ? QStringLiteral(" удален из базы данных.") : changedHim);
+            break;
+        case Change::Mark:
+            out << named(QStringLiteral("Марка провода «%1» линии «%2»"))
+                       + (c.deleted   ? QStringLiteral(" удалена из базы данных.")
+                          : c.classed ? QStringLiteral(" отнесена в базе данных к другому классу проводов: страницы "
+                                                       "показывают её такой, какая она теперь.")
+                                      : changedHer);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 CNewTask::LineCheck CNewTask::followLine(QString *error, QList<RowFollowed> *rows)
 {
     // Nothing chosen, or a repeat or rebuild under way that reads the boxes.
@@ -369,7 +418,25 @@ CNewTask::LineCheck CNewTask::followLine(QString *error, QList<RowFollowed> *row
         break;
     }
     const bool same = state == heldLineState && state == mainForm->settingsTabPage->heldLineState;
+    // What each page held differs from what is stored (a change landing
+    // between their reads leaves one page older), before the follow
+    // replaces what they hold.
+    QList<LineState::Change> changed;
+    if (!same)
+        for (const QString *pageHeld : {&heldLineState, &mainForm->settingsTabPage->heldLineState})
+            for (const LineState::Change &c : LineState::changes(*pageHeld, state))
+                if (std::none_of(changed.begin(), changed.end(), [&c](const LineState::Change &told) {
+                        return told.kind == c.kind && told.name == c.name;
+                    }))
+                    changed << c;
     const LineCheck check = same ? LineCheck::Same : followChangedLine();
+    if (rows && !same) {
+        const QString line = GetComboBoxText(kLineBox);
+        for (const QString &text : changedLineTexts(changed, line))
+            rows->append({text, false});
+        if (check == LineCheck::SchemeDropped)
+            rows->append({droppedSchemeText(line), true});
+    }
     followRows(held, stored, rows);
     return check;
 }
@@ -431,28 +498,20 @@ void CNewTask::followRows(const LineState::HeldRows &held, const LineState::Held
         const QString name = raschet.transformer(bus).name;
         const bool deleted = stored.transformers[k].text.isEmpty();
         logger.InfoIfOn(QStringLiteral("Главная форма: Трансформатор изменен в базе данных: ") + name);
-        mainForm->settingsTabPage->followTransformer(bus, deleted);
         // The page's own names of the computed fields ("Храсч1", "Rрасч1").
         const QString fields = QStringLiteral("Храсч%1 и Rрасч%1").arg(bus);
-        tell(deleted ? QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: %3 рассчитаны по его "
-                                      "данным, выберите трансформатор и рассчитайте их заново.")
-                           .arg(name, QString::number(bus), fields)
-                     : QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: %3 рассчитаны по его "
-                                      "прежним данным, рассчитайте их заново.")
-                           .arg(name, QString::number(bus), fields),
-             true);
+        const QString told =
+            deleted ? QStringLiteral("Трансформатор «%1» подстанции %2 удален из базы данных: %3 рассчитаны по его "
+                                     "данным, выберите трансформатор и рассчитайте их заново.")
+                          .arg(name, QString::number(bus), fields)
+                    : QStringLiteral("Трансформатор «%1» подстанции %2 изменен в базе данных: %3 рассчитаны по его "
+                                     "прежним данным, рассчитайте их заново.")
+                          .arg(name, QString::number(bus), fields);
+        // Told until they are computed again: the page refuses every run on them.
+        mainForm->settingsTabPage->followTransformer(bus, deleted, told);
+        tell(told, true);
     }
 }
-
-namespace {
-
-QString droppedSchemeText(const QString &line)
-{
-    return QStringLiteral("Провода линии «%1» теперь другого класса: схема плавки сброшена, выберите её заново.")
-        .arg(line);
-}
-
-} // namespace
 
 void CNewTask::followEdit(QObject *window)
 {
@@ -462,8 +521,6 @@ void CNewTask::followEdit(QObject *window)
     if (check == LineCheck::Unread || check == LineCheck::Gone)
         return;
     QStringList told;
-    if (check == LineCheck::SchemeDropped)
-        told << droppedSchemeText(GetComboBoxText(kLineBox));
     for (const RowFollowed &row : qAsConst(rows))
         if (row.alwaysTold)
             told << row.text;
@@ -502,15 +559,18 @@ bool CNewTask::lineCurrentForRun(QWidget *parent)
                           .arg(shown));
         return false;
     case LineCheck::Followed:
-        told << QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она теперь.")
-                    .arg(GetComboBoxText(kLineBox));
-        break;
     case LineCheck::SchemeDropped:
-        told << QStringLiteral("Линия изменена в базе данных. ") + droppedSchemeText(GetComboBoxText(kLineBox));
+        // The rows tell what changed.
         break;
     }
     for (const RowFollowed &row : qAsConst(rows))
         told << row.text;
+    // Храсч and Rрасч computed from a transformer changed or gone since,
+    // found by an earlier press or an edit: no run takes them until they
+    // are computed again.
+    for (const QString &stale : mainForm->settingsTabPage->staleSystems())
+        if (!told.contains(stale))
+            told << stale;
     if (told.isEmpty())
         return true;
     // One box for everything the press found: the run waits for the next.

@@ -78,11 +78,12 @@ public:
         Gone,          // the line was deleted: the pages are cleared
         Unread,        // the database could not be read: nothing changed
     };
-    // A catalogue row besides the line (the tower, a melting transformer)
-    // that followLine found changed in the database and followed: the
-    // sentence that tells it, and whether the user hears it after an edit in
-    // this program too (a tower gone, values computed from an old
-    // transformer) or only at a run (X_уд recomputed).
+    // A row that followLine found changed in the database and followed (of
+    // the line: the line itself, its substation, voltage class, wire types
+    // and marks; besides it: the tower, a melting transformer): the sentence
+    // that tells it, and whether the user hears it after an edit in this
+    // program too (a scheme dropped, a tower gone, values computed from an
+    // old transformer) or only at a run (the pages rebuilt, X_уд recomputed).
     struct RowFollowed
     {
         QString text;
@@ -96,9 +97,12 @@ public:
     // the reason of Unread.
     LineCheck followLine(QString *error = nullptr, QList<RowFollowed> *rows = nullptr);
     // At the start of a calculation: true when the pages hold the chosen line,
-    // its tower and transformers as the database does (or no line is chosen).
-    // Otherwise the pages follow the database (or are cleared), the user is
-    // told once, and false.
+    // its tower and transformers as the database does (or no line is chosen)
+    // and the run reads no Храсч or Rрасч computed from a transformer that
+    // has changed since. Otherwise the pages follow the database (or are
+    // cleared), the user is told in one box, naming each row that changed,
+    // and false; stale Храсч and Rрасч refuse every press until computed
+    // again (CsettingsTabPage::staleSystems).
     bool lineCurrentForRun(QWidget *parent);
     // Rebuilds the table and listSubline from the chosen line's segments;
     // weather and ice from listEditMain, else the defaults and the archive.

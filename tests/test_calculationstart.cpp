@@ -346,6 +346,43 @@ private slots:
         QVERIFY(p.w->calcKind.isEmpty());
     }
 
+    // A wire type whose temperature coefficient is gone (another program's
+    // delete, an older database) or is no number: the press names the
+    // segments with their types and coefficients, and nothing runs on one
+    // made up in its place. With the coefficients back the run takes them.
+    void segmentsWithoutTheirCoefficientAreNotRun()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        userWireUnderTheFirstSegment();
+        TestDb::run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (9, '1', 'нет')"));
+        TestDb::run(QStringLiteral("UPDATE TYPEWIRES_USER SET b = 9 WHERE t_w_id = 1"));
+        p.acLine();
+        // The coefficient of АС-120/19 deleted by another program.
+        QVERIFY(p.db.exec(QStringLiteral("DELETE FROM beta_table WHERE id = 2")));
+        p.pressStopped(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                       QStringLiteral("Расчет не выполнен: у типов провода этих участков нет температурного "
+                                      "коэффициента.\n"
+                                      "Участок 1 «Восточная-Лесхоз»: тип провода «А-125», коэффициент 9 «нет» не число\n"
+                                      "Участок 2 «Лесхоз-Северная»: тип провода «АС-120/19», коэффициента 2 нет в "
+                                      "справочнике\n"
+                                      "Выберите своему типу провода коэффициент в справочнике «Типы проводов» или "
+                                      "«Типы тросов» либо участку другой тип провода на странице «Выбор параметров "
+                                      "линии»."));
+        QVERIFY(p.w->calcKind.isEmpty());
+        QCOMPARE(p.settings()->arrULin[0].length, 0.0);
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+
+        QVERIFY(p.db.exec(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (2, '1;2', '0,00403'); "
+                                         "UPDATE beta_table SET val = '0,0045' WHERE id = 9")));
+        p.expectTransformerBoxes(kNoTransformer1);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        QCOMPARE(p.settings()->arrULin[0].beta, 0.0045);
+        QCOMPARE(p.settings()->arrULin[1].beta, 0.00403);
+    }
+
     // «Повторить» of a calculation whose line has since lost a segment's
     // type: the pages say so as after a choice of the line, and the press is
     // refused the same way.
@@ -1374,8 +1411,9 @@ private slots:
         p.acLine();
         QVERIFY(p.db.exec(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 5 WHERE l_id = 5")));
         p.pressStopped(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                       QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
-                                      "плавки сброшена, выберите её заново. Расчет не выполнен.")
+                       QStringLiteral("Линия «%1» изменена в базе данных: страницы показывают её такой, какая она "
+                                      "теперь.\nПровода линии «%1» теперь другого класса: схема плавки сброшена, "
+                                      "выберите её заново.\nРасчет не выполнен.")
                            .arg(kEastNorth));
         QCOMPARE(pageOneRows(p), QStringLiteral("Восточная-Лесхоз|15.7|С-50;Лесхоз-Северная|22.4|С-50"));
         QCOMPARE(typedIce(p, QStringLiteral("Лесхоз-Северная")), QStringLiteral("8|-2"));
@@ -1418,7 +1456,11 @@ private slots:
         const QString table = QStringLiteral("1;2;3;4;5;6;7;8;9;10");
         QVERIFY(p.db.exec(QStringLiteral("UPDATE TROSWIRE SET R = '%1' WHERE t_w_id = 5").arg(table)));
         QVERIFY(p.settings()->listXud.value(1).R != table);
-        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), followedText(kCableLine));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Трос «С-50» линии «%1» изменен в базе данных: страницы показывают его таким, "
+                                      "какой он теперь. Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» "
+                                      "снова.")
+                           .arg(kCableLine));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
         QCOMPARE(p.settings()->listXud.value(1).R, table);
@@ -1508,18 +1550,30 @@ private slots:
             "'0.66;0.77;0.89;1.03;1.21;1.3;1.19;1.12;1.07;1.04', '3.2;3.35;3.5;3.7;3.9;4;3.75;3.6;3.52;3.4');");
         const QString renamed = QStringLiteral("Восточная-Северная 110 кВ (новая)");
         const QString rename = QStringLiteral("UPDATE LINE SET name = '%1' WHERE l_id = 5;").arg(renamed);
-        const auto dropped = [](const QString &line) {
-            return QStringLiteral("Линия изменена в базе данных. Провода линии «%1» теперь другого класса: схема "
-                                  "плавки сброшена, выберите её заново. Расчет не выполнен.")
-                .arg(line);
+        // The sentences name what changed, then the scheme the wires' new
+        // class dropped.
+        const auto dropped = [](const QString &changed, const QString &line) {
+            return changed
+                   + QStringLiteral("\nПровода линии «%1» теперь другого класса: схема плавки сброшена, выберите её "
+                                    "заново.\nРасчет не выполнен.")
+                         .arg(line);
         };
+        const auto notRun = [](const QString &changed) {
+            return changed + QStringLiteral(" Расчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.");
+        };
+        const QString ofLine = QStringLiteral(" линии «%1»").arg(kEastNorth);
+        const QString nowHim = QStringLiteral(" изменен в базе данных: страницы показывают его таким, какой он теперь.");
+        const QString nowHer = QStringLiteral(" изменена в базе данных: страницы показывают её такой, какая она теперь.");
+        const QString markMoved = QStringLiteral("Марка провода «АС»") + ofLine
+                                  + QStringLiteral(" отнесена в базе данных к другому классу проводов: страницы "
+                                                   "показывают её такой, какая она теперь.");
         const QString phaseRows = QStringLiteral("Восточная-Лесхоз|15.7|АС-120/27;Лесхоз-Северная|22.4|АС-120/19");
 
         QTest::newRow("line renamed") << QString() << kEastNorth << rename << followedText(renamed)
                                       << renamed + QStringLiteral("|2|") + phaseRows;
         QTest::newRow("line renamed, its wires made cables")
             << userCable << kEastNorth << rename + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
-            << dropped(renamed)
+            << dropped(QStringLiteral("Линия «%1»").arg(renamed) + nowHer, renamed)
             << renamed + QStringLiteral("|4|Восточная-Лесхоз|15.7|ТК-50 своя:3.2;Лесхоз-Северная|22.4|ТК-50 своя:3.2");
         // The wires' mark moved to the ground-wire cables' class: the
         // wire types themselves are as they were (with impedance tables of
@@ -1527,7 +1581,8 @@ private slots:
         QTest::newRow("mark of the wires moved to the cables")
             << QStringLiteral("INSERT INTO TROSWIRE (t_w_id, I, X, R, R1, R2) SELECT t_w_id, '20;40', '0.5;0.6', "
                               "'2.5;2.6', 0, 0 FROM TYPEWIRES WHERE mk_w_id = 5")
-            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
+            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5")
+            << dropped(markMoved, kEastNorth)
             << kEastNorth
                    + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/27:2.5;Лесхоз-Северная|22.4|АС-120/19:2.5");
         // The same mark under a user wire type of the line: its class is
@@ -1538,14 +1593,40 @@ private slots:
                               "mAl, mst, dpr, r20, b, dst, maxTempInLongTime FROM TYPEWIRES WHERE name = 'АС-120/19'; "
                               "INSERT INTO TROSWIRE_USER (t_w_id, I, X, R) VALUES (1, '20;40', '0.5;0.6', '2.5;2.6'); "
                               "UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
-            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5") << dropped(kEastNorth)
+            << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 4 WHERE mk_w_id = 5")
+            << dropped(markMoved, kEastNorth)
             << kEastNorth
                    + QStringLiteral("|4|Восточная-Лесхоз|15.7|АС-120/19 своя:2.5;Лесхоз-Северная|22.4|АС-120/19 своя:2.5");
         QTest::newRow("user cable's impedance table")
             << userCable + QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 31") << kCableLine
             << QStringLiteral("UPDATE TROSWIRE_USER SET R = '1.5;2;3;4;5;6;7;8;9;10' WHERE t_w_id = 1")
-            << followedText(kCableLine)
+            << notRun(QStringLiteral("Трос «ТК-50 своя» линии «%1»").arg(kCableLine) + nowHim)
             << kCableLine + QStringLiteral("|4|Восточная-Лесхоз Трос|15.7|С-35:2.25;Лесхоз-Северная Трос|22.4|ТК-50 своя:1.5");
+        // Rows the line names by id, each named as the pages held it.
+        QTest::newRow("voltage class changed")
+            << QString() << kEastNorth << QStringLiteral("UPDATE VOLTAGE SET description = 'Сто десять' WHERE vlt_id = 4")
+            << notRun(QStringLiteral("Класс напряжения «110»") + ofLine + nowHim)
+            << kEastNorth + QStringLiteral("|2|") + phaseRows;
+        QTest::newRow("substation renamed")
+            << QString() << kEastNorth << QStringLiteral("UPDATE SUBSTATION SET name = 'Восточная-2' WHERE sbs_id = 3")
+            << notRun(QStringLiteral("Подстанция «Восточная»") + ofLine + nowHer)
+            << kEastNorth + QStringLiteral("|2|") + phaseRows;
+        QTest::newRow("mark renamed")
+            << QString() << kEastNorth << QStringLiteral("UPDATE MARKWIRES SET description = 'Сталеалюминиевый' "
+                                                         "WHERE mk_w_id = 5")
+            << notRun(QStringLiteral("Марка провода «АС»") + ofLine + nowHer)
+            << kEastNorth + QStringLiteral("|2|") + phaseRows;
+        QTest::newRow("wire type and voltage class changed")
+            << QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                              "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES (1, 'А-125', 3, 125, 0, 325, 0, 1.4, "
+                              "0.245, 2, NULL, 90); UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
+            << kEastNorth
+            << QStringLiteral("UPDATE TYPEWIRES_USER SET name = 'А-125 новый', r20 = 0.25 WHERE t_w_id = 1; "
+                              "UPDATE VOLTAGE SET description = 'Сто десять' WHERE vlt_id = 4")
+            << QStringLiteral("Класс напряжения «110»") + ofLine + nowHim + QLatin1Char('\n')
+                   + QStringLiteral("Тип провода «А-125»") + ofLine + nowHim
+                   + QStringLiteral("\nРасчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+            << kEastNorth + QStringLiteral("|1|Восточная-Лесхоз|15.7|А-125 новый;Лесхоз-Северная|22.4|А-125 новый");
     }
 
     void changesNoWindowHeardOfStopThePress()

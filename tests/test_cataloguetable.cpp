@@ -304,6 +304,17 @@ private slots:
             << "TYPEWIRES_USER" << QStringList{"1"} << QStringList{}
             << QStringLiteral("Невозможно удалить тип провода «М8-10»: его используют участки линий (1).\n"
                               "Восточная-Западная 220 кВ, участок 1 «Восточная-Завод»");
+        // Towers name their class by id: a class of towers stays, the towers
+        // named by name, ten of them, the rest counted.
+        QTest::newRow("voltage 500 of ten towers")
+            << "VOLTAGE" << QStringList{"8"} << QStringList{}
+            << QStringLiteral("Невозможно удалить класс напряжения «500»: его используют опоры (10).\nПБ4\nПП500-3\n"
+                              "ПП500-7\nПС500-3\nР2\nУ2\nУ2К\nУ2Т\nУС500-3\nУСК500-3");
+        QTest::newRow("voltage 1150 of eleven towers")
+            << "VOLTAGE" << QStringList{"14"} << QStringList{}
+            << QStringLiteral("Невозможно удалить класс напряжения «1150»: его используют опоры (11).\nОпора 10\n"
+                              "Опора 11\nОпора 12\nОпора 13\nОпора 14\nОпора 15\nОпора 16\nОпора 17\nОпора 18\n"
+                              "Опора 19\n… и ещё опор: 1");
     }
 
     void guardsStopTheWalk()
@@ -323,6 +334,8 @@ private slots:
         run(QStringLiteral("UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_s_id = 7"));
         run(QStringLiteral("INSERT INTO TASK (l_id, l_segment, scheme_id, vlt_id, culc_rezalt, data_calc, user_who_calc) "
                            "VALUES (12, '', (SELECT min(scheme_id) FROM SCHEME), 10, '', now(), 'проба')"));
+        run(QStringLiteral("INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
+                           "SELECT 'Опора ' || g, 14, 1, 9, 5.39, 8.6, 0, 0, 0, 0, 0 FROM generate_series(10, 20) g"));
         const Catalogue::Table &t = *tableNamed(table);
         const QString before = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
 

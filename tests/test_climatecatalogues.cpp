@@ -530,6 +530,78 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Wire types and cables name their coefficient by id: a coefficient
+    // one of them uses stays, and the refusal names them, the users' own
+    // first, ten in all and the rest counted; one nothing uses goes.
+    void betaDeleteRefusesACoefficientInUse_data()
+    {
+        QTest::addColumn<QString>("value"); // the row ticked
+        QTest::addColumn<QString>("told");  // empty: deleted
+        const QString shippedCables = QStringLiteral(
+            "Трос «ГТК-100»\nТрос «ГТК-50»\nТрос «ГТК-70»\nТрос «ОКГТ-С-100»\nТрос «ОКГТ-С-150»\n"
+            "Трос «ОКГТ-С-75»\nТрос «ОКГТ-Ц-100»\nТрос «ОКГТ-Ц-35»\nТрос «ОКГТ-Ц-50»");
+        QTest::newRow("used by a shipped type")
+            << "0,0036"
+            << "Невозможно удалить температурный коэффициент «0,0036»: его используют типы проводов и тросов (1).\n"
+               "Тип провода «АЖС-70/39»";
+        QTest::newRow("used by a user type")
+            << "0,0041"
+            << "Невозможно удалить температурный коэффициент «0,0041»: его используют типы проводов и тросов (1).\n"
+               "Свой тип провода «АС-125/20 свой»";
+        QTest::newRow("used by a user cable")
+            << "0,0061"
+            << "Невозможно удалить температурный коэффициент «0,0061»: его используют типы проводов и тросов (1).\n"
+               "Свой трос «ТК-50 своя»";
+        // The fourteen shipped cables and the user type of a long name, which
+        // is quoted cut short.
+        QTest::newRow("used by shipped cables and a user type")
+            << "0,006"
+            << QStringLiteral("Невозможно удалить температурный коэффициент «0,006»: его используют типы проводов и "
+                              "тросов (15).\nСвой тип провода «%1…»\n")
+                       .arg(QString(40, QChar(0x0428)))
+                   + shippedCables + QStringLiteral("\n… и ещё типов проводов и тросов: 5");
+        QTest::newRow("unused") << "0,004" << "";
+    }
+
+    void betaDeleteRefusesACoefficientInUse()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, told);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        // A coefficient each for a user phase wire and a user cable (mark ТК
+        // of the cables), one unused; a user phase wire of a long name under
+        // the coefficient of the shipped cables.
+        run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (5, '1;2', '0,0041'), (6, '4', '0,0061'), "
+                           "(7, '3', '0,004')"));
+        run(QStringLiteral("INSERT INTO TYPEWIRES_USER (name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                           "maxTempInLongTime) VALUES ('АС-125/20 свой', 5, 125, 20, 340, 160, 1.55, 0.24, 5, 0.57, 90), "
+                           "('ТК-50 своя', 14, 0, 50, 0, 389, 0.92, 3.2, 6, 0, 250), "
+                           "($1, 5, 125, 20, 340, 160, 1.55, 0.24, 1, 0.57, 90)"),
+            {QString(256, QChar(0x0428))});
+        const QString types = QStringLiteral("SELECT string_agg(t_w_id || ':' || b, ';' ORDER BY t_w_id) FROM "
+                                             "(SELECT t_w_id, b FROM TYPEWIRES UNION ALL "
+                                             "SELECT t_w_id + 1000, b FROM TYPEWIRES_USER) t");
+        const QString typesBefore = scalar(types);
+        QVERIFY(p.open(p.beta()));
+        QTableWidget *t = tableOf(p.beta());
+        const QStringList before = rows(t);
+        clickText(t, before.indexOf(value));
+        ui.expectBox(kQuestion, QStringLiteral("Вопрос"), kAsk, QMessageBox::Yes);
+        if (!told.isEmpty())
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), told);
+        press(p.beta(), "deleteButton");
+        QStringList after = before;
+        if (told.isEmpty())
+            after.removeOne(value);
+        QCOMPARE(rows(t), after);
+        QCOMPARE(column(QStringLiteral("SELECT val FROM beta_table ORDER BY id")), after);
+        // The types keep their coefficients.
+        QCOMPARE(scalar(types), typesBefore);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Nothing of these two windows is logged, whatever the setting says.
     void betaAddKeepsTheCommaAndLogsNothing()
     {

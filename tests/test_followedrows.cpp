@@ -16,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "tests/support/calculationpages.h"
 #include "tests/support/catalogueuser.h"
+#include "tests/support/enginetest.h"
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cresultform.h"
 #include "workspace/csettingstabpage.h"
@@ -237,6 +238,8 @@ struct Pages : CalculationPages
             QVERIFY(db.exec(QStringLiteral("DELETE FROM opory WHERE id = 1")));
         else if (kind == QLatin1String("snom sql"))
             QVERIFY(db.exec(QStringLiteral("UPDATE transformator SET snom = 6.3 WHERE id = %1").arg(kTransformer1)));
+        else if (kind == QLatin1String("snom 2 sql"))
+            QVERIFY(db.exec(QStringLiteral("UPDATE transformator SET snom = 25 WHERE id = %1").arg(kTransformer2)));
         else if (kind == QLatin1String("ukz window"))
             editTransformer(kTransformer1, "ukz_vn", QStringLiteral("17"));
         else if (kind == QLatin1String("transformer deleted sql"))
@@ -326,40 +329,48 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QStringList>("atEdit");
         QTest::addColumn<QStringList>("atPress"); // empty: the first press runs
+        QTest::addColumn<bool>("again");          // the second press refused the same: Храсч computed from the old row
         QTest::addColumn<QString>("tower");       // what page 2's tower box shows after it
 
         const QString warning = QStringLiteral("warning|Внимание|");
         const QString question = QStringLiteral("question|Вопрос|Удалить запись?");
-        QTest::newRow("tower distances changed in the tower window") << "tower window" << QStringList() << QStringList()
-                                                                     << kTower;
+        QTest::newRow("tower distances changed in the tower window")
+            << "tower window" << QStringList() << QStringList() << false << kTower;
         QTest::newRow("tower distances changed by another program")
-            << "tower sql" << QStringList() << QStringList{refused(towerChanged())} << kTower;
+            << "tower sql" << QStringList() << QStringList{refused(towerChanged())} << false << kTower;
         QTest::newRow("tower deleted in the tower window")
-            << "tower deleted" << QStringList{question, warning + towerDeleted()} << QStringList() << kManualTower;
+            << "tower deleted" << QStringList{question, warning + towerDeleted()} << QStringList() << false
+            << kManualTower;
         QTest::newRow("tower deleted by another program")
-            << "tower deleted sql" << QStringList() << QStringList{refused(towerDeleted())} << kManualTower;
+            << "tower deleted sql" << QStringList() << QStringList{refused(towerDeleted())} << false << kManualTower;
         // The delete finds the row gone: said so, and the pages follow at
         // once, not at the next press.
         QTest::newRow("tower deleted by another program, then in the tower window")
             << "tower deleted meanwhile"
             << QStringList{question, warning + QStringLiteral("Запись уже удалена другим пользователем."),
                            warning + towerDeleted()}
-            << QStringList() << kManualTower;
+            << QStringList() << false << kManualTower;
         QTest::newRow("rated power changed by another program")
-            << "snom sql" << QStringList() << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << QString();
+            << "snom sql" << QStringList() << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << true
+            << QString();
         QTest::newRow("short-circuit voltage changed in the transformer window")
-            << "ukz window" << QStringList{warning + transformerChanged("ТДН-10000/110", 1)} << QStringList()
+            << "ukz window" << QStringList{warning + transformerChanged("ТДН-10000/110", 1)}
+            << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << true << QString();
+        QTest::newRow("rated power of substation 2's transformer changed by another program")
+            << "snom 2 sql" << QStringList() << QStringList{refused(transformerChanged("ТДН-16000/110", 2))} << true
             << QString();
         QTest::newRow("transformer of substation 2 deleted by another program")
             << "transformer deleted sql" << QStringList()
-            << QStringList{refused(transformerDeleted("ТДН-16000/110", 2))} << QString();
-        QTest::newRow("user wire type added") << "wire type" << QStringList() << QStringList() << QString();
+            << QStringList{refused(transformerDeleted("ТДН-16000/110", 2))} << true << QString();
+        QTest::newRow("user wire type added")
+            << "wire type" << QStringList() << QStringList() << false << QString();
     }
     void runAsAFreshChoice()
     {
         QFETCH(QString, edit);
         QFETCH(QStringList, atEdit);
         QFETCH(QStringList, atPress);
+        QFETCH(bool, again);
         QFETCH(QString, tower);
 
         Pages p;
@@ -388,6 +399,12 @@ private slots:
             COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
             QVERIFY(!p.result()->isVisible());
         }
+        // Храсч and Rрасч computed from the transformer's old row: every
+        // press is refused with the same words until they are computed again.
+        if (again) {
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
+            QVERIFY(!p.result()->isVisible());
+        }
         if (!tower.isEmpty())
             COMPARE_TEXTS(p.box("OporaComboBox")->currentText(), tower);
         // The calculator's results of the old transformer stay as computed
@@ -397,6 +414,8 @@ private slots:
         QCOMPARE(p.field("Xras2TextBox")->text(), computed2);
         if (edit == QLatin1String("snom sql"))
             QCOMPARE(p.w->raschet.Trans1.snom, 6.3);
+        if (edit == QLatin1String("snom 2 sql"))
+            QCOMPARE(p.w->raschet.Trans2.snom, 25.0);
         if (edit == QLatin1String("ukz window"))
             QCOMPARE(p.w->raschet.Trans1.ukz_vn, 17.0);
         if (edit == QLatin1String("transformer deleted sql"))
@@ -405,6 +424,8 @@ private slots:
         // What the box asks of the user.
         if (edit == QLatin1String("snom sql") || edit == QLatin1String("ukz window"))
             p.feed(1, kTransformer1);
+        if (edit == QLatin1String("snom 2 sql"))
+            p.feed(2, kTransformer2);
         if (edit == QLatin1String("transformer deleted sql")) {
             // The calculator offers no other transformer in its place (the
             // neighbour in the list, at the index the deleted one had).
@@ -442,8 +463,9 @@ private slots:
     }
 
     // The line, its tower and its transformer all changed by another
-    // program: one press tells all three in one box and runs nothing; the
-    // check of a press that finds nothing changed is one statement.
+    // program: one press tells all three in one box and runs nothing; with
+    // Храсч1 computed again, the check of a press that finds nothing changed
+    // is one statement.
     void oneBoxForEverythingAPressFinds()
     {
         Pages p;
@@ -468,11 +490,99 @@ private slots:
         QCOMPARE(p.w->raschet.Opora.ab, 7.0);
         QCOMPARE(p.w->raschet.Trans1.snom, 6.3);
 
+        // Храсч1 computed again from the transformer as it now is.
+        p.feed(1, kTransformer1);
         p.ui.reset();
         const quint64 before = DataBase.StatementCount();
         QVERIFY(p.w->newTask->lineCurrentForRun(p.settings()));
         QCOMPARE(DataBase.StatementCount() - before, quint64(1));
         QVERIFY(p.boxes().isEmpty());
+    }
+
+    // Храсч1 computed from a transformer whose rated power another session
+    // then changes: every press is refused with the same words and Храсч1
+    // stays; computed again in the calculator, it follows the new rated
+    // power and the run is a fresh choice's. The figures are worked out
+    // independently: Храсч1 = 0.5·(10/110)² + 0.105·10²/Sном (the
+    // calculator's formula of a two-winding transformer), the melting by
+    // tests/fixtures/engine_dc_reference.py (kind 9, Xsys1 as the page shows
+    // it, 10 kV; both segments iced all along at -2 °C, wind 1 m/s at 45°,
+    // 1.5 cm of ice of 0.5 g/cm³; step 0.1 min, at most 120 min).
+    void staleComputedValuesRefuseEveryPress()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        const auto choose = [&p] {
+            p.chooseLine(kEastNorth);
+            p.ice({15.7, 22.4});
+            p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
+            p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
+        };
+        // The calculator of substation 1 as the user fills it: the 110 kV
+        // class, ТДН-10000/110, Xсис 0.5 Ohm, 10 kV of melting.
+        const auto compute = [&p] {
+            p.child<QPushButton>(p.settings(), "CalcTransButton1")->click();
+            CCalcParamSys *calc = p.w->calcParamSys;
+            auto *classes = p.child<QComboBox>(calc, "Uclass_comboBox");
+            classes->setCurrentIndex(classes->findText(QStringLiteral("110")));
+            auto *transformers = p.child<QComboBox>(calc, "Trans_comboBox");
+            transformers->setCurrentIndex(transformers->findData(kTransformer1));
+            p.child<QLineEdit>(calc, "Xsys_Edit")->setText(QStringLiteral("0.5"));
+            p.child<QLineEdit>(calc, "Upl_Edit")->setText(QStringLiteral("10"));
+            p.child<QPushButton>(calc, "SaveButton")->click();
+            p.child<QPushButton>(calc, "CancelButton")->click();
+        };
+        // The run's loop current of each cycle and melting time of each
+        // segment in it.
+        const auto melting = [&p] {
+            QStringList out;
+            const TREZ_PG &r = p.settings()->rezPG;
+            for (int c = 0; c < 2; ++c)
+                out << QStringLiteral("%1 A, %2 min, %3 min").arg(num(r.iLoop[c]), num(r.time[c][0]), num(r.time[c][1]));
+            return out;
+        };
+        const auto expectMelting = [&p, &melting](const double (&current)[2], const double (&time)[2][2]) {
+            const QStringList got = melting();
+            const TREZ_PG &r = p.settings()->rezPG;
+            for (int c = 0; c < 2; ++c) {
+                QVERIFY2(EngineTest::near(r.iLoop[c], current[c], 1e-9), qPrintable(got.join(QLatin1String("; "))));
+                for (int k = 0; k < 2; ++k)
+                    QVERIFY2(EngineTest::near(r.time[c][k], time[c][k], 1e-9), qPrintable(got.join(QLatin1String("; "))));
+            }
+        };
+        choose();
+        compute();
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("1.05413"));
+        QCOMPARE(p.field("uLin1TextBox")->text(), QStringLiteral("10"));
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE transformator SET snom = 16 WHERE id = %1").arg(kTransformer1)));
+
+        const QString refusal = refused(transformerChanged("ТДН-10000/110", 1));
+        for (int press = 1; press <= 2; ++press) {
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), refusal);
+            QVERIFY2(!p.result()->isVisible(), qPrintable(QStringLiteral("press %1").arg(press)));
+            QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("1.05413"));
+        }
+
+        compute();
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.660382"));
+        QCOMPARE(p.w->raschet.Trans1.snom, 16.0);
+        QVERIFY(p.press().isEmpty());
+        QVERIFY(p.result()->isVisible());
+        QCOMPARE(p.settings()->arrPG[0].Xsys1, 0.660382);
+        expectMelting({744.2228598529924, 613.1226133468468}, {{9.8, 10.0}, {13.0, 13.4}});
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList followed = melting();
+
+        // The same pages chosen anew, on the transformer as it now is.
+        p.result()->hide();
+        Report = CReport();
+        choose();
+        compute();
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0.660382"));
+        QVERIFY(p.press().isEmpty());
+        QCOMPARE(melting(), followed);
     }
 
     // Phase distances typed in the X_уд calculator over a catalogue tower

@@ -546,6 +546,14 @@ private slots:
         QTest::newRow("archived line of a network") << kNetwork << task << "critical" << archived;
         QTest::newRow("refused by the server") << "Восточная" << refuse << "critical"
                                                << "ERROR:  линии не удаляются";
+        // Users bound to the network would log in to an empty tree; which
+        // logins exist is not told.
+        QTest::newRow("network of bound users")
+            << kNetwork
+            << "INSERT INTO Users (UserName, Password, UserRole, UserLan) VALUES ('ivanov', 'x', 1, 1), "
+               "('petrov', 'x', 1, 1), ('sidorov', 'x', 1, 0)"
+            << "critical"
+            << "Удаление невозможно: к сети привязаны пользователи (2). Выберите им другую сеть в окне «Пользователи».";
         QTest::newRow("answered No") << kNetwork << "" << "question" << "";
         QTest::newRow("answered No on a segment") << "Лесхоз-Северная" << "" << "question" << "";
     }

@@ -330,14 +330,31 @@ private slots:
         QCOMPARE(values.value(QStringLiteral("Lpr")), -5.5);
         QCOMPARE(values.value(QStringLiteral("Mt")), 37.0);
 
-        // A coefficient id without a row leaves "b" out.
+        // A coefficient id without a row, or a row whose value is no
+        // number: the study would read 0 in its place. It is refused, told,
+        // and the values stay as they were.
+        CRecordingUi ui;
         TestDb::run(QStringLiteral("UPDATE TYPEWIRES SET b = 77 WHERE name = 'АС-300/48'"));
         p.w->SetControl(1);
         p.w->SetControl(4);
         QVERIFY(p.chooseWire(QStringLiteral("АС-300/48")));
+        const QMap<QString, double> before = values;
+        const QString told = QStringLiteral("Кривые не рассчитаны: у провода «АС-300/48» нет температурного "
+                                            "коэффициента (%1). Выберите своему типу провода коэффициент в "
+                                            "справочнике «Типы проводов» или «Типы тросов» либо другой провод.");
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     told.arg(QStringLiteral("коэффициента 77 нет в справочнике")));
+        QVERIFY(!p.page()->GetParameters(&values));
+        TestDb::run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (77, '2', '0,00x')"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     told.arg(QStringLiteral("коэффициент 77 «0,00x» не число")));
+        QVERIFY(!p.page()->GetParameters(&values));
+        QCOMPARE(values, before);
+        KALIMAR_VERIFY_UI(ui);
+        TestDb::run(QStringLiteral("UPDATE beta_table SET val = '0,005' WHERE id = 77"));
         QVERIFY(p.page()->GetParameters(&values));
-        QVERIFY(!values.contains(QStringLiteral("b")));
-        QCOMPARE(values.size(), 16);
+        QCOMPARE(values.value(QStringLiteral("b")), 0.005);
+        QCOMPARE(values.size(), 17);
     }
 
     // Other windows refill the configuration's shared wire list with the

@@ -226,6 +226,8 @@ void CsettingsTabPage::clearAllForm()
     ui->xUdDataTableWidget->clearContents();
     ui->xUdDataTableWidget->setRowCount(0);
     listXud.clear();
+    staleSystem[0].clear();
+    staleSystem[1].clear();
     // A field that kept its "0" (or its text) shows its colour as well.
     showRangeColours();
 }
@@ -406,6 +408,7 @@ void CsettingsTabPage::dropComputedSystem(int bus)
     (first ? ui->Rras1TextBox : ui->Rras2TextBox)->setText(QStringLiteral("0"));
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(QStringLiteral("0"));
     mainForm->raschet.dropTransformer(bus);
+    staleSystem[bus - 1].clear();
 }
 
 void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
@@ -467,6 +470,8 @@ void CsettingsTabPage::SetParamSys(int bus, double R, double X, double U)
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(Text::num(X));
     (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::num(U));
     (first ? ui->xSys1TextBox : ui->xSys2TextBox)->setText(QStringLiteral("0"));
+    // Computed from the transformer the calculator has just taken as stored.
+    staleSystem[bus - 1].clear();
 }
 
 void CsettingsTabPage::setSchemeLabel()
@@ -576,14 +581,28 @@ void CsettingsTabPage::followTower()
         recomputeXud(mainForm->raschet.NameScheme, 0);
 }
 
-void CsettingsTabPage::followTransformer(int bus, bool deleted)
+void CsettingsTabPage::followTransformer(int bus, bool deleted, const QString &told)
 {
     tRaschet &raschet = mainForm->raschet;
     // Xрасч and Rрасч stay as computed: only the calculator, with the values
-    // the user gave it, computes them anew.
+    // the user gave it, computes them anew. Until then no run takes them.
     if (deleted || !CConfiguration::readTransformator(raschet.transformer(bus).id, &raschet.transformer(bus),
                                                       &raschet.transformerRow(bus)))
         raschet.dropTransformer(bus);
+    staleSystem[bus - 1] = told;
+}
+
+QStringList CsettingsTabPage::staleSystems() const
+{
+    // A substation whose Хсис is closed feeds nothing in this run (the
+    // scheme, a given current): its values are not read, and neither its
+    // calculator nor its fields would be open to put them right.
+    QStringList out;
+    if (!staleSystem[0].isEmpty() && ui->xSys1TextBox->isEnabled())
+        out << staleSystem[0];
+    if (!staleSystem[1].isEmpty() && ui->xSys2TextBox->isEnabled())
+        out << staleSystem[1];
+    return out;
 }
 
 void CsettingsTabPage::Calc_Button_cellClicked()
@@ -761,19 +780,24 @@ void CsettingsTabPage::LoadArchiveTask()
     setArchivedXud(row.Xyd);
 
     const auto restoreSystem = [this](const QString &text, int *uclass, tTYPE_Transformator *trans, QLineEdit *xras,
-                                      QLineEdit *rras) {
+                                      QLineEdit *rras, QString *stale) {
         const ArchiveRow::ArchivedParamSys p = ArchiveRow::paramSys(text);
         if (p.uclass)
             *uclass = *p.uclass;
         if (p.transId)
             trans->id = *p.transId;
-        if (p.xras)
+        if (p.xras) {
+            // The archived calculation's values, no longer those told stale.
             xras->setText(*p.xras);
+            stale->clear();
+        }
         if (p.rras)
             rras->setText(*p.rras);
     };
-    restoreSystem(row.ParamSys1, &raschet.Uclass1, &raschet.Trans1, ui->Xras1TextBox, ui->Rras1TextBox);
-    restoreSystem(row.ParamSys2, &raschet.Uclass2, &raschet.Trans2, ui->Xras2TextBox, ui->Rras2TextBox);
+    restoreSystem(row.ParamSys1, &raschet.Uclass1, &raschet.Trans1, ui->Xras1TextBox, ui->Rras1TextBox,
+                  &staleSystem[0]);
+    restoreSystem(row.ParamSys2, &raschet.Uclass2, &raschet.Trans2, ui->Xras2TextBox, ui->Rras2TextBox,
+                  &staleSystem[1]);
 
     CConfiguration *conf = mainForm->configuration;
     conf->loadTransformator();

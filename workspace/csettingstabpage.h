@@ -37,7 +37,8 @@ struct txUdDataTableWidgetData
     double maxTempInLongTime = 0;
     int trosId = 0, trosTypeId = 0;
     QString I, X, R;            // ";"-separated impedance points of a cable
-    double beta = 0;            // set by the run
+    double beta = 0;            // read at the press (replaceBeta)
+    QString betaMissing;        // why there is no coefficient to take: empty when beta holds it
     double xud = 0;             // Ohm/km
 };
 
@@ -92,6 +93,13 @@ public:
     // How the refusals name row k whose wire type no catalogue holds:
     // «Участок 2 «Лесхоз-Северная»: тип провода 1003».
     QString missingWireLine(int k) const;
+    // Before a run, after wireTypesKnown: the coefficients of the rows'
+    // wire types read (replaceBeta); the segments whose wire type has none
+    // (its beta_table row gone: an older database, another program's delete;
+    // or not a number) are named with the type and the coefficient in one
+    // critical box, and so is a read that failed; false then. Nothing runs
+    // on a coefficient made up in its place.
+    bool coefficientsKnown();
 
     // Rebuilds the segment table and listXud for the line of page 1.
     void updateChange();
@@ -116,8 +124,15 @@ public:
     void followTower();
     // The melting transformer of substation `bus` (1 or 2) changed in the
     // database: taken again as stored, or none when it was deleted. The
-    // values computed from it stay: the caller tells the user.
-    void followTransformer(int bus, bool deleted);
+    // values computed from it stay: the caller tells the user `told`, and
+    // every press says it again (staleSystems) until they are computed anew.
+    void followTransformer(int bus, bool deleted, const QString &told);
+    // What refuses a run besides the line: the sentence of each substation
+    // whose Храсч and Rрасч were computed from a transformer that has since
+    // changed or gone, while the run reads them (its Хсис open). It holds
+    // until the calculator computes them again (SetParamSys) or a change of
+    // Хсис or Rсис, a new calculation or a repeat drops them.
+    QStringList staleSystems() const;
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);
@@ -171,7 +186,9 @@ public:
     // alternating-current pair in two passes, a direct-current pair in one.
     // True when every pass ran to its end.
     bool Solved_Combo();
-    // The temperature coefficients of the segment table from beta_table.
+    // The temperature coefficients of the segment table from beta_table,
+    // read once at the press for the whole run: a row whose type names no
+    // usable coefficient gets why in betaMissing.
     void replaceBeta();
     // The impedance lists of row `row` from the reference cables that fit
     // the steel cross-section.
@@ -240,6 +257,9 @@ private:
     bool focusingRefused = false;
     // The field the user is visiting (typing in), or none.
     QLineEdit *visited = nullptr;
+    // Per substation the sentence that told its Храсч and Rрасч stale;
+    // empty: computed from the transformer held, or not computed.
+    QString staleSystem[2];
 
     Ui::CsettingsTabPage *ui;
 };

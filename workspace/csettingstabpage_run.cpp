@@ -83,7 +83,7 @@ void CsettingsTabPage::on_SolvButton_clicked()
     // the pages, may have changed it since it was read.
     if (!mainForm->newTask->lineCurrentForRun(this))
         return;
-    if (!wireTypesKnown())
+    if (!wireTypesKnown() || !coefficientsKnown())
         return;
     // A value outside its range makes the run meaningless: nothing runs, not
     // even the span load. Without a scheme the run itself says what is
@@ -122,37 +122,88 @@ void CsettingsTabPage::on_SolvButton_clicked()
     mainForm->enableCalculationStart(true);
 }
 
-QString CsettingsTabPage::missingWireLine(int k) const
+namespace {
+
+// How a refusal names segment k: «Участок 2 «Лесхоз-Северная»».
+QString segmentOf(const txUdDataTableWidgetData &row, int k)
 {
-    const txUdDataTableWidgetData row = listXud.value(k);
     QString segment = QStringLiteral("Участок %1").arg(k + 1);
     if (!row.name.isEmpty())
         segment += QStringLiteral(" «%1»").arg(Text::shortened(row.name, Text::kListedName));
-    return segment + QStringLiteral(": тип провода %1").arg(row.t_w_id);
+    return segment;
+}
+
+// The refused segments of a line of a great many are named up to here, the
+// rest counted.
+constexpr int kNamedSegments = 10;
+
+// The lines of a refusal: the first kNamedSegments of `lines`, then the count
+// of the others.
+QString namedSegments(const QStringList &lines)
+{
+    QStringList named = lines.mid(0, kNamedSegments);
+    if (lines.size() > kNamedSegments)
+        named << QStringLiteral("… и ещё участков: %1").arg(lines.size() - kNamedSegments);
+    return named.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString CsettingsTabPage::missingWireLine(int k) const
+{
+    const txUdDataTableWidgetData row = listXud.value(k);
+    return segmentOf(row, k) + QStringLiteral(": тип провода %1").arg(row.t_w_id);
 }
 
 bool CsettingsTabPage::wireTypesKnown()
 {
-    // A line of a great many segments names some of them and counts the rest.
-    constexpr int kNamed = 10;
-    QStringList named;
-    int missing = 0;
-    for (int k = 0; k < listXud.size(); ++k) {
-        const txUdDataTableWidgetData &row = listXud.at(k);
-        if (row.wireKnown)
-            continue;
-        if (++missing > kNamed)
-            continue;
-        named << missingWireLine(k);
-    }
-    if (missing == 0)
+    QStringList missing;
+    for (int k = 0; k < listXud.size(); ++k)
+        if (!listXud.at(k).wireKnown)
+            missing << missingWireLine(k);
+    if (missing.isEmpty())
         return true;
-    if (missing > kNamed)
-        named << QStringLiteral("… и ещё участков: %1").arg(missing - kNamed);
     CUi::critical(this, QStringLiteral("Ошибка"),
                   QStringLiteral("Расчет не выполнен: типов провода этих участков нет в справочнике.\n")
-                      + named.join(QLatin1Char('\n'))
+                      + namedSegments(missing)
                       + QStringLiteral("\nВыберите участкам тип провода на странице «Выбор параметров линии»."));
+    return false;
+}
+
+bool CsettingsTabPage::coefficientsKnown()
+{
+    const int losses = DataBase.connectionLosses();
+    QString failure;
+    {
+        CDataBase::ReadWatch watch(DataBase);
+        replaceBeta();
+        failure = watch.failure();
+    }
+    // An unread table is no missing coefficient; a lost connection has been
+    // told by its handler.
+    if (!failure.isEmpty()) {
+        if (DataBase.connectionLosses() == losses)
+            CUi::critical(this, QStringLiteral("Ошибка"),
+                          QStringLiteral("Температурные коэффициенты не прочитаны из базы данных, расчет не выполнен: ")
+                              + failure);
+        return false;
+    }
+    QStringList missing;
+    for (int k = 0; k < listXud.size(); ++k) {
+        const txUdDataTableWidgetData &row = listXud.at(k);
+        if (!row.betaMissing.isEmpty())
+            missing << segmentOf(row, k)
+                           + QStringLiteral(": тип провода «%1», %2")
+                                 .arg(Text::shortened(row.wireName, Text::kListedName), row.betaMissing);
+    }
+    if (missing.isEmpty())
+        return true;
+    CUi::critical(this, QStringLiteral("Ошибка"),
+                  QStringLiteral("Расчет не выполнен: у типов провода этих участков нет температурного коэффициента.\n")
+                      + namedSegments(missing)
+                      + QStringLiteral("\nВыберите своему типу провода коэффициент в справочнике «Типы проводов» "
+                                       "или «Типы тросов» либо участку другой тип провода на странице «Выбор "
+                                       "параметров линии»."));
     return false;
 }
 
@@ -163,8 +214,6 @@ bool CsettingsTabPage::solved()
     CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;
     CResultForm *result = mainForm->resultForm;
     tRaschet &raschet = mainForm->raschet;
-
-    replaceBeta();
 
     QString missing;
     if (task->GetComboBoxText(QStringLiteral("oneSubstationComboBox")).isEmpty())
@@ -340,11 +389,11 @@ void CsettingsTabPage::replaceBeta()
 {
     CConfiguration *conf = mainForm->configuration;
     conf->loadBeta_table();
-    for (const tBeta_table &beta : qAsConst(conf->betaList)) {
-        for (txUdDataTableWidgetData &row : listXud) {
-            if (row.b == beta.id)
-                row.beta = Text::toDouble(beta.val);
-        }
+    for (txUdDataTableWidgetData &row : listXud) {
+        row.betaMissing.clear();
+        // A type no catalogue holds is refused for itself.
+        if (row.wireKnown && !conf->coefficient(row.b, &row.beta, &row.betaMissing))
+            row.beta = 0;
     }
 }
 

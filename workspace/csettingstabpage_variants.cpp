@@ -94,8 +94,6 @@ bool CsettingsTabPage::Solved_Auto()
     bool finished = !ticked.isEmpty();
     if (!finished)
         result->nothingToReport();
-    else
-        replaceBeta();      // one read of the wires' beta for every variant
     for (const tSCHEME &scheme : qAsConst(ticked)) {
         result->AddToList(QStringLiteral("Схема плавки: %1").arg(scheme.description));
         TPG pg = schemeRecord();
@@ -174,7 +172,6 @@ bool CsettingsTabPage::Solved_Combo()
         conf->config.stopAt240 = true;
     const int passes = alternating ? 2 : 1;
 
-    replaceBeta();          // one read of the wires' beta for both passes
     bool finished = true;
     for (int pass = 0; pass < passes && finished; ++pass) {
         if (!alternating) {
