@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
@@ -88,6 +89,12 @@ struct Calculators : WorkPages
     QString tower() const
     {
         return QStringLiteral("%1|%2|%3").arg(w->raschet.Opora.ab).arg(w->raschet.Opora.bc).arg(w->raschet.Opora.ca);
+    }
+    // The distances held, every digit.
+    QString wholeTower() const
+    {
+        const tTYPE_Opory &t = w->raschet.Opora;
+        return QStringList({Text::exact(t.ab), Text::exact(t.bc), Text::exact(t.ca)}).join(QLatin1Char('|'));
     }
 
     // This logger's rows ("level|message") since the last call.
@@ -401,6 +408,72 @@ private slots:
         p.xydButton("solvButton")->click();
         QCOMPARE(p.xydField("zTextBox")->text(), QStringLiteral("0.30873"));
         QCOMPARE(p.xud().at(2), QStringLiteral("0.30873"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The window shows the tower's distances with two decimals. A field left
+    // as shown keeps the tower's distance whole: X_уд is the one page 3
+    // computes of that tower, and the tower stays the catalogue's row. A
+    // typed field is the user's, and so are the distances then.
+    void reactanceOfTheDistancesLeftAsShown_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // A-B, B-C, C-A; empty: left as shown
+        QTest::addColumn<QString>("tower");     // the distances held afterwards
+        QTest::addColumn<double>("xud");
+        QTest::addColumn<bool>("towerRow"); // still the catalogue's row
+        // П110-1: 5.65685424949238, 6.1 and 4.51774279923061 m, shown 5.66,
+        // 6.10 and 4.52. Row 2: 2.4 cm, one wire, depth 1000 m:
+        // X = 0.144·lg(200·∛(ab·bc·ca)/2.4) + 0.016 (0.39788 of the shown ones).
+        QTest::newRow("all left as shown") << QStringList({"", "", ""})
+                                           << "5.65685424949238|6.1|4.51774279923061" << 0.3978535642425223 << true;
+        QTest::newRow("typed as shown") << QStringList({"5.66", "", ""}) << "5.65685424949238|6.1|4.51774279923061"
+                                        << 0.3978535642425223 << true;
+        QTest::newRow("C-A typed") << QStringList({"", "", "4.5"}) << "5.65685424949238|6.1|4.5"
+                                   << 0.39777153279055305 << false;
+        QTest::newRow("all typed") << QStringList({"7", "7", "7"}) << "7|7|7" << 0.41429201833119494 << false;
+    }
+    void reactanceOfTheDistancesLeftAsShown()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, tower);
+        QFETCH(double, xud);
+        QFETCH(bool, towerRow);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.pick("OporaComboBox", QStringLiteral("П110-1"));
+        QVERIFY(!p.w->raschet.OporaRow.isEmpty());
+        QCOMPARE(p.settings()->listXud.at(2).xud, 0.3978535642425223);
+
+        p.openReactance(2);
+        const char *names[] = {"aTextBox", "bTextBox", "cTextBox"};
+        QStringList shown;
+        for (const char *name : names)
+            shown << p.xydField(name)->text();
+        QCOMPARE(shown, QStringList({"5.66", "6.10", "4.52"}));
+        for (int k = 0; k < 3; ++k)
+            if (!typed.at(k).isEmpty())
+                p.xydField(names[k])->setText(typed.at(k));
+        // Pressed twice: the second press takes what the first did.
+        for (int press = 0; press < 2; ++press) {
+            p.xydButton("solvButton")->click();
+            QCOMPARE(p.wholeTower(), tower);
+            QCOMPARE(p.settings()->listXud.at(2).xud, xud);
+            QCOMPARE(p.w->raschet.OporaRow.isEmpty(), !towerRow);
+        }
+        QCOMPARE(p.xydField("zTextBox")->text(), QString::number(xud, 'f', 5));
+
+        // Shown again: the distances held, two decimals.
+        p.xydButton("closeButton")->click();
+        p.openReactance(2);
+        shown.clear();
+        for (const char *name : names)
+            shown << p.xydField(name)->text();
+        QStringList again;
+        for (const QString &d : tower.split(QLatin1Char('|')))
+            again << QString::number(d.toDouble(), 'f', 2);
+        QCOMPARE(shown, again);
         KALIMAR_VERIFY_UI(ui);
     }
 
