@@ -290,6 +290,43 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The page's values have more digits than the window shows: left as
+    // shown, each is taken whole (a typed one as typed), and the melting
+    // voltage comes back to the page whole.
+    void feedingSystemTakesTheValuesLeftAsShown()
+    {
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.openFeeding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
+        p.chooseTransformer(QStringLiteral("110"), id);
+        QCOMPARE(QStringList({p.feedingField("Usys_Edit")->text(), p.feedingField("Xsys_Edit")->text(),
+                              p.feedingField("Rsys_Edit")->text(), p.feedingField("Upl_Edit")->text()}),
+                 QStringList({"110", "0.812346", "0.123457", "10.5123"}));
+        QPushButton *calculate = p.child<QPushButton>(p.feeding(), "SaveButton");
+        calculate->click();
+        // 40 MVA, 170 kW, uk 10.5 %, 110 kV: k = (10.5123456/110)²,
+        // z = 10.5123456²/40; R = 0.123456789·k + 0.17/40·z,
+        // X = 0.812345678·k + 0.105·z (of the six digits shown: 0.012869,
+        // 0.297504).
+        QCOMPARE(p.feeding()->rRas, 0.012869156790383085);
+        QCOMPARE(p.feeding()->xRas, 0.2975063617493922);
+        QCOMPARE(p.feedingField("Rras_Edit")->text(), QStringLiteral("0.0128692"));
+        QCOMPARE(p.feedingField("Xras_Edit")->text(), QStringLiteral("0.297506"));
+
+        // One field typed: that one as typed, the others still whole.
+        p.feedingField("Xsys_Edit")->setText(QStringLiteral("0,5"));
+        calculate->click();
+        QCOMPARE(p.feeding()->rRas, 0.012869156790383085);
+        QCOMPARE(p.feeding()->xRas, 0.2946537058323548);
+        p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+        QCOMPARE(p.pageFields("Rras1TextBox", "Xras1TextBox", "uLin1TextBox", "xSys1TextBox", "rSys1TextBox"),
+                 QStringLiteral("0.0128692|0.294654|10.5123456|0|0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Whatever would divide by zero, or is missing, stores nothing.
     void feedingSystemRefusals()
     {

@@ -428,7 +428,9 @@ void CsettingsTabPage::SetParamSys(int bus, double R, double X, double U)
         (first ? ui->rSys1TextBox : ui->rSys2TextBox)->setText(QStringLiteral("0"));
     }
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(Text::num(X));
-    (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::num(U));
+    // The melting voltage is the user's, typed here or in the calculator:
+    // it comes back whole, not cut to six digits.
+    (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::exact(U));
     (first ? ui->xSys1TextBox : ui->xSys2TextBox)->setText(QStringLiteral("0"));
 }
 
