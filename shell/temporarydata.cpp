@@ -74,9 +74,11 @@ void element(QXmlStreamWriter &w, const QString &name, int value)
     w.writeTextElement(name, QString::number(value));
 }
 
+// Whole, so that the restore gives back the same number (an X_уд, a typed
+// distance, a segment's weather), not six of its digits.
 void element(QXmlStreamWriter &w, const QString &name, double value)
 {
-    w.writeTextElement(name, Text::num(value));
+    w.writeTextElement(name, Text::exact(value));
 }
 
 QString childText(const QDomElement &parent, const QString &name)
@@ -231,7 +233,7 @@ bool MainWindow::loadTemporaryData()
     const double givenCurrent = fields.value(QStringLiteral("currentSetFusionTextBox"));
     settingsTabPage->SetChecked(QStringLiteral("currentSetCheckBox"), givenCurrent > 0);
     settingsTabPage->SetTextBox_Text(QStringLiteral("currentSetFusionTextBox"),
-                                     givenCurrent > 0 ? Text::num(givenCurrent) : QStringLiteral("0"));
+                                     givenCurrent > 0 ? Text::exact(givenCurrent) : QStringLiteral("0"));
 
     pg_result *res = nullptr;
     if (DataBase.Read(QStringLiteral("SELECT sbs_id FROM LINE WHERE l_id = $1"), {QString::number(selectedLineId)},
@@ -294,11 +296,12 @@ bool MainWindow::loadTemporaryData()
 
     schemeSlipTabPage->restoreTower(Text::toInt(towerId), oporaAB, oporaBC, oporaCA);
 
+    // The fields as they were typed: the run reads their texts.
     for (const QString &name : restoredFields())
-        settingsTabPage->SetTextBox_Text(name, Text::num(fields.value(name)));
+        settingsTabPage->SetTextBox_Text(name, Text::exact(fields.value(name)));
     settingsTabPage->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), spanLoad != 0);
-    settingsTabPage->SetTextBox_Text(QStringLiteral("L_TextBox"), Text::num(spanLength));
-    settingsTabPage->SetTextBox_Text(QStringLiteral("S_TextBox"), Text::num(sag));
+    settingsTabPage->SetTextBox_Text(QStringLiteral("L_TextBox"), Text::exact(spanLength));
+    settingsTabPage->SetTextBox_Text(QStringLiteral("S_TextBox"), Text::exact(sag));
 
     const QList<QDomElement> xud = rootChildren(temporaryDoc, QStringLiteral("Xyd"));
     for (int i = 0; i < xud.size(); ++i) {

@@ -189,8 +189,8 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // The parameter page alone: the twelve fields formatted, the given
-    // current, X_уд by position.
+    // The parameter page alone: the twelve fields and the given current
+    // whole, as they were typed, X_уд by position.
     void parameterPageFields()
     {
         CRecordingUi ui;
@@ -218,7 +218,7 @@ private slots:
         t.Xpeak1 = 10.5;
         t.Xpeak2 = 11;
         t.i_pt = 450;
-        t.currentFusion = 1200;
+        t.currentFusion = 1200.12345;
         // The second item with a decimal comma; the wire type ids are not compared.
         t.Xyd = QStringLiteral("99-0.5;99-0,425;99-0.4123456;");
         p.w->raschet.task_id = store(t);
@@ -229,8 +229,8 @@ private slots:
                                  "rZaz2TextBox", "rUdTextBox", "uLin1TextBox", "uLin2TextBox", "xReak1TextBox",
                                  "xReak2TextBox", "currentUPGTextBox", "currentSetFusionTextBox"})
             shown << p.fieldText(name);
-        QCOMPARE(shown, QStringList({"1.5", "2.25", "0.123457", "4", "5", "6", "7", "220", "110", "10.5", "11", "450",
-                                     "1200"}));
+        QCOMPARE(shown, QStringList({"1.5", "2.25", "0.123456789", "4", "5", "6", "7", "220", "110", "10.5", "11",
+                                     "450", "1200.12345"}));
         QVERIFY(p.settings()->GetChecked(QStringLiteral("currentSetCheckBox")));
         QVERIFY(p.field("currentSetFusionTextBox")->isEnabled());
         QCOMPARE(p.xud(), QStringList({"0.50000", "0.42500", "0.41235", fourth}));

@@ -1,3 +1,4 @@
+#include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
@@ -88,6 +89,12 @@ struct Calculators : WorkPages
     QString tower() const
     {
         return QStringLiteral("%1|%2|%3").arg(w->raschet.Opora.ab).arg(w->raschet.Opora.bc).arg(w->raschet.Opora.ca);
+    }
+    // The distances held, every digit.
+    QString wholeTower() const
+    {
+        const tTYPE_Opory &t = w->raschet.Opora;
+        return QStringList({Text::exact(t.ab), Text::exact(t.bc), Text::exact(t.ca)}).join(QLatin1Char('|'));
     }
 
     // This logger's rows ("level|message") since the last call.
@@ -316,6 +323,43 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The page's values have more digits than the window shows: left as
+    // shown, each is taken whole (a typed one as typed), and the melting
+    // voltage comes back to the page whole.
+    void feedingSystemTakesTheValuesLeftAsShown()
+    {
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.openFeeding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
+        p.chooseTransformer(QStringLiteral("110"), id);
+        QCOMPARE(QStringList({p.feedingField("Usys_Edit")->text(), p.feedingField("Xsys_Edit")->text(),
+                              p.feedingField("Rsys_Edit")->text(), p.feedingField("Upl_Edit")->text()}),
+                 QStringList({"110", "0.812346", "0.123457", "10.5123"}));
+        QPushButton *calculate = p.child<QPushButton>(p.feeding(), "SaveButton");
+        calculate->click();
+        // 40 MVA, 170 kW, uk 10.5 %, 110 kV: k = (10.5123456/110)²,
+        // z = 10.5123456²/40; R = 0.123456789·k + 0.17/40·z,
+        // X = 0.812345678·k + 0.105·z (of the six digits shown: 0.012869,
+        // 0.297504).
+        QCOMPARE(p.feeding()->rRas, 0.012869156790383085);
+        QCOMPARE(p.feeding()->xRas, 0.2975063617493922);
+        QCOMPARE(p.feedingField("Rras_Edit")->text(), QStringLiteral("0.0128692"));
+        QCOMPARE(p.feedingField("Xras_Edit")->text(), QStringLiteral("0.297506"));
+
+        // One field typed: that one as typed, the others still whole.
+        p.feedingField("Xsys_Edit")->setText(QStringLiteral("0,5"));
+        calculate->click();
+        QCOMPARE(p.feeding()->rRas, 0.012869156790383085);
+        QCOMPARE(p.feeding()->xRas, 0.2946537058323548);
+        p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+        QCOMPARE(p.pageFields("Rras1TextBox", "Xras1TextBox", "uLin1TextBox", "xSys1TextBox", "rSys1TextBox"),
+                 QStringLiteral("0.0128692|0.294654|10.5123456|0|0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Whatever would divide by zero, or is missing, stores nothing.
     void feedingSystemRefusals()
     {
@@ -434,6 +478,72 @@ private slots:
         p.xydButton("solvButton")->click();
         QCOMPARE(p.xydField("zTextBox")->text(), QStringLiteral("0.30873"));
         QCOMPARE(p.xud().at(2), QStringLiteral("0.30873"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The window shows the tower's distances with two decimals. A field left
+    // as shown keeps the tower's distance whole: X_уд is the one page 3
+    // computes of that tower, and the tower stays the catalogue's row. A
+    // typed field is the user's, and so are the distances then.
+    void reactanceOfTheDistancesLeftAsShown_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // A-B, B-C, C-A; empty: left as shown
+        QTest::addColumn<QString>("tower");     // the distances held afterwards
+        QTest::addColumn<double>("xud");
+        QTest::addColumn<bool>("towerRow"); // still the catalogue's row
+        // П110-1: 5.65685424949238, 6.1 and 4.51774279923061 m, shown 5.66,
+        // 6.10 and 4.52. Row 2: 2.4 cm, one wire, depth 1000 m:
+        // X = 0.144·lg(200·∛(ab·bc·ca)/2.4) + 0.016 (0.39788 of the shown ones).
+        QTest::newRow("all left as shown") << QStringList({"", "", ""})
+                                           << "5.65685424949238|6.1|4.51774279923061" << 0.3978535642425223 << true;
+        QTest::newRow("typed as shown") << QStringList({"5.66", "", ""}) << "5.65685424949238|6.1|4.51774279923061"
+                                        << 0.3978535642425223 << true;
+        QTest::newRow("C-A typed") << QStringList({"", "", "4.5"}) << "5.65685424949238|6.1|4.5"
+                                   << 0.39777153279055305 << false;
+        QTest::newRow("all typed") << QStringList({"7", "7", "7"}) << "7|7|7" << 0.41429201833119494 << false;
+    }
+    void reactanceOfTheDistancesLeftAsShown()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, tower);
+        QFETCH(double, xud);
+        QFETCH(bool, towerRow);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.pick("OporaComboBox", QStringLiteral("П110-1"));
+        QVERIFY(!p.w->raschet.OporaRow.isEmpty());
+        QCOMPARE(p.settings()->listXud.at(2).xud, 0.3978535642425223);
+
+        p.openReactance(2);
+        const char *names[] = {"aTextBox", "bTextBox", "cTextBox"};
+        QStringList shown;
+        for (const char *name : names)
+            shown << p.xydField(name)->text();
+        QCOMPARE(shown, QStringList({"5.66", "6.10", "4.52"}));
+        for (int k = 0; k < 3; ++k)
+            if (!typed.at(k).isEmpty())
+                p.xydField(names[k])->setText(typed.at(k));
+        // Pressed twice: the second press takes what the first did.
+        for (int press = 0; press < 2; ++press) {
+            p.xydButton("solvButton")->click();
+            QCOMPARE(p.wholeTower(), tower);
+            QCOMPARE(p.settings()->listXud.at(2).xud, xud);
+            QCOMPARE(p.w->raschet.OporaRow.isEmpty(), !towerRow);
+        }
+        QCOMPARE(p.xydField("zTextBox")->text(), QString::number(xud, 'f', 5));
+
+        // Shown again: the distances held, two decimals.
+        p.xydButton("closeButton")->click();
+        p.openReactance(2);
+        shown.clear();
+        for (const char *name : names)
+            shown << p.xydField(name)->text();
+        QStringList again;
+        for (const QString &d : tower.split(QLatin1Char('|')))
+            again << QString::number(d.toDouble(), 'f', 2);
+        QCOMPARE(shown, again);
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -33,6 +33,9 @@ namespace {
 const QString kEastNorth = QStringLiteral("Восточная-Северная 110 кВ");
 const QString kTower = QStringLiteral("П110-1");
 const QString kManualTower = QStringLiteral("Ручной выбор параметров опоры");
+// Its A-B, B-C and C-A as the built database holds them.
+const QString kTowerDistances[] = {QStringLiteral("5.65685424949238"), QStringLiteral("6.1"),
+                                   QStringLiteral("4.51774279923061")};
 // Two-winding 110 kV transformers of the catalogue: substation 1 takes the
 // first, substation 2 the second; the third replaces a deleted one.
 const int kTransformer1 = 74; // ТДН-10000/110, 6.6 kV
@@ -612,19 +615,21 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         auto *rows = p.child<QTableWidget>(p.settings(), "xUdDataTableWidget");
-        // The distances the calculator takes: 7 where typed, elsewhere what
-        // its field shows.
+        // The distances the calculator takes: 7 where typed, elsewhere the
+        // tower's whole (its field shows two decimals of it).
         QString distances;
         const auto calculate = [&p, rows, &distances](int row, const QStringList &fields) {
             qobject_cast<QPushButton *>(rows->cellWidget(row, 5))->click();
             CxydForm *calculator = p.w->xydForm;
             QVERIFY(calculator->isVisible());
             distances = QStringLiteral("\ntower 1");
-            for (const char *name : {"aTextBox", "bTextBox", "cTextBox"}) {
-                QLineEdit *field = p.child<QLineEdit>(calculator, name);
-                if (fields.contains(QLatin1String(name)))
+            const char *names[] = {"aTextBox", "bTextBox", "cTextBox"};
+            for (int k = 0; k < 3; ++k) {
+                QLineEdit *field = p.child<QLineEdit>(calculator, names[k]);
+                if (fields.contains(QLatin1String(names[k])))
                     field->setText(QStringLiteral("7"));
-                distances += QLatin1Char(' ') + num(field->text().toDouble());
+                distances += QLatin1Char(' ') + (fields.contains(QLatin1String(names[k])) ? QStringLiteral("7")
+                                                                                           : kTowerDistances[k]);
             }
             distances += QLatin1Char('\n');
             p.child<QPushButton>(calculator, "solvButton")->click();
@@ -657,6 +662,46 @@ private slots:
         QVERIFY2(p.result()->isVisible(), qPrintable(run));
         QVERIFY2(run.contains(distances), qPrintable(run));
         QCOMPARE(p.xud(), xud);
+    }
+
+    // The X_уд calculator pressed on every row with its fields left as they
+    // show the tower (two decimals) changes nothing: the distances stay the
+    // tower's whole, each row's X_уд is the one page 3 computed, and the
+    // run is the run without it.
+    void calculatorLeftAsShownChangesNothing()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        if (QTest::currentTestFailed())
+            return;
+        const QString without = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(without));
+        QVERIFY2(without.contains(QStringLiteral("\ntower 1 ") + kTowerDistances[0] + QLatin1Char(' ')
+                                  + kTowerDistances[1] + QLatin1Char(' ') + kTowerDistances[2] + QLatin1Char('\n')),
+                 qPrintable(without));
+        const QList<double> pageXud = [&p] {
+            QList<double> out;
+            for (const txUdDataTableWidgetData &row : p.settings()->listXud)
+                out << row.xud;
+            return out;
+        }();
+        p.result()->hide();
+
+        auto *rows = p.child<QTableWidget>(p.settings(), "xUdDataTableWidget");
+        CxydForm *calculator = p.w->xydForm;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            qobject_cast<QPushButton *>(rows->cellWidget(row, 5))->click();
+            QVERIFY(calculator->isVisible());
+            QCOMPARE(p.child<QLineEdit>(calculator, "cTextBox")->text(), QStringLiteral("4.52"));
+            p.child<QPushButton>(calculator, "solvButton")->click();
+            p.child<QPushButton>(calculator, "closeButton")->click();
+            QCOMPARE(p.settings()->listXud.at(row).xud, pageXud.at(row));
+        }
+        QVERIFY(!p.w->raschet.OporaRow.isEmpty());
+        COMPARE_TEXTS(p.run(), without);
     }
 
     // «Новый расчет» forgets the tower the earlier calculation held: on a

@@ -129,22 +129,22 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // A field opened by the table takes its range default in place of "0"
-    // or nothing; any other text stays, a decimal comma included.
+    // A field opened by the table takes its range default, whole, in place
+    // of "0" or nothing; any other text stays, a decimal comma included.
     void openedFieldsTakeTheirDefault()
     {
         CRecordingUi ui;
         Page p;
         QVERIFY(p.ok());
         TestDb::run(QStringLiteral("UPDATE RANGES SET defaultZnach = 10.5 WHERE sname = 'uLin1'"));
-        TestDb::run(QStringLiteral("UPDATE RANGES SET defaultZnach = 0.25 WHERE sname IN ('xSys1', 'rSys1')"));
+        TestDb::run(QStringLiteral("UPDATE RANGES SET defaultZnach = 0.123456789 WHERE sname IN ('xSys1', 'rSys1')"));
         p.conf()->loadRanges();
         p.field("uLin1TextBox")->setText(QStringLiteral("0"));
         p.field("xSys1TextBox")->setText(QString());
         p.field("rSys1TextBox")->setText(QStringLiteral("3,5"));
         p.settings()->SetSwitchTextBox(QStringLiteral("c3FKz"), 0);
         QCOMPARE(p.field("uLin1TextBox")->text(), QStringLiteral("10.5"));
-        QCOMPARE(p.field("xSys1TextBox")->text(), QStringLiteral("0.25"));
+        QCOMPARE(p.field("xSys1TextBox")->text(), QStringLiteral("0.123456789"));
         QCOMPARE(p.field("rSys1TextBox")->text(), QStringLiteral("3,5"));
         // A closed field keeps its text.
         p.field("uLin1TextBox")->setText(QStringLiteral("12"));

@@ -105,7 +105,8 @@ private:
         return out;
     }
 
-    // A line of two segments with a combined direct-current melting.
+    // A line of two segments with a combined direct-current melting; a few
+    // values of more than six digits, which the file keeps whole.
     static void fillScreen(MainWindow &w)
     {
         w.newTask->listSubline = {segment(7, 12, -5, 1.5, 45, 2.25, 1, 0.9),
@@ -116,7 +117,7 @@ private:
             {"currentUPGTextBox", "450"}, {"xSys1TextBox", "1,5"},   {"Xras1TextBox", "2.25"},
             {"Rras1TextBox", ""},         {"xSys2TextBox", "3"},     {"Xras2TextBox", "0,125"},
             {"Rras2TextBox", "7"},        {"rSys1TextBox", "0.5"},   {"rSys2TextBox", "0,75"},
-            {"rZaz1TextBox", "1"},        {"rZaz2TextBox", "2"},     {"rUdTextBox", "0,01"},
+            {"rZaz1TextBox", "1.23456789"}, {"rZaz2TextBox", "2"},   {"rUdTextBox", "0,01"},
             {"uLin1TextBox", "10,5"},     {"uLin2TextBox", "6"},     {"xReak1TextBox", "0"},
             {"xReak2TextBox", "12"},      {"currentSetFusionTextBox", "120"},
             {"L_TextBox", "250"},         {"S_TextBox", "3,5"}};
@@ -130,7 +131,7 @@ private:
         w.raschet.NameScheme = QStringLiteral("cCombo_DC");
         w.raschet.Opora.id = 0;
         w.raschet.Opora.ab = 10.5;
-        w.raschet.Opora.bc = 5.39;
+        w.raschet.Opora.bc = 5.391234567;
         w.raschet.Opora.ca = 8.6;
         w.raschet.Uclass1 = 3;
         w.raschet.Trans1.id = 5;
@@ -161,7 +162,7 @@ private:
     static QStringList restoredPageOne()
     {
         return {QStringLiteral("Восточная-Завод|11.67|1|-5|1.5|45|2.25|19.2802|1|0.9"),
-                QStringLiteral("Завод-Песчанка|20|1|0.1|10|90|12.3457|61.7285|0.5|0.917"),
+                QStringLiteral("Завод-Песчанка|20|1|0.1|10|90|12.3457|61.7284|0.5|0.917"),
                 QStringLiteral("Песчанка-Западная|10|1|-5|5|45|0|0|1.5|0.9"),
                 QStringLiteral("Протяженность линии: 41.67 км.\nПротяженность гололеда: 14.5957 км.")};
     }
@@ -219,14 +220,14 @@ private slots:
             "        <l_s_id>8</l_s_id>\n"
             "        <v>10</v>\n"
             "        <Ang>90</Ang>\n"
-            "        <Lgu>12.3457</Lgu>\n"
+            "        <Lgu>12.3456789</Lgu>\n"
             "        <bg>0.5</bg>\n"
             "        <gamma>0.917</gamma>\n"
             "        <Tv>0.1</Tv>\n"
             "    </l_segment>\n"
             "    <Xyd>\n"
             "        <t_w_id>12</t_w_id>\n"
-            "        <Xud>0.412346</Xud>\n"
+            "        <Xud>0.41234567</Xud>\n"
             "    </Xyd>\n"
             "    <Xyd>\n"
             "        <t_w_id>1003</t_w_id>\n"
@@ -245,7 +246,7 @@ private slots:
             "        <Rras2TextBox>7</Rras2TextBox>\n"
             "        <rSys1TextBox>0.5</rSys1TextBox>\n"
             "        <rSys2TextBox>0.75</rSys2TextBox>\n"
-            "        <rZaz1TextBox>1</rZaz1TextBox>\n"
+            "        <rZaz1TextBox>1.23456789</rZaz1TextBox>\n"
             "        <rZaz2TextBox>2</rZaz2TextBox>\n"
             "        <rUdTextBox>0.01</rUdTextBox>\n"
             "        <uLin1TextBox>10.5</uLin1TextBox>\n"
@@ -255,7 +256,7 @@ private slots:
             "        <currentSetFusionTextBox>120</currentSetFusionTextBox>\n"
             "        <TYPE_Opory>0</TYPE_Opory>\n"
             "        <Opora_AB>10.5</Opora_AB>\n"
-            "        <Opora_BC>5.39</Opora_BC>\n"
+            "        <Opora_BC>5.391234567</Opora_BC>\n"
             "        <Opora_CA>8.6</Opora_CA>\n"
             "        <CalcWightLoadCheckBox>1</CalcWightLoadCheckBox>\n"
             "        <L_proleta>250</L_proleta>\n"
@@ -331,7 +332,7 @@ private slots:
         // has no tower row.
         QCOMPARE(w.raschet.Opora.id, 0);
         QCOMPARE(w.raschet.Opora.ab, 10.5);
-        QCOMPARE(w.raschet.Opora.bc, 5.39);
+        QCOMPARE(w.raschet.Opora.bc, 5.391234567);
         QCOMPARE(box(w, "OporaComboBox")->count(), 0);
         QVERIFY(!box(w, "OporaComboBox")->isVisibleTo(page));
         QCOMPARE(w.raschet.Uclass1, 3);
@@ -344,7 +345,7 @@ private slots:
             {"currentUPGTextBox", "450"}, {"xSys1TextBox", "1.5"},   {"Xras1TextBox", "2.25"},
             {"Rras1TextBox", "0"},        {"xSys2TextBox", "3"},     {"Xras2TextBox", "0.125"},
             {"Rras2TextBox", "7"},        {"rSys1TextBox", "0.5"},   {"rSys2TextBox", "0.75"},
-            {"rZaz1TextBox", "1"},        {"rZaz2TextBox", "2"},     {"rUdTextBox", "0.01"},
+            {"rZaz1TextBox", "1.23456789"}, {"rZaz2TextBox", "2"},   {"rUdTextBox", "0.01"},
             {"uLin1TextBox", "10.5"},     {"uLin2TextBox", "6"},     {"xReak1TextBox", "0"},
             {"xReak2TextBox", "12"},      {"currentSetFusionTextBox", "120"},
             {"L_TextBox", "250"},         {"S_TextBox", "3.5"}};
@@ -356,7 +357,7 @@ private slots:
         // X_уд by row; the third row had no value in the file and keeps its
         // own (none for a direct-current pair).
         QCOMPARE(p->listXud.size(), 3);
-        QCOMPARE(p->listXud.at(0).xud, 0.412346);
+        QCOMPARE(p->listXud.at(0).xud, 0.41234567);
         QCOMPARE(p->listXud.at(1).xud, 0.4);
         QCOMPARE(p->listXud.at(2).xud, 0.0);
         QTableWidget *rows = w.settingsTabPage->findChild<QTableWidget *>(QStringLiteral("xUdDataTableWidget"));
@@ -690,7 +691,7 @@ private slots:
         QCOMPARE(w.raschet.scheme1.scheme_id, -1);
         QCOMPARE(w.settingsTabPage->findChild<QLabel *>(QStringLiteral("label28"))->text(),
                  QStringLiteral("Схема: ") + scheme);
-        QCOMPARE(w.settingsTabPage->listXud.at(0).xud, 0.412346);
+        QCOMPARE(w.settingsTabPage->listXud.at(0).xud, 0.41234567);
         QCOMPARE(w.settingsTabPage->listXud.at(1).xud, 0.4);
         KALIMAR_VERIFY_UI(ui);
     }

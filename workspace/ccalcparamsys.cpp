@@ -58,6 +58,35 @@ bool CCalcParamSys::alternatingCurrent()
            == QStringLiteral("Переменный ток");
 }
 
+QLineEdit *CCalcParamSys::edit(Field field) const
+{
+    switch (field) {
+    case Usys:
+        return ui->Usys_Edit;
+    case Rsys:
+        return ui->Rsys_Edit;
+    case Xsys:
+        return ui->Xsys_Edit;
+    default:
+        return ui->Upl_Edit;
+    }
+}
+
+void CCalcParamSys::showNumber(Field field, double value)
+{
+    shownTexts[field] = g6(value);
+    shownValues[field] = value;
+    edit(field)->setText(shownTexts[field]);
+}
+
+double CCalcParamSys::taken(Field field) const
+{
+    // 0.812345678 typed on the page shows as 0.812346 here: left alone, the
+    // calculation takes the page's value, not the one rounded for showing.
+    const QString text = edit(field)->text();
+    return text == shownTexts[field] ? shownValues[field] : Text::toDouble(text);
+}
+
 void CCalcParamSys::clear()
 {
     ui->Rras_Edit->clear();
@@ -106,10 +135,10 @@ void CCalcParamSys::LoadContent()
     }
     ui->Uclass_comboBox->setCurrentIndex(uclassIndex);
 
-    ui->Usys_Edit->setText(g6(uSys));
-    ui->Rsys_Edit->setText(g6(rSys));
-    ui->Xsys_Edit->setText(g6(xSys));
-    ui->Upl_Edit->setText(g6(uPl));
+    showNumber(Usys, uSys);
+    showNumber(Rsys, rSys);
+    showNumber(Xsys, xSys);
+    showNumber(Upl, uPl);
 }
 
 void CCalcParamSys::showEvent(QShowEvent *event)
@@ -169,7 +198,7 @@ void CCalcParamSys::on_Uclass_comboBox_currentIndexChanged(int index)
 
     uclassIndex = index;
     uSys = u;
-    ui->Usys_Edit->setText(g6(u));
+    showNumber(Usys, u);
     (busNumber == 1 ? mainForm->raschet.Uclass1 : mainForm->raschet.Uclass2) = vltId;
 }
 
@@ -181,8 +210,10 @@ void CCalcParamSys::on_Trans_comboBox_currentIndexChanged(int index)
 void CCalcParamSys::on_SaveButton_clicked()
 {
     const bool ac = alternatingCurrent();
-    const double usys = Text::toDouble(ui->Usys_Edit->text());
-    const double upl = Text::toDouble(ui->Upl_Edit->text());
+    const double usys = taken(Usys);
+    const double upl = taken(Upl);
+    const double rsys = taken(Rsys);
+    const double xsys = taken(Xsys);
     const tTYPE_Transformator *found = nullptr;
     if (transIndex >= 0 && transIndex < ui->Trans_comboBox->count()) {
         const int id = ui->Trans_comboBox->itemData(transIndex).toInt();
@@ -210,8 +241,6 @@ void CCalcParamSys::on_SaveButton_clicked()
         const double s = 1e6 * t.snom * (t.name.contains(QChar(0x041E)) ? 3 : 1);
         const double k = (pl / us) * (pl / us);
         const double z = pl * pl / s;
-        const double rsys = Text::toDouble(ui->Rsys_Edit->text());
-        const double xsys = Text::toDouble(ui->Xsys_Edit->text());
         if (t.usn == 0) {
             r = rsys * k + pk / s * z;
             x = xsys * k + t.ukz_vn / 100 * z;
@@ -233,8 +262,9 @@ void CCalcParamSys::on_SaveButton_clicked()
     raschet.transformer(busNumber) =
         mainForm->configuration->transformatorById(found->id, &raschet.transformerRow(busNumber));
     uPl = pl;
-    rSys = Text::toDouble(ui->Rsys_Edit->text());
-    xSys = Text::toDouble(ui->Xsys_Edit->text());
+    meltingKv = upl;
+    rSys = rsys;
+    xSys = xsys;
     uSys = usys;
     rRas = r;
     xRas = x;
@@ -247,7 +277,7 @@ void CCalcParamSys::on_SaveButton_clicked()
 void CCalcParamSys::handBack()
 {
     if (isCalculated == 1)
-        mainForm->settingsTabPage->SetParamSys(busNumber, rRas, xRas, uPl / 1000);
+        mainForm->settingsTabPage->SetParamSys(busNumber, rRas, xRas, meltingKv);
 }
 
 void CCalcParamSys::on_CancelButton_clicked()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QLineEdit;
 class QShowEvent;
 
 namespace Ui {
@@ -13,8 +14,10 @@ class CCalcParamSys;
 // substation 1 or 2 together with its melting transformer, referred to the
 // melting voltage. The parameter page presets the values and shows it; the
 // chosen voltage class and transformer go into the calculation input at
-// once, the results back to the page when the window is closed. Built once
-// by the main window, only shown and hidden.
+// once, the results back to the page when the window is closed. The values
+// are shown with six digits; a field the user leaves as shown is taken as
+// the value it showed, every digit of it. Built once by the main window,
+// only shown and hidden.
 class CCalcParamSys : public QWidget
 {
     Q_OBJECT
@@ -55,10 +58,24 @@ private slots:
     void on_CancelButton_clicked();
 
 private:
+    // The fields the window fills with a number.
+    enum Field { Usys, Rsys, Xsys, Upl, FieldCount };
+
     // The scheme page shows an alternating-current scheme type.
     static bool alternatingCurrent();
     // The results handed to the parameter page, once calculated.
     void handBack();
+    QLineEdit *edit(Field field) const;
+    // The field shows the value; its text is remembered with it.
+    void showNumber(Field field, double value);
+    // What the calculation takes of the field: the value it showed while its
+    // text is the one shown, else the number typed.
+    double taken(Field field) const;
 
     Ui::CCalcParamSys *ui;
+    QString shownTexts[FieldCount];
+    double shownValues[FieldCount] = {};
+    // The melting voltage the last calculation took, kV, as it was shown or
+    // typed (uPl / 1000 may differ from it in the last digit).
+    double meltingKv = 0;
 };

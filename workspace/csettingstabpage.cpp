@@ -280,8 +280,9 @@ void CsettingsTabPage::RefundTextBox(int on, QLineEdit *field, const QString &ke
         return;
     }
     field->setEnabled(true);
+    // The default whole: the run reads the field's text.
     if (field->text() == QLatin1String("0") || field->text().isEmpty())
-        field->setText(Text::num(mainForm->configurationForm->GetValueInRanges(key, QStringLiteral("def"))));
+        field->setText(Text::exact(mainForm->configurationForm->GetValueInRanges(key, QStringLiteral("def"))));
 }
 
 QString CsettingsTabPage::rangeProblem(const QString &key, double value) const
@@ -468,7 +469,9 @@ void CsettingsTabPage::SetParamSys(int bus, double R, double X, double U)
         (first ? ui->rSys1TextBox : ui->rSys2TextBox)->setText(QStringLiteral("0"));
     }
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(Text::num(X));
-    (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::num(U));
+    // The melting voltage is the user's, typed here or in the calculator:
+    // it comes back whole, not cut to six digits.
+    (first ? ui->uLin1TextBox : ui->uLin2TextBox)->setText(Text::exact(U));
     (first ? ui->xSys1TextBox : ui->xSys2TextBox)->setText(QStringLiteral("0"));
     // Computed from the transformer the calculator has just taken as stored.
     staleSystem[bus - 1].clear();
@@ -767,7 +770,9 @@ void CsettingsTabPage::LoadArchiveTask()
 
     const bool given = row.currentFusion > 0;
     ui->currentSetCheckBox->setChecked(given);
-    ui->currentSetFusionTextBox->setText(given ? Text::num(row.currentFusion) : QStringLiteral("0"));
+    // The values as the user typed them (the row keeps them whole): a
+    // repeat runs with them, not with six of their digits.
+    ui->currentSetFusionTextBox->setText(given ? Text::exact(row.currentFusion) : QStringLiteral("0"));
 
     const std::pair<QLineEdit *, double> fields[] = {
         {ui->xSys1TextBox, row.Xsys1},  {ui->xSys2TextBox, row.Xsys2},  {ui->rSys1TextBox, row.Rsys1},
@@ -775,7 +780,7 @@ void CsettingsTabPage::LoadArchiveTask()
         {ui->rUdTextBox, row.Rzem},     {ui->uLin1TextBox, row.Upg1},   {ui->uLin2TextBox, row.Upg2},
         {ui->xReak1TextBox, row.Xpeak1}, {ui->xReak2TextBox, row.Xpeak2}, {ui->currentUPGTextBox, row.i_pt}};
     for (const auto &[field, value] : fields)
-        field->setText(Text::num(value));
+        field->setText(Text::exact(value));
 
     setArchivedXud(row.Xyd);
 

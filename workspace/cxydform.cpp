@@ -51,9 +51,16 @@ bool CxydForm::pseudoScheme()
 void CxydForm::showEvent(QShowEvent *event)
 {
     const tRaschet &r = mainForm->raschet;
-    ui->aTextBox->setText(distanceText(r.Opora.ab));
-    ui->bTextBox->setText(distanceText(r.Opora.bc));
-    ui->cTextBox->setText(distanceText(r.Opora.ca));
+    shownDistances[0] = r.Opora.ab;
+    shownDistances[1] = r.Opora.bc;
+    shownDistances[2] = r.Opora.ca;
+    QStringList texts;
+    for (double distance : shownDistances)
+        texts << distanceText(distance);
+    ui->aTextBox->setText(texts.at(0));
+    ui->bTextBox->setText(texts.at(1));
+    ui->cTextBox->setText(texts.at(2));
+    shown = EditedRow(texts);
     ui->zTextBox->setText(QString::number(r.Xud, 'g', 6));
     // "Рас" + Latin "c" + "читать", as the button has always read.
     ui->solvButton->setText(pseudoScheme() ? QStringLiteral("Сохранить") : QStringLiteral("Расcчитать"));
@@ -80,9 +87,17 @@ void CxydForm::on_solvButton_clicked()
     logger.InfoIfOn(QStringLiteral("Расчет Худ: Класс напряжения: U") + r.lineVoltage);
     logger.InfoIfOn(QStringLiteral("Расчет Худ: Имя схемы ") + r.NameScheme);
 
-    const double ab = typed(ui->aTextBox->text());
-    const double bc = typed(ui->bTextBox->text());
-    const double ca = typed(ui->cTextBox->text());
+    // A distance left as shown is the one it showed, not its two decimals:
+    // the tower's 4.51774279923061 stays, where "4.52" would make X_уд differ
+    // from the one page 3 computes of the same tower.
+    const QStringList texts = {ui->aTextBox->text(), ui->bTextBox->text(), ui->cTextBox->text()};
+    const QList<int> changed = shown.changedFields(texts);
+    const auto distance = [&](int field) {
+        return changed.contains(field) ? typed(texts.at(field)) : shownDistances[field];
+    };
+    const double ab = distance(0);
+    const double bc = distance(1);
+    const double ca = distance(2);
     const double depth = typed(ui->dPrTextBox->text());
     const bool onlyStore = pseudoScheme();
     // A tower without a distance, or a reactance without a depth, diameter
@@ -108,10 +123,8 @@ void CxydForm::on_solvButton_clicked()
 
     // A distance typed over the tower's makes them the user's, no longer a
     // stored row's: an edit of the tower, here or by another user, leaves
-    // them. Shown as showEvent put them, they stay the tower's.
-    const tTYPE_Opory &tower = r.Opora;
-    if (ui->aTextBox->text() != distanceText(tower.ab) || ui->bTextBox->text() != distanceText(tower.bc)
-        || ui->cTextBox->text() != distanceText(tower.ca))
+    // them. Left as shown, they stay the tower's.
+    if (!changed.isEmpty())
         r.OporaRow.clear();
     r.Opora.ab = ab;
     r.Opora.bc = bc;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/editedrow.h"
 #include "database/clog4net.h"
 
 #include <QWidget>
@@ -15,7 +16,9 @@ class CxydForm;
 // return, the wire's diameter and wires per phase. The opener sets rowIndex
 // and puts the row's diameter, X_уд and wire count into the calculation
 // input, then shows it; the window stores the distances in the tower and
-// hands the result to the row. Built once by the main window.
+// hands the result to the row. The distances are shown rounded; a field the
+// user leaves as shown keeps the distance it showed, every digit of it.
+// Built once by the main window.
 class CxydForm : public QWidget
 {
     Q_OBJECT
@@ -41,4 +44,8 @@ private:
 
     CLog4net logger;
     Ui::CxydForm *ui;
+    // The distance fields' texts at the last showing, and the distances
+    // they showed.
+    EditedRow shown;
+    double shownDistances[3] = {0, 0, 0};
 };
