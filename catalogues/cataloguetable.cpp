@@ -3,6 +3,7 @@
 #include "common/referencetypes.h"
 #include "common/textutil.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 
 namespace Catalogue {
 
@@ -27,16 +28,6 @@ QString insertSql(const Table &t)
         .arg(t.table, t.fields.join(QStringLiteral(", ")), placeholders(1, t.fields.size()));
 }
 
-QString updateSql(const Table &t)
-{
-    QStringList sets;
-    for (int i = 0; i < t.fields.size(); ++i)
-        sets << QStringLiteral("%1 = $%2").arg(t.fields.at(i)).arg(i + 1);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
-        .arg(t.table, sets.join(QStringLiteral(", ")), t.key)
-        .arg(t.fields.size() + 1);
-}
-
 QString deleteSql(const Table &t)
 {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(t.table, t.key);
@@ -53,20 +44,19 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
     const bool add = mode == kAdd;
     if (!add && mode != kEdit)
         return Write::Nothing;
-    // An edit writes the fields the user changed; an add, every field.
-    QList<int> written;
-    for (int i = 0; i < t.fields.size() && i < typed.size(); ++i)
-        if (add || edited.changed(i, typed.at(i)))
-            written << i;
-    if (!add && written.isEmpty())
-        return Write::Untouched;
     QStringList values = typed;
-    for (int i : written)
+    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
         if (t.pointFields.contains(t.fields.at(i)))
             values[i] = Text::normalized(values.at(i));
-    for (int i : written)
-        if (t.finiteFields.contains(t.fields.at(i)) && Text::nonFiniteNumber(values.at(i))) {
-            err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(values.at(i).trimmed());
+    // An edit writes the fields the user changed; an add, every field (to an
+    // EditedRow() each counts as changed).
+    const OpenedRow::Update u =
+        OpenedRow::changedOnly(add ? EditedRow() : edited, t.table, t.key, key, t.fields, typed, values);
+    if (!add && u.sql.isEmpty())
+        return Write::Untouched;
+    for (int i = 0; i < u.written.size(); ++i)
+        if (t.finiteFields.contains(u.written.at(i)) && Text::nonFiniteNumber(u.params.at(i))) {
+            err = QStringLiteral("Недопустимое значение числа: \"%1\"").arg(u.params.at(i).trimmed());
             return Write::Refused;
         }
     if (add && addedKey) {
@@ -82,12 +72,7 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
     }
     if (add)
         return DataBase.SendSqlQuery(insertSql(t), values, err) == PGRES_COMMAND_OK ? Write::Added : Write::Refused;
-    QStringList columns, params;
-    for (int i : written) {
-        columns << t.fields.at(i);
-        params << values.at(i);
-    }
-    const int changed = DataBase.Change(updateOfColumns(t.table, t.key, columns), params << key, err);
+    const int changed = DataBase.Change(u.sql, u.params, err);
     if (changed < 0)
         return Write::Refused;
     return changed == 0 ? Write::Gone : Write::Changed;
@@ -95,44 +80,7 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
 
 bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out)
 {
-    pg_result *res = nullptr;
-    const int count = DataBase.Read(selectSql(t, columns), {key}, res);
-    if (count > 0) {
-        out.clear();
-        for (int c = 0; c < columns.size(); ++c)
-            out << CDataBase::Cell(res, 0, c);
-    }
-    CDataBase::Clear(res);
-    return count > 0;
-}
-
-Read read(const Table &t, const QString &key, const QStringList &columns, QStringList &out, QString *failure)
-{
-    pg_result *res = nullptr;
-    const int count = DataBase.Read(selectSql(t, columns), {key}, res);
-    const QString why = count > 0 ? QString() : DataBase.ReadError(count < 0 ? nullptr : res);
-    if (count > 0) {
-        out.clear();
-        for (int c = 0; c < columns.size(); ++c) {
-            const QString cell = CDataBase::Cell(res, 0, c);
-            out << (t.finiteFields.contains(columns.at(c)) ? shownNumber(cell) : cell);
-        }
-    }
-    CDataBase::Clear(res);
-    if (count > 0)
-        return Read::Found;
-    if (why.isEmpty())
-        return Read::Gone;
-    if (failure)
-        *failure = why;
-    return Read::Failed;
-}
-
-QString shownNumber(const QString &stored)
-{
-    bool ok = false;
-    const double v = Text::toDouble(stored, &ok);
-    return ok ? Text::exact(v) : stored;
+    return OpenedRow::fetch(selectSql(t, columns), {key}, &out) == OpenedRow::Found::Row;
 }
 
 DeleteWalk deleteRows(const Table &t, const QStringList &keys)

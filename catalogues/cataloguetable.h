@@ -54,7 +54,6 @@ struct Table
 };
 
 QString insertSql(const Table &t);
-QString updateSql(const Table &t);
 QString deleteSql(const Table &t);
 // Reads `columns` of the row with key $1.
 QString selectSql(const Table &t, const QStringList &columns);
@@ -74,31 +73,17 @@ enum class Write { Added, Changed, Nothing, Refused, Gone, Untouched };
 // new row's key in *addedKey, as the database returned it.
 // An edit given `edited` (the texts of the fields, in the fields' order, as
 // the window showed them at opening) sets only the columns whose text
-// differs from the shown one, so a column the user left alone keeps what the
-// database holds (a colleague's later change, a NULL, every digit); with
-// none it sends nothing and gives Untouched.
+// differs from the shown one (OpenedRow::changedOnly), so a column the user
+// left alone keeps what the database holds (a colleague's later change, a
+// NULL, every digit); with none it sends nothing and gives Untouched.
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &values, QString &err,
             QString *addedKey = nullptr, const EditedRow &edited = EditedRow());
 
-// The row `key` re-read for an edit window: false when there is none (deleted
-// meanwhile, or the query failed), and `out` is then left as it was.
+// `columns` of the row `key` as stored (OpenedRow::fetch, a NULL as an
+// empty text): false when there is none (deleted meanwhile, or the query
+// failed), and `out` is then left as it was. An edit window reads its row
+// with openRow (cataloguewindow.h).
 bool readRow(const Table &t, const QString &key, const QStringList &columns, QStringList &out);
-
-enum class Read { Found, Gone, Failed };
-
-// The row `key` as an edit window shows it, in one statement: `columns`
-// (names or expressions) as texts, a NULL as an empty text, and the columns
-// of t.finiteFields in the form that reads back as the same double
-// (shownNumber). Gone: no row has the key (deleted meanwhile). Failed: the
-// query failed, *failure says why (CDataBase::failureText). `out` is left as
-// it was unless Found.
-Read read(const Table &t, const QString &key, const QStringList &columns, QStringList &out,
-          QString *failure = nullptr);
-
-// A stored floating-point value's text as an edit field shows it: the
-// shortest text that reads back as the same double (Text::exact); empty for
-// NULL; a text that is no finite number (a stored NaN) as it stands.
-QString shownNumber(const QString &stored);
 
 struct DeleteWalk
 {

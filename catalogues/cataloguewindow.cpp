@@ -6,6 +6,7 @@
 #include "database/cdatabase.h"
 #include "database/clog4net.h"
 #include "database/editnotice.h"
+#include "database/openedrowtold.h"
 
 #include <QBrush>
 #include <QColor>
@@ -231,22 +232,12 @@ void setUpEditor(QWidget *window)
 bool openRow(QWidget *parent, const Table &t, const QString &key, const QStringList &columns, QStringList &out,
              const std::function<void()> &reread)
 {
-    const int losses = DataBase.connectionLosses();
-    QString failure;
-    switch (read(t, key, columns, out, &failure)) {
-    case Read::Found:
-        return true;
-    case Read::Gone:
-        CUi::warning(parent, QStringLiteral("Внимание"), CDataBase::alreadyGoneText());
-        if (reread)
-            reread();
+    if (!OpenedRow::read(parent, selectSql(t, columns), {key}, &out, reread))
         return false;
-    case Read::Failed:
-        if (DataBase.connectionLosses() == losses)
-            CUi::critical(parent, kError, failure);
-        return false;
-    }
-    return false;
+    for (int c = 0; c < columns.size() && c < out.size(); ++c)
+        if (t.finiteFields.contains(columns.at(c)))
+            out[c] = OpenedRow::number(out.at(c));
+    return true;
 }
 
 bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers,

@@ -135,12 +135,14 @@ void reloadAfter(QWidget *window, const DeleteWalk &walk, std::function<void()> 
 void setUpEditor(QWidget *window);
 
 // The row an edit window opens on, read by key as it opens (the list only
-// picks it): true with its texts in `out` (Catalogue::read: numbers exact, a
-// NULL empty). Otherwise the window must not open: a row deleted meanwhile
-// is told as the warning "Внимание" CDataBase::alreadyGoneText() and
-// `reread` (the list) runs; a read that failed is told once (a lost or busy
-// server by the handler already, any other failure as critical "Ошибка"
-// with its reason). `parent` owns the boxes: the list window.
+// picks it): true with its texts in `out` (`columns`, names or expressions,
+// in one statement: OpenedRow::read; the columns of t.finiteFields in
+// OpenedRow::number's form, a NULL empty). Otherwise the window must not
+// open: a row deleted meanwhile is told as the warning "Внимание"
+// CDataBase::alreadyGoneText() and `reread` (the list) runs; a read that
+// failed is told once (a lost or busy server by the handler already, any
+// other failure as critical "Ошибка" with its reason). `parent` owns the
+// boxes: the list window.
 bool openRow(QWidget *parent, const Table &t, const QString &key, const QStringList &columns, QStringList &out,
              const std::function<void()> &reread);
 

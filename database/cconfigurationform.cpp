@@ -5,7 +5,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "engine/engineconst.h"
 #include "shell/mainwindow.h"
 

@@ -7,7 +7,7 @@
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/crangesform.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "shell/mainwindow.h"
 
 CeditRangesForm::CeditRangesForm(QWidget *parent)

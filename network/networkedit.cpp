@@ -6,7 +6,7 @@
 #include "common/textutil.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
 

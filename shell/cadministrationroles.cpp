@@ -5,7 +5,7 @@
 #include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "shell/mainwindow.h"
 
 #include <QCheckBox>

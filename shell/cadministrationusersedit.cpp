@@ -6,7 +6,7 @@
 #include "common/storedchoice.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
 #include "shell/cadministrationusers.h"

@@ -6,7 +6,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/networkedit.h"
 #include "shell/mainwindow.h"
 #include "task/CEdit_Bg.h"

@@ -1,5 +1,7 @@
 #include "catalogues/cataloguetable.h"
+#include "common/textutil.h"
 #include "database/cdatabase.h"
+#include "database/openedrow.h"
 #include "tests/support/testdb.h"
 
 #include <QMap>
@@ -256,6 +258,31 @@ private slots:
         QCOMPARE(out, QStringList{QStringLiteral("как было")});
         QVERIFY(Catalogue::readRow(Catalogue::voltage(), QStringLiteral("9"), {"name", "description"}, out));
         QCOMPARE(out, (QStringList{"0.4", "-"}));
+    }
+
+    // What an edit field shows of a stored floating-point cell reads back as
+    // the same double; a NULL stays empty and a stored NaN or infinity is
+    // shown as the server wrote it, never as the 0 a typed one would read as.
+    void storedNumbersAreShownExactly_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("seeded full precision") << "4.51774279923061" << "4.51774279923061";
+        QTest::newRow("nine digits") << "5.123456789" << "5.123456789";
+        QTest::newRow("whole") << "6.5" << "6.5";
+        QTest::newRow("tiny") << "1e-05" << "1e-05";
+        QTest::newRow("NULL") << "" << "";
+        QTest::newRow("NaN") << "NaN" << "NaN";
+        QTest::newRow("infinity") << "-Infinity" << "-Infinity";
+    }
+    void storedNumbersAreShownExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        const QString text = OpenedRow::number(stored);
+        if (!stored.isEmpty() && stored.at(0).isDigit())
+            QCOMPARE(Text::toDouble(text), stored.toDouble());
+        QCOMPARE(text, shown);
     }
 
     // A refused row stays and the walk goes on: all of it is one transaction
