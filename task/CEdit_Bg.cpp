@@ -132,6 +132,9 @@ void CEdit_Bg::showEvent(QShowEvent *event)
     // Stored values whole: an OK left alone hands the thickness back as it was.
     ui->bg->setText(Text::exact(b));
     ui->gamma->setText(Text::exact(gamma));
+    // A long value shows its leading digits, not its last ones.
+    for (QLineEdit *field : {ui->dgm, ui->bg, ui->gamma})
+        field->setCursorPosition(0);
     setNumber(ui->ves, weight(D), 2);
     showRangeColours();
     QWidget::showEvent(event);
