@@ -480,6 +480,8 @@ private slots:
         }
         QVERIFY(p.ice()->isVisible());
         QCOMPARE(p.iceField("bg")->text(), QStringLiteral("3.123456789"));
+        // Its leading digits in sight, where a narrow field cuts a long value.
+        QCOMPARE(p.iceField("bg")->cursorPosition(), 0);
         // The whole text at once: a sleeve typed digit by digit passes
         // through the bare wire.
         if (!field.isEmpty()) {
