@@ -768,7 +768,34 @@ bool readOne(const char *columns, const char *table, int id, Row *out, QString *
     return true;
 }
 
+// The row that a text of a row of the table reads as, filled as readOne fills
+// one; false when the server takes the text for no such row. The text goes as
+// a parameter: it may come from a file.
+template <typename Row, typename Fill>
+bool readText(const char *columns, const char *table, const QString &text, Row *out, Fill fill)
+{
+    if (text.isEmpty())
+        return false;
+    QList<Row> rows;
+    readRows(rows, QStringLiteral("SELECT %1 FROM (SELECT ($1::%2).*) r").arg(QLatin1String(columns), QLatin1String(table)),
+             {text}, fill);
+    if (rows.isEmpty())
+        return false;
+    *out = rows.first();
+    return true;
+}
+
 } // namespace
+
+bool CConfiguration::oporaOfRow(const QString &text, tTYPE_Opory *tower)
+{
+    return readText(kOporyColumns, "opory", text, tower, fillOpory);
+}
+
+bool CConfiguration::transformatorOfRow(const QString &text, tTYPE_Transformator *transformer)
+{
+    return readText(kTransformatorColumns, "transformator", text, transformer, fillTransformator);
+}
 
 bool CConfiguration::readOpora(int id, tTYPE_Opory *tower, QString *row)
 {

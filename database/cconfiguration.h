@@ -114,6 +114,11 @@ public:
     // is none, and nothing is changed then.
     static bool readOpora(int id, tTYPE_Opory *tower, QString *row = nullptr);
     static bool readTransformator(int id, tTYPE_Transformator *transformer, QString *row = nullptr);
+    // The values of a row text as the database gives it (`row::text`, a
+    // text kept in a file), read back by the server as a row of that table;
+    // false, and nothing changed, when the text is no such row.
+    static bool oporaOfRow(const QString &text, tTYPE_Opory *tower);
+    static bool transformatorOfRow(const QString &text, tTYPE_Transformator *transformer);
 
     // The one pair of password routines: the stored form of a typed password,
     // and whether a typed password matches a stored value (an old clear-text

@@ -81,6 +81,21 @@ void element(QXmlStreamWriter &w, const QString &name, double value)
     w.writeTextElement(name, Text::exact(value));
 }
 
+// A stored row's text, every character of it that XML can carry: a carriage
+// return goes as its reference, which a parser gives back as it was (a bare
+// one it would turn into a line feed).
+void rowElement(QXmlStreamWriter &w, const QString &name, const QString &row)
+{
+    w.writeStartElement(name);
+    const QStringList pieces = Text::xmlSafe(row).split(QLatin1Char('\r'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            w.writeEntityReference(QStringLiteral("#13"));
+        w.writeCharacters(pieces.at(i));
+    }
+    w.writeEndElement();
+}
+
 QString childText(const QDomElement &parent, const QString &name)
 {
     return parent.firstChildElement(name).text();
@@ -164,6 +179,12 @@ bool MainWindow::writeTemporaryData(QIODevice *file)
     element(w, QStringLiteral("Trans1_id"), raschet.Trans1.id);
     element(w, QStringLiteral("Uclass2"), raschet.Uclass2);
     element(w, QStringLiteral("Trans2_id"), raschet.Trans2.id);
+    // The rows X_уд and Храсч/Rрасч were computed from, so that the next
+    // start compares them with the rows as stored then. Last, so that an
+    // older program reads the rest as it always did.
+    rowElement(w, QStringLiteral("Opora_row"), raschet.OporaRow);
+    rowElement(w, QStringLiteral("Trans1_row"), settingsTabPage->computedFrom(1));
+    rowElement(w, QStringLiteral("Trans2_row"), settingsTabPage->computedFrom(2));
     w.writeEndElement();
 
     const QList<tSCHEME> &schemes = schemeSlipTabPage->listScheme;
@@ -222,11 +243,29 @@ bool MainWindow::loadTemporaryData()
     raschet.NameScheme = childText(data, QStringLiteral("NameScheme"));
     raschet.Uclass1 = childInt(data, QStringLiteral("Uclass1"));
     raschet.Uclass2 = childInt(data, QStringLiteral("Uclass2"));
-    const int trans1 = childInt(data, QStringLiteral("Trans1_id"));
-    const int trans2 = childInt(data, QStringLiteral("Trans2_id"));
     configuration->loadTransformator();
-    raschet.Trans1 = configuration->transformatorById(trans1, &raschet.Trans1Row);
-    raschet.Trans2 = configuration->transformatorById(trans2, &raschet.Trans2Row);
+    for (int bus = 1; bus <= 2; ++bus) {
+        const QString name = QStringLiteral("Trans%1").arg(bus);
+        tTYPE_Transformator &held = raschet.transformer(bus);
+        QString &row = raschet.transformerRow(bus);
+        held = configuration->transformatorById(childInt(data, name + QStringLiteral("_id")), &row);
+        // Храсч and Rрасч were computed from the kept row: where the row of
+        // its id is stored otherwise now (or gone), the kept one is held,
+        // and the next press finds the change.
+        const QString kept = childText(data, name + QStringLiteral("_row"));
+        tTYPE_Transformator before;
+        if (!CConfiguration::transformatorOfRow(kept, &before))
+            continue;
+        QString stored;
+        const tTYPE_Transformator now = configuration->transformatorById(before.id, &stored);
+        if (Text::xmlSafe(stored) == kept) {
+            held = now;
+            row = stored;
+        } else {
+            held = before;
+            row = kept;
+        }
+    }
 
     schemeSlipTabPage->SetChecked(QStringLiteral("UPGCheckBox"), upg != 0);
 
@@ -295,6 +334,10 @@ bool MainWindow::loadTemporaryData()
     }
 
     schemeSlipTabPage->restoreTower(Text::toInt(towerId), oporaAB, oporaBC, oporaCA);
+    // An older file keeps no row: the tower as stored now.
+    const QDomElement keptTower = data.firstChildElement(QStringLiteral("Opora_row"));
+    if (!keptTower.isNull())
+        schemeSlipTabPage->holdKeptTower(keptTower.text(), oporaAB, oporaBC, oporaCA);
 
     // The fields as they were typed: the run reads their texts.
     for (const QString &name : restoredFields())

@@ -107,24 +107,34 @@ void CEdit_Bg::showEvent(QShowEvent *event)
     double b = 0;
     double gamma = 0;
     d = 0;
-    if (caller == QLatin1String("CeditLineOnMainForm") && (editor->mode == QLatin1String("add") || !hasRow)) {
-        // A segment being added has no row yet: the editor's own fields.
+    // Page 3's row of that index, else the row's own wire type.
+    const auto rowDiameter = [page, row] {
+        const QList<txUdDataTableWidgetData> &wires = mainForm->settingsTabPage->listXud;
+        return row < wires.size() ? wires.at(row).dpr : wireDiameter(page->listSubline.at(row).t_w_id);
+    };
+    if (caller == QLatin1String("CeditLineOnMainForm")) {
+        // What the editor shows: the row's values, the dialog's last answer,
+        // a specific weight typed there. A segment being added has no row:
+        // the diameter of the editor's wire type.
         b = Text::toDouble(editor->GetTextBox(QStringLiteral("textBox8")));
         gamma = Text::toDouble(editor->GetTextBox(QStringLiteral("textBox9")));
-        d = wireDiameter(editor->wireTypeId());
+        d = editor->mode != QLatin1String("add") && hasRow ? rowDiameter() : wireDiameter(editor->wireTypeId());
     } else if (hasRow) {
         const tSublineTableWidgetData &segment = page->listSubline.at(row);
         b = segment.ulin.bg;
         gamma = segment.ulin.gamma;
-        const QList<txUdDataTableWidgetData> &wires = mainForm->settingsTabPage->listXud;
-        d = row < wires.size() ? wires.at(row).dpr : wireDiameter(segment.t_w_id);
+        d = rowDiameter();
     }
 
     const QSignalBlocker q1(ui->dgm), q2(ui->bg), q3(ui->gamma), q4(ui->ves);
     const double D = 2 * b + d;
     ui->dgm->setText(Text::num(D));
-    ui->bg->setText(Text::num(b));
-    ui->gamma->setText(Text::num(gamma));
+    // Stored values whole: an OK left alone hands the thickness back as it was.
+    ui->bg->setText(Text::exact(b));
+    ui->gamma->setText(Text::exact(gamma));
+    // A long value shows its leading digits, not its last ones.
+    for (QLineEdit *field : {ui->dgm, ui->bg, ui->gamma})
+        field->setCursorPosition(0);
     setNumber(ui->ves, weight(D), 2);
     showRangeColours();
     QWidget::showEvent(event);

@@ -50,6 +50,7 @@ void CAngleForm::showEvent(QShowEvent *event)
             b->setAutoExclusive(true);
         }
     }
+    shown = k;
     showPicture(k);
     QWidget::showEvent(event);
 }
@@ -82,11 +83,11 @@ void CAngleForm::on_radioButton5_pressed()
 void CAngleForm::on_pushButton_clicked()
 {
     for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked()) {
+        if (buttons[i]->isChecked() && i != shown) {
             angle = kAngles[i];
+            mainForm->editLineOnMainForm->SetTextBox(QStringLiteral("textBox6"), QString::number(kAngles[i]));
             break;
         }
-    mainForm->editLineOnMainForm->SetTextBox(QStringLiteral("textBox6"), QString::number(angle));
     hide();
 }
 

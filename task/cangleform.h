@@ -22,8 +22,9 @@ public:
     ~CAngleForm() override;
 
     // Degrees; set by the segment editor before it shows the picker, kept
-    // between showings.
-    int angle = 0;
+    // between showings. Any number: one that is none of the five checks no
+    // button.
+    double angle = 0;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,6 +42,9 @@ private:
     // The picture of button k (0 to 4) shown, the others hidden; -1 hides all.
     void showPicture(int k);
 
+    // The button checked at the showing (-1: none): «Задать» answers only
+    // another pick, so an angle the buttons cannot show stays as typed.
+    int shown = -1;
     QList<QRadioButton *> buttons;
     QList<QLabel *> pictures;
     Ui::CAngleForm *ui;

@@ -356,6 +356,6 @@ void CeditLineOnMainForm::on_pushButton_clicked()
 
 void CeditLineOnMainForm::on_pushButton_3_clicked()
 {
-    mainForm->angleForm->angle = Text::toInt(ui->textBox6->text());
+    mainForm->angleForm->angle = Text::toDouble(ui->textBox6->text());
     mainForm->angleForm->show();
 }

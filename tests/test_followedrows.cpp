@@ -118,6 +118,27 @@ struct Pages : CalculationPages
         QVERIFY(!calc->isVisible());
     }
 
+    // The program closed with its work saved ("temporary.xml") and started
+    // again: a new main window after the login reads the file. whileClosed
+    // runs between the two, when no program holds the pages.
+    void restart(const std::function<void()> &whileClosed = {})
+    {
+        QString error;
+        QVERIFY2(w->saveTemporaryData(&error), qPrintable(error));
+        w.reset();
+        if (whileClosed)
+            whileClosed();
+        if (QTest::currentTestFailed())
+            return;
+        w = std::make_unique<MainWindow>();
+        conf()->hide();
+        conf()->loadConfiguration();
+        conf()->loadRanges();
+        conf()->ranges = false;
+        conf()->openXls = false;
+        QVERIFY(w->loadTemporaryData());
+    }
+
     // "kind|title|text" of each box of a press of «Рассчитать».
     QStringList press()
     {
@@ -772,18 +793,9 @@ private slots:
             p.directCurrent(kTransformer1, kTransformer2);
         if (QTest::currentTestFailed())
             return;
-        QString error;
-        QVERIFY2(p.w->saveTemporaryData(&error), qPrintable(error));
-
-        // The next start: a new main window after the login reads the file.
-        p.w.reset();
-        p.w = std::make_unique<MainWindow>();
-        p.conf()->hide();
-        p.conf()->loadConfiguration();
-        p.conf()->loadRanges();
-        p.conf()->ranges = false;
-        p.conf()->openXls = false;
-        QVERIFY(p.w->loadTemporaryData());
+        p.restart();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(p.box("schemeComboBox")->currentText(), change.contains(QLatin1String("opory"))
                                                              ? QStringLiteral("3-х фазное КЗ")
                                                              : QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
@@ -792,6 +804,177 @@ private slots:
         QVERIFY(p.db.exec(change));
         COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), told);
         QVERIFY(!p.result()->isVisible());
+    }
+
+    // A change another program makes to the tower or a melting transformer
+    // while this program is closed, its work kept in "temporary.xml": the
+    // restored pages hold the rows the work was computed from, and the first
+    // press finds the change and refuses as it does when the change comes
+    // while the program runs (Храсч/Rрасч at every press until computed
+    // again); then the run is a fresh choice's. Values told stale before the
+    // close stay stale after it. A file of the older program, which keeps no
+    // rows, is restored as the rows now are: the first press runs.
+    void workChangedWhileClosedIsFoundAtThePress_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("when");        // "closed", "told before closing", "older file"
+        QTest::addColumn<QStringList>("atPress"); // empty: the first press runs
+        QTest::addColumn<bool>("again");          // the second press refused the same
+        QTest::addColumn<QString>("tower");       // what page 2's tower box shows then
+
+        QTest::newRow("tower distances changed")
+            << "tower sql" << "closed" << QStringList{refused(towerChanged())} << false << kTower;
+        QTest::newRow("tower deleted")
+            << "tower deleted sql" << "closed" << QStringList{refused(towerDeleted())} << false << kManualTower;
+        QTest::newRow("rated power of substation 1's transformer changed")
+            << "snom sql" << "closed" << QStringList{refused(transformerChanged("ТДН-10000/110", 1))} << true
+            << QString();
+        QTest::newRow("rated power of substation 2's transformer changed")
+            << "snom 2 sql" << "closed" << QStringList{refused(transformerChanged("ТДН-16000/110", 2))} << true
+            << QString();
+        QTest::newRow("transformer of substation 2 deleted")
+            << "transformer deleted sql" << "closed" << QStringList{refused(transformerDeleted("ТДН-16000/110", 2))}
+            << true << QString();
+        QTest::newRow("rated power changed and told before closing")
+            << "snom sql" << "told before closing" << QStringList{refused(transformerChanged("ТДН-10000/110", 1))}
+            << true << QString();
+        QTest::newRow("transformer deleted and told before closing")
+            << "transformer deleted sql" << "told before closing"
+            << QStringList{refused(transformerDeleted("ТДН-16000/110", 2))} << true << QString();
+        QTest::newRow("rated power changed, a file of the older program")
+            << "snom sql" << "older file" << QStringList() << false << QString();
+    }
+    void workChangedWhileClosedIsFoundAtThePress()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, when);
+        QFETCH(QStringList, atPress);
+        QFETCH(bool, again);
+        QFETCH(QString, tower);
+
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        const bool rectifiers = !edit.startsWith(QLatin1String("tower"));
+        if (rectifiers)
+            p.directCurrent(kTransformer1, kTransformer2);
+        else
+            p.alternatingCurrent(kTower);
+        if (QTest::currentTestFailed())
+            return;
+        const QString computed1 = p.field("Xras1TextBox")->text();
+        const QString computed2 = p.field("Xras2TextBox")->text();
+
+        if (when == QLatin1String("told before closing")) {
+            p.edit(edit);
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
+        }
+        p.restart([&] {
+            if (when == QLatin1String("older file")) {
+                // The elements of the rows are the last of "Data": without
+                // them the file is the older program's, byte for byte.
+                QFile file(QStringLiteral("temporary.xml"));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QString older = QString::fromUtf8(file.readAll());
+                file.close();
+                const int rows = older.indexOf(QStringLiteral("\n        <Opora_row>"));
+                const int data = older.indexOf(QStringLiteral("\n    </Data>"));
+                QVERIFY(rows > 0 && data > rows);
+                older.remove(rows, data - rows);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(older.toUtf8());
+            }
+            if (when != QLatin1String("told before closing"))
+                p.edit(edit);
+        });
+        if (QTest::currentTestFailed())
+            return;
+
+        if (!atPress.isEmpty()) {
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
+            QVERIFY(!p.result()->isVisible());
+        }
+        if (again) {
+            COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), atPress.join(QLatin1Char('\n')));
+            QVERIFY(!p.result()->isVisible());
+        }
+        if (!tower.isEmpty())
+            COMPARE_TEXTS(p.box("OporaComboBox")->currentText(), tower);
+        // Restored as computed, and kept so until the user computes them again.
+        if (rectifiers) {
+            QCOMPARE(p.field("Xras1TextBox")->text(), computed1);
+            QCOMPARE(p.field("Xras2TextBox")->text(), computed2);
+        }
+
+        // What the box asks of the user.
+        if (edit == QLatin1String("snom sql") && !atPress.isEmpty())
+            p.feed(1, kTransformer1);
+        if (edit == QLatin1String("snom 2 sql"))
+            p.feed(2, kTransformer2);
+        if (edit == QLatin1String("transformer deleted sql"))
+            p.feed(2, kReplacement);
+        if (QTest::currentTestFailed())
+            return;
+        const QString followed = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(followed));
+        // The older file: the run goes on, on Храсч1 of the old rated power,
+        // as it always did with such a file.
+        if (atPress.isEmpty()) {
+            QVERIFY2(!followed.contains(QStringLiteral("warning|")), qPrintable(followed));
+            return;
+        }
+
+        // The same pages chosen anew.
+        p.result()->hide();
+        Report = CReport();
+        if (rectifiers)
+            p.directCurrent(kTransformer1, edit.contains(QLatin1String("deleted")) ? kReplacement : kTransformer2);
+        else
+            p.alternatingCurrent(tower == kTower ? kTower : QString());
+        COMPARE_TEXTS(followed, p.run());
+        KALIMAR_VERIFY_UI(p.ui);
+    }
+
+    // Distances typed over the tower's in the X_уд calculator are the
+    // user's: restored from "temporary.xml" they stay (not the tower's), and
+    // a change of the tower while the program was closed changes nothing.
+    void typedDistancesStayTheUsersAfterARestart()
+    {
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.ui.setLenient(QMessageBox::Yes);
+        p.alternatingCurrent(kTower);
+        if (QTest::currentTestFailed())
+            return;
+        auto *rows = p.child<QTableWidget>(p.settings(), "xUdDataTableWidget");
+        CxydForm *calculator = p.w->xydForm;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            qobject_cast<QPushButton *>(rows->cellWidget(row, 5))->click();
+            QVERIFY(calculator->isVisible());
+            p.child<QLineEdit>(calculator, "aTextBox")->setText(QStringLiteral("7.25"));
+            p.child<QPushButton>(calculator, "solvButton")->click();
+            p.child<QPushButton>(calculator, "closeButton")->click();
+        }
+        QVERIFY(p.w->raschet.OporaRow.isEmpty());
+        const QStringList xud = p.xud();
+        const QString typed = QStringLiteral("\ntower 1 7.25 ") + kTowerDistances[1] + QLatin1Char(' ')
+                              + kTowerDistances[2] + QLatin1Char('\n');
+        const QString before = p.run();
+        QVERIFY2(before.contains(typed), qPrintable(before));
+
+        p.restart([&p] { QVERIFY(p.db.exec(QStringLiteral("UPDATE opory SET ab = 15, bc = 15, ca = 15 WHERE id = 1"))); });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(p.box("OporaComboBox")->currentText(), kTower);
+        QVERIFY(p.w->raschet.OporaRow.isEmpty());
+        QCOMPARE(p.xud(), xud);
+        const QString after = p.run();
+        QVERIFY2(p.result()->isVisible(), qPrintable(after));
+        QVERIFY2(after.contains(typed), qPrintable(after));
+        QCOMPARE(p.xud(), xud);
+        KALIMAR_VERIFY_UI(p.ui);
     }
 
     // A tower added in the tower window is offered on page 2 at once, as to

@@ -429,6 +429,109 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A thickness page 1 holds to more than six digits (an archive repeat or
+    // "temporary.xml" restores it whole) survives an OK the user left alone,
+    // to its last digit, from the page and through the segment editor; a
+    // thickness typed, or given by a typed sleeve or weight, is the one the
+    // dialog shows.
+    void iceOkLeftAloneKeepsTheThickness_data()
+    {
+        QTest::addColumn<QString>("opener"); // "page" or "editor"
+        QTest::addColumn<QString>("field");  // typed before the OK; empty: none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // "bg" at the OK
+        QTest::addColumn<double>("bg");      // page 1's row after it
+
+        QTest::newRow("page, left alone") << "page" << "" << "" << "3.123456789" << 3.123456789;
+        QTest::newRow("editor, left alone") << "editor" << "" << "" << "3.123456789" << 3.123456789;
+        QTest::newRow("page, thickness typed") << "page" << "bg" << "2,25" << "2,25" << 2.25;
+        QTest::newRow("editor, thickness typed") << "editor" << "bg" << "2,25" << "2,25" << 2.25;
+        // Row 0's wire is 2.41 cm thick: b = (10 − 2.41) / 2.
+        QTest::newRow("page, sleeve typed") << "page" << "dgm" << "10" << "3.795" << 3.795;
+        // γ 0.9: D = √(5 · 1000 / 0.9 / 100 / (π/4) + 2.41²) = 8.7489…,
+        // b = 3.1695….
+        QTest::newRow("editor, weight typed") << "editor" << "ves" << "5" << "3.17" << 3.17;
+        // γ alone moves no thickness.
+        QTest::newRow("page, specific weight typed") << "page" << "gamma" << "0.6" << "3.123456789" << 3.123456789;
+    }
+    void iceOkLeftAloneKeepsTheThickness()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(double, bg);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        // Restored whole, as a repeat or "temporary.xml" hands it to the page.
+        p.page()->SaveDataTable();
+        p.page()->listEditMain[0].bg = QStringLiteral("3.123456789");
+        p.page()->updatesublineTableWidget();
+        QCOMPARE(p.page()->listSubline.at(0).ulin.bg, 3.123456789);
+
+        if (opener == QLatin1String("page")) {
+            p.openIce(0);
+        } else {
+            p.openEditor(0);
+            QCOMPARE(p.edit("textBox8")->text(), QStringLiteral("3.123456789"));
+            p.at<QPushButton>(p.editor(), "pushButton")->click();
+        }
+        QVERIFY(p.ice()->isVisible());
+        QCOMPARE(p.iceField("bg")->text(), QStringLiteral("3.123456789"));
+        // Its leading digits in sight, where a narrow field cuts a long value.
+        QCOMPARE(p.iceField("bg")->cursorPosition(), 0);
+        // The whole text at once: a sleeve typed digit by digit passes
+        // through the bare wire.
+        if (!field.isEmpty()) {
+            QLineEdit *typed = p.iceField(field.toLatin1().constData());
+            typed->selectAll();
+            typed->insert(text);
+        }
+        QCOMPARE(p.iceField("bg")->text(), shown);
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        QVERIFY(!p.ice()->isVisible());
+        if (opener == QLatin1String("editor")) {
+            QCOMPARE(p.edit("textBox8")->text(), Text::normalized(shown));
+            p.at<QPushButton>(p.editor(), "button2")->click();
+            QVERIFY(!p.editor()->isVisible());
+        }
+        QCOMPARE(p.page()->listSubline.at(0).ulin.bg, bg);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Opened again from the segment editor, the dialog starts from the
+    // thickness and specific weight the editor shows (what the dialog gave
+    // it, γ typed there), not from the page's row: an OK left alone changes
+    // nothing in the editor.
+    void iceFromTheEditorStartsFromItsFields()
+    {
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        p.openEditor(0);
+        QCOMPARE(p.editor()->mode, QStringLiteral("edit"));
+        QPushButton *given = p.at<QPushButton>(p.editor(), "pushButton");
+        given->click();
+        Dialogs::retype(p.iceField("bg"), QStringLiteral("2.125"));
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        QCOMPARE(p.edit("textBox8")->text(), QStringLiteral("2.125"));
+        p.edit("textBox9")->setText(QStringLiteral("0.7"));
+
+        given->click();
+        QVERIFY(p.ice()->isVisible());
+        // d 2.41: D = 2 · 2.125 + 2.41, G = (6.66² − 2.41²)·π/4·100·0.7/1000.
+        QCOMPARE(p.iceFields(), QStringLiteral("6.66|2.125|2.12|0.7"));
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        QCOMPARE(p.edit("textBox8")->text(), QStringLiteral("2.125"));
+        p.at<QPushButton>(p.editor(), "button2")->click();
+        QCOMPARE(p.page()->listSubline.at(0).ulin.bg, 2.125);
+        QCOMPARE(p.page()->listSubline.at(0).ulin.gamma, 0.7);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // ---- segment editor
 
     void editorAddModeStartsFromTheDefaults()
@@ -587,11 +690,18 @@ private slots:
         QVERIFY(!a->isVisible());
         QCOMPARE(p.edit("textBox6")->text(), QStringLiteral("37"));
 
-        // Not a whole number: 0.
-        p.edit("textBox6")->setText(QStringLiteral("45.5"));
+        // Not one of the five (45.5, a stored 30.000000001): none checked,
+        // and "Задать" without a pick leaves the field as it was.
+        for (const QString &angle : {QStringLiteral("45.5"), QStringLiteral("30.000000001")}) {
+            p.edit("textBox6")->setText(angle);
+            angleButton->click();
+            QCOMPARE(a->angle, Text::toDouble(angle));
+            QCOMPARE(p.checkedAngle(), QStringLiteral("none"));
+            QCOMPARE(p.pictures(), QStringLiteral("00000"));
+            take->click();
+            QCOMPARE(p.edit("textBox6")->text(), angle);
+        }
         angleButton->click();
-        QCOMPARE(p.checkedAngle(), QStringLiteral("0"));
-        QCOMPARE(p.pictures(), QStringLiteral("10000"));
         auto *sixty = p.at<QRadioButton>(a, "radioButton4");
         QTest::mousePress(sixty, Qt::LeftButton);
         QCOMPARE(p.pictures(), QStringLiteral("00010"));

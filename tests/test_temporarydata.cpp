@@ -1,4 +1,5 @@
 #include "common/textutil.h"
+#include "common/workfile.h"
 #include "database/cconfiguration.h"
 #include "network/csubstationlineform.h"
 #include "shell/mainwindow.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +267,9 @@ private slots:
             "        <Trans1_id>5</Trans1_id>\n"
             "        <Uclass2>-1</Uclass2>\n"
             "        <Trans2_id>-1</Trans2_id>\n"
+            "        <Opora_row></Opora_row>\n"
+            "        <Trans1_row></Trans1_row>\n"
+            "        <Trans2_row></Trans2_row>\n"
             "    </Data>\n"
             "    <Scheme>\n"
             "        <SchemeId>1</SchemeId>\n"
@@ -472,6 +477,105 @@ private slots:
                  QStringLiteral("Постоянный ток"));
         QCOMPARE(w.settingsTabPage->schemeId, 18);
         QCOMPARE(flags(w), QStringList());
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The stored rows the work was computed from go into the file whatever
+    // their texts hold (quotes, markup, a carriage return, a character XML
+    // cannot carry), and the file parses. Restored, a row that has not
+    // changed since is the database's, to its last character; one that has
+    // changed is held as it was, its text and its values, so that the next
+    // press finds the difference.
+    void keptRowsParseAndComeBackWhole()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        const QString awkward = QStringLiteral("ТДН <&\"'> \r\nвторая\x01строка");
+        TestDb::run(QStringLiteral("UPDATE transformator SET name = $1 WHERE id = 74"), {awkward});
+        TempWorkDir dir;
+        CRecordingUi ui;
+        QString row1, row2;
+        {
+            MainWindow w;
+            fillScreen(w);
+            w.configuration->loadTransformator();
+            w.raschet.Trans1 = w.configuration->transformatorById(74, &w.raschet.Trans1Row);
+            w.raschet.Trans2 = w.configuration->transformatorById(76, &w.raschet.Trans2Row);
+            row1 = w.raschet.Trans1Row;
+            row2 = w.raschet.Trans2Row;
+            QVERIFY2(row1.contains(QStringLiteral("\r\n")) && row1.contains(QChar(1)), qPrintable(row1));
+            QVERIFY(!row2.isEmpty());
+            w.saveTemporaryData();
+        }
+        QDomDocument doc;
+        QCOMPARE(WorkFile::loadXml(QStringLiteral("temporary.xml"), doc), WorkFile::Loaded);
+        QCOMPARE(doc.documentElement().firstChildElement(QStringLiteral("Data")).firstChildElement(QStringLiteral("Trans1_row")).text(),
+                 Text::xmlSafe(row1));
+        TestDb::run(QStringLiteral("UPDATE transformator SET snom = 25 WHERE id = 76"));
+
+        MainWindow w;
+        w.configuration->loadRanges();
+        w.clearAllForm();
+        QVERIFY(w.loadTemporaryData());
+        QCOMPARE(w.raschet.NameScheme, QStringLiteral("cCombo_DC"));
+        QCOMPARE(w.raschet.Trans1Row, row1);
+        QCOMPARE(w.raschet.Trans1.name, awkward);
+        QCOMPARE(w.raschet.Trans2Row, row2);
+        QCOMPARE(w.raschet.Trans2.id, 76);
+        QCOMPARE(w.raschet.Trans2.name, QStringLiteral("ТДН-16000/110"));
+        QCOMPARE(w.raschet.Trans2.snom, 16.0);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A kept text the server reads as no row of its table (edited by hand,
+    // written by a program whose table has other columns) holds nothing:
+    // that transformer is restored as stored now, and the text is a value
+    // only, never a part of a statement.
+    void keptRowsThatAreNoRowsAreLeftAside_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("no row") << "ТДН-16000/110";
+        QTest::newRow("a statement") << "(76,0,x)'::transformator; DROP TABLE transformator; --";
+        QTest::newRow("a column more") << "(76,0,\"ТДН-16000/110\",25,115,110,0,0,6.6,6,9,9,1.78,10.5,0,0,60,14,0.7,1)";
+    }
+    void keptRowsThatAreNoRowsAreLeftAside()
+    {
+        QFETCH(QString, kept);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        QString row2;
+        {
+            MainWindow w;
+            fillScreen(w);
+            w.configuration->loadTransformator();
+            w.raschet.Trans2 = w.configuration->transformatorById(76, &w.raschet.Trans2Row);
+            row2 = w.raschet.Trans2Row;
+            QVERIFY(!row2.isEmpty());
+            w.saveTemporaryData();
+        }
+        QFile file(QStringLiteral("temporary.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const QString element = QStringLiteral("<Trans2_row>%1</Trans2_row>");
+        QVERIFY(text.contains(element.arg(row2.toHtmlEscaped())));
+        text.replace(element.arg(row2.toHtmlEscaped()), element.arg(kept.toHtmlEscaped()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        TestDb::run(QStringLiteral("UPDATE transformator SET snom = 25 WHERE id = 76"));
+
+        MainWindow w;
+        w.configuration->loadRanges();
+        w.clearAllForm();
+        QVERIFY(w.loadTemporaryData());
+        QCOMPARE(w.raschet.Trans2.id, 76);
+        QCOMPARE(w.raschet.Trans2.snom, 25.0);
+        QVERIFY(w.raschet.Trans2Row != row2);
+        QVERIFY(w.raschet.Trans2Row.startsWith(QStringLiteral("(76,")));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM transformator WHERE id = 76")), QStringLiteral("1"));
         KALIMAR_VERIFY_UI(ui);
     }
 

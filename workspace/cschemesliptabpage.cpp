@@ -2,6 +2,7 @@
 #include "ui_cschemesliptabpage.h"
 
 #include "common/cui.h"
+#include "common/textutil.h"
 #include "common/workfolder.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -420,6 +421,23 @@ void CschemeSlipTabPage::restoreTower(int towerId, std::optional<double> ab, std
     tower.ab = ab.value_or(tower.ab);
     tower.bc = bc.value_or(tower.bc);
     tower.ca = ca.value_or(tower.ca);
+}
+
+void CschemeSlipTabPage::holdKeptTower(const QString &kept, double ab, double bc, double ca)
+{
+    tRaschet &raschet = mainForm->raschet;
+    if (kept.isEmpty()) {
+        raschet.OporaRow.clear();
+        raschet.Opora.ab = ab;
+        raschet.Opora.bc = bc;
+        raschet.Opora.ca = ca;
+        return;
+    }
+    tTYPE_Opory before;
+    if (Text::xmlSafe(raschet.OporaRow) == kept || !CConfiguration::oporaOfRow(kept, &before))
+        return;
+    raschet.Opora = before;
+    raschet.OporaRow = kept;
 }
 
 void CschemeSlipTabPage::LoadArchiveTask()

@@ -49,6 +49,11 @@ public:
     // A kept tower: the tower type with that id when it exists, else the
     // manual entry with the given distances (a missing one stays).
     void restoreTower(int towerId, std::optional<double> ab, std::optional<double> bc, std::optional<double> ca);
+    // After restoreTower, the row text kept with the work: empty, the
+    // distances were typed (they stay the given ones, no stored row's);
+    // another text than the tower's stored now (changed or deleted since),
+    // the kept row is held, so that the next press finds the change.
+    void holdKeptTower(const QString &kept, double ab, double bc, double ca);
     // The tower list read again from the database with the held tower (else
     // the manual entry) selected, without the choice's reaction; nothing
     // while the page offers no towers. A tower added, renamed or deleted in

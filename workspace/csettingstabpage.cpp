@@ -587,12 +587,19 @@ void CsettingsTabPage::followTower()
 void CsettingsTabPage::followTransformer(int bus, bool deleted, const QString &told)
 {
     tRaschet &raschet = mainForm->raschet;
+    if (staleSystem[bus - 1].isEmpty())
+        staleRow[bus - 1] = raschet.transformerRow(bus);
     // Xрасч and Rрасч stay as computed: only the calculator, with the values
     // the user gave it, computes them anew. Until then no run takes them.
     if (deleted || !CConfiguration::readTransformator(raschet.transformer(bus).id, &raschet.transformer(bus),
                                                       &raschet.transformerRow(bus)))
         raschet.dropTransformer(bus);
     staleSystem[bus - 1] = told;
+}
+
+QString CsettingsTabPage::computedFrom(int bus) const
+{
+    return staleSystem[bus - 1].isEmpty() ? mainForm->raschet.transformerRow(bus) : staleRow[bus - 1];
 }
 
 QStringList CsettingsTabPage::staleSystems() const

@@ -133,6 +133,10 @@ public:
     // until the calculator computes them again (SetParamSys) or a change of
     // Хсис or Rсис, a new calculation or a repeat drops them.
     QStringList staleSystems() const;
+    // The text of the stored transformer row that Храсч and Rрасч of
+    // substation `bus` were computed from: while they are told stale, the
+    // row held before the change; else the row held now.
+    QString computedFrom(int bus) const;
     // Takes the X_уд that the reactance calculator left in the calculation
     // input into that row.
     void Set_xud(int row);
@@ -260,6 +264,9 @@ private:
     // Per substation the sentence that told its Храсч and Rрасч stale;
     // empty: computed from the transformer held, or not computed.
     QString staleSystem[2];
+    // Per substation, while staleSystem holds a sentence: the row text held
+    // when it was first told.
+    QString staleRow[2];
 
     Ui::CsettingsTabPage *ui;
 };
