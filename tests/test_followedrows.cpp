@@ -139,6 +139,19 @@ struct Pages : CalculationPages
         QVERIFY(w->loadTemporaryData());
     }
 
+    // The same pages chosen anew after a run: direct current with substation
+    // 2's transformer or its replacement, else alternating current on the
+    // tower or on distances of its own.
+    void chooseAnew(bool rectifiers, bool replaced, bool onTower)
+    {
+        result()->hide();
+        Report = CReport();
+        if (rectifiers)
+            directCurrent(kTransformer1, replaced ? kReplacement : kTransformer2);
+        else
+            alternatingCurrent(onTower ? kTower : QString());
+    }
+
     // "kind|title|text" of each box of a press of «Рассчитать».
     QStringList press()
     {
@@ -473,13 +486,7 @@ private slots:
         const QString followed = p.run();
         QVERIFY2(p.result()->isVisible(), qPrintable(followed));
 
-        // The same pages chosen anew.
-        p.result()->hide();
-        Report = CReport();
-        if (rectifiers)
-            p.directCurrent(kTransformer1, edit.contains(QLatin1String("deleted")) ? kReplacement : kTransformer2);
-        else
-            p.alternatingCurrent(tower == kTower ? kTower : QString());
+        p.chooseAnew(rectifiers, edit.contains(QLatin1String("deleted")), tower == kTower);
         if (edit == QLatin1String("wire type"))
             QCOMPARE(offered, CatalogueUser::entries(p.wireCell(0)));
         COMPARE_TEXTS(followed, p.run());
@@ -925,13 +932,7 @@ private slots:
             return;
         }
 
-        // The same pages chosen anew.
-        p.result()->hide();
-        Report = CReport();
-        if (rectifiers)
-            p.directCurrent(kTransformer1, edit.contains(QLatin1String("deleted")) ? kReplacement : kTransformer2);
-        else
-            p.alternatingCurrent(tower == kTower ? kTower : QString());
+        p.chooseAnew(rectifiers, edit.contains(QLatin1String("deleted")), tower == kTower);
         COMPARE_TEXTS(followed, p.run());
         KALIMAR_VERIFY_UI(p.ui);
     }
