@@ -41,6 +41,12 @@ struct Calculators : WorkPages
                                QString::number(ukzSn), QString::number(ukzNn), QString::number(pkz)})
             .toInt();
     }
+    // The two-winding transformer several cases feed from: 40 MVA, 170 kW,
+    // uk 10.5 %, its low winding 10.5 kV.
+    static int twoWinding()
+    {
+        return transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+    }
 
     // The line with an alternating- or direct-current scheme chosen.
     void prepare(const QString &type, const QString &scheme)
@@ -78,6 +84,11 @@ struct Calculators : WorkPages
     void openReactance(int row)
     {
         qobject_cast<QPushButton *>(table()->cellWidget(row, 5))->click();
+    }
+    // The distances A-B, B-C and C-A as the window shows them.
+    QStringList distancesShown() const
+    {
+        return {xydField("aTextBox")->text(), xydField("bTextBox")->text(), xydField("cTextBox")->text()};
     }
     void distances(const QString &a, const QString &b, const QString &c, const QString &depth = QStringLiteral("1000"))
     {
@@ -213,7 +224,7 @@ private slots:
         CRecordingUi ui;
         TestDb::run(QStringLiteral("UPDATE RANGES SET minZnach = 7, maxZnach = 40 WHERE sname = 'uLin1'"));
         p.conf()->loadRanges();
-        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        const int id = Calculators::twoWinding();
         p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
         QLineEdit *uLin1 = p.field("uLin1TextBox");
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
@@ -299,7 +310,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        const int id = Calculators::twoWinding();
         p.prepare(QStringLiteral("Постоянный ток"), QStringLiteral("Фаза-фаза 1ВУ со стороны 1ПС"));
         p.field("Rras1TextBox")->setText(QStringLiteral("7"));
         p.openFeeding(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("10.5"));
@@ -331,7 +342,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        const int id = Calculators::twoWinding();
         p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
         p.openFeeding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
         p.chooseTransformer(QStringLiteral("110"), id);
@@ -366,7 +377,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::transformer(QStringLiteral("ТРДН-40000/110 проба"), 0, 0, 10.5, 0, 0, 170);
+        const int id = Calculators::twoWinding();
         const int noPower = TestDb::scalar(QStringLiteral("INSERT INTO transformator (name, snom, uvn, usvn, usn, ussn, "
                                                           "unn, usnn, ukz_vn, pkz, pxx, ixx) VALUES ('Без мощности', 0, "
                                                           "115, 110, 0, 0, 11, 10, 10.5, 170, 30, 0.6) RETURNING id"))
@@ -518,10 +529,7 @@ private slots:
 
         p.openReactance(2);
         const char *names[] = {"aTextBox", "bTextBox", "cTextBox"};
-        QStringList shown;
-        for (const char *name : names)
-            shown << p.xydField(name)->text();
-        QCOMPARE(shown, QStringList({"5.66", "6.10", "4.52"}));
+        QCOMPARE(p.distancesShown(), QStringList({"5.66", "6.10", "4.52"}));
         for (int k = 0; k < 3; ++k)
             if (!typed.at(k).isEmpty())
                 p.xydField(names[k])->setText(typed.at(k));
@@ -537,13 +545,10 @@ private slots:
         // Shown again: the distances held, two decimals.
         p.xydButton("closeButton")->click();
         p.openReactance(2);
-        shown.clear();
-        for (const char *name : names)
-            shown << p.xydField(name)->text();
         QStringList again;
         for (const QString &d : tower.split(QLatin1Char('|')))
             again << QString::number(d.toDouble(), 'f', 2);
-        QCOMPARE(shown, again);
+        QCOMPARE(p.distancesShown(), again);
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -159,6 +159,17 @@ private:
         return out;
     }
 
+    // fillScreen's screen, changed by `change`, written to the work file by
+    // a window that then goes.
+    static void saveFilled(const std::function<void(MainWindow &)> &change = {})
+    {
+        MainWindow w;
+        fillScreen(w);
+        if (change)
+            change(w);
+        w.saveTemporaryData();
+    }
+
     // Page 1 as restored from fillScreen's file on line 4: the file's weather
     // by segment, the range defaults on the third segment.
     static QStringList restoredPageOne()
@@ -394,13 +405,10 @@ private slots:
         QFETCH(QString, shown);
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
+        saveFilled([&typed](MainWindow &w) {
             w.settingsTabPage->SetTextBox_Text(QStringLiteral("currentSetFusionTextBox"), typed);
             w.settingsTabPage->SetTextBox_Text(QStringLiteral("rUdTextBox"), typed);
-            w.saveTemporaryData();
-        }
+        });
         MainWindow next;
         next.settingsTabPage->SetChecked(QStringLiteral("currentSetCheckBox"), !ticked);
         QVERIFY(next.loadTemporaryData());
@@ -417,17 +425,14 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
+        saveFilled([](MainWindow &w) {
             w.raschet.NameScheme = QStringLiteral("cAuto_DC");
             for (tSCHEME &s : w.schemeSlipTabPage->listScheme)
                 s.checked1 = s.checked2 = 0;
             w.schemeSlipTabPage->listScheme[2].checked1 = 1;
             w.schemeSlipTabPage->listScheme[4].checked1 = 1;
             w.schemeSlipTabPage->listScheme[3].checked2 = 1; // not part of the automatic choice
-            w.saveTemporaryData();
-        }
+        });
         const QByteArray text = readFile(dir.file(QStringLiteral("temporary.xml")));
         QCOMPARE(text.count("<Scheme>"), 2);
         QVERIFY(text.contains("<Scheme>\n        <SchemeId>1</SchemeId>\n        <TypeSchemeId>1</TypeSchemeId>\n"
@@ -457,13 +462,10 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
+        saveFilled([](MainWindow &w) {
             w.raschet.NameScheme = QStringLiteral("cF_Z10");
             w.settingsTabPage->schemeId = 18;
-            w.saveTemporaryData();
-        }
+        });
         const QByteArray text = readFile(dir.file(QStringLiteral("temporary.xml")));
         QVERIFY(text.endsWith("    <Scheme>\n        <SchemeId>18</SchemeId>\n    </Scheme>\n</NewDataSet>\n"));
 
@@ -709,11 +711,7 @@ private slots:
         TestDb::run(QStringLiteral("UPDATE RANGES SET defaultZnach = 0.5 WHERE sname = 'xReak1'"));
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
-            w.saveTemporaryData();
-        }
+        saveFilled();
         MainWindow w;
         w.configuration->loadRanges();
         CsettingsTabPage *p = w.settingsTabPage;
@@ -776,13 +774,10 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
+        saveFilled([&code](MainWindow &w) {
             w.raschet.NameScheme = code;
             w.settingsTabPage->schemeId = 18;
-            w.saveTemporaryData();
-        }
+        });
         MainWindow w;
         w.configuration->loadRanges();
         QVERIFY(w.loadTemporaryData());
@@ -809,15 +804,12 @@ private slots:
         QVERIFY2(db.ok(), qPrintable(db.error()));
         TempWorkDir dir;
         CRecordingUi ui;
-        {
-            MainWindow w;
-            fillScreen(w);
+        saveFilled([](MainWindow &w) {
             w.raschet.NameScheme = QStringLiteral("cF_Z10");
             w.settingsTabPage->schemeId = 18;
             // No given current, which would close every feeding field.
             w.settingsTabPage->SetTextBox_Text(QStringLiteral("currentSetFusionTextBox"), QStringLiteral("0"));
-            w.saveTemporaryData();
-        }
+        });
         MainWindow w;
         QVERIFY(w.configuration->loadConfiguration());
         QVERIFY(w.configuration->ranges);

@@ -375,8 +375,12 @@ struct Program : LoggedInProgram
         return true;
     }
 
-    // «Изменить» of the list.
-    void edit(const Window &c) { press(c.list(*w), "editButton"); }
+    // «Изменить» of the list; whether the edit window is open.
+    bool edit(const Window &c)
+    {
+        press(c.list(*w), "editButton");
+        return c.editor(*w)->isVisible();
+    }
 
     QTableWidget *grid() const
     {
@@ -417,8 +421,12 @@ struct Program : LoggedInProgram
         }
     }
 
-    // «Сохранить» of the edit window.
-    void save(const Window &c) { press(c.editor(*w), "pushButton"); }
+    // «Сохранить» of the edit window; whether it closed.
+    bool save(const Window &c)
+    {
+        press(c.editor(*w), "pushButton");
+        return !c.editor(*w)->isVisible();
+    }
 };
 
 int changedLogLines()
@@ -467,11 +475,9 @@ private slots:
             QCOMPARE(p.text(c, c.field), c.shown);
             p.type(c, c.field, QStringLiteral("3,5"));
         } else {
-            p.edit(c);
-            QVERIFY(c.editor(*p.w)->isVisible());
+            QVERIFY(p.edit(c));
             QCOMPARE(p.text(c, c.field), c.shown);
-            p.save(c);
-            QVERIFY(!c.editor(*p.w)->isVisible());
+            QVERIFY(p.save(c));
             QCOMPARE(notices.count(), 0);
             QCOMPARE(changedLogLines(), logged);
         }
@@ -497,11 +503,9 @@ private slots:
         CRecordingUi ui;
         QVERIFY(p.start(c));
         run(c.elsewhere);
-        p.edit(c);
-        QVERIFY(c.editor(*p.w)->isVisible());
+        QVERIFY(p.edit(c));
         QCOMPARE(p.text(c, c.elsewhereField), c.elsewhereShown);
-        p.save(c);
-        QVERIFY(!c.editor(*p.w)->isVisible());
+        QVERIFY(p.save(c));
         QCOMPARE(scalar(c.row), c.afterElsewhere);
         KALIMAR_VERIFY_UI(ui);
     }
@@ -523,14 +527,12 @@ private slots:
         CRecordingUi ui;
         QVERIFY(p.start(c));
         if (!c.grid) {
-            p.edit(c);
-            QVERIFY(c.editor(*p.w)->isVisible());
+            QVERIFY(p.edit(c));
         }
         run(c.meanwhile);
         p.type(c, c.typedField, c.typedText);
         if (!c.grid) {
-            p.save(c);
-            QVERIFY(!c.editor(*p.w)->isVisible());
+            QVERIFY(p.save(c));
         }
         QCOMPARE(scalar(c.row), c.afterTyped);
         KALIMAR_VERIFY_UI(ui);
@@ -585,8 +587,7 @@ private slots:
         QCOMPARE(scalar(c.row), stored);
         p.type(c, QStringLiteral("ukz_vn"), QStringLiteral("10.5123456789"));
         p.type(c, QStringLiteral("ukz_sn"), QStringLiteral("6,5"));
-        p.save(c);
-        QVERIFY(!c.editor(*p.w)->isVisible());
+        QVERIFY(p.save(c));
         QCOMPARE(scalar(c.row), QString(stored).replace(QStringLiteral("10.5123456789|<NULL>|<NULL>"),
                                                         QStringLiteral("10.5123456789|6.5|<NULL>")));
         KALIMAR_VERIFY_UI(ui);
@@ -613,8 +614,7 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui.reset();
-        p.edit(c);
-        QVERIFY(c.editor(*p.w)->isVisible());
+        QVERIFY(p.edit(c));
         QCOMPARE(p.text(c, c.field), c.shown);
         KALIMAR_VERIFY_UI(ui);
     }

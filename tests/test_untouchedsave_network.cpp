@@ -211,26 +211,36 @@ void addPetrov()
         {kLastName, CConfiguration::hashPassword(QStringLiteral("x"))});
 }
 
+// A window of the network tree on its item `name`: picked in the tree,
+// opened with the tree's Edit, saved with the window's own button; it logs as
+// the catalogue's `form`.
+EditWindow inTree(const QString &name, QWidget *(*editor)(TaskPage &), const QString &form)
+{
+    EditWindow e;
+    e.pick = [name](TaskPage &p) { clickInTree(p, name); };
+    e.open = editInTree;
+    e.editor = editor;
+    e.save = [editor](TaskPage &p) { press(editor(p), "pushButton"); };
+    e.logger = QStringLiteral("Kalimar.handbook.") + form;
+    e.list = treeNames;
+    e.listed = name;
+    e.chapter = QStringLiteral("04-network.md");
+    return e;
+}
+
 QMap<QString, EditWindow> editWindows()
 {
     QMap<QString, EditWindow> all;
 
-    EditWindow station;
+    EditWindow station = inTree(kNetworkName, [](TaskPage &p) -> QWidget * { return p.w->addStationForm; },
+                                QStringLiteral("addStationForm"));
     station.setup = [] { run(QStringLiteral("UPDATE STATION SET name = $1 WHERE id = 1"), {kNetworkName}); };
-    station.pick = [](TaskPage &p) { clickInTree(p, kNetworkName); };
-    station.open = editInTree;
-    station.editor = [](TaskPage &p) -> QWidget * { return p.w->addStationForm; };
     station.shown = [](TaskPage &p) { return text(p.w->addStationForm, "substationTextBox"); };
     station.expected = kNetworkName;
-    station.save = [](TaskPage &p) { press(p.w->addStationForm, "pushButton"); };
-    station.logger = QStringLiteral("Kalimar.handbook.addStationForm");
     station.colleague = QStringLiteral("UPDATE STATION SET name = 'Сеть коллеги' WHERE id = 1");
     station.expectedAfterColleague = QStringLiteral("Сеть коллеги");
     station.table = QStringLiteral("STATION");
     station.deleteElsewhere = QStringLiteral("DELETE FROM STATION WHERE id = 1");
-    station.list = treeNames;
-    station.listed = kNetworkName;
-    station.chapter = QStringLiteral("04-network.md");
     all[QStringLiteral("network")] = station;
 
     // A network stored without a name: the empty field is no refusal.
@@ -243,75 +253,55 @@ QMap<QString, EditWindow> editWindows()
     unnamed.table.clear();
     all[QStringLiteral("network without a name")] = unnamed;
 
-    EditWindow substation;
+    EditWindow substation = inTree(kSubstationName,
+                                   [](TaskPage &p) -> QWidget * { return p.w->addSubstationForm; },
+                                   QStringLiteral("addSubstationForm"));
     substation.setup = [] { run(QStringLiteral("UPDATE SUBSTATION SET name = $1 WHERE sbs_id = 3"), {kSubstationName}); };
-    substation.pick = [](TaskPage &p) { clickInTree(p, kSubstationName); };
-    substation.open = editInTree;
-    substation.editor = [](TaskPage &p) -> QWidget * { return p.w->addSubstationForm; };
     substation.shown = [](TaskPage &p) {
         return text(p.w->addSubstationForm, "substationTextBox") + QLatin1Char('|')
                + chosen(p.w->addSubstationForm, "comboBox1");
     };
     substation.expected = kSubstationName + QStringLiteral("|Региональные электрические сети");
-    substation.save = [](TaskPage &p) { press(p.w->addSubstationForm, "pushButton"); };
-    substation.logger = QStringLiteral("Kalimar.handbook.addSubstationForm");
     substation.colleague = QStringLiteral("UPDATE SUBSTATION SET name = 'ПС коллеги' WHERE sbs_id = 3");
     substation.expectedAfterColleague = QStringLiteral("ПС коллеги|Региональные электрические сети");
     substation.table = QStringLiteral("SUBSTATION");
     substation.deleteElsewhere = QStringLiteral("DELETE FROM SUBSTATION WHERE sbs_id = 3");
-    substation.list = treeNames;
-    substation.listed = kSubstationName;
-    substation.chapter = QStringLiteral("04-network.md");
     all[QStringLiteral("substation")] = substation;
 
-    EditWindow line;
+    EditWindow line = inTree(kLineName, [](TaskPage &p) -> QWidget * { return p.w->addLineForm; },
+                             QStringLiteral("addLineForm"));
     // sbs_id_2 is shown by no field.
     line.setup = [] { run(QStringLiteral("UPDATE LINE SET name = $1, sbs_id_2 = 7 WHERE l_id = 5"), {kLineName}); };
-    line.pick = [](TaskPage &p) { clickInTree(p, kLineName); };
-    line.open = editInTree;
-    line.editor = [](TaskPage &p) -> QWidget * { return p.w->addLineForm; };
     line.shown = [](TaskPage &p) {
         return QStringList{text(p.w->addLineForm, "nameTextBox"), chosen(p.w->addLineForm, "oneSubstationComboBox"),
                            chosen(p.w->addLineForm, "comboBox1")}
             .join(QLatin1Char('|'));
     };
     line.expected = kLineName + QStringLiteral("|Восточная|110");
-    line.save = [](TaskPage &p) { press(p.w->addLineForm, "pushButton"); };
-    line.logger = QStringLiteral("Kalimar.handbook.addLineForm");
     // Renamed and left without a class (NULL) by the colleague.
     line.colleague = QStringLiteral("UPDATE LINE SET name = 'ВЛ коллеги', vlt_id = NULL WHERE l_id = 5");
     line.expectedAfterColleague = QStringLiteral("ВЛ коллеги|Восточная|");
     line.table = QStringLiteral("LINE");
     line.deleteElsewhere = QStringLiteral("DELETE FROM LINE WHERE l_id = 5");
-    line.list = treeNames;
-    line.listed = kLineName;
-    line.chapter = QStringLiteral("04-network.md");
     all[QStringLiteral("line")] = line;
 
-    EditWindow segment;
+    EditWindow segment = inTree(kSegmentName, [](TaskPage &p) -> QWidget * { return p.w->addSublineForm; },
+                                QStringLiteral("addSublineForm"));
     // Its wire type a user type no catalogue holds any more.
     segment.setup = [] {
         run(QStringLiteral("UPDATE LINESEGMENT SET name = $1, length = 15.1234567, p_count = 2, t_w_id = 1003 "
                            "WHERE l_s_id = 29"),
             {kSegmentName});
     };
-    segment.pick = [](TaskPage &p) { clickInTree(p, kSegmentName); };
-    segment.open = editInTree;
-    segment.editor = [](TaskPage &p) -> QWidget * { return p.w->addSublineForm; };
     segment.shown = [](TaskPage &p) {
         return texts(p.w->addSublineForm, {"nameTextBox", "lengthTextBox", "numberWiresTextBox"}) + QLatin1Char('|')
                + chosen(p.w->addSublineForm, "typeWiresComboBox");
     };
     segment.expected = kSegmentName + QStringLiteral("|15.1234567|2|нет в справочнике (1003)");
-    segment.save = [](TaskPage &p) { press(p.w->addSublineForm, "pushButton"); };
-    segment.logger = QStringLiteral("Kalimar.handbook.addSublineForm");
     segment.colleague = QStringLiteral("UPDATE LINESEGMENT SET length = 16.987654321, p_count = 3 WHERE l_s_id = 29");
     segment.expectedAfterColleague = kSegmentName + QStringLiteral("|16.987654321|3|нет в справочнике (1003)");
     segment.table = QStringLiteral("LINESEGMENT");
     segment.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 29");
-    segment.list = treeNames;
-    segment.listed = kSegmentName;
-    segment.chapter = QStringLiteral("04-network.md");
     all[QStringLiteral("segment of the network window")] = segment;
 
     EditWindow editor;
