@@ -812,6 +812,17 @@ void CNewTask::showHeldSegment(int row)
     listEditMain.clear();
 }
 
+CNewTask::CellWrite CNewTask::writeSegmentCell(int row, const QString &sql, const QString &value)
+{
+    const int bounds = DataBase.boundRefusals();
+    if (NetworkEdit::write(this, sql, {value, QString::number(listSubline.at(row).l_s_id)}))
+        return CellWrite::Written;
+    if (DataBase.boundRefusals() == bounds)
+        return CellWrite::Refused;
+    showHeldSegment(row);
+    return CellWrite::Held;
+}
+
 void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
 {
     if (row < 0 || row >= listSubline.size())
@@ -822,7 +833,6 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
     const tSublineTableWidgetData &segment = listSubline.at(row);
     const QTableWidgetItem *item = ui->sublineTableWidget->item(row, column);
     const QString text = Text::normalized(item ? item->text() : QString());
-    const QString segmentId = QString::number(segment.l_s_id);
 
     // A cell that holds no number is refused with the column's name; the
     // rebuild below puts its old value back.
@@ -850,16 +860,14 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
             const QSignalBlocker quiet(ui->sublineTableWidget);
             ui->sublineTableWidget->item(row, column)->setText(Text::exact(length));
         }
-        const int bounds = DataBase.boundRefusals();
         // The length as typed, to its last digit; only this column.
-        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
-                                {Text::exact(length), segmentId})) {
-            if (DataBase.boundRefusals() != bounds) {
-                showHeldSegment(row);
-                return;
-            }
+        const CellWrite written =
+            writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
+                             Text::exact(length));
+        if (written == CellWrite::Held)
+            return;
+        if (written == CellWrite::Refused)
             break;
-        }
         // The iced share of the segment stays as it was.
         const double share = segment.length > 0 ? segment.ulin.Lgu / segment.length : 0;
         e.Lgu = Text::num(withinSegment(share * length, length));
@@ -872,13 +880,10 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
                          QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
             break;
         }
-        const int bounds = DataBase.boundRefusals();
-        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
-                                {QString::number(count), segmentId})
-            && DataBase.boundRefusals() != bounds) {
-            showHeldSegment(row);
+        if (writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
+                             QString::number(count))
+            == CellWrite::Held)
             return;
-        }
         break;
     }
     case TColumn:
@@ -944,14 +949,11 @@ void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
         return;
     currentSublineIndex = row;
     SaveDataTable();
-    const int bounds = DataBase.boundRefusals();
     if (column == WireColumn
-        && !NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
-                               {QString::number(typeId), QString::number(listSubline.at(row).l_s_id)})
-        && DataBase.boundRefusals() != bounds) {
-        showHeldSegment(row);
+        && writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
+                            QString::number(typeId))
+               == CellWrite::Held)
         return;
-    }
     updatesublineTableWidget();
     mainForm->settingsTabPage->updateChange();
 }
