@@ -420,15 +420,20 @@ CNewTask::LineCheck CNewTask::followLine(QString *error, QList<RowFollowed> *row
     const bool same = state == heldLineState && state == mainForm->settingsTabPage->heldLineState;
     // What each page held differs from what is stored (a change landing
     // between their reads leaves one page older), before the follow
-    // replaces what they hold.
+    // replaces what they hold. Pages that hold one text are compared once.
     QList<LineState::Change> changed;
-    if (!same)
-        for (const QString *pageHeld : {&heldLineState, &mainForm->settingsTabPage->heldLineState})
-            for (const LineState::Change &c : LineState::changes(*pageHeld, state))
-                if (std::none_of(changed.begin(), changed.end(), [&c](const LineState::Change &told) {
-                        return told.kind == c.kind && told.name == c.name;
-                    }))
-                    changed << c;
+    QStringList pagesHeld;
+    if (!same) {
+        pagesHeld << heldLineState;
+        if (mainForm->settingsTabPage->heldLineState != heldLineState)
+            pagesHeld << mainForm->settingsTabPage->heldLineState;
+    }
+    for (const QString &pageHeld : qAsConst(pagesHeld))
+        for (const LineState::Change &c : LineState::changes(pageHeld, state))
+            if (std::none_of(changed.begin(), changed.end(), [&c](const LineState::Change &told) {
+                    return told.kind == c.kind && told.name == c.name;
+                }))
+                changed << c;
     const LineCheck check = same ? LineCheck::Same : followChangedLine();
     if (rows && !same) {
         const QString line = GetComboBoxText(kLineBox);
