@@ -420,15 +420,20 @@ CNewTask::LineCheck CNewTask::followLine(QString *error, QList<RowFollowed> *row
     const bool same = state == heldLineState && state == mainForm->settingsTabPage->heldLineState;
     // What each page held differs from what is stored (a change landing
     // between their reads leaves one page older), before the follow
-    // replaces what they hold.
+    // replaces what they hold. Pages that hold one text are compared once.
     QList<LineState::Change> changed;
-    if (!same)
-        for (const QString *pageHeld : {&heldLineState, &mainForm->settingsTabPage->heldLineState})
-            for (const LineState::Change &c : LineState::changes(*pageHeld, state))
-                if (std::none_of(changed.begin(), changed.end(), [&c](const LineState::Change &told) {
-                        return told.kind == c.kind && told.name == c.name;
-                    }))
-                    changed << c;
+    QStringList pagesHeld;
+    if (!same) {
+        pagesHeld << heldLineState;
+        if (mainForm->settingsTabPage->heldLineState != heldLineState)
+            pagesHeld << mainForm->settingsTabPage->heldLineState;
+    }
+    for (const QString &pageHeld : qAsConst(pagesHeld))
+        for (const LineState::Change &c : LineState::changes(pageHeld, state))
+            if (std::none_of(changed.begin(), changed.end(), [&c](const LineState::Change &told) {
+                    return told.kind == c.kind && told.name == c.name;
+                }))
+                changed << c;
     const LineCheck check = same ? LineCheck::Same : followChangedLine();
     if (rows && !same) {
         const QString line = GetComboBoxText(kLineBox);
@@ -812,6 +817,17 @@ void CNewTask::showHeldSegment(int row)
     listEditMain.clear();
 }
 
+CNewTask::CellWrite CNewTask::writeSegmentCell(int row, const QString &sql, const QString &value)
+{
+    const int bounds = DataBase.boundRefusals();
+    if (NetworkEdit::write(this, sql, {value, QString::number(listSubline.at(row).l_s_id)}))
+        return CellWrite::Written;
+    if (DataBase.boundRefusals() == bounds)
+        return CellWrite::Refused;
+    showHeldSegment(row);
+    return CellWrite::Held;
+}
+
 void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
 {
     if (row < 0 || row >= listSubline.size())
@@ -822,7 +838,6 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
     const tSublineTableWidgetData &segment = listSubline.at(row);
     const QTableWidgetItem *item = ui->sublineTableWidget->item(row, column);
     const QString text = Text::normalized(item ? item->text() : QString());
-    const QString segmentId = QString::number(segment.l_s_id);
 
     // A cell that holds no number is refused with the column's name; the
     // rebuild below puts its old value back.
@@ -850,16 +865,14 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
             const QSignalBlocker quiet(ui->sublineTableWidget);
             ui->sublineTableWidget->item(row, column)->setText(Text::exact(length));
         }
-        const int bounds = DataBase.boundRefusals();
         // The length as typed, to its last digit; only this column.
-        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
-                                {Text::exact(length), segmentId})) {
-            if (DataBase.boundRefusals() != bounds) {
-                showHeldSegment(row);
-                return;
-            }
+        const CellWrite written =
+            writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET length = $1 WHERE l_s_id = $2"),
+                             Text::exact(length));
+        if (written == CellWrite::Held)
+            return;
+        if (written == CellWrite::Refused)
             break;
-        }
         // The iced share of the segment stays as it was.
         const double share = segment.length > 0 ? segment.ulin.Lgu / segment.length : 0;
         e.Lgu = Text::num(withinSegment(share * length, length));
@@ -872,13 +885,10 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
                          QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
             break;
         }
-        const int bounds = DataBase.boundRefusals();
-        if (!NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
-                                {QString::number(count), segmentId})
-            && DataBase.boundRefusals() != bounds) {
-            showHeldSegment(row);
+        if (writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
+                             QString::number(count))
+            == CellWrite::Held)
             return;
-        }
         break;
     }
     case TColumn:
@@ -944,14 +954,11 @@ void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
         return;
     currentSublineIndex = row;
     SaveDataTable();
-    const int bounds = DataBase.boundRefusals();
     if (column == WireColumn
-        && !NetworkEdit::write(this, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
-                               {QString::number(typeId), QString::number(listSubline.at(row).l_s_id)})
-        && DataBase.boundRefusals() != bounds) {
-        showHeldSegment(row);
+        && writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
+                            QString::number(typeId))
+               == CellWrite::Held)
         return;
-    }
     updatesublineTableWidget();
     mainForm->settingsTabPage->updateChange();
 }

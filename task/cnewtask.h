@@ -184,6 +184,12 @@ private:
     // lock or the server's time, a read now would wait for the same lock
     // again and tell it a second time.
     void showHeldSegment(int row);
+    // How a write of one of a segment's own cells ended.
+    enum class CellWrite { Written, Refused, Held };
+    // `sql` ($1 the value, $2 the row's l_s_id) written by NetworkEdit::write.
+    // Held: refused for a lock or the server's time, and the row shows what
+    // the page holds again (showHeldSegment): the caller reads nothing more.
+    CellWrite writeSegmentCell(int row, const QString &sql, const QString &value);
     void openSegmentEditor(const QString &mode);
     // Fills the weather and ice of the rows from the archived calculation;
     // false when a repeat's segment count does not match (all pages reset).
