@@ -6,6 +6,7 @@
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/openedrowtold.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
@@ -30,9 +31,8 @@ bool CAddTypeOpory::readStored()
 
 QStringList CAddTypeOpory::texts() const
 {
-    QComboBox *classes = ui->comboBox_us_id;
     return {ui->name->text(),
-            classes->currentIndex() >= 0 ? QString::number(classes->currentData().toInt()) : QString(),
+            OpenedRow::chosen(ui->comboBox_us_id),
             ui->cep->text(),
             ui->ab->text(),
             ui->bc->text(),
