@@ -47,8 +47,9 @@ QStringList CAddTypeOpory::texts() const
 void CAddTypeOpory::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    // The towers' list stays as the list window read it: its rows and boxes
+    // stand for the list's entries by position (readStored reads the row).
     CConfiguration *c = mainForm->configuration;
-    c->loadOpory();
     c->loadVOLTAGE();
     ui->comboBox_us_id->clear();
     for (const tVOLTAGE &v : c->voltageList)
