@@ -53,7 +53,6 @@ bool CaddLineForm::fill()
     CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadVOLTAGE();
-    conf->loadLINE();
     ui->oneSubstationComboBox->clear();
     ui->comboBox1->clear();
     for (const tSUBSTATION &s : conf->substationList)
