@@ -5,6 +5,7 @@
 #include "catalogues/cmarkwiresform.h"
 #include "common/storedchoice.h"
 #include "database/cconfiguration.h"
+#include "database/openedrowtold.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
@@ -30,10 +31,7 @@ bool CaddMarkWiresForm::readStored()
 QStringList CaddMarkWiresForm::texts() const
 {
     // No class chosen (none could be read) counts as an empty field.
-    const QString classId = ui->comboBox_classwire->currentIndex() >= 0
-                                ? QString::number(ui->comboBox_classwire->currentData().toInt())
-                                : QString();
-    return {ui->name->text(), ui->description->toPlainText(), classId};
+    return {ui->name->text(), ui->description->toPlainText(), OpenedRow::chosen(ui->comboBox_classwire)};
 }
 
 void CaddMarkWiresForm::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
+#include "database/openedrowtold.h"
 #include "resources/columnsizes.h"
 #include "shell/mainwindow.h"
 
@@ -30,9 +31,8 @@ bool CAddTypeOpory::readStored()
 
 QStringList CAddTypeOpory::texts() const
 {
-    QComboBox *classes = ui->comboBox_us_id;
     return {ui->name->text(),
-            classes->currentIndex() >= 0 ? QString::number(classes->currentData().toInt()) : QString(),
+            OpenedRow::chosen(ui->comboBox_us_id),
             ui->cep->text(),
             ui->ab->text(),
             ui->bc->text(),
@@ -47,8 +47,9 @@ QStringList CAddTypeOpory::texts() const
 void CAddTypeOpory::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
+    // The towers' list stays as the list window read it: its rows and boxes
+    // stand for the list's entries by position (readStored reads the row).
     CConfiguration *c = mainForm->configuration;
-    c->loadOpory();
     c->loadVOLTAGE();
     ui->comboBox_us_id->clear();
     for (const tVOLTAGE &v : c->voltageList)

@@ -70,7 +70,8 @@ QStringList CAddTypeTransformator::texts() const
 void CAddTypeTransformator::showEvent(QShowEvent *event)
 {
     logger.DebugIfOn(QStringLiteral("Инициализация компонентов"));
-    mainForm->configuration->loadTransformator();
+    // The types' list stays as the list window read it: its rows and boxes
+    // stand for the list's entries by position (readStored reads the row).
     // The typed fields in the table's order, the classes left out.
     const QList<QLineEdit *> fields = {ui->name,       ui->snom,      ui->uvn,  ui->usn,    ui->unn,
                                        ui->krpn_minus, ui->krpn_plus, ui->drpn, ui->ukz_vn, ui->ukz_sn,

@@ -148,9 +148,18 @@ namespace {
 
 // The columns the window shows, in the order of fields(); no other column of
 // the row is ever written.
-const char *const kColumns[] = {"presision", "maxTime", "nominTime", "maxInTime", "archiveday",
-                                "ranges", "backupDB", "backupLog", "log", "openXls",
-                                "createComment", "saveOnExit", "valueOfDefault"};
+const QStringList &shownColumns()
+{
+    static const QStringList columns = {QStringLiteral("presision"),     QStringLiteral("maxTime"),
+                                        QStringLiteral("nominTime"),     QStringLiteral("maxInTime"),
+                                        QStringLiteral("archiveday"),    QStringLiteral("ranges"),
+                                        QStringLiteral("backupDB"),      QStringLiteral("backupLog"),
+                                        QStringLiteral("log"),           QStringLiteral("openXls"),
+                                        QStringLiteral("createComment"), QStringLiteral("saveOnExit"),
+                                        QStringLiteral("valueOfDefault")};
+    return columns;
+}
+
 enum Field { Presision, MaxTime, NominTime, MaxInTime, ArchiveDay, FirstFlag, SaveOnExit = 11, ValueOfDefault };
 
 } // namespace
@@ -189,13 +198,10 @@ QStringList CconfigurationForm::fields() const
 
 bool CconfigurationForm::fill()
 {
-    QStringList columns;
-    for (const char *c : kColumns)
-        columns << QLatin1String(c);
     QStringList row;
     if (!OpenedRow::read(parentWidget(),
                          QStringLiteral("SELECT %1, maxInRepit FROM CONFIG WHERE id = 0")
-                             .arg(columns.join(QStringLiteral(", "))),
+                             .arg(shownColumns().join(QStringLiteral(", "))),
                          {}, &row, {}))
         return false;
     // Every digit, and a NULL as an empty field: what a save left alone
@@ -311,14 +317,11 @@ void CconfigurationForm::on_pushButton_clicked()
     for (int field : {Presision, MaxTime, NominTime, MaxInTime})
         values[field] = Text::normalized(now.at(field));
     values[ArchiveDay] = QString::number(archiveday);
-    QStringList columns;
-    for (const char *c : kColumns)
-        columns << QLatin1String(c);
     // Only the settings that were changed (hidden maxInRepit and the columns
     // no control shows never): a colleague's change of another stays.
     const OpenedRow::Update u =
-        OpenedRow::changedOnly(shown, QStringLiteral("CONFIG"), QStringLiteral("id"), QStringLiteral("0"), columns,
-                               now, values);
+        OpenedRow::changedOnly(shown, QStringLiteral("CONFIG"), QStringLiteral("id"), QStringLiteral("0"),
+                               shownColumns(), now, values);
     QString err;
     const int rows = DataBase.Change(u.sql, u.params, err);
     if (rows < 0) {

@@ -60,7 +60,7 @@ private:
     void placeTitleContinuation();
     bool readNumber(QLineEdit *field, const QString &name, double *value);
     bool fill();
-    // The controls in the order of their columns (kColumns), as EditedRow
+    // The controls in the order of their columns (shownColumns), as EditedRow
     // compares them.
     QStringList fields() const;
 

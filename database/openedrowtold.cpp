@@ -3,6 +3,8 @@
 #include "common/cui.h"
 #include "database/cdatabase.h"
 
+#include <QComboBox>
+
 namespace OpenedRow {
 
 bool read(QWidget *over, const QString &sql, const QStringList &params, QStringList *cells,
@@ -25,6 +27,11 @@ bool read(QWidget *over, const QString &sql, const QStringList &params, QStringL
     if (reread)
         reread();
     return false;
+}
+
+QString chosen(const QComboBox *box)
+{
+    return box->currentIndex() >= 0 ? QString::number(box->currentData().toInt()) : QString();
 }
 
 } // namespace OpenedRow

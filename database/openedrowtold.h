@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 namespace OpenedRow {
@@ -16,5 +17,10 @@ namespace OpenedRow {
 // its reason). True only when the row was read.
 bool read(QWidget *over, const QString &sql, const QStringList &params, QStringList *cells,
           const std::function<void()> &reread);
+
+// A chooser's state as a field text EditedRow compares and a save writes:
+// the id its current entry holds, empty when no entry is current (the
+// widget counterpart of `ticked`).
+QString chosen(const QComboBox *box);
 
 } // namespace OpenedRow

@@ -5,7 +5,7 @@
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -32,18 +32,9 @@ void CaddLineForm::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-namespace {
-
-QString idOf(const QComboBox *box)
-{
-    return box->currentIndex() >= 0 ? QString::number(box->currentData().toInt()) : QString();
-}
-
-} // namespace
-
 QStringList CaddLineForm::fields() const
 {
-    return {ui->nameTextBox->text(), idOf(ui->oneSubstationComboBox), idOf(ui->comboBox1)};
+    return {ui->nameTextBox->text(), OpenedRow::chosen(ui->oneSubstationComboBox), OpenedRow::chosen(ui->comboBox1)};
 }
 
 bool CaddLineForm::fill()
@@ -62,7 +53,6 @@ bool CaddLineForm::fill()
     CConfiguration *conf = mainForm->configuration;
     conf->loadSUBSTATION();
     conf->loadVOLTAGE();
-    conf->loadLINE();
     ui->oneSubstationComboBox->clear();
     ui->comboBox1->clear();
     for (const tSUBSTATION &s : conf->substationList)

@@ -8,7 +8,7 @@
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -97,9 +97,8 @@ void CaddSublineForm::setVisible(bool visible)
 
 QStringList CaddSublineForm::fields() const
 {
-    const QComboBox *types = ui->typeWiresComboBox;
     return {ui->nameTextBox->text(), ui->lengthTextBox->text(), ui->numberWiresTextBox->text(),
-            types->currentIndex() >= 0 ? QString::number(types->currentData().toInt()) : QString()};
+            OpenedRow::chosen(ui->typeWiresComboBox)};
 }
 
 bool CaddSublineForm::fill()

@@ -3,7 +3,7 @@
 
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
-#include "database/openedrow.h"
+#include "database/openedrowtold.h"
 #include "network/csubstationlineform.h"
 #include "network/networkedit.h"
 #include "resources/columnsizes.h"
@@ -32,9 +32,7 @@ void CaddSubstationForm::setVisible(bool visible)
 
 QStringList CaddSubstationForm::fields() const
 {
-    const QComboBox *network = ui->comboBox1;
-    return {ui->substationTextBox->text(),
-            network->currentIndex() >= 0 ? QString::number(network->currentData().toInt()) : QString()};
+    return {ui->substationTextBox->text(), OpenedRow::chosen(ui->comboBox1)};
 }
 
 bool CaddSubstationForm::fill()

@@ -17,22 +17,33 @@ namespace {
 struct Right
 {
     QCheckBox *Ui::CAdministrationRoles::*box;
-    int tUser::*flag;
     const char *column;
 };
 
 const Right kRights[] = {
-    {&Ui::CAdministrationRoles::cSysCreate, &tUser::IsSysCreate, "IsSysCreate"},
-    {&Ui::CAdministrationRoles::cSysEdit, &tUser::IsSysEdit, "IsSysEdit"},
-    {&Ui::CAdministrationRoles::cSysPrint, &tUser::IsSysPrint, "IsSysPrint"},
-    {&Ui::CAdministrationRoles::cSysRead, &tUser::IsSysRead, "IsSysRead"},
-    {&Ui::CAdministrationRoles::cSysDelete, &tUser::IsSysDelete, "IsSysDelete"},
-    {&Ui::CAdministrationRoles::cCalcCreate, &tUser::IsCalcCreate, "IsCalcCreate"},
-    {&Ui::CAdministrationRoles::cCalcEdit, &tUser::IsCalcEdit, "IsCalcEdit"},
-    {&Ui::CAdministrationRoles::cCalcPrint, &tUser::IsCalcPrint, "IsCalcPrint"},
-    {&Ui::CAdministrationRoles::cCalcRead, &tUser::IsCalcRead, "IsCalcRead"},
-    {&Ui::CAdministrationRoles::cCalcDelete, &tUser::IsCalcDelete, "IsCalcDelete"},
+    {&Ui::CAdministrationRoles::cSysCreate, "IsSysCreate"},
+    {&Ui::CAdministrationRoles::cSysEdit, "IsSysEdit"},
+    {&Ui::CAdministrationRoles::cSysPrint, "IsSysPrint"},
+    {&Ui::CAdministrationRoles::cSysRead, "IsSysRead"},
+    {&Ui::CAdministrationRoles::cSysDelete, "IsSysDelete"},
+    {&Ui::CAdministrationRoles::cCalcCreate, "IsCalcCreate"},
+    {&Ui::CAdministrationRoles::cCalcEdit, "IsCalcEdit"},
+    {&Ui::CAdministrationRoles::cCalcPrint, "IsCalcPrint"},
+    {&Ui::CAdministrationRoles::cCalcRead, "IsCalcRead"},
+    {&Ui::CAdministrationRoles::cCalcDelete, "IsCalcDelete"},
 };
+
+// The rights' columns, in the order of kRights.
+const QStringList &rightColumns()
+{
+    static const QStringList columns = [] {
+        QStringList out;
+        for (const Right &r : kRights)
+            out << QLatin1String(r.column);
+        return out;
+    }();
+    return columns;
+}
 
 } // namespace
 
@@ -91,14 +102,11 @@ bool CAdministrationRoles::showRole(int index)
     ui->pushButton->setEnabled(false);
     if (index < 0 || !listRead)
         return false;
-    QStringList columns;
-    for (const Right &r : kRights)
-        columns << QLatin1String(r.column);
     QStringList row;
     // Gone meanwhile: the roles as they now are (read after the box).
     bool gone = false;
     if (!OpenedRow::read(this,
-                         QStringLiteral("SELECT %1 FROM UsersRole WHERE Id = $1").arg(columns.join(QStringLiteral(", "))),
+                         QStringLiteral("SELECT %1 FROM UsersRole WHERE Id = $1").arg(rightColumns().join(QStringLiteral(", "))),
                          {QString::number(ui->comboBox1->itemData(index).toInt())}, &row, [&gone] { gone = true; })) {
         for (const Right &r : kRights)
             (ui->*r.box)->setChecked(false);
@@ -125,13 +133,11 @@ void CAdministrationRoles::on_pushButton_clicked()
     const int roleId = ui->comboBox1->currentData().toInt();
     // Only the rights whose box was changed: a colleague's change of
     // another stays, and a right never set (NULL) stays unset.
-    QStringList columns, values;
-    for (const Right &r : kRights) {
-        columns << QLatin1String(r.column);
+    QStringList values;
+    for (const Right &r : kRights)
         values << CDataBase::IntToBool((ui->*r.box)->isChecked() ? 1 : 0);
-    }
     const OpenedRow::Update u = OpenedRow::changedOnly(shown, QStringLiteral("UsersRole"), QStringLiteral("Id"),
-                                                       QString::number(roleId), columns, ticks(), values);
+                                                       QString::number(roleId), rightColumns(), ticks(), values);
     if (!u.sql.isEmpty()) {
         QString err;
         const int changed = DataBase.Change(u.sql, u.params, err);

@@ -72,11 +72,9 @@ void CAdministrationUsersEdit::setVisible(bool visible)
 
 QStringList CAdministrationUsersEdit::fields() const
 {
-    const auto id = [](const QComboBox *box) {
-        return box->currentIndex() >= 0 ? QString::number(box->currentData().toInt()) : QString();
-    };
+    using OpenedRow::chosen;
     return {ui->textBox2->text(), ui->textBox4->text(), ui->textBox1->text(), ui->textBox5->text(),
-            ui->textBox6->text(), id(ui->comboBox1), id(ui->comboBox2), ui->textBox3->text()};
+            ui->textBox6->text(), chosen(ui->comboBox1), chosen(ui->comboBox2), ui->textBox3->text()};
 }
 
 bool CAdministrationUsersEdit::fill()
