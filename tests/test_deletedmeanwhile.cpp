@@ -3,6 +3,7 @@
 #include "catalogues/ctypetrosform.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
+#include "database/editnotice.h"
 #include "database/ceditrangesform.h"
 #include "database/crangesform.h"
 #include "network/caddclassuvlform.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -153,6 +155,10 @@ struct RowChange
     // logs nothing.
     QString logger, logged;
     bool isDelete = false;
+    // Another engineer's change of a field the user leaves alone, saved
+    // after the window opened, and the count (1) that finds it kept after
+    // the user's change.
+    QString colleague, colleagueKept;
 };
 
 QMap<QString, RowChange> rowChanges()
@@ -177,6 +183,8 @@ QMap<QString, RowChange> rowChanges()
     voltage.editor = [](TaskPage &p) { return p.w->classUVlForm->addClassUVlForm; };
     voltage.logger = QStringLiteral("Kalimar.handbook.addClassUVlForm");
     voltage.logged = QStringLiteral("Данные изменены");
+    voltage.colleague = QStringLiteral("UPDATE VOLTAGE SET name = '150.5' WHERE vlt_id = 11");
+    voltage.colleagueKept = QStringLiteral("SELECT count(*) FROM VOLTAGE WHERE vlt_id = 11 AND name = '150.5'");
     all[QStringLiteral("voltage class edit")] = voltage;
 
     RowChange wind;
@@ -218,7 +226,24 @@ QMap<QString, RowChange> rowChanges()
     cable.editor = [](TaskPage &p) { return cableList(p)->addTypeTros; };
     cable.logger = QStringLiteral("Kalimar.handbook.addTypeTros");
     cable.logged = QStringLiteral("Данные изменены");
+    cable.colleague = QStringLiteral("UPDATE TYPEWIRES_USER SET mst = 400.5, b = 2 WHERE t_w_id = 1");
+    cable.colleagueKept = QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE t_w_id = 1 AND mst = 400.5 AND b = 2");
     all[QStringLiteral("cable edit")] = cable;
+
+    // A changed basis writes the cable and its impedance table in one
+    // transaction: the table's row held elsewhere keeps the cable's own row
+    // as it was too.
+    RowChange basis = cable;
+    basis.prepare = [](TaskPage &p, CRecordingUi &) {
+        openCable(p);
+        press(cableList(p), "editButton");
+        field(cableList(p)->addTypeTros, QStringLiteral("r20"))->setText(QStringLiteral("3,3"));
+    };
+    basis.lockElsewhere = QStringLiteral("SELECT 1 FROM TROSWIRE_USER WHERE t_w_id = 1 FOR UPDATE");
+    basis.after = cable.before;
+    basis.colleague.clear();
+    basis.changedRows = QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER WHERE t_w_id = 1 AND r20 = 3.3");
+    all[QStringLiteral("cable basis edit")] = basis;
 
     RowChange impedance;
     impedance.prepare = [](TaskPage &p, CRecordingUi &) { openCable(p); };
@@ -243,6 +268,7 @@ QMap<QString, RowChange> rowChanges()
         QTest::mouseClick(NetworkProgram::child<QPushButton>(p.w->addStationForm, "pushButton"), Qt::LeftButton);
     };
     network.deleteElsewhere = QStringLiteral("DELETE FROM STATION WHERE id = 1");
+    network.lockElsewhere = QStringLiteral("SELECT 1 FROM STATION WHERE id = 1 FOR UPDATE");
     network.list = treeNames;
     network.before = QStringLiteral("Региональные электрические сети");
     network.after = QStringLiteral("Переименованная сеть");
@@ -293,11 +319,15 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->editLineOnMainForm, "button2")->click();
     };
     segment.deleteElsewhere = cell.deleteElsewhere;
+    segment.lockElsewhere = cell.lockElsewhere;
     segment.list = segmentRows;
     segment.before = cell.before;
     segment.after = cell.after;
     segment.changedRows = cell.changedRows;
     segment.editor = [](TaskPage &p) { return p.w->editLineOnMainForm; };
+    segment.colleague = QStringLiteral("UPDATE LINESEGMENT SET p_count = 3, t_w_id = 3 WHERE l_s_id = 7");
+    segment.colleagueKept =
+        QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_s_id = 7 AND p_count = 3 AND t_w_id = 3");
     all[QStringLiteral("page 1 segment editor")] = segment;
 
     RowChange segmentDelete;
@@ -373,10 +403,14 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->administrationRoles, "pushButton")->click();
     };
     role.deleteElsewhere = QStringLiteral("DELETE FROM UsersRole WHERE Name = 'Диспетчер ПО'");
+    role.lockElsewhere = QStringLiteral("SELECT 1 FROM UsersRole WHERE Name = 'Диспетчер ПО' FOR UPDATE");
     role.list = [](TaskPage &p) { return entries(roleChooser(p)); };
     role.before = QStringLiteral("Диспетчер ПО");
     role.after = role.before;
     role.changedRows = QStringLiteral("SELECT count(*) FROM UsersRole WHERE Name = 'Диспетчер ПО' AND IsSysEdit");
+    role.colleague = QStringLiteral("UPDATE UsersRole SET IsSysDelete = true, IsCalcPrint = false WHERE Name = 'Диспетчер ПО'");
+    role.colleagueKept = QStringLiteral("SELECT count(*) FROM UsersRole WHERE Name = 'Диспетчер ПО' AND IsSysDelete "
+                                        "AND NOT IsCalcPrint");
     all[QStringLiteral("role save")] = role;
 
     RowChange range;
@@ -393,6 +427,7 @@ QMap<QString, RowChange> rowChanges()
         NetworkProgram::child<QPushButton>(p.w->rangesForm->editForm(), "button1")->click();
     };
     range.deleteElsewhere = QStringLiteral("DELETE FROM RANGES WHERE id = 11");
+    range.lockElsewhere = QStringLiteral("SELECT 1 FROM RANGES WHERE id = 11 FOR UPDATE");
     range.list = [](TaskPage &p) {
         QStringList out;
         QTableWidget *t = rangesTable(p);
@@ -458,6 +493,9 @@ QMap<QString, RowChange> rowChanges()
     settings.list = [](TaskPage &) { return QStringList(); };
     settings.changedRows = QStringLiteral("SELECT count(*) FROM CONFIG WHERE archiveday = 45");
     settings.editor = [](TaskPage &p) { return p.w->configurationForm; };
+    settings.colleague = QStringLiteral("UPDATE CONFIG SET maxTime = 77, presision = 0.25, backupLog = 1, openXls = 1");
+    settings.colleagueKept = QStringLiteral("SELECT count(*) FROM CONFIG WHERE maxTime = 77 AND presision = 0.25 "
+                                            "AND backupLog = 1 AND openXls = 1");
     all[QStringLiteral("settings")] = settings;
     return all;
 }
@@ -538,8 +576,8 @@ private slots:
     // committed) when the first one saves or deletes it: the server gives the
     // wait up at its bound, and that is told once as busy, never as a row
     // deleted; the window stays as it was, with the change still typed in
-    // its edit window, and nothing is logged. Once the lock goes, the same
-    // press again does the change.
+    // its edit window, nothing is logged and the work pages get no notice.
+    // Once the lock goes, the same press again does the change.
     void changeOfARowLockedElsewhere_data()
     {
         QTest::addColumn<QString>("change");
@@ -577,6 +615,7 @@ private slots:
         };
 
         int from = NetworkProgram::logRows().size();
+        QSignalSpy notices(&EditNotice::instance(), &EditNotice::edited);
         {
             TestDb::AnswerBound lowered(2);
             TestDb::RowLock lock(p.db.name(), lockSql);
@@ -592,6 +631,7 @@ private slots:
         QVERIFY2(c.before.isEmpty() || list.contains(c.before), qPrintable(list.join(QLatin1Char(','))));
         if (!c.after.isEmpty() && c.after != c.before)
             QVERIFY2(!list.contains(c.after), qPrintable(list.join(QLatin1Char(','))));
+        QCOMPARE(notices.count(), 0);
         if (c.editor)
             QVERIFY2(c.editor(p)->isVisible(), "the edit window closed on a refused write");
         if (!c.logged.isEmpty())
@@ -618,6 +658,33 @@ private slots:
             QVERIFY2(!c.editor(p)->isVisible(), "the edit window stays open after its save");
         if (!c.logged.isEmpty())
             QVERIFY2(logged(logLines(from)), qPrintable(logLines(from).join(QLatin1Char('\n'))));
+    }
+
+    // Another engineer changes fields the user leaves alone after the window
+    // opened (a class's name, a cable's mass and coefficient, a segment's
+    // wire count and type, a role's other rights, the other settings): the
+    // user's save of their own field keeps the colleague's values.
+    void aColleaguesChangeOfAnotherFieldStays_data()
+    {
+        QTest::addColumn<QString>("change");
+        const QMap<QString, RowChange> all = rowChanges();
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (!it->colleague.isEmpty())
+                QTest::newRow(qPrintable(it.key())) << it.key();
+    }
+    void aColleaguesChangeOfAnotherFieldStays()
+    {
+        QFETCH(QString, change);
+        const RowChange c = rowChanges().value(change);
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        c.prepare(p, ui);
+        QVERIFY(p.db.exec(c.colleague));
+        c.press(p);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(scalar(c.changedRows), QStringLiteral("1"));
+        QCOMPARE(scalar(c.colleagueKept), QStringLiteral("1"));
     }
 
     // No row is locked while a window shows it: of two engineers who change
