@@ -31,8 +31,9 @@ void CclassWireForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadClasswire();
+    listed = c->classwireList;
     QList<QStringList> rows;
-    for (const tClasswire &w : c->classwireList)
+    for (const tClasswire &w : listed)
         rows << QStringList{w.name};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -51,7 +52,7 @@ void CclassWireForm::on_addButton_clicked()
 
 void CclassWireForm::on_editButton_clicked()
 {
-    const QList<tClasswire> &list = mainForm->configuration->classwireList;
+    const QList<tClasswire> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addClassWireForm->classId = list.at(index).id;
@@ -64,7 +65,7 @@ void CclassWireForm::on_deleteButton_clicked()
 {
     // Guarded: a class with marks, and the classes the program relies on.
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::classWire(),
-                            Catalogue::keysOf(mainForm->configuration->classwireList, &tClasswire::id),
+                            Catalogue::keysOf(listed, &tClasswire::id),
                             [this] { LoadContent(); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/referencetypes.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -10,7 +12,7 @@ class CaddClassWireForm;
 class QShowEvent;
 
 // "Классы проводов": the conductor classes (classwires), built once by the
-// main window. Table row i shows element i of the configuration's
+// main window. Table row i shows element i of `listed`, as read from the configuration's
 // wire-class list. Nothing here is logged.
 class CclassWireForm : public QWidget
 {
@@ -38,5 +40,9 @@ private slots:
     void on_closeButton_clicked();
 
 private:
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tClasswire> listed;
     Ui::CclassWireForm *ui;
 };

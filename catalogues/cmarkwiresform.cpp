@@ -33,8 +33,9 @@ void CmarkWiresForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadMARKWIRES();
+    listed = c->markwireList;
     QList<QStringList> rows;
-    for (const tMARKWIRE &m : c->markwireList)
+    for (const tMARKWIRE &m : listed)
         rows << QStringList{m.name, m.description};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -52,7 +53,7 @@ void CmarkWiresForm::on_closeButton_clicked()
 
 void CmarkWiresForm::on_editButton_clicked()
 {
-    const QList<tMARKWIRE> &list = mainForm->configuration->markwireList;
+    const QList<tMARKWIRE> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addMarkWiresForm->row = list.at(index);
@@ -74,6 +75,6 @@ void CmarkWiresForm::on_deleteButton_clicked()
 {
     // Guarded: a mark whose wire types would go with it.
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::markWires(),
-                            Catalogue::keysOf(mainForm->configuration->markwireList, &tMARKWIRE::mk_w_id),
+                            Catalogue::keysOf(listed, &tMARKWIRE::mk_w_id),
                             [this] { LoadContent(); }, &logger, QStringLiteral("Марка провода: Удалена строка с id="));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ class CaddMarkWiresForm;
 class QShowEvent;
 
 // "Марки проводов": the wire marks (MARKWIRES), built once by the main
-// window. Table row i shows element i of the configuration's mark list; the
+// window. Table row i shows element i of `listed`, as read from the configuration's mark list; the
 // class of a mark is seen only in its add/edit window.
 class CmarkWiresForm : public QWidget
 {
@@ -41,5 +42,9 @@ private slots:
 
 private:
     CLog4net logger;
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tMARKWIRE> listed;
     Ui::CmarkWiresForm *ui;
 };

@@ -35,9 +35,10 @@ void CTypeOpory::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadOpory();
+    listed = c->oporyList;
     c->loadVOLTAGE();
     QList<QStringList> rows;
-    for (const tTYPE_Opory &o : c->oporyList) {
+    for (const tTYPE_Opory &o : listed) {
         QString voltage; // empty when no class has the tower's us_id
         for (const tVOLTAGE &v : c->voltageList)
             if (v.vlt_id == o.us_id) {
@@ -66,7 +67,7 @@ void CTypeOpory::on_addButton_clicked()
 
 void CTypeOpory::on_editButton_clicked()
 {
-    const QList<tTYPE_Opory> &list = mainForm->configuration->oporyList;
+    const QList<tTYPE_Opory> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addTypeOpory->row = list.at(index);
@@ -80,7 +81,7 @@ void CTypeOpory::on_editButton_clicked()
 void CTypeOpory::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeOpory(),
-                            Catalogue::keysOf(mainForm->configuration->oporyList, &tTYPE_Opory::id),
+                            Catalogue::keysOf(listed, &tTYPE_Opory::id),
                             [this] { LoadContent(); }, &logger, QStringLiteral("Тип опоры: Удаление строки с id:"));
 }
 

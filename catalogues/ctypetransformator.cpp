@@ -35,8 +35,9 @@ void CTypeTransformator::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadTransformator();
+    listed = c->transformatorList;
     QList<QStringList> rows;
-    for (const tTYPE_Transformator &t : c->transformatorList) {
+    for (const tTYPE_Transformator &t : listed) {
         rows << QStringList{t.name, Text::num(t.snom), Text::num(t.uvn), Text::num(t.usn), Text::num(t.unn),
                             QString::number(t.krpn_minus), QString::number(t.krpn_plus)};
         for (double d : {t.drpn, t.ukz_vn, t.ukz_sn, t.ukz_nn, t.pkz, t.pxx, t.ixx})
@@ -58,7 +59,7 @@ void CTypeTransformator::on_closeButton_clicked()
 
 void CTypeTransformator::on_editButton_clicked()
 {
-    const QList<tTYPE_Transformator> &list = mainForm->configuration->transformatorList;
+    const QList<tTYPE_Transformator> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addTypeTransformator->row = list.at(index);
@@ -79,7 +80,7 @@ void CTypeTransformator::on_addButton_clicked()
 void CTypeTransformator::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeTransformator(),
-                            Catalogue::keysOf(mainForm->configuration->transformatorList, &tTYPE_Transformator::id),
+                            Catalogue::keysOf(listed, &tTYPE_Transformator::id),
                             [this] { LoadContent(); }, &logger,
                             QStringLiteral("Тип трансформатора: Удаление строки с id:"));
 }

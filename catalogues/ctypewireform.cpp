@@ -72,11 +72,12 @@ void CtypeWireForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadTYPEWIRE();
+    listed = c->typewireList;
     c->loadMARKWIRES();
     c->loadBeta_table();
     QList<QStringList> rows;
     QList<int> classes;
-    for (const tTYPEWIRE &t : c->typewireList) {
+    for (const tTYPEWIRE &t : listed) {
         QString mark, coefficient;
         int classId = 0;
         for (const tMARKWIRE &m : c->markwireList)
@@ -98,7 +99,7 @@ void CtypeWireForm::LoadContent()
     Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred, 2);
     for (int i = 0; i < rows.size(); ++i) {
         ui->tableWidget->setRowHidden(i, classes.at(i) == kGroundWireClass);
-        if (!userType(c->typewireList.at(i)))
+        if (!userType(listed.at(i)))
             Catalogue::tintShipped(ui->tableWidget, i);
     }
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -106,7 +107,7 @@ void CtypeWireForm::LoadContent()
 
 void CtypeWireForm::on_tableWidget_cellClicked(int row, int column)
 {
-    const QList<tTYPEWIRE> &list = mainForm->configuration->typewireList;
+    const QList<tTYPEWIRE> &list = listed;
     Catalogue::cellClicked(Catalogue::listUi(this, ui), row, column, index,
                            [&list](int i) { return i < list.size() && userType(list.at(i)); });
 }
@@ -118,7 +119,7 @@ void CtypeWireForm::on_closeButton_clicked()
 
 void CtypeWireForm::on_editButton_clicked()
 {
-    const QList<tTYPEWIRE> &list = mainForm->configuration->typewireList;
+    const QList<tTYPEWIRE> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addTypeWireForm->row = list.at(index);
@@ -139,6 +140,6 @@ void CtypeWireForm::on_addButton_clicked()
 void CtypeWireForm::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::typeWiresUser(),
-                            Catalogue::keysOf(mainForm->configuration->typewireList, &tTYPEWIRE::t_w_id),
+                            Catalogue::keysOf(listed, &tTYPEWIRE::t_w_id),
                             [this] { LoadContent(); }, &logger, QStringLiteral("Тип провода: Удаление строки с id:"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class CtypeWireForm;
 
 // "Типы проводов": the shipped wire types (TYPEWIRES, read-only, tinted)
 // and the user's own (TYPEWIRES_USER, ids from 1000) in one list; row i
-// shows element i of the configuration's wire-type list. Ground-wire cables
+// shows element i of `listed`, as read from the configuration's wire-type list. Ground-wire cables
 // are listed but hidden: they have their own window. Built once by the main
 // window.
 class CtypeWireForm : public QWidget
@@ -48,5 +49,9 @@ private:
     void SetGui();
 
     CLog4net logger;
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tTYPEWIRE> listed;
     Ui::CtypeWireForm *ui;
 };

@@ -31,8 +31,9 @@ void CbetaForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadBeta_table();
+    listed = c->betaList;
     QList<QStringList> rows;
-    for (const tBeta_table &b : c->betaList)
+    for (const tBeta_table &b : listed)
         rows << QStringList{b.val};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -50,7 +51,7 @@ void CbetaForm::on_closeButton_clicked()
 
 void CbetaForm::on_editButton_clicked()
 {
-    const QList<tBeta_table> &list = mainForm->configuration->betaList;
+    const QList<tBeta_table> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addBetaForm->row = list.at(index);
@@ -68,6 +69,6 @@ void CbetaForm::on_addButton_clicked()
 void CbetaForm::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::beta(),
-                            Catalogue::keysOf(mainForm->configuration->betaList, &tBeta_table::id),
+                            Catalogue::keysOf(listed, &tBeta_table::id),
                             [this] { LoadContent(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/referencetypes.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -11,7 +13,8 @@ class QShowEvent;
 
 // "Температурные коэффициенты": the temperature coefficients of resistance
 // (beta_table), built once by the main window. Table row i shows element i
-// of the configuration's coefficient list. Nothing here is logged.
+// of `listed`, as read from the configuration's coefficient list. Nothing
+// here is logged.
 class CbetaForm : public QWidget
 {
     Q_OBJECT
@@ -38,5 +41,9 @@ private slots:
     void on_deleteButton_clicked();
 
 private:
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tBeta_table> listed;
     Ui::CbetaForm *ui;
 };

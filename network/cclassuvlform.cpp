@@ -34,8 +34,9 @@ void CclassUVlForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadVOLTAGE();
+    listed = c->voltageList;
     QList<QStringList> rows;
-    for (const tVOLTAGE &v : c->voltageList)
+    for (const tVOLTAGE &v : listed)
         rows << QStringList{Text::num(v.value), v.description};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows);
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -54,7 +55,7 @@ void CclassUVlForm::on_closeButton_clicked()
 
 void CclassUVlForm::on_editButton_clicked()
 {
-    const QList<tVOLTAGE> &list = mainForm->configuration->voltageList;
+    const QList<tVOLTAGE> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addClassUVlForm->row = list.at(index);
@@ -75,6 +76,6 @@ void CclassUVlForm::on_addButton_clicked()
 void CclassUVlForm::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::voltage(),
-                            Catalogue::keysOf(mainForm->configuration->voltageList, &tVOLTAGE::vlt_id),
+                            Catalogue::keysOf(listed, &tVOLTAGE::vlt_id),
                             [this] { LoadContent(); }, &logger, QStringLiteral("Удаление записи с id:"));
 }

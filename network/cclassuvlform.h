@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ class CaddClassUVlForm;
 class QShowEvent;
 
 // "Классы напряжения ВЛ": the voltage classes of lines (VOLTAGE), built once
-// by the main window. Table row i shows element i of the configuration's
+// by the main window. Table row i shows element i of `listed`, as read from the configuration's
 // voltage list (ascending value).
 class CclassUVlForm : public QWidget
 {
@@ -41,5 +42,9 @@ private slots:
 
 private:
     CLog4net logger;
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tVOLTAGE> listed;
     Ui::CclassUVlForm *ui;
 };

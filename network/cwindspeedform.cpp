@@ -34,8 +34,9 @@ void CwindSpeedForm::LoadContent()
     CDataBase::ReadWatch watch(DataBase);
     CConfiguration *c = mainForm->configuration;
     c->loadWINDSPEED();
+    listed = c->windspeedList;
     QList<QStringList> rows;
-    for (const tWINDSPEED &w : c->windspeedList)
+    for (const tWINDSPEED &w : listed)
         rows << QStringList{QString::number(w.ball), w.name, Text::num(w.min), Text::num(w.max), Text::num(w.avg)};
     Catalogue::fillList(Catalogue::listUi(this, ui), rows, Catalogue::kCentred);
     Catalogue::listRead(Catalogue::listUi(this, ui), watch.failure());
@@ -54,7 +55,7 @@ void CwindSpeedForm::on_closeButton_clicked()
 
 void CwindSpeedForm::on_editButton_clicked()
 {
-    const QList<tWINDSPEED> &list = mainForm->configuration->windspeedList;
+    const QList<tWINDSPEED> &list = listed;
     if (index < 0 || index >= list.size())
         return;
     addWindSpeedForm->row = list.at(index);
@@ -75,6 +76,6 @@ void CwindSpeedForm::on_addButton_clicked()
 void CwindSpeedForm::on_deleteButton_clicked()
 {
     Catalogue::deleteTicked(this, ui->tableWidget, Catalogue::windSpeed(),
-                            Catalogue::keysOf(mainForm->configuration->windspeedList, &tWINDSPEED::w_s_id),
+                            Catalogue::keysOf(listed, &tWINDSPEED::w_s_id),
                             [this] { LoadContent(); }, &logger, QStringLiteral("Удаление строки скорости ветра id:"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/referencetypes.h"
 #include "database/clog4net.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ class CaddWindSpeedForm;
 class QShowEvent;
 
 // "Скорости ветра": the grades of the wind-force scale (WINDSPEED), built
-// once by the main window. Table row i shows element i of the configuration's
+// once by the main window. Table row i shows element i of `listed`, as read from the configuration's
 // wind list.
 class CwindSpeedForm : public QWidget
 {
@@ -41,5 +42,9 @@ private slots:
 
 private:
     CLog4net logger;
+    // The rows the table shows, as this window read them: the rows and their
+    // boxes stand for these by position, and the configuration's list is
+    // read again by other windows while this one stays open.
+    QList<tWINDSPEED> listed;
     Ui::CwindSpeedForm *ui;
 };

@@ -352,6 +352,41 @@ private slots:
         QCOMPARE(columnTexts(t, 1).first(), QStringLiteral("П110-1+4"));
     }
 
+    // The list stays the one the window read while other windows read the
+    // towers again (page 2's tower box, an edit window): after a colleague
+    // deleted the first tower, the second row still stands for the tower it
+    // shows, for «Изменить» and for a delete.
+    void rowsStandForTheTowersShownWhileOthersReadTheList()
+    {
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.open(p.towers()));
+        QTableWidget *t = tableOf(p.towers());
+        const QString shown = columnTexts(t, 1).at(1);
+        const QStringList ids = column(QStringLiteral("SELECT id FROM opory ORDER BY us_id, id LIMIT 2"));
+        run(QStringLiteral("DELETE FROM opory WHERE id = ") + ids.at(0));
+        p.conf()->loadOpory();
+        press(p.towers(), "addButton");
+        press(p.towers()->addTypeOpory, "pushButton_2");
+
+        t->cellClicked(1, 1);
+        press(p.towers(), "editButton");
+        QVERIFY(p.towers()->addTypeOpory->isVisible());
+        QCOMPARE(field(p.towers()->addTypeOpory, "name")->text(), shown);
+        press(p.towers()->addTypeOpory, "pushButton_2");
+
+        const int before = scalar(QStringLiteral("SELECT count(*) FROM opory")).toInt();
+        // The click that picked the row for «Изменить» ticked it.
+        QCOMPARE(CatalogueUser::ticked(t), QList<int>{1});
+        ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                     QMessageBox::Yes);
+        press(p.towers(), "deleteButton");
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM opory")).toInt(), before - 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM opory WHERE id = ") + ids.at(1)), QStringLiteral("0"));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // --- transformers ----------------------------------------------------
 
     void transformerList()
