@@ -104,6 +104,14 @@ bool CconfigurationForm::rangeOf(const QString &key, double *min, double *max) c
     return true;
 }
 
+TypedNumber::Rule CconfigurationForm::ranged(TypedNumber::Rule rule, const QString &key) const
+{
+    const tRange *r = findRange(key);
+    if (r && mainForm->configuration->ranges)
+        rule.range = TypedNumber::Rule::Range{r->minZnach, r->maxZnach};
+    return rule;
+}
+
 bool CconfigurationForm::refusedByRange(const QString &key, double value, QWidget *over)
 {
     const tRange *r = findRange(key);

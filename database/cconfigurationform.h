@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/editedrow.h"
+#include "common/typednumber.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
     // The range of key, whether checking is on or off; false when no range
     // carries the key.
     bool rangeOf(const QString &key, double *min, double *max) const;
+    // The rule with the range of key when checking against the ranges is on
+    // and a range carries the key; otherwise the rule as it came.
+    TypedNumber::Rule ranged(TypedNumber::Rule rule, const QString &key) const;
     // The warning of a value outside the range min to max.
     static QString outOfRangeText(double min, double max);
     // The default ("def"), minimum ("min") or maximum ("max") of the range of

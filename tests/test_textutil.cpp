@@ -1,5 +1,6 @@
 #include "common/editedrow.h"
 #include "common/textutil.h"
+#include "common/typednumber.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -167,6 +168,94 @@ private slots:
         QCOMPARE(opened.changedFields({"4.51774279923061", "", "П110-1", "x"}), QList<int>{3});
 
         QCOMPARE(updateOfColumns("opory", "id", {"ab", "ca"}), QStringLiteral("UPDATE opory SET ab = $1, ca = $2 WHERE id = $3"));
+    }
+
+    // Every typed number is read by one rule: the whole text a finite
+    // number, then the quantity's sign, a count whole, the range when set.
+    void typedNumbers_data()
+    {
+        using TypedNumber::Sign;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("emptyAllowed");
+        QTest::addColumn<bool>("ranged");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("refusal");
+        const int any = int(Sign::Any), positive = int(Sign::Positive), notNegative = int(Sign::NotNegative);
+        const QString noNumber = QStringLiteral("В поле \"Длина\" должно быть число");
+        QTest::newRow("point") << "16.5" << any << false << false << false << true << 16.5 << "";
+        QTest::newRow("comma") << "6,5" << any << false << false << false << true << 6.5 << "";
+        QTest::newRow("blanks around") << " 11.67 " << positive << false << false << false << true << 11.67 << "";
+        QTest::newRow("exponent") << "1e3" << positive << false << false << false << true << 1000.0 << "";
+        QTest::newRow("negative") << "-5" << any << false << false << false << true << -5.0 << "";
+        QTest::newRow("minus zero") << "-0" << notNegative << false << false << false << true << 0.0 << "";
+        QTest::newRow("unit after it") << "16 km" << positive << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("unit after a comma") << "1,5 см" << notNegative << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("degree sign") << "90°" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("empty") << "" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("blank") << "  " << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("lone minus") << "-" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("lone point") << "." << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("beyond a double") << "1e400" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("infinity") << "inf" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("not a number") << "nan" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("two commas") << "1,2,3" << any << false << false << false << false << 0.0 << noNumber;
+        QTest::newRow("empty allowed") << "" << positive << false << true << false << true << 0.0 << "";
+        QTest::newRow("zero, positive") << "0" << positive << false << false << false << false << 0.0
+                                        << "В поле \"Длина\" должно быть число больше 0";
+        QTest::newRow("below zero, positive") << "-3" << positive << false << false << false << false << 0.0
+                                              << "В поле \"Длина\" должно быть число больше 0";
+        QTest::newRow("zero, not negative") << "0" << notNegative << false << false << false << true << 0.0 << "";
+        QTest::newRow("below zero, not negative") << "-0.9" << notNegative << false << false << false << false << 0.0
+                                                  << "В поле \"Длина\" должно быть число не меньше 0";
+        QTest::newRow("count") << "2" << positive << true << false << false << true << 2.0 << "";
+        QTest::newRow("count of none") << "0" << positive << true << false << false << false << 0.0
+                                       << "В поле \"Длина\" должно быть целое число больше 0";
+        QTest::newRow("count with a fraction") << "2.5" << positive << true << false << false << false << 0.0
+                                               << "В поле \"Длина\" должно быть целое число";
+        QTest::newRow("lowest of the range") << "0.001" << positive << false << false << true << true << 0.001 << "";
+        QTest::newRow("highest of the range") << "300" << positive << false << false << true << true << 300.0 << "";
+        QTest::newRow("below the range") << "0.0001" << positive << false << false << true << false << 0.0
+                                         << "Поле \"Длина\": Число не входит в диапазон допустимых значений: от 0.001 до 300";
+        QTest::newRow("above the range") << "301" << positive << false << false << true << false << 0.0
+                                         << "Поле \"Длина\": Число не входит в диапазон допустимых значений: от 0.001 до 300";
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, sign);
+        QFETCH(bool, whole);
+        QFETCH(bool, emptyAllowed);
+        QFETCH(bool, ranged);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        QFETCH(QString, refusal);
+        TypedNumber::Rule rule;
+        rule.name = QStringLiteral("Длина");
+        rule.sign = TypedNumber::Sign(sign);
+        rule.whole = whole;
+        rule.emptyAllowed = emptyAllowed;
+        if (ranged)
+            rule.range = TypedNumber::Rule::Range{0.001, 300};
+        const TypedNumber::Reading r = TypedNumber::read(text, rule);
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.value, value);
+        QVERIFY(r.value != 0 || !std::signbit(r.value)); // "-0" is stored as 0
+        QCOMPARE(r.empty, ok && text.trimmed().isEmpty());
+    }
+
+    // A name holding "%1" stays as it is in the words.
+    void typedNumberNamesStandAsTheyAre()
+    {
+        TypedNumber::Rule rule;
+        rule.name = QStringLiteral("%1 %2");
+        rule.range = TypedNumber::Rule::Range{1, 8};
+        QCOMPARE(TypedNumber::read(QStringLiteral("x"), rule).refusal, QStringLiteral("В поле \"%1 %2\" должно быть число"));
+        QCOMPARE(TypedNumber::read(QStringLiteral("9"), rule).refusal,
+                 QStringLiteral("Поле \"%1 %2\": Число не входит в диапазон допустимых значений: от 1 до 8"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "common/cui.h"
 #include "common/plainlabel.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "tests/support/fifoprobe.h"
 #include "tests/support/recordingui.h"
 
@@ -60,6 +61,44 @@ private slots:
         QTest::mouseClick(form.button, Qt::LeftButton);
         QCOMPARE(form.deleted, 1);
         QCOMPARE(ui.boxes().size(), 3);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A refused typed number is told once, over the window, and the field
+    // takes the focus with its text selected; a good one passes silently.
+    void typedFieldRefusalKeepsTheFocus()
+    {
+        CRecordingUi ui;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        auto *field = new QLineEdit(QStringLiteral("16 km"), &window);
+        layout->addWidget(other);
+        layout->addWidget(field);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        TypedNumber::Rule rule;
+        rule.name = QStringLiteral("Протяжённость, км");
+        rule.sign = TypedNumber::Sign::Positive;
+        double value = -1;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("В поле \"Протяжённость, км\" должно быть число"));
+        QVERIFY(!TypedField::take(&window, field, rule, &value));
+        QCOMPARE(value, -1.0);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), QStringLiteral("16 km"));
+        KALIMAR_VERIFY_UI(ui);
+
+        field->setText(QStringLiteral("11,67"));
+        QVERIFY(TypedField::take(&window, field, rule, &value));
+        QCOMPARE(value, 11.67);
+        field->clear();
+        rule.emptyAllowed = true;
+        bool empty = false;
+        QVERIFY(TypedField::take(&window, field, rule, &value, &empty));
+        QVERIFY(empty);
+        QCOMPARE(ui.boxes().size(), 1);
         KALIMAR_VERIFY_UI(ui);
     }
 
