@@ -87,7 +87,11 @@ void CAddTypeOpory::showEvent(QShowEvent *event)
 void CAddTypeOpory::on_pushButton_clicked()
 {
     const QStringList values = texts();
-    if (!Catalogue::filled(this, values, {}, edited.shown()))
+    if (!Catalogue::filled(this, values, {}, edited.shown())
+        || !Catalogue::numbersTaken(this, Catalogue::typeOpory(),
+                                    {nullptr, nullptr, ui->cep, ui->ab, ui->bc, ui->ca, ui->a0, ui->b0, ui->c0, ui->hab,
+                                     ui->hac},
+                                    values, edited))
         return;
     logger.InfoIfOn(QStringLiteral("Опора: ") + values.at(0));
     const Catalogue::Write result =

@@ -102,10 +102,15 @@ void CAddTypeTransformator::on_pushButton_2_clicked()
 void CAddTypeTransformator::on_pushButton_clicked()
 {
     QStringList values = texts();
-    if (!Catalogue::filled(this, without(values, kClassFields), {}, without(edited.shown(), kClassFields)))
+    if (!Catalogue::filled(this, without(values, kClassFields), {}, without(edited.shown(), kClassFields))
+        || !Catalogue::numbersTaken(this, Catalogue::typeTransformator(),
+                                    {nullptr, ui->snom, ui->uvn, nullptr, ui->usn, nullptr, ui->unn, nullptr,
+                                     ui->krpn_minus, ui->krpn_plus, ui->drpn, ui->ukz_vn, ui->ukz_sn, ui->ukz_nn,
+                                     ui->pkz, ui->pxx, ui->ixx},
+                                    values, edited))
         return;
-    // A winding's class is derived only for a new or changed voltage (not a
-    // number reads 0); one whose voltage was left as shown keeps its class:
+    // A winding's class is derived only for a new or changed voltage (read
+    // above); one whose voltage was left as shown keeps its class:
     // shipped types hold classes of their own for voltages outside every
     // range, which the rectifier regime relies on.
     const auto toClass = [this](double U) { return UtoUseti(U); };

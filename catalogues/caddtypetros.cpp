@@ -7,6 +7,7 @@
 #include "catalogues/trostables.h"
 #include "common/cui.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
@@ -99,16 +100,19 @@ void CaddTypeTros::on_comboBox_classwire_currentIndexChanged(int index)
     choosers().classChanged(index);
 }
 
-bool CaddTypeTros::number(QLineEdit *field, const QString &label, double &value)
-{
-    bool ok = false;
-    value = Text::toDouble(field->text(), &ok);
-    if (!ok)
-        CUi::warning(this, kWarning, QStringLiteral("В поле \"%1\" должно быть число").arg(label));
-    return ok;
-}
-
 namespace {
+
+// Where this window's fields differ from the wire types': its diameter is the
+// cable's, and its table is computed from a steel section above 0.
+QMap<QString, TypedNumber::Rule> cableRules()
+{
+    const Catalogue::Table &t = Catalogue::typeWiresUser();
+    TypedNumber::Rule diameter = Catalogue::numberField(t, QStringLiteral("dpr"))->rule;
+    diameter.name = QStringLiteral("Диаметр троса, см");
+    TypedNumber::Rule section = Catalogue::numberField(t, QStringLiteral("Sst"))->rule;
+    section.sign = TypedNumber::Sign::Positive;
+    return {{QStringLiteral("dpr"), diameter}, {QStringLiteral("Sst"), section}};
+}
 
 // Steel cables ("С-…", Cyrillic or Latin) scale the steel curves, any other
 // name the steel-aluminium ones.
@@ -130,9 +134,14 @@ void CaddTypeTros::on_pushButton_clicked()
         return texts << X200;
     };
     const QString X200text = ui->X200->text();
+    const QMap<QString, TypedNumber::Rule> rules = cableRules();
     if (!Catalogue::filled(this, typedOf(values, X200text),
                            {ui->comboBox_classwire, ui->comboBox_markwire, ui->comboBox_b},
-                           edited.opened() ? typedOf(edited.shown(), shownX200) : QStringList()))
+                           edited.opened() ? typedOf(edited.shown(), shownX200) : QStringList())
+        || !Catalogue::numbersTaken(this, Catalogue::typeWiresUser(),
+                                    {nullptr, nullptr, ui->SAl, ui->Sst, ui->mAl, ui->mst, ui->dpr, ui->r20, nullptr,
+                                     nullptr, ui->maxTempInLongTime},
+                                    values, edited, rules))
         return;
     const QString name = ui->Name->text();
     // The table is computed anew only from a new or changed basis; an edit
@@ -142,17 +151,14 @@ void CaddTypeTros::on_pushButton_clicked()
                               || X200text != shownX200 || steelCable(name) != steelCable(edited.shown().value(0));
     VectIRX table;
     if (basisChanged) {
-        // The table is computed from these three: refused here rather than
-        // stored as a table of no numbers.
+        // The table is computed from these three, a field left as shown
+        // among them: refused here rather than stored as a table of no
+        // numbers.
         double S = 0, r20 = 0, X200 = 0;
-        if (!number(ui->Sst, QStringLiteral("Сечение стали, мм²"), S))
-            return;
-        if (!TrosTables::sectionAccepted(S)) {
-            CUi::warning(this, kWarning, QStringLiteral("Сечение стали должно быть больше 0"));
-            return;
-        }
-        if (!number(ui->r20, QStringLiteral("Активное сопротивление 20 °С, Ом/км"), r20)
-            || !number(ui->X200, QStringLiteral("Внутреннее индуктивное сопротивление при токе 200 А, Ом/км"), X200))
+        if (!TypedField::take(this, ui->Sst, rules.value(QStringLiteral("Sst")), &S)
+            || !TypedField::take(this, ui->r20,
+                                 Catalogue::numberField(Catalogue::typeWiresUser(), QStringLiteral("r20"))->rule, &r20)
+            || !TypedField::take(this, ui->X200, TrosTables::reactanceRule(), &X200))
             return;
         table = steelCable(name) ? TrosTables::CalcTrosFe(S, r20, X200) : TrosTables::CalcTrosFeAl(S, r20, X200);
         if (table.n == 0) {

@@ -54,8 +54,6 @@ private slots:
 
 private:
     WireChoosers choosers();
-    // The field's number; otherwise the warning that names its label.
-    bool number(QLineEdit *field, const QString &label, double &value);
     // The texts in the fields' order of Catalogue::typeWiresUser(), `dst`
     // as stored (the window shows none), the mark and coefficient as the
     // ids chosen.

@@ -4,7 +4,7 @@
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/trostables.h"
 #include "common/cui.h"
-#include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
 
@@ -49,16 +49,11 @@ void CAddTypeTros_AddData::on_OkButton_clicked()
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    // The validator lets a lone separator through, which would give a
+    // The validator lets a lone separator and 0 through, which would give a
     // table of 0 Ohm.
-    bool number = false;
-    const double X200 = Text::toDouble(ui->X200->text(), &number);
-    if (!number) {
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Внутреннее индуктивное сопротивление при токе 200 А, Ом/км\" должно "
-                                    "быть число"));
+    double X200 = 0;
+    if (!TypedField::take(this, ui->X200, TrosTables::reactanceRule(), &X200))
         return;
-    }
     double I[10], X[10], R[10];
     QString why;
     if (!TrosTables::trosXR(cable.Sst, cable.r20, X200, I, X, R, &why)) {

@@ -76,10 +76,13 @@ void CaddTypeWireForm::on_pushButton_clicked()
     QStringList n = texts();
     // The class only offers the marks: a chosen mark is enough (a kept one
     // of no class listed included). The name is made below.
-    if (!Catalogue::filled(this, n.mid(1), {ui->comboBox_markwire, ui->comboBox_b}, edited.shown().mid(1)))
+    if (!Catalogue::filled(this, n.mid(1), {ui->comboBox_markwire, ui->comboBox_b}, edited.shown().mid(1))
+        || !Catalogue::numbersTaken(this, Catalogue::typeWiresUser(),
+                                    {nullptr, nullptr, ui->SAl, ui->Sst, ui->mAl, ui->mst, ui->dpr, ui->r20, nullptr,
+                                     ui->dst, ui->maxTempInLongTime},
+                                    n, edited))
         return;
-    // The numbers go as typed, a decimal comma made a point; the server
-    // converts them and refuses what it cannot read.
+    // The numbers as logged, a decimal comma made a point.
     for (int i = 2; i < n.size(); ++i)
         n[i].replace(QLatin1Char(','), QLatin1Char('.'));
     const QString &mark = n[1], &SAl = n[2], &Sst = n[3], &mAl = n[4], &mst = n[5], &dpr = n[6], &r20 = n[7],

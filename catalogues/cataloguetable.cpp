@@ -20,6 +20,21 @@ QString placeholders(int from, int count)
 // A class of this id or below is one the program relies on.
 constexpr int kProtectedWireClasses = 5;
 
+using TypedNumber::Sign;
+
+// A typed number of a catalogue: its column, its name as the window's label
+// reads, what its quantity can be (a length or a resistance is above 0, a
+// distance from the tower's axis may be 0) and whether it is a count.
+NumberField typedNumber(const QString &field, const QString &name, Sign sign, bool whole = false)
+{
+    NumberField n;
+    n.field = field;
+    n.rule.name = name;
+    n.rule.sign = sign;
+    n.rule.whole = whole;
+    return n;
+}
+
 } // namespace
 
 QString insertSql(const Table &t)
@@ -38,16 +53,61 @@ QString selectSql(const Table &t, const QStringList &columns)
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(columns.join(QStringLiteral(", ")), t.table, t.key);
 }
 
+const NumberField *numberField(const Table &t, const QString &field)
+{
+    for (const NumberField &n : t.numbers)
+        if (n.field == field)
+            return &n;
+    return nullptr;
+}
+
+namespace {
+
+// The typed numbers an add or edit writes: every field of an add (to an
+// EditedRow() each counts as changed), the changed ones of an edit.
+QList<int> writtenNumbers(const Table &t, const QString &mode, const QStringList &values, const EditedRow &edited)
+{
+    const EditedRow &basis = mode == kAdd ? EditedRow() : edited;
+    QList<int> out;
+    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
+        if (numberField(t, t.fields.at(i)) && basis.changed(i, values.at(i)))
+            out << i;
+    return out;
+}
+
+} // namespace
+
+Refusal refusedNumber(const Table &t, const QString &mode, const QStringList &values, const EditedRow &edited)
+{
+    for (int i : writtenNumbers(t, mode, values, edited)) {
+        const TypedNumber::Reading r = TypedNumber::read(values.at(i), numberField(t, t.fields.at(i))->rule);
+        if (!r.ok)
+            return {i, r.refusal};
+    }
+    return {};
+}
+
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &typed, QString &err,
             QString *addedKey, const EditedRow &edited)
 {
     const bool add = mode == kAdd;
     if (!add && mode != kEdit)
         return Write::Nothing;
+    // The server reads a number its own way ("NaN", "Infinity", an empty
+    // text for a NULL): what it gets is the number we read.
+    const Refusal refusal = refusedNumber(t, mode, typed, edited);
+    if (refusal.field >= 0) {
+        err = refusal.words;
+        return Write::Refused;
+    }
     QStringList values = typed;
-    for (int i = 0; i < t.fields.size() && i < values.size(); ++i)
-        if (t.pointFields.contains(t.fields.at(i)))
-            values[i] = Text::normalized(values.at(i));
+    for (int i : writtenNumbers(t, mode, typed, edited)) {
+        const NumberField &n = *numberField(t, t.fields.at(i));
+        const double value = TypedNumber::read(typed.at(i), n.rule).value;
+        values[i] = n.keptAsTyped  ? typed.at(i).trimmed()
+                    : n.rule.whole ? QString::number(qint64(value))
+                                   : Text::exact(value);
+    }
     // An edit writes the fields the user changed; an add, every field (to an
     // EditedRow() each counts as changed).
     const OpenedRow::Update u =
@@ -216,6 +276,11 @@ const Table &windSpeed()
         d.key = QStringLiteral("w_s_id");
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("ball")} + speeds;
         d.finiteFields = speeds;
+        // A calm has grade 0 and no speed.
+        d.numbers = {typedNumber(QStringLiteral("ball"), QStringLiteral("Балл"), Sign::NotNegative, true),
+                     typedNumber(QStringLiteral("min"), QStringLiteral("Скорость от (м/с)"), Sign::NotNegative),
+                     typedNumber(QStringLiteral("max"), QStringLiteral("Скорость до (м/с)"), Sign::NotNegative),
+                     typedNumber(QStringLiteral("avg"), QStringLiteral("Средняя скорость (м/с)"), Sign::NotNegative)};
         return d;
     }();
     return t;
@@ -248,6 +313,9 @@ const Table &beta()
         d.table = QStringLiteral("beta_table");
         d.key = QStringLiteral("id");
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("val")};
+        NumberField value = typedNumber(QStringLiteral("val"), QStringLiteral("Значение"), Sign::Positive);
+        value.keptAsTyped = true;
+        d.numbers = {value};
         d.guards = {{typesOfCoefficientSql(), QString(), typesOfCoefficientText}};
         return d;
     }();
@@ -351,6 +419,18 @@ const Table &typeWiresUser()
         d.key = QStringLiteral("t_w_id");
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("mk_w_id")} + numbers;
         d.finiteFields = numbers;
+        // A wire without steel has no steel section or mass, a steel cable no
+        // aluminium. `b` is chosen, not typed.
+        d.numbers = {
+            typedNumber(QStringLiteral("SAl"), QStringLiteral("Сечение алюминия (меди), мм²"), Sign::NotNegative),
+            typedNumber(QStringLiteral("Sst"), QStringLiteral("Сечение стали, мм²"), Sign::NotNegative),
+            typedNumber(QStringLiteral("mAl"), QStringLiteral("Масса алюминия (меди), кг/км"), Sign::NotNegative),
+            typedNumber(QStringLiteral("mst"), QStringLiteral("Масса стали, кг/км"), Sign::NotNegative),
+            typedNumber(QStringLiteral("dpr"), QStringLiteral("Диаметр провода, см"), Sign::Positive),
+            typedNumber(QStringLiteral("r20"), QStringLiteral("Активное сопротивление 20 °С, Ом/км"), Sign::Positive),
+            typedNumber(QStringLiteral("dst"), QStringLiteral("Диаметр стали, см"), Sign::NotNegative),
+            typedNumber(QStringLiteral("maxTempInLongTime"),
+                        QStringLiteral("Максимально допустимая температура провода, °С"), Sign::Any)};
         d.ownedRows = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = $1")};
         d.listOffset = WireTypeId::kUserOffset;
         d.guards = {{usesSql(), QString(), usesText}};
@@ -372,7 +452,28 @@ const Table &typeOpory()
         d.key = QStringLiteral("id");
         d.fields = QStringList{QStringLiteral("name"), QStringLiteral("us_id"), QStringLiteral("cep")} + lengths;
         d.finiteFields = lengths;
-        d.pointFields = QStringList{QStringLiteral("cep")} + lengths;
+        // Phases lie apart; a phase may hang on the tower's axis, two of
+        // them on one level.
+        d.numbers = {typedNumber(QStringLiteral("cep"), QStringLiteral("Количество трёхфазных цепей у данной опоры"),
+                                 Sign::Positive, true),
+                     typedNumber(QStringLiteral("ab"), QStringLiteral("Расстояние между проводами фаз A и B, м"),
+                                 Sign::Positive),
+                     typedNumber(QStringLiteral("bc"), QStringLiteral("Расстояние между проводами фаз B и C, м"),
+                                 Sign::Positive),
+                     typedNumber(QStringLiteral("ca"), QStringLiteral("Расстояние между проводами фаз C и A, м"),
+                                 Sign::Positive),
+                     typedNumber(QStringLiteral("a0"), QStringLiteral("Расстояние от провода фазы A и центра опоры, м"),
+                                 Sign::NotNegative),
+                     typedNumber(QStringLiteral("b0"), QStringLiteral("Расстояние от провода фазы B и центра опоры, м"),
+                                 Sign::NotNegative),
+                     typedNumber(QStringLiteral("c0"), QStringLiteral("Расстояние от провода фазы C и центра опоры, м"),
+                                 Sign::NotNegative),
+                     typedNumber(QStringLiteral("hab"),
+                                 QStringLiteral("Расстояние по вертикали между проводами фазы A и B, м"),
+                                 Sign::NotNegative),
+                     typedNumber(QStringLiteral("hac"),
+                                 QStringLiteral("Расстояние по вертикали между проводами фазы A и C, м"),
+                                 Sign::NotNegative)};
         return d;
     }();
     return t;
@@ -394,7 +495,29 @@ const Table &typeTransformator()
         d.key = QStringLiteral("id");
         d.fields = QStringList{QStringLiteral("name")} + reals.mid(0, 7) + steps + reals.mid(7);
         d.finiteFields = reals;
-        d.pointFields = reals + steps;
+        // A two-winding type has no middle side (0), a type without a tap
+        // changer no steps; a low side of 0 is given the class 0.4. The
+        // windings' network classes are derived, not typed.
+        const QString stepsOf = QStringLiteral("Количество ступеней переключения коэффициента трансформации (РПН) в "
+                                             "сторону %1, шт.");
+        d.numbers = {
+            typedNumber(QStringLiteral("snom"), QStringLiteral("Полная мощность трансформатора, МВА"), Sign::Positive),
+            typedNumber(QStringLiteral("uvn"), QStringLiteral("Напряжение высокой стороны, кВ"), Sign::Positive),
+            typedNumber(QStringLiteral("usn"), QStringLiteral("Напряжение средней стороны, кВ"), Sign::NotNegative),
+            typedNumber(QStringLiteral("unn"), QStringLiteral("Напряжение низкой стороны, кВ"), Sign::NotNegative),
+            typedNumber(QStringLiteral("krpn_minus"), stepsOf.arg(QStringLiteral("уменьшения")), Sign::NotNegative, true),
+            typedNumber(QStringLiteral("krpn_plus"), stepsOf.arg(QStringLiteral("увеличения")), Sign::NotNegative, true),
+            typedNumber(QStringLiteral("drpn"), QStringLiteral("Величина изменения на одну ступень РПН, %"),
+                        Sign::NotNegative),
+            typedNumber(QStringLiteral("ukz_vn"), QStringLiteral("Напряжение короткого замыкания на высокой стороне, %"),
+                        Sign::Positive),
+            typedNumber(QStringLiteral("ukz_sn"), QStringLiteral("Напряжение короткого замыкания на средней стороне, %"),
+                        Sign::NotNegative),
+            typedNumber(QStringLiteral("ukz_nn"), QStringLiteral("Напряжение короткого замыкания на низкой стороне, %"),
+                        Sign::NotNegative),
+            typedNumber(QStringLiteral("pkz"), QStringLiteral("Потери короткого замыкания, кВт"), Sign::NotNegative),
+            typedNumber(QStringLiteral("pxx"), QStringLiteral("Потери холостого хода, кВт"), Sign::NotNegative),
+            typedNumber(QStringLiteral("ixx"), QStringLiteral("Величина тока холостого хода, %"), Sign::NotNegative)};
         return d;
     }();
     return t;

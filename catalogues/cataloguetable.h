@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/editedrow.h"
+#include "common/typednumber.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,19 @@ struct DeleteGuard
     std::function<QString(const pg_result *res, int rows)> told{};
 };
 
+// A field the user types a number into: read by its rule (TypedNumber)
+// before anything is written, and stored as the number read.
+struct NumberField
+{
+    QString field;
+    // The field's name as its window shows it, what its quantity can be.
+    TypedNumber::Rule rule;
+    // A text column that keeps the number as typed (blanks around it
+    // dropped): the stored coefficients of beta_table hold a decimal comma,
+    // and files of other databases are matched by that text.
+    bool keptAsTyped = false;
+};
+
 // What the statements of one catalogue are made of. Names reach statement
 // text only from these compiled-in descriptions; values are always bound.
 struct Table
@@ -48,10 +62,25 @@ struct Table
     // share one id space with rows of another table that the windows never
     // change (user wire types from 1000, the shipped ones below).
     int listOffset = 0;
-    // Number fields in which a typed decimal comma is stored as a point
-    // (the text is otherwise passed on for the server to read).
-    QStringList pointFields{};
+    // The fields typed as numbers, each with its rule.
+    QList<NumberField> numbers{};
 };
+
+// The rule of the typed number `field` of t; null for a field that is none.
+const NumberField *numberField(const Table &t, const QString &field);
+
+// The first typed number that an add or edit of these texts (the fields'
+// order) would write and that its rule refuses: its index among the fields
+// and the words that refuse it (TypedNumber's, naming the field); -1 when
+// every one reads. Only a field the edit changed since `edited` is read (an
+// add changes every field): a text left as shown is never refused.
+struct Refusal
+{
+    int field = -1;
+    QString words;
+};
+Refusal refusedNumber(const Table &t, const QString &mode, const QStringList &values,
+                      const EditedRow &edited = EditedRow());
 
 QString insertSql(const Table &t);
 QString deleteSql(const Table &t);
@@ -67,10 +96,12 @@ enum class Write { Added, Changed, Nothing, Refused, Gone, Untouched };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
-// message, or ours for a value no stored number may hold). Gone: the row
-// `key` was not there to change (another user deleted it meanwhile). The
-// texts of pointFields go with their comma made a point. An add gives the
-// new row's key in *addedKey, as the database returned it.
+// message, or the words of refusedNumber for a typed number its rule does
+// not take, before any statement). Gone: the row `key` was not there to
+// change (another user deleted it meanwhile). A typed number goes as the
+// number read (Text::exact, a count as an integer), never as the typed text
+// for the server to read. An add gives the new row's key in *addedKey, as
+// the database returned it.
 // An edit given `edited` (the texts of the fields, in the fields' order, as
 // the window showed them at opening) sets only the columns whose text
 // differs from the shown one (OpenedRow::changedOnly), so a column the user

@@ -1,6 +1,7 @@
 #include "catalogues/cataloguewindow.h"
 
 #include "common/cui.h"
+#include "common/typedfield.h"
 #include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -252,6 +253,19 @@ bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboB
     if (!all)
         CUi::warning(parent, QStringLiteral("Внимание"), QStringLiteral("Все поля должны быть заполнены!"));
     return all;
+}
+
+bool numbersTaken(QWidget *window, const Table &t, const QList<QLineEdit *> &fields, const QStringList &texts,
+                  const EditedRow &edited, const QMap<QString, TypedNumber::Rule> &rules)
+{
+    for (int i = 0; i < t.fields.size() && i < fields.size() && i < texts.size(); ++i) {
+        const NumberField *n = numberField(t, t.fields.at(i));
+        if (!n || !fields.at(i) || !edited.changed(i, texts.at(i)))
+            continue;
+        if (!TypedField::take(window, fields.at(i), rules.value(n->field, n->rule), nullptr))
+            return false;
+    }
+    return true;
 }
 
 Write save(QWidget *parent, const Table &t, const QString &mode, const QString &key, const QStringList &values,

@@ -3,6 +3,7 @@
 #include "catalogues/cataloguetable.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 
 class CLog4net;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -153,6 +155,19 @@ bool openRow(QWidget *parent, const Table &t, const QString &key, const QStringL
 // missing one; a field the user emptied is.
 bool filled(QWidget *parent, const QStringList &texts, const QList<const QComboBox *> &choosers = {},
             const QStringList &shown = {});
+
+// The typed numbers of an add/edit window, read by the rules of t.numbers
+// before anything is derived from them or written. `fields` are the
+// window's line edits in the fields' order (null for a field it does not
+// type: a chooser, a derived or hidden value); `texts` what they held when
+// the save began, `edited` what the window showed at opening (an add:
+// EditedRow()), so only changed fields are read. `rules` replace the
+// table's rule of a field where this window's differs (its label, a bound
+// of its own). The first refused is told as TypedField tells it (the
+// warning "Внимание" naming the field, which takes the focus with its text
+// selected) and false: the caller writes nothing.
+bool numbersTaken(QWidget *window, const Table &t, const QList<QLineEdit *> &fields, const QStringList &texts,
+                  const EditedRow &edited, const QMap<QString, TypedNumber::Rule> &rules = {});
 
 // write() for an add/edit window: a refused write is shown as critical
 // "Ошибка" with the reason, and the window stays as it is; one told in doubt

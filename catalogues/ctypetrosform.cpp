@@ -8,6 +8,7 @@
 #include "common/cui.h"
 #include "common/guilayout.h"
 #include "common/textutil.h"
+#include "common/typednumber.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
@@ -224,14 +225,16 @@ void CtypeTrosForm::on_tableWidget_2_cellChanged(int row, int column)
     const QTableWidgetItem *currentItem = ui->tableWidget_2->item(row, 0);
     if (!item || !currentItem)
         return;
-    QString value = item->text();
-    value.replace(QLatin1Char(','), QLatin1Char('.'));
-    // An empty value or a lone separator would be read as 0 Ohm by the runs.
-    bool number = false;
-    Text::toDouble(value, &number);
+    // An empty value, a lone separator or 0 would be a cable of 0 Ohm to the
+    // runs. The column's header names the value.
+    TypedNumber::Rule rule;
+    rule.name = ui->tableWidget_2->horizontalHeaderItem(column)->text();
+    rule.sign = TypedNumber::Sign::Positive;
+    const TypedNumber::Reading typed = TypedNumber::read(item->text(), rule);
+    const QString value = Text::exact(typed.value);
     QString err;
-    if (!number) {
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
+    if (!typed.ok) {
+        CUi::warning(this, QStringLiteral("Внимание"), typed.refusal);
     } else {
         // Only the typed cell: the table's other values stay as the database
         // holds them (a colleague's, typed meanwhile).

@@ -413,4 +413,12 @@ QString listText(const double *values, int count)
     return parts.join(QLatin1Char(';'));
 }
 
+TypedNumber::Rule reactanceRule()
+{
+    TypedNumber::Rule r;
+    r.name = QStringLiteral("Внутреннее индуктивное сопротивление при токе 200 А, Ом/км");
+    r.sign = TypedNumber::Sign::Positive;
+    return r;
+}
+
 } // namespace TrosTables

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/typednumber.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -72,5 +74,9 @@ inline QString listText(const std::vector<double> &values)
 {
     return listText(values.data(), int(values.size()));
 }
+
+// The internal reactance at 200 A as the windows that ask for it read it:
+// above 0.
+TypedNumber::Rule reactanceRule();
 
 } // namespace TrosTables

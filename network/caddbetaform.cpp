@@ -77,7 +77,8 @@ void CaddBetaForm::on_pushButton_2_clicked()
 void CaddBetaForm::on_pushButton_clicked()
 {
     const QStringList values = texts();
-    if (!Catalogue::filled(this, values, {}, edited.shown()))
+    if (!Catalogue::filled(this, values, {}, edited.shown())
+        || !Catalogue::numbersTaken(this, Catalogue::beta(), {nullptr, ui->val}, values, edited))
         return;
     // The value is text and keeps what was typed, a decimal comma too.
     if (Catalogue::save(this, Catalogue::beta(), mode, QString::number(row.id), values,

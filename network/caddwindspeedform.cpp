@@ -57,10 +57,10 @@ void CaddWindSpeedForm::on_pushButton_2_clicked()
 
 void CaddWindSpeedForm::on_pushButton_clicked()
 {
-    // Stored as typed: the database converts the numbers and refuses what
-    // it cannot read.
     const QStringList texts = this->texts();
-    if (!Catalogue::filled(this, texts, {}, edited.shown()))
+    if (!Catalogue::filled(this, texts, {}, edited.shown())
+        || !Catalogue::numbersTaken(this, Catalogue::windSpeed(), {nullptr, ui->ball, ui->min, ui->max, ui->avg}, texts,
+                                    edited))
         return;
     logger.InfoIfOn(QStringLiteral("Имя: ") + texts.at(0));
     logger.InfoIfOn(QStringLiteral("Балл: ") + texts.at(1));

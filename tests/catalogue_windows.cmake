@@ -16,3 +16,5 @@ kalimar_test(test_documentsschemes DB GUI SOURCES test_documentsschemes.cpp supp
     LIBS kalimar_testdb kalimar_testui)
 kalimar_test(test_untouchedsave_catalogues DB GUI SOURCES test_untouchedsave_catalogues.cpp support/catalogueuser.h
     LIBS kalimar_testdb kalimar_testui)
+kalimar_test(test_cataloguenumbers DB GUI SOURCES test_cataloguenumbers.cpp support/catalogueuser.h
+    LIBS kalimar_testdb kalimar_testui)

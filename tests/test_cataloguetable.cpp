@@ -58,6 +58,101 @@ const QMap<QString, Sample> &samples()
     return s;
 }
 
+// Every number a catalogue window takes typed, named as its window names
+// it, with what its quantity can be: what the tests below type into it.
+enum class Kind { Positive, NotNegative, Any, Count, CountNotNegative, Coefficient };
+
+struct TypedColumn
+{
+    QString table, field, name;
+    Kind kind;
+};
+
+const QList<TypedColumn> &typedColumns()
+{
+    static const QList<TypedColumn> all = {
+        {"WINDSPEED", "ball", "Балл", Kind::CountNotNegative},
+        {"WINDSPEED", "min", "Скорость от (м/с)", Kind::NotNegative},
+        {"WINDSPEED", "max", "Скорость до (м/с)", Kind::NotNegative},
+        {"WINDSPEED", "avg", "Средняя скорость (м/с)", Kind::NotNegative},
+        {"beta_table", "val", "Значение", Kind::Coefficient},
+        {"TYPEWIRES_USER", "SAl", "Сечение алюминия (меди), мм²", Kind::NotNegative},
+        {"TYPEWIRES_USER", "Sst", "Сечение стали, мм²", Kind::NotNegative},
+        {"TYPEWIRES_USER", "mAl", "Масса алюминия (меди), кг/км", Kind::NotNegative},
+        {"TYPEWIRES_USER", "mst", "Масса стали, кг/км", Kind::NotNegative},
+        {"TYPEWIRES_USER", "dpr", "Диаметр провода, см", Kind::Positive},
+        {"TYPEWIRES_USER", "r20", "Активное сопротивление 20 °С, Ом/км", Kind::Positive},
+        {"TYPEWIRES_USER", "dst", "Диаметр стали, см", Kind::NotNegative},
+        {"TYPEWIRES_USER", "maxTempInLongTime", "Максимально допустимая температура провода, °С", Kind::Any},
+        {"opory", "cep", "Количество трёхфазных цепей у данной опоры", Kind::Count},
+        {"opory", "ab", "Расстояние между проводами фаз A и B, м", Kind::Positive},
+        {"opory", "bc", "Расстояние между проводами фаз B и C, м", Kind::Positive},
+        {"opory", "ca", "Расстояние между проводами фаз C и A, м", Kind::Positive},
+        {"opory", "a0", "Расстояние от провода фазы A и центра опоры, м", Kind::NotNegative},
+        {"opory", "b0", "Расстояние от провода фазы B и центра опоры, м", Kind::NotNegative},
+        {"opory", "c0", "Расстояние от провода фазы C и центра опоры, м", Kind::NotNegative},
+        {"opory", "hab", "Расстояние по вертикали между проводами фазы A и B, м", Kind::NotNegative},
+        {"opory", "hac", "Расстояние по вертикали между проводами фазы A и C, м", Kind::NotNegative},
+        {"transformator", "snom", "Полная мощность трансформатора, МВА", Kind::Positive},
+        {"transformator", "uvn", "Напряжение высокой стороны, кВ", Kind::Positive},
+        {"transformator", "usn", "Напряжение средней стороны, кВ", Kind::NotNegative},
+        {"transformator", "unn", "Напряжение низкой стороны, кВ", Kind::NotNegative},
+        {"transformator", "krpn_minus",
+         "Количество ступеней переключения коэффициента трансформации (РПН) в сторону уменьшения, шт.",
+         Kind::CountNotNegative},
+        {"transformator", "krpn_plus",
+         "Количество ступеней переключения коэффициента трансформации (РПН) в сторону увеличения, шт.",
+         Kind::CountNotNegative},
+        {"transformator", "drpn", "Величина изменения на одну ступень РПН, %", Kind::NotNegative},
+        {"transformator", "ukz_vn", "Напряжение короткого замыкания на высокой стороне, %", Kind::Positive},
+        {"transformator", "ukz_sn", "Напряжение короткого замыкания на средней стороне, %", Kind::NotNegative},
+        {"transformator", "ukz_nn", "Напряжение короткого замыкания на низкой стороне, %", Kind::NotNegative},
+        {"transformator", "pkz", "Потери короткого замыкания, кВт", Kind::NotNegative},
+        {"transformator", "pxx", "Потери холостого хода, кВт", Kind::NotNegative},
+        {"transformator", "ixx", "Величина тока холостого хода, %", Kind::NotNegative},
+    };
+    return all;
+}
+
+// A typed text of a number field and what becomes of it: the words that
+// refuse it, or (no words) the text the column then holds.
+struct Outcome
+{
+    QString typed, words, stored;
+};
+
+QList<Outcome> outcomes(const TypedColumn &c)
+{
+    const bool count = c.kind == Kind::Count || c.kind == Kind::CountNotNegative;
+    const QString number = count ? QStringLiteral("целое число") : QStringLiteral("число");
+    const QString noNumber = QStringLiteral("В поле \"%1\" должно быть %2").arg(c.name, number);
+    const QString above = noNumber + QStringLiteral(" больше 0");
+    const QString notBelow = noNumber + QStringLiteral(" не меньше 0");
+    const bool positive = c.kind == Kind::Positive || c.kind == Kind::Count || c.kind == Kind::Coefficient;
+    const bool notNegative = c.kind == Kind::NotNegative || c.kind == Kind::CountNotNegative;
+    const auto stored = [](const QString &typed, const QString &stored) { return Outcome{typed, QString(), stored}; };
+    const auto refused = [](const QString &typed, const QString &words) { return Outcome{typed, words, QString()}; };
+    QList<Outcome> out = {refused(QStringLiteral("16 km"), noNumber), refused(QString(), noNumber),
+                          refused(QStringLiteral("1e400"), noNumber), refused(QStringLiteral("NaN"), noNumber),
+                          refused(QStringLiteral("-"), noNumber)};
+    out << (positive ? refused(QStringLiteral("-3"), above)
+                     : notNegative ? refused(QStringLiteral("-3"), notBelow) : stored(QStringLiteral("-3"), "-3"));
+    out << (positive ? refused(QStringLiteral("0"), above) : stored(QStringLiteral("0"), "0"));
+    if (count) {
+        out << refused(QStringLiteral("6,5"), noNumber) << stored(QStringLiteral(" 7 "), QStringLiteral("7"));
+    } else if (c.kind == Kind::Coefficient) {
+        // The coefficients are text: a typed comma stays, as in the shipped rows.
+        out << stored(QStringLiteral("6,5"), QStringLiteral("6,5"))
+            << stored(QStringLiteral(" 0,00403 "), QStringLiteral("0,00403"))
+            << refused(QStringLiteral("0,00403 1/°C"), noNumber);
+    } else {
+        out << stored(QStringLiteral("6,5"), QStringLiteral("6.5"))
+            << stored(QStringLiteral(" 12.3456789 "), QStringLiteral("12.3456789"))
+            << stored(QStringLiteral("1e-05"), QStringLiteral("1e-05"));
+    }
+    return out;
+}
+
 const Catalogue::Table *tableNamed(const QString &name)
 {
     for (const Catalogue::Table *t : Catalogue::all())
@@ -140,6 +235,88 @@ private slots:
         QVERIFY(again.stoppedBy.isEmpty());
     }
 
+    // Every typed number of every catalogue is read before anything is
+    // written: a text that is no finite number, has anything after it or
+    // is a value its quantity cannot have is refused with the field's name,
+    // in an add and in an edit, and nothing is written; a number is stored
+    // as the number read (a decimal comma as a point), the coefficients as
+    // typed.
+    void typedNumbersAreReadBeforeAnythingIsWritten_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        for (const TypedColumn &c : typedColumns())
+            QTest::newRow(qPrintable(c.table + QLatin1Char('.') + c.field)) << c.table << c.field;
+    }
+
+    void typedNumbersAreReadBeforeAnythingIsWritten()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        TypedColumn column;
+        for (const TypedColumn &c : typedColumns())
+            if (c.table == table && c.field == field)
+                column = c;
+        const Catalogue::Table &t = *tableNamed(table);
+        const Sample &s = samples()[table];
+        const int i = t.fields.indexOf(field);
+        QVERIFY(i >= 0);
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        QString err;
+        QCOMPARE(Catalogue::write(t, Catalogue::kAdd, QString(), s.added, err), Catalogue::Write::Added);
+        const QString key = lastKey(t);
+        const QString rows = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        for (const Outcome &o : outcomes(column)) {
+            const QString at = QStringLiteral("«%1»: ").arg(o.typed);
+            QStringList texts = s.added;
+            texts[i] = o.typed;
+            // An edit that changes the field alone, and an add.
+            const Catalogue::Write edit =
+                Catalogue::write(t, Catalogue::kEdit, key, texts, err, nullptr, EditedRow(s.added));
+            const QString editErr = err;
+            const QStringList afterEdit = stored(t, key);
+            err.clear();
+            const Catalogue::Write add = Catalogue::write(t, Catalogue::kAdd, QString(), texts, err);
+            if (o.words.isEmpty()) {
+                // A text as shown (a 0 stored already) changes nothing.
+                const bool asShown = o.typed == s.added.at(i);
+                QVERIFY2(edit == (asShown ? Catalogue::Write::Untouched : Catalogue::Write::Changed),
+                         qPrintable(at + editErr));
+                QVERIFY2(afterEdit.at(i) == o.stored, qPrintable(at + afterEdit.at(i)));
+                QVERIFY2(add == Catalogue::Write::Added, qPrintable(at + err));
+                QVERIFY2(stored(t, lastKey(t)).at(i) == o.stored, qPrintable(at + stored(t, lastKey(t)).at(i)));
+                run(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, t.key, lastKey(t)));
+                QVERIFY(Catalogue::write(t, Catalogue::kEdit, key, s.added, err) == Catalogue::Write::Changed);
+            } else {
+                QVERIFY2(edit == Catalogue::Write::Refused && editErr == o.words, qPrintable(at + editErr));
+                QVERIFY2(afterEdit == s.storedAdded, qPrintable(at + afterEdit.join(QLatin1Char('|'))));
+                QVERIFY2(add == Catalogue::Write::Refused && err == o.words, qPrintable(at + err));
+            }
+            QVERIFY2(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)) == rows, qPrintable(at));
+        }
+    }
+
+    // Only a field the user changed is read: a stored value no rule would
+    // take (a distance of 0, a negative mass) stays as it is when the save
+    // changes another field.
+    void aNumberLeftAsStoredIsNotRead()
+    {
+        TestDb::Scope db(TestDb::Built);
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        run(QStringLiteral("UPDATE opory SET ab = 0, cep = 0 WHERE id = 1"));
+        QStringList shown;
+        QVERIFY(Catalogue::readRow(Catalogue::typeOpory(), QStringLiteral("1"), Catalogue::typeOpory().fields, shown));
+        QStringList typed = shown;
+        typed[0] = QStringLiteral("П110-1 старая");
+        QString err;
+        QCOMPARE(Catalogue::write(Catalogue::typeOpory(), Catalogue::kEdit, QStringLiteral("1"), typed, err, nullptr,
+                                  EditedRow(shown)),
+                 Catalogue::Write::Changed);
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', name, cep, ab) FROM opory WHERE id = 1")),
+                 QStringLiteral("П110-1 старая|0|0"));
+    }
+
     // Only the exact modes write; anything else is no statement at all.
     void modesAreExact_data()
     {
@@ -170,19 +347,22 @@ private slots:
     }
 
     // The server would store "NaN" or "Infinity" typed into a speed; no
-    // stored number may be one. Other bad texts are the server's to refuse.
+    // stored number may be one. Nor does any other text reach the server to
+    // be refused in its English: each is refused with the field's name. (A
+    // decimal comma is a number: typedNumbersAreReadBeforeAnythingIsWritten.)
     void nonFiniteNumbersAreRefused_data()
     {
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("error");
-        QTest::newRow("NaN") << QStringList{"Бриз", "3", "NaN", "4", "2"} << "Недопустимое значение числа: \"NaN\"";
-        QTest::newRow("-inf") << QStringList{"Бриз", "3", "1", "-inf", "2"} << "Недопустимое значение числа: \"-inf\"";
+        const QString from = QStringLiteral("В поле \"Скорость от (м/с)\" должно быть число");
+        QTest::newRow("NaN") << QStringList{"Бриз", "3", "NaN", "4", "2"} << from;
+        QTest::newRow("-inf") << QStringList{"Бриз", "3", "1", "-inf", "2"}
+                              << "В поле \"Скорость до (м/с)\" должно быть число";
         QTest::newRow("Infinity") << QStringList{"Бриз", "3", "1", "4", " Infinity "}
-                                  << "Недопустимое значение числа: \"Infinity\"";
-        QTest::newRow("nan(1)") << QStringList{"Бриз", "3", "nan(1)", "4", "2"} << "Недопустимое значение числа: \"nan(1)\"";
-        QTest::newRow("decimal comma") << QStringList{"Бриз", "3", "12,5", "4", "2"} << "invalid input syntax";
-        QTest::newRow("blank") << QStringList{"Бриз", " ", "1", "4", "2"} << "invalid input syntax";
-        QTest::newRow("out of range") << QStringList{"Бриз", "3", "1e400", "4", "2"} << "out of range";
+                                  << "В поле \"Средняя скорость (м/с)\" должно быть число";
+        QTest::newRow("nan(1)") << QStringList{"Бриз", "3", "nan(1)", "4", "2"} << from;
+        QTest::newRow("blank") << QStringList{"Бриз", " ", "1", "4", "2"} << "В поле \"Балл\" должно быть целое число";
+        QTest::newRow("out of range") << QStringList{"Бриз", "3", "1e400", "4", "2"} << from;
     }
 
     void nonFiniteNumbersAreRefused()
@@ -194,7 +374,7 @@ private slots:
         QString err;
         QCOMPARE(Catalogue::write(Catalogue::windSpeed(), Catalogue::kAdd, QString(), texts, err),
                  Catalogue::Write::Refused);
-        QVERIFY2(err.contains(error), qPrintable(err));
+        QCOMPARE(err, error);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM WINDSPEED")), 13);
         QCOMPARE(Catalogue::write(Catalogue::windSpeed(), Catalogue::kEdit, QStringLiteral("1"), texts, err),
                  Catalogue::Write::Refused);
@@ -222,7 +402,7 @@ private slots:
                                   QStringList(texts).replaceInStrings(QStringLiteral("272"), QStringLiteral("много")),
                                   err, &none),
                  Catalogue::Write::Refused);
-        QVERIFY2(err.contains(QStringLiteral("invalid input syntax")), qPrintable(err));
+        QCOMPARE(err, QStringLiteral("В поле \"Масса стали, кг/км\" должно быть число"));
         QCOMPARE(none, QStringLiteral("как было"));
     }
 

@@ -168,16 +168,21 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Told before anything is sent, naming the field. (A decimal comma is
+    // a number now: test_cataloguenumbers.)
     void windBadNumbersAreReportedAndKeepTheWindowOpen_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("decimal comma, add") << "add" << "min" << "12,5";
-        QTest::newRow("decimal comma, edit") << "edit" << "avg" << "12,5";
-        QTest::newRow("letters in the grade") << "add" << "ball" << "три";
-        QTest::newRow("blank number") << "edit" << "max" << " ";
-        QTest::newRow("NaN") << "add" << "avg" << "NaN";
+        QTest::addColumn<QString>("words");
+        const QString number = QStringLiteral("В поле \"%1\" должно быть число");
+        QTest::newRow("unit, add") << "add" << "min" << "12,5 м/с" << number.arg("Скорость от (м/с)");
+        QTest::newRow("two separators, edit") << "edit" << "avg" << "12,5.1" << number.arg("Средняя скорость (м/с)");
+        QTest::newRow("letters in the grade") << "add" << "ball" << "три"
+                                              << QStringLiteral("В поле \"Балл\" должно быть целое число");
+        QTest::newRow("blank number") << "edit" << "max" << " " << number.arg("Скорость до (м/с)");
+        QTest::newRow("NaN") << "add" << "avg" << "NaN" << number.arg("Средняя скорость (м/с)");
     }
 
     void windBadNumbersAreReportedAndKeepTheWindowOpen()
@@ -185,6 +190,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, field);
         QFETCH(QString, text);
+        QFETCH(QString, words);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
@@ -207,9 +213,9 @@ private slots:
                                                          "ORDER BY w_s_id"));
         press(e, "pushButton");
         QCOMPARE(ui.boxes().size(), 1);
-        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Ошибка"));
-        QVERIFY(!ui.boxes().at(0).text.isEmpty());
+        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("warning"));
+        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Внимание"));
+        QCOMPARE(ui.boxes().at(0).text, words);
         QVERIFY(e->isVisible());
         QCOMPARE(::field(e, field.toLatin1().constData())->text(), text);
         QCOMPARE(column(QStringLiteral("SELECT concat_ws('|', name, ball, min, max, avg) FROM WINDSPEED ORDER BY w_s_id")),

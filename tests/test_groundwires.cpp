@@ -308,26 +308,33 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // A cell left empty or with a lone separator would be read as 0 Ohm:
-    // refused, and the cell shows what is stored again.
+    // A cell left empty, with a lone separator or 0 would be read as 0 Ohm:
+    // refused with the column's name, and the cell shows what is stored
+    // again.
     void aCellThatIsNoNumberIsRefused_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("emptied") << "";
-        QTest::newRow("point") << ".";
-        QTest::newRow("comma") << ",";
+        QTest::addColumn<QString>("words");
+        const QString number = QStringLiteral("В поле \"Xвн, Ом/км\" должно быть число");
+        QTest::newRow("emptied") << "" << number;
+        QTest::newRow("point") << "." << number;
+        QTest::newRow("comma") << "," << number;
+        QTest::newRow("zero") << "0" << number + QStringLiteral(" больше 0");
+        QTest::newRow("zero with a comma") << "0,0" << number + QStringLiteral(" больше 0");
+        QTest::newRow("more digits than a double") << QString(400, QLatin1Char('9')) << number;
     }
 
     void aCellThatIsNoNumberIsRefused()
     {
         QFETCH(QString, text);
+        QFETCH(QString, words);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         addUserCables();
         QVERIFY(p.open());
         p.click(QStringLiteral("ТК-50 своя"));
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), QStringLiteral("Значения должны быть числами!"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
         p.typeInto(2, 2, text);
         QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', I, X, R) FROM TROSWIRE_USER WHERE t_w_id = 1")),
                  QStringList({kI10, kX50, kR50}).join(QLatin1Char('|')));
@@ -494,9 +501,15 @@ private slots:
         QTest::addColumn<QString>("X200");
         QTest::addColumn<QString>("message");
         const QString number = QStringLiteral("В поле \"%1\" должно быть число");
-        QTest::newRow("section 0") << "0" << "4.75" << "1.4" << "Сечение стали должно быть больше 0";
-        QTest::newRow("section 0,0") << "0,0" << "4.75" << "1.4" << "Сечение стали должно быть больше 0";
-        QTest::newRow("negative section") << "-35" << "4.75" << "1.4" << "Сечение стали должно быть больше 0";
+        const QString section = number.arg("Сечение стали, мм²") + QStringLiteral(" больше 0");
+        QTest::newRow("section 0") << "0" << "4.75" << "1.4" << section;
+        QTest::newRow("section 0,0") << "0,0" << "4.75" << "1.4" << section;
+        QTest::newRow("negative section") << "-35" << "4.75" << "1.4" << section;
+        QTest::newRow("r20 0") << "35" << "0" << "1.4"
+                               << number.arg("Активное сопротивление 20 °С, Ом/км") + QStringLiteral(" больше 0");
+        QTest::newRow("X200 0") << "35" << "4.75" << "0,0"
+                                << number.arg("Внутреннее индуктивное сопротивление при токе 200 А, Ом/км")
+                                       + QStringLiteral(" больше 0");
         QTest::newRow("section in letters") << "тридцать" << "4.75" << "1.4" << number.arg("Сечение стали, мм²");
         QTest::newRow("section NaN") << "NaN" << "4.75" << "1.4" << number.arg("Сечение стали, мм²");
         QTest::newRow("r20 a lone point") << "35" << "." << "1.4" << number.arg("Активное сопротивление 20 °С, Ом/км");

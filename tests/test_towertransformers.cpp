@@ -262,25 +262,35 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // What the server refuses is shown, the window stays with what was
-    // typed, nothing is stored and no success is logged: a fractional
-    // circuit or tap-step count, a blank or malformed number, a non-finite
-    // one.
+    // The window stays with what was typed, nothing is stored and no
+    // success is logged. A fractional circuit or tap-step count, a blank or
+    // malformed number, a non-finite one are refused before anything is
+    // sent, naming the field (warning, nothing logged); what the server
+    // refuses (here a trigger) is shown with its words.
     void refusedSave_data()
     {
         QTest::addColumn<bool>("tower");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        const QString integer = QStringLiteral("invalid input syntax for type integer: \"1.5\"");
-        const QString real = QStringLiteral("invalid input syntax for type double precision");
-        QTest::newRow("tower: 1,5 circuits") << true << "cep" << "1,5" << integer;
-        QTest::newRow("tower: blank distance") << true << "ab" << " " << real;
-        QTest::newRow("tower: Infinity") << true << "hac" << "Infinity" << "Недопустимое значение числа: \"Infinity\"";
-        QTest::newRow("transformer: blank power") << false << "snom" << " " << real;
-        QTest::newRow("transformer: 1,5 tap steps") << false << "krpn_plus" << "1,5" << integer;
-        QTest::newRow("transformer: two points") << false << "pkz" << "1.2.3" << real;
-        QTest::newRow("transformer: NaN") << false << "uvn" << "NaN" << "Недопустимое значение числа: \"NaN\"";
+        const QString circuits = QStringLiteral("Количество трёхфазных цепей у данной опоры");
+        const QString steps = QStringLiteral(
+            "Количество ступеней переключения коэффициента трансформации (РПН) в сторону увеличения, шт.");
+        const QString number = QStringLiteral("В поле \"%1\" должно быть число");
+        const QString count = QStringLiteral("В поле \"%1\" должно быть целое число");
+        QTest::newRow("tower: 1,5 circuits") << true << "cep" << "1,5" << count.arg(circuits);
+        QTest::newRow("tower: blank distance") << true << "ab" << " "
+                                               << number.arg("Расстояние между проводами фаз A и B, м");
+        QTest::newRow("tower: Infinity") << true << "hac" << "Infinity"
+                                         << number.arg("Расстояние по вертикали между проводами фазы A и C, м");
+        QTest::newRow("tower: refused by the server") << true << "ab" << "9" << "не принято сервером";
+        QTest::newRow("transformer: blank power") << false << "snom" << " "
+                                                  << number.arg("Полная мощность трансформатора, МВА");
+        QTest::newRow("transformer: 1,5 tap steps") << false << "krpn_plus" << "1,5" << count.arg(steps);
+        QTest::newRow("transformer: two points") << false << "pkz" << "1.2.3"
+                                                 << number.arg("Потери короткого замыкания, кВт");
+        QTest::newRow("transformer: NaN") << false << "uvn" << "NaN" << number.arg("Напряжение высокой стороны, кВ");
+        QTest::newRow("transformer: refused by the server") << false << "pkz" << "2" << "не принято сервером";
     }
 
     void refusedSave()
@@ -306,18 +316,27 @@ private slots:
             p.type(e, kTransformerFields, {"Т", "1", "10", "0", "0.4", "2", "2", "2.5", "4.5", "0", "0", "2", "0.5", "2"});
         }
         field(e, fieldName)->setText(text);
+        const bool server = !error.startsWith(QStringLiteral("В поле"));
+        if (server) {
+            run(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN RAISE EXCEPTION 'не принято сервером'; END $$"));
+            run(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_row()")
+                    .arg(table));
+        }
         run(QStringLiteral("DELETE FROM Log"));
         ui.setLenient(QMessageBox::Ok);
         press(e, "pushButton");
         QCOMPARE(ui.boxes().size(), 1);
-        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Ошибка"));
-        QVERIFY2(ui.boxes().at(0).text.contains(error), qPrintable(ui.boxes().at(0).text));
+        QCOMPARE(ui.boxes().at(0).kind, server ? QStringLiteral("critical") : QStringLiteral("warning"));
+        QCOMPARE(ui.boxes().at(0).title, server ? QStringLiteral("Ошибка") : QStringLiteral("Внимание"));
+        QVERIFY2(server ? ui.boxes().at(0).text.contains(error) : ui.boxes().at(0).text == error,
+                 qPrintable(ui.boxes().at(0).text));
         QVERIFY(e->isVisible());
         QCOMPARE(field(e, fieldName)->text(), text);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)), count);
         QCOMPARE(column(QStringLiteral("SELECT Message FROM Log")),
-                 QStringList{tower ? QStringLiteral("Опора: Дробная") : QStringLiteral("Трансформатор: Т")});
+                 server ? QStringList{tower ? QStringLiteral("Опора: Дробная") : QStringLiteral("Трансформатор: Т")}
+                        : QStringList());
     }
 
     // Three ticked, the second refused: the other two go, one box after the

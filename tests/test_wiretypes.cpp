@@ -416,8 +416,9 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    // What the server refuses is shown; the window stays with its entries
-    // and nothing is logged as added.
+    // What the server refuses is shown (critical); a typed number that is
+    // none is told before anything is sent, naming the field (warning). The
+    // window stays with its entries and nothing is logged as added.
     void aRefusedSaveIsReported_data()
     {
         QTest::addColumn<QStringList>("typed");
@@ -426,9 +427,9 @@ private slots:
             << QStringList{QString(297, QLatin1Char('1')), "0", "1", "0", "1", "0", "1", "90"}
             << "value too long for type character varying(256)";
         QTest::newRow("letters in a number") << QStringList{"50", "0", "1", "0", "много", "0", "1", "90"}
-                                             << "invalid input syntax for type double precision: \"много\"";
+                                             << "В поле \"Масса алюминия (меди), кг/км\" должно быть число";
         QTest::newRow("NaN") << QStringList{"50", "0", "1", "0", "1", "0", "NaN", "90"}
-                             << "Недопустимое значение числа: \"NaN\"";
+                             << "В поле \"Активное сопротивление 20 °С, Ом/км\" должно быть число";
     }
 
     void aRefusedSaveIsReported()
@@ -445,10 +446,12 @@ private slots:
         p.type(typed);
         ui.setLenient(QMessageBox::Ok);
         press(p.editor(), "pushButton");
+        const bool typedNumber = error.startsWith(QStringLiteral("В поле"));
         QCOMPARE(ui.boxes().size(), 1);
-        QCOMPARE(ui.boxes().at(0).kind, QStringLiteral("critical"));
-        QCOMPARE(ui.boxes().at(0).title, QStringLiteral("Ошибка"));
-        QVERIFY2(ui.boxes().at(0).text.contains(error), qPrintable(ui.boxes().at(0).text));
+        QCOMPARE(ui.boxes().at(0).kind, typedNumber ? QStringLiteral("warning") : QStringLiteral("critical"));
+        QCOMPARE(ui.boxes().at(0).title, typedNumber ? QStringLiteral("Внимание") : QStringLiteral("Ошибка"));
+        QVERIFY2(typedNumber ? ui.boxes().at(0).text == error : ui.boxes().at(0).text.contains(error),
+                 qPrintable(ui.boxes().at(0).text));
         QVERIFY(p.editor()->isVisible());
         QCOMPARE(field(p.editor(), "SAl")->text(), typed.at(0));
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER")), QStringLiteral("0"));
