@@ -4,6 +4,7 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/crangesform.h"
@@ -88,15 +89,17 @@ void CeditRangesForm::on_button1_clicked()
         return;
     }
     // A text that is not a number would otherwise pass the checks as 0 and
-    // then be refused by the database.
-    bool okDef = false, okMin = false, okMax = false;
-    const double def = Text::toDouble(defText, &okDef);
-    const double mn = Text::toDouble(minText, &okMin);
-    const double mx = Text::toDouble(maxText, &okMax);
-    if (!okDef || !okMin || !okMax) {
-        refuse(QStringLiteral("Значения должны быть числами!"));
+    // then be refused by the database, in its English.
+    const auto rule = [](const QString &name) {
+        TypedNumber::Rule r;
+        r.name = name;
+        return r;
+    };
+    double def = 0, mn = 0, mx = 0;
+    if (!TypedField::take(this, ui->defaultTextBox, rule(QStringLiteral("Значение по умолчанию")), &def)
+        || !TypedField::take(this, ui->minZnachTextBox, rule(QStringLiteral("Минимальное значение")), &mn)
+        || !TypedField::take(this, ui->maxZnachTextBox, rule(QStringLiteral("Максимальное значение")), &mx))
         return;
-    }
     if (mn > mx) {
         refuse(QStringLiteral("Минимальное значение не может быть больше максимального!"));
         return;
@@ -119,7 +122,9 @@ void CeditRangesForm::on_button1_clicked()
     // stays.
     const OpenedRow::Update u = OpenedRow::changedOnly(
         shown, QStringLiteral("RANGES"), QStringLiteral("id"), QString::number(id),
-        {QStringLiteral("defaultZnach"), QStringLiteral("minZnach"), QStringLiteral("maxZnach")}, fields(), {d, lo, hi});
+        {QStringLiteral("defaultZnach"), QStringLiteral("minZnach"), QStringLiteral("maxZnach")}, fields(),
+        // The numbers read go to the server, never the typed texts.
+        {Text::exact(def), Text::exact(mn), Text::exact(mx)});
     QString err;
     const int doubts = DataBase.writesInDoubt();
     const int changed = DataBase.Change(u.sql, u.params, err);

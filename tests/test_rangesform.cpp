@@ -211,7 +211,7 @@ private slots:
         const QString order = QStringLiteral("Минимальное значение не может быть больше максимального!");
         const QString equal = QStringLiteral("Минимальное и максимальное значение не могут быть равны!");
         const QString outside = QStringLiteral("Значение по умолчанию не входит в допустимый дипазон");
-        const QString number = QStringLiteral("Значения должны быть числами!");
+        const QString number = QStringLiteral("В поле \"%1\" должно быть число");
         QTest::newRow("as seeded") << "0" << "7" << "14" << QString() << QStringList{"0", "7", "14"};
         QTest::newRow("default below") << "5" << "7" << "14" << outside << QStringList();
         QTest::newRow("default at min") << "7" << "7" << "14" << QString() << QStringList{"7", "7", "14"};
@@ -224,10 +224,14 @@ private slots:
         QTest::newRow("empty default") << "" << "5" << "1" << empty << QStringList();
         QTest::newRow("blank maximum") << "0" << "1" << "  " << empty << QStringList();
         QTest::newRow("order before equality") << "20" << "5" << "1" << order << QStringList();
-        QTest::newRow("text") << "abc" << "1" << "2" << number << QStringList();
-        QTest::newRow("text as zero range") << "0" << "x" << "0" << number << QStringList();
-        QTest::newRow("not a number") << "0" << "nan" << "1" << number << QStringList();
-        QTest::newRow("infinite") << "0" << "1" << "inf" << number << QStringList();
+        QTest::newRow("text") << "abc" << "1" << "2" << number.arg("Значение по умолчанию") << QStringList();
+        QTest::newRow("text as zero range") << "0" << "x" << "0" << number.arg("Минимальное значение") << QStringList();
+        QTest::newRow("not a number") << "0" << "nan" << "1" << number.arg("Минимальное значение") << QStringList();
+        QTest::newRow("infinite") << "0" << "1" << "inf" << number.arg("Максимальное значение") << QStringList();
+        QTest::newRow("unit") << "0" << "7 кВ" << "14" << number.arg("Минимальное значение") << QStringList();
+        QTest::newRow("too large") << "0" << "7" << "1e400" << number.arg("Максимальное значение") << QStringList();
+        QTest::newRow("more digits") << "5.123456789" << "-2,5" << "1e3" << QString()
+                                     << QStringList{"5.123456789", "-2.5", "1000"};
     }
     void saveChecks()
     {
@@ -243,9 +247,20 @@ private slots:
         p.list()->show();
         QVERIFY(p.openRow(QStringLiteral("Uлин1, кВ")));
         p.type(def, min, max);
-        if (!message.isEmpty())
+        // A text that is no number is told naming its field, which takes
+        // the focus; the range checks are errors.
+        const bool typed = message.startsWith(QStringLiteral("В поле"));
+        if (typed)
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), message);
+        else if (!message.isEmpty())
             ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), message);
         p.save();
+        if (typed) {
+            const QLineEdit *named = message.contains(QStringLiteral("умолчанию")) ? p.edit("defaultTextBox")
+                                     : message.contains(QStringLiteral("Минимальное")) ? p.edit("minZnachTextBox")
+                                                                                          : p.edit("maxZnachTextBox");
+            QCOMPARE(p.editor()->focusWidget(), named);
+        }
         const QStringList row = p.stored(11).mid(0, 3);
         if (message.isEmpty()) {
             QVERIFY(!p.editor()->isVisible());
