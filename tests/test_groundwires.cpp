@@ -282,10 +282,10 @@ private slots:
 
     // Another engineer changed the cable's table after the grid showed it:
     // a cell typed at a current the table no longer has at that position
-    // (changed there, or the table shortened past it) is refused with the
-    // words of a row gone meanwhile, and their table stays whole: nothing
-    // lands at another current or past its end. The list is read again with
-    // no cable chosen.
+    // (changed there, moved along, or the table shortened past it) is
+    // refused with the words of a row gone meanwhile, and their table stays
+    // whole: nothing lands at another current or past its end. The list is
+    // read again with no cable chosen.
     void aCellTypedOverAChangedTableIsRefused_data()
     {
         QTest::addColumn<QString>("table"); // I|X|R as the colleague left it
@@ -296,6 +296,8 @@ private slots:
         const QString fiveR = QStringLiteral("3.2;3.35;3.5;3.7;3.9");
         QTest::newRow("R at a current changed there")
             << QStringLiteral("20;40;60;85;100;120;140;160;180;200|%1|%2").arg(kX50, kR50) << 3 << 1;
+        QTest::newRow("R at a current now at another position")
+            << QStringLiteral("40;60;80;100;120;140;160;180;200;220|%1|%2").arg(kX50, kR50) << 1 << 1;
         QTest::newRow("X at a current changed there")
             << QStringLiteral("20;40;60;80;100;120;140;160;180;210|%1|%2").arg(kX50, kR50) << 9 << 2;
         const QString five = QStringList{fiveI, fiveX, fiveR}.join(QLatin1Char('|'));
@@ -317,8 +319,8 @@ private slots:
         run(QStringLiteral("UPDATE TROSWIRE_USER SET I = $1, X = $2, R = $3 WHERE t_w_id = 1"), table.split('|'));
         ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::goneText());
         p.typeInto(row, column, QStringLiteral("9"));
-        KALIMAR_VERIFY_UI(ui);
         QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', I, X, R) FROM TROSWIRE_USER WHERE t_w_id = 1")), table);
+        KALIMAR_VERIFY_UI(ui);
         QCOMPARE(p.cells()->rowCount(), 0);
         QVERIFY(!button(p.list(), "editButton")->isEnabled());
     }

@@ -574,10 +574,10 @@ private slots:
         }
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
         Windows::save(f);
-        QVERIFY(f->isVisible());
         QCOMPARE(TestDb::scalar(segments), before);
-        QVERIFY(p.newLogs(kSegmentLog).isEmpty());
         KALIMAR_VERIFY_UI(ui);
+        QVERIFY(f->isVisible());
+        QCOMPARE(p.newLogs(kSegmentLog), QStringList());
     }
 
     void segmentDuplicateKeepsTheInfoLines()
