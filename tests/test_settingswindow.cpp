@@ -410,6 +410,15 @@ private slots:
         QVERIFY(p.radio("radioButton2")->isChecked());
         p.save();
         QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("1"));
+
+        // Shown after a known value: still none selected, not the last one.
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET saveOnExit = 7")));
+        p.form()->show();
+        QVERIFY(!p.radio("radioButton1")->isChecked());
+        QVERIFY(!p.radio("radioButton2")->isChecked());
+        QVERIFY(!p.radio("radioButton3")->isChecked());
+        p.save();
+        QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("7"));
         KALIMAR_VERIFY_UI(ui);
     }
 
