@@ -10,6 +10,7 @@
 #include "shell/mainwindow.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -228,14 +229,15 @@ bool CconfigurationForm::fill()
         flags[i]->setChecked(row.at(FirstFlag + i) == QLatin1String("1"));
     ui->ValueOfDefaultCheckBox->setChecked(row.at(ValueOfDefault) == QLatin1String("1"));
 
-    // Any other stored value leaves the buttons as they were.
-    const QString saveOnExit = row.at(SaveOnExit);
-    if (saveOnExit == QLatin1String("0"))
-        ui->radioButton1->setChecked(true);
-    else if (saveOnExit == QLatin1String("1"))
-        ui->radioButton2->setChecked(true);
-    else if (saveOnExit == QLatin1String("2"))
-        ui->radioButton3->setChecked(true);
+    // Any other stored value selects none of them, whatever the last
+    // showing selected: the window shows no choice the row does not hold.
+    // An exclusive button is only unchecked with its exclusivity off.
+    QRadioButton *const choices[] = {ui->radioButton1, ui->radioButton2, ui->radioButton3};
+    for (int i = 0; i < 3; ++i) {
+        choices[i]->setAutoExclusive(false);
+        choices[i]->setChecked(row.at(SaveOnExit) == QString::number(i));
+        choices[i]->setAutoExclusive(true);
+    }
     shown = EditedRow(fields());
     return true;
 }

@@ -1627,6 +1627,26 @@ private slots:
                    + QStringLiteral("Тип провода «А-125»") + ofLine + nowHim
                    + QStringLiteral("\nРасчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
             << kEastNorth + QStringLiteral("|1|Восточная-Лесхоз|15.7|А-125 новый;Лесхоз-Северная|22.4|А-125 новый");
+        // The line named by other rows now: a change of the line, not of
+        // the substation or class it named before (those are as they were).
+        QTest::newRow("line moved to another substation")
+            << QString() << kEastNorth << QStringLiteral("UPDATE LINE SET sbs_id = 2 WHERE l_id = 5")
+            << followedText(kEastNorth) << kEastNorth + QStringLiteral("|2|") + phaseRows;
+        QTest::newRow("line moved to another voltage class")
+            << QString() << kEastNorth << QStringLiteral("UPDATE LINE SET vlt_id = 5 WHERE l_id = 5")
+            << followedText(kEastNorth) << kEastNorth + QStringLiteral("|2|") + phaseRows;
+        // A segment and the wire type of both changed: each told.
+        QTest::newRow("a segment and its wire type changed")
+            << QStringLiteral("INSERT INTO TYPEWIRES_USER (t_w_id, name, mk_w_id, SAl, Sst, mAl, mst, dpr, r20, b, dst, "
+                              "maxTempInLongTime) OVERRIDING SYSTEM VALUE VALUES (1, 'А-125', 3, 125, 0, 325, 0, 1.4, "
+                              "0.245, 2, NULL, 90); UPDATE LINESEGMENT SET t_w_id = 1001 WHERE l_id = 5")
+            << kEastNorth
+            << QStringLiteral("UPDATE LINESEGMENT SET length = 16 WHERE l_s_id = 28; "
+                              "UPDATE TYPEWIRES_USER SET name = 'А-125 новый', r20 = 0.25 WHERE t_w_id = 1")
+            << QStringLiteral("Линия «%1»").arg(kEastNorth) + nowHer + QLatin1Char('\n')
+                   + QStringLiteral("Тип провода «А-125»") + ofLine + nowHim
+                   + QStringLiteral("\nРасчет не выполнен. Проверьте данные и нажмите «Рассчитать» снова.")
+            << kEastNorth + QStringLiteral("|1|Восточная-Лесхоз|16|А-125 новый;Лесхоз-Северная|22.4|А-125 новый");
     }
 
     void changesNoWindowHeardOfStopThePress()

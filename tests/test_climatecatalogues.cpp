@@ -608,6 +608,49 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // The list stays the one the window read while another window reads
+    // the coefficients again (as the wire-type and cable windows do) after
+    // another engineer added or deleted one before the row picked: the row
+    // still stands for the coefficient it shows, for «Изменить» and for a
+    // delete.
+    void betaRowsStandForTheCoefficientsShown_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("left"); // the ids of 900–903 after the delete
+        QTest::newRow("one added before it")
+            << "INSERT INTO beta_table (id, name, val) VALUES (900, '3', '0,0040')" << "900,901,903";
+        QTest::newRow("one deleted before it") << "DELETE FROM beta_table WHERE id = 901" << "903";
+    }
+    void betaRowsStandForTheCoefficientsShown()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, left);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        run(QStringLiteral("INSERT INTO beta_table (id, name, val) VALUES (901, '3', '0,0041'), (902, '3', '0,0042'), "
+                           "(903, '3', '0,0043')"));
+        QVERIFY(p.open(p.beta()));
+        QTableWidget *t = tableOf(p.beta());
+        const int row = rows(t).indexOf(QStringLiteral("0,0042"));
+        QCOMPARE(row, 5);
+        run(elsewhere);
+        p.conf()->loadBeta_table();
+
+        clickText(t, row);
+        press(p.beta(), "editButton");
+        QVERIFY(p.betaEditor()->isVisible());
+        QCOMPARE(field(p.betaEditor(), "val")->text(), QStringLiteral("0,0042"));
+        press(p.betaEditor(), "pushButton_2");
+
+        QCOMPARE(CatalogueUser::ticked(t), QList<int>{row});
+        ui.expectBox(kQuestion, QStringLiteral("Вопрос"), kAsk, QMessageBox::Yes);
+        press(p.beta(), "deleteButton");
+        QCOMPARE(scalar(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM beta_table WHERE id >= 900")),
+                 left);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // Nothing of these two windows is logged, whatever the setting says.
     void betaAddKeepsTheCommaAndLogsNothing()
     {

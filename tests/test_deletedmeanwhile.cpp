@@ -660,6 +660,93 @@ private slots:
             QVERIFY2(logged(logLines(from)), qPrintable(logLines(from).join(QLatin1Char('\n'))));
     }
 
+    // A page 1 cell or a catalogue delete refused for another reason than a
+    // lock or the server's time (the server's own refusal, a lost
+    // connection) is told once and the window reads its list again as
+    // after any refusal: another engineer's change of another row shows,
+    // the row refused shows as stored, and a value typed in another row of
+    // page 1 stays. Only a busy refusal leaves the list unread.
+    void aRefusalOtherThanBusyReadsTheListAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("lost");
+        for (const char *change : {"page 1 length cell", "page 1 wire count cell", "page 1 wire type cell",
+                                   "wind speed delete"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, server's refusal").arg(QLatin1String(change))))
+                << QString::fromLatin1(change) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, connection lost").arg(QLatin1String(change))))
+                << QString::fromLatin1(change) << true;
+        }
+    }
+    void aRefusalOtherThanBusyReadsTheListAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, lost);
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const bool page = change.startsWith(QLatin1String("page 1"));
+        // The refusal of the one row the user changes.
+        run(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF %1 THEN %2; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                .arg(page ? QStringLiteral("OLD.l_s_id = 7") : QStringLiteral("OLD.w_s_id = 901"),
+                     lost ? QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid())")
+                          : QStringLiteral("RAISE EXCEPTION 'запись занята расчетом'")));
+        QTableWidget *wind = tableOf(p.w->windSpeedForm);
+        if (page) {
+            p.choose(kEastWest);
+            p.type(2, 5, QStringLiteral("-7"));
+            run(QStringLiteral("UPDATE LINESEGMENT SET name = 'Завод-Песчанка 2' WHERE l_s_id = 8"));
+            run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON LINESEGMENT FOR EACH ROW "
+                               "EXECUTE FUNCTION refuse()"));
+        } else {
+            run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES "
+                               "(901, 'Проба', 13, 1, 2, 1.5)"));
+            p.w->windSpeedForm->show();
+            QVERIFY(QTest::qWaitForWindowExposed(p.w->windSpeedForm));
+            clickRow(wind, 2, QStringLiteral("Проба"));
+            run(QStringLiteral("INSERT INTO WINDSPEED (w_s_id, name, ball, min, max, avg) VALUES "
+                               "(902, 'Проба другого', 14, 3, 4, 3.5)"));
+            run(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON WINDSPEED FOR EACH ROW "
+                               "EXECUTE FUNCTION refuse()"));
+            ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
+                         QMessageBox::Yes);
+        }
+        ui.setLenient(QMessageBox::Ok);
+        if (change == QLatin1String("page 1 length cell"))
+            p.type(0, 2, QStringLiteral("12"));
+        else if (change == QLatin1String("page 1 wire count cell"))
+            p.type(0, 4, QStringLiteral("2"));
+        else if (change == QLatin1String("page 1 wire type cell"))
+            p.pickWire(0, p.wireBox(0)->itemData(p.wireBox(0)->currentIndex() + 1).toInt());
+        else
+            press(p.w->windSpeedForm, "deleteButton");
+
+        const QList<CRecordingUi::Call> boxes = ui.boxes();
+        QCOMPARE(boxes.size(), page ? 1 : 2);
+        const CRecordingUi::Call &told = boxes.last();
+        QCOMPARE(told.kind + QLatin1Char('|') + told.title, QStringLiteral("critical|Ошибка"));
+        QVERIFY2(lost ? told.text.startsWith(QStringLiteral("Нет соединения с базой данных: "))
+                      : told.text.contains(QStringLiteral("запись занята расчетом")),
+                 qPrintable(told.text));
+        if (page) {
+            QCOMPARE(segmentRows(p), (QStringList{"Восточная-Завод|11.67", "Завод-Песчанка 2|20",
+                                                  "Песчанка-Западная|10"}));
+            QCOMPARE(p.cell(0, 4), QStringLiteral("1"));
+            QCOMPARE(p.page()->listSubline.at(0).t_w_id, 1);
+            QCOMPARE(p.cell(2, 5), QStringLiteral("-7"));
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT WHERE l_s_id = 7 AND length = 11.67 "
+                                           "AND p_count = 1 AND t_w_id = 1")),
+                     QStringLiteral("1"));
+        } else {
+            const QStringList names = columnTexts(wind, 2);
+            QVERIFY2(names.contains(QStringLiteral("Проба")) && names.contains(QStringLiteral("Проба другого")),
+                     qPrintable(names.join(QLatin1Char(','))));
+            QVERIFY(ticked(wind).isEmpty());
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM WINDSPEED WHERE w_s_id = 901")), QStringLiteral("1"));
+        }
+    }
+
     // Another engineer changes fields the user leaves alone after the window
     // opened (a class's name, a cable's mass and coefficient, a segment's
     // wire count and type, a role's other rights, the other settings): the

@@ -1,6 +1,8 @@
 #include "catalogues/caddtypetros.h"
 #include "catalogues/cchoicepathdelegate.h"
 #include "catalogues/ctypetrosform.h"
+#include "common/textutil.h"
+#include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "network/csubstationlineform.h"
 #include "task/cnewtask.h"
@@ -276,6 +278,51 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT R FROM TROSWIRE_USER WHERE t_w_id = 1")),
                  QStringLiteral("3.2;3.35;3.5;1.5;3.9;4;3.75;3.6;3.52;3.4"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Another engineer changed the cable's table after the grid showed it:
+    // a cell typed at a current the table no longer has at that position
+    // (changed there, moved along, or the table shortened past it) is
+    // refused with the words of a row gone meanwhile, and their table stays
+    // whole: nothing lands at another current or past its end. The list is
+    // read again with no cable chosen.
+    void aCellTypedOverAChangedTableIsRefused_data()
+    {
+        QTest::addColumn<QString>("table"); // I|X|R as the colleague left it
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        const QString fiveI = QStringLiteral("20;40;60;80;100");
+        const QString fiveX = QStringLiteral("0.66;0.77;0.89;1.03;1.21");
+        const QString fiveR = QStringLiteral("3.2;3.35;3.5;3.7;3.9");
+        QTest::newRow("R at a current changed there")
+            << QStringLiteral("20;40;60;85;100;120;140;160;180;200|%1|%2").arg(kX50, kR50) << 3 << 1;
+        QTest::newRow("R at a current now at another position")
+            << QStringLiteral("40;60;80;100;120;140;160;180;200;220|%1|%2").arg(kX50, kR50) << 1 << 1;
+        QTest::newRow("X at a current changed there")
+            << QStringLiteral("20;40;60;80;100;120;140;160;180;210|%1|%2").arg(kX50, kR50) << 9 << 2;
+        const QString five = QStringList{fiveI, fiveX, fiveR}.join(QLatin1Char('|'));
+        QTest::newRow("R just past the shortened end") << five << 5 << 1;
+        QTest::newRow("X far past the shortened end") << five << 8 << 2;
+    }
+    void aCellTypedOverAChangedTableIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        QVERIFY(p.open());
+        p.click(QStringLiteral("ТК-50 своя"));
+        QCOMPARE(p.cells()->rowCount(), 10);
+        run(QStringLiteral("UPDATE TROSWIRE_USER SET I = $1, X = $2, R = $3 WHERE t_w_id = 1"), table.split('|'));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::goneText());
+        p.typeInto(row, column, QStringLiteral("9"));
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', I, X, R) FROM TROSWIRE_USER WHERE t_w_id = 1")), table);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.cells()->rowCount(), 0);
+        QVERIFY(!button(p.list(), "editButton")->isEnabled());
     }
 
     // A cell typed for a cable of the line the work pages hold: page 3,
@@ -728,6 +775,62 @@ private slots:
                                 "0.592135;0.592135;0.601685;0.639888;0.67809;0.735393;0.744944;0.773596;0.802247;0.85;"
                                 "0.859551;0.869101;0.888202;0.916854;0.945506;0.974157;1.00281;1.03146"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Only the reactance at 200 A typed anew over a cable stored with `dst`
+    // 0: the type row is left as it is, and the table is computed again
+    // into the cable's one impedance row (added for a cable without one),
+    // which is the row the next run reads. X at 200 A is the typed value
+    // at 50 and 70 mm² (X50(200)·X200/X50(200)), R at 20 A is r20.
+    void aChangedReactanceRewritesTheOneTable_data()
+    {
+        QTest::addColumn<QString>("cable");
+        QTest::addColumn<QString>("X200");
+        QTest::addColumn<QString>("r20");
+        QTest::addColumn<int>("points");
+        QTest::newRow("a table stored") << "ТК-50 своя" << "1,1" << "3.2" << 10;
+        QTest::newRow("no table yet") << "ТК-70 без таблицы" << "0.85" << "2.25" << 18;
+    }
+    void aChangedReactanceRewritesTheOneTable()
+    {
+        QFETCH(QString, cable);
+        QFETCH(QString, X200);
+        QFETCH(QString, r20);
+        QFETCH(int, points);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserCables();
+        const QString id = scalar(QStringLiteral("SELECT t_w_id FROM TYPEWIRES_USER WHERE name = $1"), {cable});
+        QVERIFY(p.open());
+        const auto decline = [](QDialog *d) {
+            d->reject();
+            return d->result();
+        };
+        const bool withTable = scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = ") + id)
+                               != QLatin1String("0");
+        if (!withTable) {
+            ui.answerExec(decline); // the click's two loads
+            ui.answerExec(decline);
+        }
+        p.click(cable);
+        const QString typeRow = QStringLiteral("SELECT t::text FROM TYPEWIRES_USER t WHERE t_w_id = ") + id;
+        const QString stored = scalar(typeRow);
+        press(p.list(), "editButton");
+        QVERIFY(p.editor()->isVisible());
+        field(p.editor(), "X200")->setText(X200);
+        press(p.editor(), "pushButton");
+        QVERIFY(!p.editor()->isVisible());
+        KALIMAR_VERIFY_UI(ui);
+
+        QCOMPARE(scalar(typeRow), stored);
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TROSWIRE_USER WHERE t_w_id = ") + id),
+                 QStringLiteral("1"));
+        QCOMPARE(p.conf()->loadTROSWIRE_Info(WireTypeId::ofUserKey(id.toInt())), 1);
+        const tTROSWIRE &read = p.conf()->troswireList.first();
+        QCOMPARE(read.I.split(';').size(), points);
+        QCOMPARE(read.X.section(';', 9, 9), Text::normalized(X200));
+        QCOMPARE(read.R.section(';', 0, 0), r20);
     }
 
     void deleteTakesTheTableAlong()

@@ -503,31 +503,42 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A new segment's numbers, and the length of a stored one edited
+    // alone (its wire count left as shown), are checked on saving: refused
+    // with the window open and nothing stored.
     void segmentNumbersCheckedBeforeSending_data()
     {
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("length");
-        QTest::addColumn<QString>("wires");
+        QTest::addColumn<QString>("wires"); // typed by an add only
         QTest::addColumn<QString>("warning");
         const QString noNumber = QStringLiteral("В поле \"Протяжённость, км\" должно быть число");
         const QString noWhole = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
-        QTest::newRow("empty length") << "" << "1" << noNumber;
-        QTest::newRow("letters") << "12 км" << "1" << noNumber;
-        QTest::newRow("two commas") << "1,2,3" << "1" << noNumber;
-        QTest::newRow("nan") << "nan" << "1" << noNumber;
-        QTest::newRow("fraction of wires") << "12" << "1,5" << noWhole;
-        QTest::newRow("empty wires") << "12" << "" << noWhole;
-        QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
-        QTest::newRow("letters for wires") << "12" << "два" << noWhole;
+        QTest::newRow("empty length") << "add" << "" << "1" << noNumber;
+        QTest::newRow("letters") << "add" << "12 км" << "1" << noNumber;
+        QTest::newRow("two commas") << "add" << "1,2,3" << "1" << noNumber;
+        QTest::newRow("nan") << "add" << "nan" << "1" << noNumber;
+        QTest::newRow("fraction of wires") << "add" << "12" << "1,5" << noWhole;
+        QTest::newRow("empty wires") << "add" << "12" << "" << noWhole;
+        QTest::newRow("huge wires") << "add" << "12" << "1e12" << noWhole;
+        QTest::newRow("letters for wires") << "add" << "12" << "два" << noWhole;
         // The range of a length holds on saving, whatever the setting says.
-        QTest::newRow("negative length") << "-5" << "1" << kRangeLength;
-        QTest::newRow("zero length") << "0" << "1" << kRangeLength;
-        QTest::newRow("too long") << "300,5" << "1" << kRangeLength;
+        QTest::newRow("negative length") << "add" << "-5" << "1" << kRangeLength;
+        QTest::newRow("zero length") << "add" << "0" << "1" << kRangeLength;
+        QTest::newRow("too long") << "add" << "300,5" << "1" << kRangeLength;
         // The limits themselves are lengths (no warning: saved).
-        QTest::newRow("shortest") << "0,001" << "1" << "";
-        QTest::newRow("longest") << "300" << "1" << "";
+        QTest::newRow("shortest") << "add" << "0,001" << "1" << "";
+        QTest::newRow("longest") << "add" << "300" << "1" << "";
+        // The length of a stored segment (11.67 km) changed alone.
+        QTest::newRow("edit, length emptied") << "edit" << "" << "" << noNumber;
+        QTest::newRow("edit, letters") << "edit" << "12 км" << "" << noNumber;
+        QTest::newRow("edit, zero length") << "edit" << "0" << "" << kRangeLength;
+        QTest::newRow("edit, too long") << "edit" << "300,5" << "" << kRangeLength;
+        QTest::newRow("edit, longest") << "edit" << "300" << "" << "";
     }
     void segmentNumbersCheckedBeforeSending()
     {
+        QFETCH(QString, mode);
         QFETCH(QString, length);
         QFETCH(QString, wires);
         QFETCH(QString, warning);
@@ -535,28 +546,38 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
         p.conf()->ranges = false;
-        p.tree()->currentLineId = 6;
+        const bool add = mode == QLatin1String("add");
+        p.tree()->currentLineId = add ? 6 : 4;
+        p.tree()->currentSegmentId = add ? 0 : 7;
         CaddSublineForm *f = p.w->addSublineForm;
-        f->mode = QStringLiteral("add");
+        f->mode = mode;
         f->show();
+        QVERIFY(f->isVisible());
         p.newLogs(kSegmentLog);
-        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        if (add) {
+            Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+            Windows::edit(f, "numberWiresTextBox")->setText(wires);
+        } else {
+            QCOMPARE(Windows::edit(f, "lengthTextBox")->text(), QStringLiteral("11.67"));
+        }
         Windows::edit(f, "lengthTextBox")->setText(length);
-        Windows::edit(f, "numberWiresTextBox")->setText(wires);
+        const QString segments = QStringLiteral("SELECT string_agg(t::text, ';' ORDER BY l_s_id) FROM LINESEGMENT t");
+        const QString before = TestDb::scalar(segments);
         if (warning.isEmpty()) {
             Windows::save(f);
             QVERIFY(!f->isVisible());
-            QCOMPARE(TestDb::scalar(QStringLiteral("SELECT length FROM LINESEGMENT WHERE name = 'Новый'")),
+            QCOMPARE(TestDb::scalar(add ? QStringLiteral("SELECT length FROM LINESEGMENT WHERE name = 'Новый'")
+                                        : QStringLiteral("SELECT length FROM LINESEGMENT WHERE l_s_id = 7")),
                      Text::normalized(length));
             KALIMAR_VERIFY_UI(ui);
             return;
         }
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
         Windows::save(f);
-        QVERIFY(f->isVisible());
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
-        QVERIFY(p.newLogs(kSegmentLog).isEmpty());
+        QCOMPARE(TestDb::scalar(segments), before);
         KALIMAR_VERIFY_UI(ui);
+        QVERIFY(f->isVisible());
+        QCOMPARE(p.newLogs(kSegmentLog), QStringList());
     }
 
     void segmentDuplicateKeepsTheInfoLines()

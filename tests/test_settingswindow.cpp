@@ -276,6 +276,64 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Each flag shows as its column holds it, on and off, beside the
+    // others stored the other way: its box follows its own column, and a
+    // showing sets every box (none keeps what the last one showed).
+    void everyFlagShowsAsStored_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("on");
+        const QList<QPair<const char *, const char *>> flags = {
+            {"ranges", "rangesCheckBox"},       {"backupDB", "backupDbCheckBox"}, {"backupLog", "backup_LogCheckBox"},
+            {"log", "logCheckBox"},             {"openXls", "openXlsCheckBox"},   {"createComment", "checkComment"},
+            {"valueOfDefault", "ValueOfDefaultCheckBox"}};
+        for (const auto &f : flags)
+            for (bool on : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.first), on ? "on" : "off")))
+                    << QString::fromLatin1(f.first) << QString::fromLatin1(f.second) << on;
+    }
+    void everyFlagShowsAsStored()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, box);
+        QFETCH(bool, on);
+        static const QStringList columns = {"ranges", "backupDB", "backupLog", "log", "openXls", "createComment",
+                                            "valueOfDefault"};
+        static const QStringList boxes = {"rangesCheckBox", "backupDbCheckBox", "backup_LogCheckBox", "logCheckBox",
+                                          "openXlsCheckBox", "checkComment", "ValueOfDefaultCheckBox"};
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const auto store = [&](int value, int other) {
+            QStringList sets;
+            for (const QString &c : columns)
+                sets << QStringLiteral("%1 = %2").arg(c).arg(c == column ? value : other);
+            QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET ") + sets.join(QStringLiteral(", "))));
+        };
+        const auto shown = [&p] {
+            QStringList ticks;
+            for (const QString &b : boxes)
+                ticks << (p.child<QCheckBox>(qPrintable(b))->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            return ticks.join(QLatin1Char(' '));
+        };
+        const auto expected = [&](bool flag) {
+            QStringList ticks;
+            for (const QString &b : boxes)
+                ticks << ((b == box) == flag ? QStringLiteral("1") : QStringLiteral("0"));
+            return ticks.join(QLatin1Char(' '));
+        };
+        // Shown first the other way round, every box.
+        store(on ? 0 : 1, on ? 1 : 0);
+        p.form()->show();
+        QCOMPARE(shown(), expected(!on));
+        p.form()->hide();
+        store(on ? 1 : 0, on ? 0 : 1);
+        p.form()->show();
+        QCOMPARE(shown(), expected(on));
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // A save writes the settings that were changed and nothing else: the
     // columns no control shows, a NULL left alone and every digit stay.
     void saveWritesWhatWasChanged()
@@ -352,6 +410,15 @@ private slots:
         QVERIFY(p.radio("radioButton2")->isChecked());
         p.save();
         QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("1"));
+
+        // Shown after a known value: still none selected, not the last one.
+        QVERIFY(p.db.exec(QStringLiteral("UPDATE CONFIG SET saveOnExit = 7")));
+        p.form()->show();
+        QVERIFY(!p.radio("radioButton1")->isChecked());
+        QVERIFY(!p.radio("radioButton2")->isChecked());
+        QVERIFY(!p.radio("radioButton3")->isChecked());
+        p.save();
+        QCOMPARE(configValue(p.row(), "saveOnExit"), QStringLiteral("7"));
         KALIMAR_VERIFY_UI(ui);
     }
 

@@ -512,6 +512,66 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Another engineer changed the type's mark, its mark's class or its
+    // coefficient while the list was open: «Изменить» shows the stored ones
+    // (the row read by key, not the list's copy), and a save of the steel
+    // section alone makes the name anew from the stored mark, keeping the
+    // stored mark and coefficient.
+    void editShowsTheStoredMarkAndNamesByIt_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("shown"); // class|mark|coefficient
+        QTest::addColumn<QString>("saved"); // name|mk_w_id|Sst|b
+        const QString steelAluminium = QStringLiteral("Фазный провод сталеалюминиевый");
+        const QString aluminium = QStringLiteral("Фазный провод алюминиевый");
+        QTest::newRow("nothing changed elsewhere")
+            << QString() << steelAluminium + QStringLiteral("|АС|0,0036") << QStringLiteral("АС-70/19|5|19|4");
+        QTest::newRow("another mark of the class")
+            << QStringLiteral("UPDATE TYPEWIRES_USER SET mk_w_id = 11 WHERE t_w_id = 1")
+            << steelAluminium + QStringLiteral("|АЖС|0,0036") << QStringLiteral("АЖС-70/19|11|19|4");
+        QTest::newRow("a mark of another class")
+            << QStringLiteral("UPDATE TYPEWIRES_USER SET mk_w_id = 3 WHERE t_w_id = 1")
+            << aluminium + QStringLiteral("|А|0,0036") << QStringLiteral("А-70/19|3|19|4");
+        QTest::newRow("the mark moved to another class")
+            << QStringLiteral("UPDATE MARKWIRES SET c_w_id = 1 WHERE mk_w_id = 5")
+            << aluminium + QStringLiteral("|АС|0,0036") << QStringLiteral("АС-70/19|5|19|4");
+        QTest::newRow("another coefficient")
+            << QStringLiteral("UPDATE TYPEWIRES_USER SET b = 2 WHERE t_w_id = 1")
+            << steelAluminium + QStringLiteral("|АС|0,00403") << QStringLiteral("АС-70/19|5|19|2");
+    }
+    void editShowsTheStoredMarkAndNamesByIt()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        addUserTypes();
+        QVERIFY(p.open());
+        QTableWidget *t = tableOf(p.list());
+        const int row = p.rowOf(QStringLiteral("АС-71/12"));
+        t->scrollToItem(t->item(row, 1));
+        clickText(t, row);
+        if (!elsewhere.isEmpty())
+            run(elsewhere);
+        press(p.list(), "editButton");
+        CaddTypeWireForm *e = p.editor();
+        QVERIFY(e->isVisible());
+        QCOMPARE(QStringList({chooser(e, "comboBox_classwire")->currentText(),
+                              chooser(e, "comboBox_markwire")->currentText(), chooser(e, "comboBox_b")->currentText()})
+                     .join(QLatin1Char('|')),
+                 shown);
+        QCOMPARE(field(e, "Sst")->text(), QStringLiteral("11"));
+        field(e, "Sst")->setText(QStringLiteral("19"));
+        press(e, "pushButton");
+        QVERIFY(!e->isVisible());
+        QCOMPARE(scalar(QStringLiteral("SELECT concat_ws('|', name, mk_w_id, Sst, b) FROM TYPEWIRES_USER "
+                                       "WHERE t_w_id = 1")),
+                 saved);
+        KALIMAR_VERIFY_UI(ui);
+    }
+
     // The layout file: every column element sets its width, a missing size
     // reads 0 (the narrowest the column can be).
     void layoutElementsSetTheWidths()
