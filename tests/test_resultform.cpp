@@ -80,7 +80,7 @@ struct AcLine
     bool run(CResultForm *f)
     {
         return f->Calculation(lin, n, pg, rez.time, rez.temp, rez.current, rez.iceCurrent, rez.maxCurrent, rez.P,
-                              rez.Q, rez.S, cfg, Ttros());
+                              rez.Q, rez.S, cfg, nullptr);
     }
 };
 

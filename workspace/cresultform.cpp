@@ -398,7 +398,7 @@ void CResultForm::flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez)
 
 bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
                               double *icePrevent, double *maxCurrent, double *p, double *q, double *s,
-                              TConfig config, Ttros tros)
+                              TConfig config, const Ttros *tros)
 {
     listItems(Items::Segments);
     limitTime = config.maxTime;

@@ -157,6 +157,8 @@ public:
     // ground-wire results.
     TULin arrULin[kMaxLineSegments];
     TPG arrPG[kMaxLineSegments];
+    // The impedance table of each segment's cable in a ground-wire run.
+    Ttros arrTros[kMaxLineSegments];
     double arrTime[kMaxLineSegments] = {};
     double arrTemp[kMaxLineSegments] = {};
     double arrCurrent[kMaxLineSegments] = {};
@@ -231,8 +233,11 @@ private:
     // The warnings about melting transformers not given: installation 1, and
     // 2 as well for a scheme fed from both substations.
     static QString transformerWarnings(bool bothSubstations);
-    // The impedance table of the line's cables for a ground-wire run.
-    Ttros groundWireTable();
+    // The impedance table of each of the n segments' cables into arrTros. A
+    // row whose lists are missing or cannot be read takes the reference
+    // lists of its steel cross-section, for this run and the next. False,
+    // after telling the user, when a segment has no table even so.
+    bool groundWireTables(int n);
     QLineEdit *textBox(const QString &name) const;
     // Why value does not fit the range of key (a key without a range takes
     // any positive value); empty when it fits.
