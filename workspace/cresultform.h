@@ -149,6 +149,9 @@ private:
     // A segment melted; the segments an interrupt left iced.
     void listMelted(int item);
     void listInterrupted();
+    // The end of an alternating-current run that was not interrupted: why
+    // it melted nothing more, never only the end line.
+    void listEndWithoutMelting();
     CReportContext reportContext(const QString &path) const;
     CReportOutcome writeReport(const CReportContext &context) const;
 
@@ -180,6 +183,11 @@ private:
     // and the current of each segment's last step.
     QList<int> unmelted;
     double segmentCurrent[kMaxLineSegments] = {};
+    // No segment had ice to melt; the time limit named the segments still
+    // iced; the time step of the run, min.
+    bool nothingIced = false;
+    bool overTimeListed = false;
+    double runStep = 0;
     // The item of the last step reported: a cycle interrupted at its start
     // has none of its own.
     int steppedItem = -1;
