@@ -21,6 +21,14 @@ bool isIced(const TULin &s)
     return s.bg > 0 && s.Lgu > 0;
 }
 
+// The impedance table of segment j's cable; none given reads as a table of
+// zeros (a run on phase wires reads none).
+const Ttros &tableOf(const Ttros *tros, int j)
+{
+    static const Ttros none;
+    return tros ? tros[j] : none;
+}
+
 } // namespace
 
 QString CRasPG::tooManySegments(int n, int maxSegments)
@@ -66,7 +74,7 @@ bool CRasPG::CheckInput(const TULin *lin, int n, const TPG *tpg, const TConfig &
 }
 
 bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double *temp, const double *tempIce,
-                           const double *current, const Ttros &tros, double &I, double *P, double *Q, double *S)
+                           const double *current, const Ttros *tros, double &I, double *P, double *Q, double *S)
 {
     const TPG &pg = tpg[0];
     const int kind = pg.kind;
@@ -88,9 +96,10 @@ bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double
         double b = 0, y = 0;
         if (isGroundWireScheme(kind)) {
             const TProv prov = provOf(s);
-            b = Rtr(current[j], temp[j], prov, tros) * bare + Rtr(current[j], tempIce[j], prov, tros) * s.Lgu;
+            const Ttros &table = tableOf(tros, j);
+            b = Rtr(current[j], temp[j], prov, table) * bare + Rtr(current[j], tempIce[j], prov, table) * s.Lgu;
             if (kind <= cTTW)
-                y = Xtr(current[j], yKind, tpg[j].classU, prov, tros) * s.length;
+                y = Xtr(current[j], yKind, tpg[j].classU, prov, table) * s.length;
         }
         switch (kind) {
         case c3FKz:
@@ -209,7 +218,7 @@ bool CRasPG::SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double
 
 bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, double *temp, double *current,
                      double *iceCurrent, double *maxCurrent, double *P, double *Q, double *S, TConfig cfg,
-                     Ttros tros, QString *error)
+                     const Ttros *tros, QString *error)
 {
     exitFlag = false;
     if (n < 1) {
@@ -254,7 +263,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
             for (int it = 0; it < kGroundWireIterations; ++it) {
                 const double previous = maxCurrent[j];
                 maxCurrent[j] = currentFromPower(AaDC(tmax, s.T, s.Vv, s.Ang, s.dpr) * (tmax - s.T)
-                                                 / Rtr(previous, tmax, prov, tros) * 1000);
+                                                 / Rtr(previous, tmax, prov, tableOf(tros, j)) * 1000);
                 if (std::fabs(maxCurrent[j] - previous) <= kGroundWireConverged)
                     break;
             }
@@ -315,6 +324,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
             const bool phase = isPhaseScheme(kind);
             const bool groundWire = isGroundWireScheme(kind);
             const TProv &prov = provs[j];
+            const Ttros &table = tableOf(tros, j);
             beta = s.beta;
 
             current[j] = I / s.p_count;
@@ -334,7 +344,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
                 return 0.0;
             };
             auto joule = [&](double theta) {
-                return phase ? i * i * R(theta, s.r20) : i * i * Rtr(i, theta, prov, tros) / 1000;
+                return phase ? i * i * R(theta, s.r20) : i * i * Rtr(i, theta, prov, table) / 1000;
             };
             auto cooling = [&](double theta) {
                 return phase ? Aa(theta, s.T, s.Vv, s.Ang, s.dpr) : AaDC(theta, s.T, s.Vv, s.Ang, s.dpr);
@@ -358,7 +368,7 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
                 } else {
                     under = kMeltTemp;
                     const double km = EngineMath::meltFrontStep(kMeltFront, dt, s.dpr, s.gamma);
-                    const double rho = phase ? R(kMeltTemp, s.r20) : Rtr(i, kMeltTemp, prov, tros) / 1000;
+                    const double rho = phase ? R(kMeltTemp, s.r20) : Rtr(i, kMeltTemp, prov, table) / 1000;
                     const double da =
                         (i * i * rho - (kMeltTemp - s.T) / (Rt0e(front[j], s.dpr, iceRadius) + rconv)) * km;
                     if (da > 0)

@@ -148,24 +148,28 @@ public:
 
     // The current (A) that the scheme of tpg[0] drives through the n segments
     // at the bare-wire temperatures temp, the under-ice temperatures tempIce
-    // and (ground wires) the currents per wire of the previous step. For the
-    // two short-circuit schemes it also writes P, Q, S of every segment (when
+    // and (ground wires) the currents per wire of the previous step, each
+    // segment's cable through its own impedance table tros[j]. For the two
+    // short-circuit schemes it also writes P, Q, S of every segment (when
     // given). False, with I unchanged, for a scheme without a formula.
     static bool SchemeCurrent(const TULin *lin, int n, const TPG *tpg, const double *temp, const double *tempIce,
-                              const double *current, const Ttros &tros, double &I, double *P = nullptr,
+                              const double *current, const Ttros *tros, double &I, double *P = nullptr,
                               double *Q = nullptr, double *S = nullptr);
 
     // Alternating-current melting on phase wires or melting on ground wires of
     // the n segments; the eight arrays (at least n values each) receive, per
     // segment, melting time, bare-wire temperature, current per wire,
     // ice-preventing and maximal permissible current, and for the two
-    // short-circuit schemes P, Q, S. The caller's records are not changed.
+    // short-circuit schemes P, Q, S. tros holds the impedance table of each
+    // segment's cable, n of them beside the segment records; only the
+    // ground-wire schemes read them, and a null tros stands for tables of
+    // zeros. The caller's records are not changed.
     // Returns false, reporting and writing nothing, when CheckInput refuses
     // the inputs, and false after "END" when the wire temperatures run away
     // (a time step too long for the wire); error receives the reason.
     bool RasCxPG(const TULin *lin, int n, const TPG *tpg, double *time, double *temp, double *current,
                  double *iceCurrent, double *maxCurrent, double *P, double *Q, double *S, TConfig cfg,
-                 Ttros tros, QString *error = nullptr);
+                 const Ttros *tros, QString *error = nullptr);
 
     // --- Direct-current melting (schemes 9 to 21) --------------------------------
     // Supply side of the loop from one scheme record: loopX, loopU, cycleCount.

@@ -94,7 +94,7 @@ private:
     void heatSegment(int k, int s, double I, double t);
     double sleeve(int x, int s, double front);
     void regimeStep(double t);
-    double power(double I) const;
+    double power(int k, double I) const;
 
     CRasPG &e;
     const TULin *lin;
@@ -145,6 +145,8 @@ private:
     bool stepped[kMaxCycles] = {};              // the cycle made its first step
     double firstLoop[kMaxCycles] = {};          // loop current at the first step
     double lastMinuteLoop[kMaxCycles] = {};     // loop current at the last whole minute
+    double loopU[kMaxCycles] = {};              // the loop's voltage and commutation term:
+    double loopX[kMaxCycles] = {};              // a combined melting changes them at cycle 2
     double initialLeg[kMaxCycles][3] = {};      // leg currents at the first step with ice
     double steadyLeg[kMaxCycles][3] = {};       // leg currents at the last step
     int powersInCycle = 0;                      // P values appended in the current cycle
@@ -201,6 +203,8 @@ void DcMelting::startCycle(int k)
         }
     }
     cycleKind[k] = n > 0 ? tpg[0].kind : -1;
+    loopU[k] = e.loopU;
+    loopX[k] = e.loopX;
     for (int s = 0; s < n; ++s) {
         const double T = lin[s].T;
         // A segment with nothing to melt has melted from the start.
@@ -217,9 +221,11 @@ void DcMelting::startCycle(int k)
     minuteTaken = -1;
 }
 
-double DcMelting::power(double I) const
+double DcMelting::power(int k, double I) const
 {
-    return (kRectified * e.loopU - kThreeOverPi * I * e.loopX) * I / 1000000;
+    // The loop current times the rectified voltage the loop of cycle k gives
+    // it: loopX holds the commutation factor 3/π already, as in the current.
+    return (kRectified * loopU[k] - I * loopX[k]) * I / 1000000;
 }
 
 void DcMelting::regimeStep(double t)
@@ -516,6 +522,9 @@ void DcMelting::write(TREZ_PG *rez, TREZ_PG_POLN *poln) const
 
     // Powers: the uncontrolled run counts every cycle but cycle 2 of a
     // combined melting of three cycles; the controlled one cycle 1 only.
+    // Each with the loop of the cycle whose current it is.
+    int kMax = 0;
+    int kSteady = 0;
     double Imax = 0;
     double Isteady = 0;
     if (controlled) {
@@ -525,12 +534,18 @@ void DcMelting::write(TREZ_PG *rez, TREZ_PG_POLN *poln) const
         for (int k = 0; k < cycles; ++k) {
             if (combined && e.cycleCount > 2 && k == 1)
                 continue;
-            Imax = std::max(Imax, firstLoop[k]);
-            Isteady = std::max(Isteady, lastMinuteLoop[k]);
+            if (firstLoop[k] > Imax) {
+                Imax = firstLoop[k];
+                kMax = k;
+            }
+            if (lastMinuteLoop[k] > Isteady) {
+                Isteady = lastMinuteLoop[k];
+                kSteady = k;
+            }
         }
     }
-    rez->pMax = power(Imax);
-    rez->pSteady = power(Isteady);
+    rez->pMax = power(kMax, Imax);
+    rez->pSteady = power(kSteady, Isteady);
 }
 
 // Runs a melting and writes its results, then reports END; a run ended by

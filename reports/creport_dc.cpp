@@ -1,6 +1,5 @@
 #include "reports/creport_dc.h"
 
-#include "engine/craspg.h"
 #include "reports/cdcreportsheet.h"
 #include "reports/creport.h"
 #include "reports/creportframe.h"
@@ -61,12 +60,10 @@ CReportOutcome CReport_DC::CreateOutXls(const CReportContext &context, int n, co
     if (!feeding.rez)
         return frame.finish(n, lin);
 
-    // Per wire the greatest steady leg current over the cycles.
-    const int nc = CDcReportSheet::cycles(*rez);
+    // Under the initial currents their share of one wire, as the combined
+    // report shows them; the steady ones stand in the cycles' blocks.
     sheet.cycleResults(13, *rez, *poln,
-                       {sheet.perWire(CRasPG::MaxValue(poln->legA + 2, nc)),
-                        sheet.perWire(CRasPG::MaxValue(poln->legB + 2, nc)),
-                        sheet.perWire(CRasPG::MaxValue(poln->legC + 2, nc))},
+                       {sheet.perWire(poln->legA[0]), sheet.perWire(poln->legB[0]), sheet.perWire(poln->legC[0])},
                        CCellFormat(), false);
 
     if (context.upgRun)

@@ -185,6 +185,18 @@ bool MainWindow::writeTemporaryData(QIODevice *file)
     rowElement(w, QStringLiteral("Opora_row"), raschet.OporaRow);
     rowElement(w, QStringLiteral("Trans1_row"), settingsTabPage->computedFrom(1));
     rowElement(w, QStringLiteral("Trans2_row"), settingsTabPage->computedFrom(2));
+    // The system values Храсч/Rрасч were computed from (page 3 shows Хсис
+    // 0 meanwhile); an empty element while there are none.
+    for (int bus = 1; bus <= 2; ++bus) {
+        const CsettingsTabPage::SystemValues &kept = settingsTabPage->systemValues(bus);
+        w.writeStartElement(QStringLiteral("System%1").arg(bus));
+        if (kept.held) {
+            element(w, QStringLiteral("Xsys"), kept.xSys);
+            element(w, QStringLiteral("Rsys"), kept.rSys);
+            element(w, QStringLiteral("Usys"), kept.uSys);
+        }
+        w.writeEndElement();
+    }
     w.writeEndElement();
 
     const QList<tSCHEME> &schemes = schemeSlipTabPage->listScheme;
@@ -342,6 +354,14 @@ bool MainWindow::loadTemporaryData()
     // The fields as they were typed: the run reads their texts.
     for (const QString &name : restoredFields())
         settingsTabPage->SetTextBox_Text(name, Text::exact(fields.value(name)));
+    for (int bus = 1; bus <= 2; ++bus) {
+        const QDomElement kept = data.firstChildElement(QStringLiteral("System%1").arg(bus));
+        if (kept.firstChildElement(QStringLiteral("Xsys")).isNull())
+            continue;
+        settingsTabPage->keepSystemValues(bus, {true, childNumber(kept, QStringLiteral("Xsys")),
+                                                childNumber(kept, QStringLiteral("Rsys")),
+                                                childNumber(kept, QStringLiteral("Usys"))});
+    }
     settingsTabPage->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), spanLoad != 0);
     settingsTabPage->SetTextBox_Text(QStringLiteral("L_TextBox"), Text::exact(spanLength));
     settingsTabPage->SetTextBox_Text(QStringLiteral("S_TextBox"), Text::exact(sag));

@@ -48,7 +48,7 @@ void acRunTenSegments(benchmark::State &state)
     TREZ_PG_AC rez;
     for (auto _ : state) {
         engine.RasCxPG(lin, kMaxLineSegments, pg, rez.time, rez.temp, rez.current, rez.iceCurrent, rez.maxCurrent,
-                       rez.P, rez.Q, rez.S, cfg, Ttros());
+                       rez.P, rez.Q, rez.S, cfg, nullptr);
         benchmark::DoNotOptimize(rez.time[0]);
     }
     state.counters["last_melt_min"] = CRasPG::MaxValue(rez.time, kMaxLineSegments);

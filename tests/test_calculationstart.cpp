@@ -695,17 +695,20 @@ private slots:
         QVERIFY(Report.listErrors.isEmpty());
     }
 
-    // The ground-wire line: the impedance table of the last segment with
-    // lists reaches the engine.
+    // The ground-wire line: each segment's own table reaches the engine. A
+    // row whose lists are missing or cannot be read takes the reference
+    // lists of its steel section (50 mm²: every row, the last by id) for
+    // this run and the next; without any, the run is refused.
     void groundWireTable_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<int>("tableRow");
+        QTest::addColumn<int>("tableRow"); // of segment 2; 0: refused
         QTest::newRow("both filled") << "" << 2;
-        QTest::newRow("second empty") << "empty" << 1;
-        QTest::newRow("second not a number") << "text" << 1;
-        QTest::newRow("second unequal") << "unequal" << 1;
-        QTest::newRow("second too long") << "long" << 1;
+        QTest::newRow("second empty") << "empty" << 14;
+        QTest::newRow("second not a number") << "text" << 14;
+        QTest::newRow("second unequal") << "unequal" << 14;
+        QTest::newRow("second too long") << "long" << 14;
+        QTest::newRow("second empty, no reference") << "none" << 0;
     }
     void groundWireTable()
     {
@@ -713,6 +716,9 @@ private slots:
         QFETCH(int, tableRow);
         Calc p;
         QVERIFY(p.ok());
+        // No reference cable's sections take in 50 mm².
+        if (change == "none")
+            TestDb::run(QStringLiteral("UPDATE TROSWIRE SET R1 = 0, R2 = 0"));
         p.chooseLine(kCableLine);
         QCOMPARE(p.w->lineWireClass, QStringLiteral("4"));
         p.ice({10, 8});
@@ -725,7 +731,7 @@ private slots:
         p.w->raschet.Trans1.id = 3;
         txUdDataTableWidgetData &second = p.settings()->listXud[1];
         QCOMPARE(second.trosMode, 2);
-        if (change == "empty")
+        if (change == "empty" || change == "none")
             second.I.clear();
         else if (change == "text")
             second.R.replace(QStringLiteral("3.35"), QStringLiteral("3.3x"));
@@ -733,28 +739,93 @@ private slots:
             second.X = QStringLiteral("0.66;0.77");
         else if (change == "long")
             second.I = second.R = second.X = QStringLiteral("1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20");
+        if (tableRow == 0)
+            p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                           QStringLiteral("Расчет не выполнен: у тросов этих участков нет таблицы сопротивлений, и по "
+                                          "сечению стали ее не подобрать.\n"
+                                          "Участок 2 «Лесхоз-Северная Трос»: трос «С-50»\n"
+                                          "Задайте тросу таблицу в справочнике «Типы тросов»."));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
+        if (tableRow == 0) {
+            QVERIFY(!p.result()->isVisible());
+            const QString said = ManualWords::unquoted(p.ui.boxes()[0].title, p.ui.boxes()[0].text.section('\n', 0, 0)
+                                                           + QStringLiteral(" …"),
+                                                       QString(), {QStringLiteral("08-parameters.md")});
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+            return;
+        }
         QCOMPARE(p.w->calcKind, QStringLiteral("TR"));
 
-        // The same records through the engine with the expected table.
+        // The same records through the engine with the tables expected.
         CsettingsTabPage *s = p.settings();
         TREZ_PG_AC expected;
         CRasPG engine;
         TConfig cfg = p.conf()->config;
+        const Ttros tables[2] = {trosTable(1, 2), trosTable(tableRow, 2)};
         QVERIFY(engine.RasCxPG(s->arrULin, 2, s->arrPG, expected.time, expected.temp, expected.current,
                                expected.iceCurrent, expected.maxCurrent, expected.P, expected.Q, expected.S, cfg,
-                               trosTable(tableRow, 2)));
+                               tables));
         for (int k = 0; k < 2; ++k) {
             QCOMPARE(s->arrMaxCurrent[k], expected.maxCurrent[k]);
             QCOMPARE(s->arrTime[k], expected.time[k]);
         }
-        // A row that could not be read takes the reference lists of its
-        // cross-section (50 mm²: every row, the last by id) for the next run.
-        if (change == "text" || change == "unequal" || change == "long") {
+        // The row keeps the reference lists for the next run.
+        if (!change.isEmpty()) {
             const QString last = TestDb::scalar(QStringLiteral("SELECT I || '|' || X || '|' || R FROM TROSWIRE "
                                                                "ORDER BY id DESC LIMIT 1"));
             QCOMPARE(second.I + '|' + second.X + '|' + second.R, last);
+        }
+    }
+
+    // The shipped line of two cables, С-35 and С-50, melted on cable and
+    // earth: each segment with its own cable's table, as the reference
+    // model works it out (each cable's TROSWIRE lists), and the same line
+    // with its segments stored the other way round lists the same lines
+    // with the segments' numbers swapped.
+    void cablesOfTwoTypesInEitherOrder()
+    {
+        QStringList firstLines;
+        for (const bool swapped : {false, true}) {
+            Calc p;
+            QVERIFY(p.ok());
+            if (swapped)
+                TestDb::run(QStringLiteral(
+                    "UPDATE LINESEGMENT s SET name = o.name, length = o.length, t_w_id = o.t_w_id "
+                    "FROM LINESEGMENT o WHERE (s.l_s_id, o.l_s_id) IN ((30, 31), (31, 30))"));
+            p.chooseLine(kCableLine);
+            p.ice(swapped ? QList<double>{8, 10} : QList<double>{10, 8});
+            p.pick("typeschemeComboBox", QStringLiteral("Трос"));
+            p.pick("schemeComboBox", QStringLiteral("Трос-земля переменный ток (плавка на линейном напряжении)"));
+            p.field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+            p.field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+            p.field("uLin1TextBox")->setText(QStringLiteral("10"));
+            p.conf()->openXls = false;
+            p.w->raschet.Trans1.id = 3;
+            p.start();
+            KALIMAR_VERIFY_UI(p.ui);
+            const CsettingsTabPage *s = p.settings();
+            const int c35 = swapped ? 1 : 0, c50 = 1 - c35;
+            // SAMPLE of engine_reference.py: С-35 15.7 km iced along 10,
+            // С-50 22.4 km along 8, -2 °C, 1 m/s, 1.5 cm of ice at 0.5 g/cm³.
+            VERIFY_NEAR(s->arrTime[c35], 106.39999999999823);
+            VERIFY_NEAR(s->arrTime[c50], 66.60000000000049);
+            VERIFY_NEAR(s->arrCurrent[c35], 68.21373936884473);
+            VERIFY_NEAR(s->arrCurrent[c50], 68.21373936884473);
+            VERIFY_NEAR(s->arrMaxCurrent[c35], 181.94415728236226);
+            VERIFY_NEAR(s->arrMaxCurrent[c50], 176.47813750083665);
+            QStringList shown = lines(p.result());
+            if (!swapped) {
+                firstLines = shown;
+                QCOMPARE(shown, (QStringList{QStringLiteral("(Участок 2) Время плавки, минут: 67; Ток  плавки, ампер: 69.78"),
+                                             QStringLiteral("(Участок 1) Время плавки, минут: 106; Ток  плавки, ампер: 68.21"),
+                                             kEnd}));
+            } else {
+                shown.replaceInStrings(QStringLiteral("(Участок 1)"), QStringLiteral("(Участок x)"));
+                shown.replaceInStrings(QStringLiteral("(Участок 2)"), QStringLiteral("(Участок 1)"));
+                shown.replaceInStrings(QStringLiteral("(Участок x)"), QStringLiteral("(Участок 2)"));
+                QCOMPARE(shown, firstLines);
+            }
         }
     }
 

@@ -5,8 +5,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 // Expected numbers are worked out with tests/fixtures/engine_reference.py, an
 // independent model of the run, on the same two-segment lines.
@@ -100,6 +103,46 @@ struct CableLine : PhaseLine
     }
 };
 
+// The cable line with a second, thicker cable on its second segment
+// (1.1 cm, 545 kg/km; GW_TWO of the reference), each with its own table, on
+// one feeding network.
+struct TwoCableLine : CableLine
+{
+    Ttros tables[2] = {cableTable(), secondCableTable()};
+
+    TwoCableLine()
+    {
+        TULin &b = lin[1];
+        b.dpr = 1.1;
+        b.mst = 545;
+        b.r20 = 2.25;
+        b.beta = 0.006;
+        pg[1] = pg[0];
+    }
+    static Ttros secondCableTable()
+    {
+        Ttros t = cableTable();
+        const double R[10] = {2.2, 2.3, 2.45, 2.6, 2.7, 2.75, 2.78, 2.8, 2.81, 2.82};
+        const double X[10] = {0.5, 0.6, 0.75, 0.9, 0.95, 0.9, 0.85, 0.8, 0.78, 0.76};
+        std::copy(std::begin(R), std::end(R), t.R);
+        std::copy(std::begin(X), std::end(X), t.X);
+        return t;
+    }
+    // The same segments stored the other way round, each with its table.
+    void swap()
+    {
+        std::swap(lin[0], lin[1]);
+        std::swap(tables[0], tables[1]);
+    }
+};
+
+// Melting time, bare-wire temperature, current, ice-preventing and maximal
+// permissible current of two segments: one row of a _data table.
+struct SegmentResults
+{
+    double values[5][2];
+};
+
 TConfig config(double step)
 {
     TConfig c;
@@ -122,13 +165,23 @@ struct Outputs : TREZ_PG_AC
 };
 
 bool run(CRasPG &engine, const TULin *lin, int n, const TPG *pg, Outputs &o, const TConfig &cfg,
-         const Ttros &tros = Ttros(), QString *error = nullptr)
+         const Ttros *tables, QString *error = nullptr)
 {
     return engine.RasCxPG(lin, n, pg, o.time, o.temp, o.current, o.iceCurrent, o.maxCurrent, o.P, o.Q, o.S, cfg,
-                          tros, error);
+                          tables, error);
+}
+
+// A line of one cable: every segment with the same table.
+bool run(CRasPG &engine, const TULin *lin, int n, const TPG *pg, Outputs &o, const TConfig &cfg,
+         const Ttros &table = Ttros(), QString *error = nullptr)
+{
+    const std::vector<Ttros> tables(std::max(n, 0), table);
+    return run(engine, lin, n, pg, o, cfg, tables.data(), error);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(SegmentResults)
 
 class TestEngineAcRun : public QObject
 {
@@ -144,7 +197,7 @@ private slots:
         line.pg[0].U1 = 10;
         const double t[2] = {20, 20};
         double I = 0;
-        QVERIFY(CRasPG::SchemeCurrent(line.lin, 2, line.pg, t, t, nullptr, Ttros(), I));
+        QVERIFY(CRasPG::SchemeCurrent(line.lin, 2, line.pg, t, t, nullptr, nullptr, I));
         // R = 0.4218·12/2 + 0.244·7 = 4.2388, X = 12·0.42 + 7·0.41 = 7.91
         VERIFY_NEAR(I, 10000 / std::sqrt(3 * (std::pow(4.2388 + 0.1, 2) + std::pow(7.91 + 0.8, 2))));
         VERIFY_NEAR(I, 593.3199521533437);
@@ -190,7 +243,8 @@ private slots:
         const double current[2] = {180, 220};
         Outputs o;
         double I = -1;
-        QVERIFY(CRasPG::SchemeCurrent(line.lin, 2, line.pg, temp, ice, current, cableTable(), I, o.P, o.Q, o.S));
+        const Ttros tables[2] = {cableTable(), cableTable()};
+        QVERIFY(CRasPG::SchemeCurrent(line.lin, 2, line.pg, temp, ice, current, tables, I, o.P, o.Q, o.S));
         // Without the cable's reactance (logarithms) the current is sums, products
         // and one square root: summed segment by segment as the schemes form their
         // terms, it is the reference value to the last bit.
@@ -233,7 +287,8 @@ private slots:
         line.setKind(kind);
         const double t[2] = {20, 20};
         double I = 77;
-        QVERIFY(!CRasPG::SchemeCurrent(line.lin, 2, line.pg, t, t, t, cableTable(), I));
+        const Ttros tables[2] = {cableTable(), cableTable()};
+        QVERIFY(!CRasPG::SchemeCurrent(line.lin, 2, line.pg, t, t, t, tables, I));
         QCOMPARE(I, 77.0);
     }
 
@@ -320,6 +375,104 @@ private slots:
             QCOMPARE(line.pg[1].U1, 10.0);
             QCOMPARE(o.P[0], kUntouched);
             QCOMPARE(sink.results().last(), QString("END"));
+        }
+    }
+
+    // A line of one cable, every segment with the same table, gives the
+    // numbers the engine gave when one table served the whole line, to the
+    // last digit (before), and those of the reference (reference).
+    void oneCableLineAsBefore_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<SegmentResults>("before");
+        QTest::addColumn<SegmentResults>("reference");
+        QTest::newRow("cTZW") << int(CRasPG::cTZW)
+                            << SegmentResults{{{8.0, 2.5}, {29.795413471078668, 42.029912325584078}, {145.31175909362304, 145.31175909362304}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{8.0, 2.5}, {29.795413471078668, 42.02991232558408}, {145.31175909362304, 145.31175909362304}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("cTZW_UF") << int(CRasPG::cTZW_UF)
+                            << SegmentResults{{{33.5, 8.5}, {7.8541368267353073, 13.950947099722445}, {96.72486986882187, 96.72486986882187}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{33.5, 8.5}, {7.854136826735307, 13.950947099722447}, {96.72486986882187, 96.72486986882187}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("c2TZW") << int(CRasPG::c2TZW)
+                            << SegmentResults{{{9.0, 3.0}, {26.69591753655547, 38.018268757928297}, {140.23348436414997, 140.23348436414997}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{9.0, 3.0}, {26.69591753655547, 38.0182687579283}, {140.23348436414997, 140.23348436414997}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("c2TZW_UF") << int(CRasPG::c2TZW_UF)
+                            << SegmentResults{{{42.0, 9.5}, {6.5507602235553399, 12.316127309022441}, {92.224304251453347, 92.224304251453347}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{42.0, 9.5}, {6.55076022355534, 12.316127309022441}, {92.22430425145335, 92.22430425145335}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("cTTW") << int(CRasPG::cTTW)
+                            << SegmentResults{{{45.0, 10.0}, {6.2100659082151664, 11.889441555054802}, {90.99566642420595, 90.99566642420595}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{45.0, 10.0}, {6.210065908215166, 11.889441555054802}, {90.99566642420595, 90.99566642420595}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("cTZD") << int(CRasPG::cTZD)
+                            << SegmentResults{{{3.5, 1.5}, {80.405937303792598, 105.68160580149653}, {195.15487032286791, 195.15487032286791}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{3.5, 1.5}, {80.4059373037926, 105.68160580149653}, {195.1548703228679, 195.1548703228679}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("c2TZD") << int(CRasPG::c2TZD)
+                            << SegmentResults{{{4.0, 1.5}, {73.361564349758481, 97.666319168006865}, {190.34121934536589, 190.34121934536589}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{4.0, 1.5}, {73.36156434975848, 97.66631916800686}, {190.3412193453659, 190.3412193453659}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+        QTest::newRow("cTTD") << int(CRasPG::cTTD)
+                            << SegmentResults{{{12.0, 3.5}, {19.783123120198965, 29.100756887642461}, {127.31262186508712, 127.31262186508712}, {69.201583610744279, 44.518271050838408}, {209.18591752247622, 191.12312239968134}}}
+                            << SegmentResults{{{12.0, 3.5}, {19.783123120198965, 29.10075688764246}, {127.31262186508712, 127.31262186508712}, {69.20158361074428, 44.51827105083841}, {209.18591752247622, 191.12312239968136}}};
+    }
+    void oneCableLineAsBefore()
+    {
+        QFETCH(int, kind);
+        QFETCH(SegmentResults, before);
+        QFETCH(SegmentResults, reference);
+        CableLine line;
+        line.setKind(kind);
+        CRasPG engine;
+        Outputs o;
+        QVERIFY(run(engine, line.lin, 2, line.pg, o, config(0.5), cableTable()));
+        const double *outputs[5] = {o.time, o.temp, o.current, o.iceCurrent, o.maxCurrent};
+        for (int k = 0; k < 5; ++k) {
+            for (int s = 0; s < 2; ++s) {
+                QVERIFY2(outputs[k][s] == before.values[k][s],
+                         qPrintable(QString::number(outputs[k][s], 'g', 17)));
+                VERIFY_NEAR(outputs[k][s], reference.values[k][s]);
+            }
+        }
+    }
+
+    // Two cables on one line: each segment is computed with its own cable's
+    // table (the reference's loop of GW_TWO with TROS and TROS2), and the
+    // segments stored the other way round give the same results, swapped.
+    void twoCablesEachWithItsOwnTable_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<SegmentResults>("expected");
+        QTest::newRow("cTZW") << int(CRasPG::cTZW) << SegmentResults{{{6.0, 4.0}, {42.96428998623434, 33.043900973703}, {162.7913072636215, 162.7913072636215}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("cTZW_UF") << int(CRasPG::cTZW_UF) << SegmentResults{{{21.5, 13.5}, {11.367883491308046, 10.656594469835659}, {107.32371802891767, 107.32371802891767}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("c2TZW") << int(CRasPG::c2TZW) << SegmentResults{{{7.0, 4.0}, {37.11574930480814, 29.358642149665013}, {155.66737850396547, 155.66737850396547}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("c2TZW_UF") << int(CRasPG::c2TZW_UF) << SegmentResults{{{26.5, 16.5}, {9.448836856223402, 9.20286922297695}, {101.7974207589982, 101.7974207589982}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("cTTW") << int(CRasPG::cTTW) << SegmentResults{{{26.0, 16.0}, {9.64129172347997, 9.348880096140572}, {102.3732920946497, 102.3732920946497}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("cTZD") << int(CRasPG::cTZD) << SegmentResults{{{2.5, 2.0}, {125.23962130857511, 73.39196218202285}, {230.42074335992717, 230.42074335992717}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("c2TZD") << int(CRasPG::c2TZD) << SegmentResults{{{3.0, 2.0}, {114.04128599545695, 70.04263901239452}, {220.15420286774702, 220.15420286774702}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+        QTest::newRow("cTTD") << int(CRasPG::cTTD) << SegmentResults{{{8.5, 5.5}, {28.06996027103325, 23.117074728741187}, {142.2080477732873, 142.2080477732873}, {69.20158361074428, 54.72521665154626}, {209.18591752247622, 230.5800589614746}}};
+    }
+    void twoCablesEachWithItsOwnTable()
+    {
+        QFETCH(int, kind);
+        QFETCH(SegmentResults, expected);
+        for (const bool swapped : {false, true}) {
+            TwoCableLine line;
+            line.setKind(kind);
+            if (swapped)
+                line.swap();
+            CRasPG engine;
+            CRecordingSink sink(&engine);
+            Outputs o;
+            QVERIFY(run(engine, line.lin, 2, line.pg, o, config(0.5), line.tables));
+            const double *outputs[5] = {o.time, o.temp, o.current, o.iceCurrent, o.maxCurrent};
+            for (int k = 0; k < 5; ++k) {
+                for (int s = 0; s < 2; ++s) {
+                    const double value = outputs[k][swapped ? 1 - s : s];
+                    if (k == 0)
+                        QCOMPARE(value, expected.values[k][s]);
+                    else
+                        VERIFY_NEAR(value, expected.values[k][s]);
+                }
+            }
+            // The segment that melts first is the same cable either way.
+            QCOMPARE(sink.withText("SUCCESS").size(), 2);
+            QCOMPARE(sink.withText("SUCCESS")[0].item, swapped ? 0 : 1);
         }
     }
 
@@ -640,7 +793,7 @@ private slots:
         std::fill(big, big + 11, kUntouched);
         QString error;
         QVERIFY(!engine.RasCxPG(lin, n, pg, big, o.temp, o.current, o.iceCurrent, o.maxCurrent, o.P, o.Q, o.S, cfg,
-                                Ttros(), &error));
+                                nullptr, &error));
         QCOMPARE(error, message);
         QVERIFY(sink.reports.isEmpty());
         for (double *a : o.arrays())

@@ -118,6 +118,30 @@ struct Pages : CalculationPages
         QVERIFY(!calc->isVisible());
     }
 
+    // The feeding-system calculator of a substation on the 110 kV class and
+    // a transformer, with the values typed that differ from those it shows
+    // (none: as shown), «Рассчитать», «Закрыть». What it showed on opening:
+    // Xсис, Rсис, Uсис and Uплавки.
+    QStringList feedTyped(int bus, int transformer, const QStringList &typed)
+    {
+        child<QPushButton>(settings(), bus == 1 ? "CalcTransButton1" : "CalcTransButton2")->click();
+        CCalcParamSys *calc = w->calcParamSys;
+        const char *fields[] = {"Xsys_Edit", "Rsys_Edit", "Usys_Edit", "Upl_Edit"};
+        QStringList shown;
+        for (const char *name : fields)
+            shown << child<QLineEdit>(calc, name)->text();
+        auto *classes = child<QComboBox>(calc, "Uclass_comboBox");
+        if (classes->currentText() != QLatin1String("110"))
+            classes->setCurrentIndex(classes->findText(QStringLiteral("110")));
+        auto *transformers = child<QComboBox>(calc, "Trans_comboBox");
+        transformers->setCurrentIndex(transformers->findData(transformer));
+        for (int k = 0; k < typed.size(); ++k)
+            child<QLineEdit>(calc, fields[k])->setText(typed[k]);
+        child<QPushButton>(calc, "SaveButton")->click();
+        child<QPushButton>(calc, "CancelButton")->click();
+        return shown;
+    }
+
     // The program closed with its work saved ("temporary.xml") and started
     // again: a new main window after the login reads the file. whileClosed
     // runs between the two, when no program holds the pages.
@@ -821,6 +845,61 @@ private slots:
     // again); then the run is a fresh choice's. Values told stale before the
     // close stay stale after it. A file of the older program, which keeps no
     // rows, is restored as the rows now are: the first press runs.
+    // The calculator opened again for a substation whose Храсч and Rрасч it
+    // computed starts from the system values and the voltage it computed
+    // them from (page 3 shows Хсис 0 meanwhile), also after a restart: the
+    // transformer changed, computing again as the refusal asks, with nothing
+    // typed, gives what the same values typed anew give, and the press runs.
+    void calculatorStartsFromTheValuesOfItsAnswer_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("the program running") << false;
+        QTest::newRow("changed while the program was closed") << true;
+    }
+    void calculatorStartsFromTheValuesOfItsAnswer()
+    {
+        QFETCH(bool, restart);
+        Pages p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.alternatingCurrent(QString());
+        // Uсис 115 typed over the class's 110.
+        const QStringList values{QStringLiteral("1"), QStringLiteral("0.5"), QStringLiteral("115"),
+                                 QStringLiteral("6")};
+        p.feedTyped(1, kTransformer1, values);
+        QCOMPARE(p.field("xSys1TextBox")->text(), QStringLiteral("0"));
+        QCOMPARE(p.field("rSys1TextBox")->text(), QStringLiteral("0"));
+        if (restart)
+            p.restart([&p] { p.edit(QStringLiteral("snom sql")); });
+        else
+            p.edit(QStringLiteral("snom sql"));
+        if (QTest::currentTestFailed())
+            return;
+        COMPARE_TEXTS(p.press().join(QLatin1Char('\n')), refused(transformerChanged("ТДН-10000/110", 1)));
+
+        QCOMPARE(p.feedTyped(1, kTransformer1, {}), values);
+        const QString x = p.field("Xras1TextBox")->text(), r = p.field("Rras1TextBox")->text();
+        // The changed ТДН-10000/110 (6.3 MVA, 10.5 %, 60 kW) at 6 kV from
+        // 115 kV: k = (6/115)², z = 6²/6.3 Ohm.
+        const double k = (6.0 / 115) * (6.0 / 115), z = 36 / 6.3;
+        QCOMPARE(x, Text::num(1 * k + 0.105 * z));
+        QCOMPARE(r, Text::num(0.5 * k + 0.06 / 6.3 * z));
+        QCOMPARE(p.feedTyped(1, kTransformer1, values), values);
+        QCOMPARE(p.field("Xras1TextBox")->text(), x);
+        QCOMPARE(p.field("Rras1TextBox")->text(), r);
+        QVERIFY(p.press().isEmpty());
+        QVERIFY(p.result()->isVisible());
+        p.result()->hide();
+
+        // Хсис typed anew: the answer goes, and its values with it.
+        QLineEdit *xSys = p.field("xSys1TextBox");
+        xSys->selectAll();
+        QTest::keyClicks(xSys, QStringLiteral("0.7"));
+        QCOMPARE(p.field("Xras1TextBox")->text(), QStringLiteral("0"));
+        QCOMPARE(p.feedTyped(1, kTransformer1, {}),
+                 (QStringList{QStringLiteral("0.7"), QStringLiteral("0"), QStringLiteral("110"), QStringLiteral("6")}));
+    }
+
     void workChangedWhileClosedIsFoundAtThePress_data()
     {
         QTest::addColumn<QString>("edit");

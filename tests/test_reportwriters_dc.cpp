@@ -215,8 +215,9 @@ private slots:
         QVERIFY(book.merged().contains(QStringLiteral("A14:H14")));
         compareSteadyBlock(book, 15, 1, 0, 6);
         compareSteadyBlock(book, 20, 2, 1, 6);
-        // Per wire the greater steady current of the two cycles.
-        compareInitialValues(book, 25, {1410 / 2.0, 1310 / 2.0, 1210 / 2.0});
+        // Under the initial currents their share of one wire, as the run
+        // gives them (the combined report's row), not a steady current.
+        compareInitialValues(book, 25, {750, 800, 850});
         compareSegmentTable(book, 31, 2, 14, 20, true);
         QCOMPARE(book.text(QStringLiteral("A46")), QStringLiteral("1 цикл плавки"));
         compareCycleBlock(book, 46, 1, 0, 2, 20);
@@ -323,9 +324,9 @@ private slots:
         }
     }
 
-    // No cycle ran: no steady blocks, the per-wire initial currents are the
-    // first cycle's slots over the wires, the earth row of the initial values
-    // stays 1.0 high without earth current.
+    // No cycle ran: no steady blocks, the per-wire initial currents are
+    // those the run gives, the earth row of the initial values stays 1.0
+    // high without earth current.
     void noCycles()
     {
         TempWorkDir dir;
@@ -337,7 +338,7 @@ private slots:
         QVERIFY2(book.loaded(), qPrintable(book.error()));
         CHECK_TEXT(book, QStringLiteral("A15"), QStringLiteral("Мгновенные значения"), 0);
         for (int leg = 0; leg < 3; ++leg)
-            CHECK_NUMBER(book, ref(3 + 2 * leg, 17), (1400 - 100 * leg) / 2.0, 29);
+            CHECK_NUMBER(book, ref(3 + 2 * leg, 17), (1500 + 100 * leg) / 2.0, 29);
         QCOMPARE(book.height(18), 1.0);
         QCOMPARE(book.text(QStringLiteral("A21")), QStringLiteral("№ участка:"));
         QCOMPARE(book.text(QStringLiteral("A35")), QStringLiteral("Макс. допустимая температура провода, °С:"));
@@ -405,7 +406,7 @@ private slots:
         QVERIFY(run.writeDc(1).written());
         const ReportBook book(run.ctx.path);
         compareSteadyBlock(book, 15, 1, 0, 6);
-        compareInitialValues(book, 20, {700, 650, 600});
+        compareInitialValues(book, 20, {750, 800, 850});
         compareSegmentTable(book, 26, 1, 14, 20, true);
         QVERIFY(book.merged().contains(QStringLiteral("A41:C41")));
         QVERIFY(book.merged().contains(QStringLiteral("B42:C42")));
@@ -542,10 +543,10 @@ private slots:
             QVERIFY(std::fabs(book.number(ref(4, block + 2)) - 76.0211147537999) < 1e-9);
             QCOMPARE(book.text(ref(4, block + 5)), QStringLiteral("Плавки нет"));
             QVERIFY(std::fabs(book.number(ref(2, block + 5)) - 34.2) < 1e-9);
-            if (combined) // the initial current of leg A in one wire
-                QVERIFY(std::fabs(book.number(QStringLiteral("C30")) - 927.1551576381477) < 1e-9);
-            else // the greatest steady current of leg A in one wire
-                QVERIFY(std::fabs(book.number(QStringLiteral("C27")) - 750.0107708543607) < 1e-9);
+            // The initial current of leg A in one wire in both reports.
+            QVERIFY(std::fabs(book.number(combined ? QStringLiteral("C30") : QStringLiteral("C27"))
+                              - 927.1551576381477)
+                    < 1e-9);
         }
     }
 

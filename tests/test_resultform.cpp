@@ -80,7 +80,7 @@ struct AcLine
     bool run(CResultForm *f)
     {
         return f->Calculation(lin, n, pg, rez.time, rez.temp, rez.current, rez.iceCurrent, rez.maxCurrent, rez.P,
-                              rez.Q, rez.S, cfg, Ttros());
+                              rez.Q, rez.S, cfg, nullptr);
     }
 };
 
@@ -542,6 +542,102 @@ private slots:
                  qPrintable(l[l.size() - 2]));
         QCOMPARE(l.last(), kEnd);
         QCOMPARE(timeField(f)->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+    }
+
+    // An alternating-current run that ends with ice it did not melt, or
+    // that had none to melt, says so before its end line: the 240-minute
+    // stop of a run whose maximal time lies beyond it names each segment
+    // still iced in red (a maximal time within it has named them already);
+    // a line without ice says that there is nothing to melt.
+    void runThatMeltsNothingSaysWhy_data()
+    {
+        QTest::addColumn<double>("maxTime");
+        QTest::addColumn<double>("given");  // A; 0: the scheme's current
+        QTest::addColumn<bool>("iced");
+        QTest::addColumn<QStringList>("expected");
+        const QString over = QStringLiteral("(Участок %1) Время плавки более %2 минут");
+        QTest::newRow("maximal time beyond the stop")
+            << 300.0 << 50.0 << true << QStringList{over.arg(1).arg(240), over.arg(2).arg(240), kEnd};
+        QTest::newRow("maximal time at the stop")
+            << 240.0 << 50.0 << true << QStringList{over.arg(1).arg(240), over.arg(2).arg(240), kEnd};
+        QTest::newRow("maximal time within the stop")
+            << 120.0 << 50.0 << true << QStringList{over.arg(1).arg(120), over.arg(2).arg(120), kEnd};
+        QTest::newRow("no ice")
+            << 300.0 << 0.0 << false
+            << QStringList{QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки "
+                                          "гололеда равна 0): плавить нечего"),
+                           kEnd};
+    }
+    void runThatMeltsNothingSaysWhy()
+    {
+        QFETCH(double, maxTime);
+        QFETCH(double, given);
+        QFETCH(bool, iced);
+        QFETCH(QStringList, expected);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine line;
+        line.cfg.maxTime = maxTime;
+        line.cfg.givenCurrentMode = given > 0;
+        line.cfg.givenCurrent = given;
+        if (!iced)
+            line.lin[0].Lgu = line.lin[1].bg = 0;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        QCOMPARE(line.rez.time[0], 0.0);
+        QCOMPARE(line.rez.time[1], 0.0);
+        QCOMPARE(lines(f), expected);
+        for (int k = 0; k + 1 < expected.size(); ++k)
+            QCOMPARE(list(f)->item(k)->foreground().color() == QColor(255, 0, 0), iced);
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+    }
+
+    // A run whose temperatures run away ends early: its error tells it, no
+    // line says that ice outlasted the stop.
+    void runawayRunIsToldByItsError()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
+                     QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)"));
+        AcLine line;
+        line.cfg.maxTime = 300;
+        line.cfg.presision = 5;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(!line.run(f));
+        KALIMAR_VERIFY_UI(ui);
+        // Segment 2's thin rime melted before.
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 2);
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+        QCOMPARE(l[1], kEnd);
+    }
+
+    // A segment melted and one left iced at the stop: the one is listed
+    // with its time, the other as beyond the stop.
+    void stopNamesTheSegmentStillIced()
+    {
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        AcLine line;
+        line.cfg.maxTime = 300;
+        // 200 A melts the rime of segment 2, not the glaze of segment 1.
+        line.cfg.givenCurrentMode = true;
+        line.cfg.givenCurrent = 200;
+        p.prepare(QStringLiteral("AC"));
+        QVERIFY(line.run(f));
+        QVERIFY(line.rez.time[1] > 0);
+        QCOMPARE(line.rez.time[0], 0.0);
+        const QStringList l = lines(f);
+        QCOMPARE(l.size(), 3);
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+        QCOMPARE(l[1], QStringLiteral("(Участок 1) Время плавки более 240 минут"));
+        QCOMPARE(list(f)->item(1)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(l[2], kEnd);
     }
 
     // Segments that melt in the order 3, 1, 2 are listed in that order, each

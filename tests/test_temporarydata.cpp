@@ -281,6 +281,8 @@ private slots:
             "        <Opora_row></Opora_row>\n"
             "        <Trans1_row></Trans1_row>\n"
             "        <Trans2_row></Trans2_row>\n"
+            "        <System1/>\n"
+            "        <System2/>\n"
             "    </Data>\n"
             "    <Scheme>\n"
             "        <SchemeId>1</SchemeId>\n"

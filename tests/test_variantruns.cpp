@@ -104,7 +104,7 @@ TREZ_PG_AC engineRun(const QList<TULin> &records, TPG pg, int kind, int kind2, c
     TREZ_PG_AC out;
     CRasPG engine;
     engine.RasCxPG(lin, n, pgs, out.time, out.temp, out.current, out.iceCurrent, out.maxCurrent, out.P, out.Q, out.S,
-                   config, Ttros());
+                   config, nullptr);
     return out;
 }
 

@@ -106,6 +106,7 @@ void CCalcParamSys::clearAllForm()
     xSys = 0;
     rSys = 0;
     uSys = 0;
+    heldUSys = 0;
     uPl = 0;
 }
 
@@ -134,6 +135,10 @@ void CCalcParamSys::LoadContent()
         ui->Uclass_comboBox->setCurrentIndex(-1);
     }
     ui->Uclass_comboBox->setCurrentIndex(uclassIndex);
+    // The class sets its own voltage; the one the answer was computed with
+    // may have been typed over it.
+    if (heldUSys > 0)
+        uSys = heldUSys;
 
     showNumber(Usys, uSys);
     showNumber(Rsys, rSys);
@@ -276,8 +281,11 @@ void CCalcParamSys::on_SaveButton_clicked()
 
 void CCalcParamSys::handBack()
 {
-    if (isCalculated == 1)
-        mainForm->settingsTabPage->SetParamSys(busNumber, rRas, xRas, meltingKv);
+    if (isCalculated != 1)
+        return;
+    CsettingsTabPage *page = mainForm->settingsTabPage;
+    page->SetParamSys(busNumber, rRas, xRas, meltingKv);
+    page->keepSystemValues(busNumber, {true, xSys, rSys, uSys});
 }
 
 void CCalcParamSys::on_CancelButton_clicked()

@@ -39,6 +39,9 @@ public:
     double xSys = 0;       // Ohm
     double rSys = 0;       // Ohm
     double uSys = 0;       // kV
+    // Uсис the page's answer was computed with, shown in place of the
+    // voltage class's own (kV); 0: none.
+    double heldUSys = 0;
     double uPl = 0;        // melting voltage: kV as preset, V after a calculation
     double rRas = 0;       // Ohm, referred to the melting voltage
     double xRas = 0;       // Ohm, referred to the melting voltage

@@ -5,6 +5,7 @@
 #include "common/workfolder.h"
 #include "database/cconfiguration.h"
 #include "engine/ccalcupg.h"
+#include "engine/engineconst.h"
 #include "reports/creport.h"
 #include "reports/creport_ac.h"
 #include "reports/creport_ac_combo.h"
@@ -181,6 +182,7 @@ void CResultForm::listOverTime()
     if (segmentItems && !unmelted.isEmpty()) {
         for (int segment : qAsConst(unmelted))
             addLine(text.arg(linePrefix).arg(segment + 1).arg(limitText()), true);
+        overTimeListed = true;
         return;
     }
     const int number = !segmentItems && currentItem >= 0 ? currentItem + 1 : resultCount + 1;
@@ -209,6 +211,24 @@ void CResultForm::listInterrupted()
                                std::isfinite(current) ? QString::number(current, 'f', 2) : QString()));
     }
     unmelted.clear();
+}
+
+void CResultForm::listEndWithoutMelting()
+{
+    if (nothingIced) {
+        AddToList(QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки гололеда "
+                                 "равна 0): плавить нечего"));
+        return;
+    }
+    // The run stops after 240 simulated minutes; with a maximal time beyond
+    // that no line has told the segments still iced. (A run that failed
+    // before, its temperatures running away, is told by its error.)
+    if (overTimeListed || !(pendingTime + runStep > EngineConst::kStopMinutes))
+        return;
+    const QString minutes = QString::number(EngineConst::kStopMinutes, 'f', 0);
+    for (int segment : qAsConst(unmelted))
+        addLine(QStringLiteral("(%1 %2) Время плавки более %3 минут").arg(linePrefix).arg(segment + 1).arg(minutes),
+                true);
 }
 
 void CResultForm::setFieldText(QLineEdit *field, const QString &text)
@@ -250,6 +270,8 @@ void CResultForm::onResult(const QString &text, int item)
         endSeen = true;
         if (segmentItems && lineInterrupted)
             listInterrupted();
+        else if (segmentItems)
+            listEndWithoutMelting();
     }
     OnResult(text);
 }
@@ -352,6 +374,8 @@ void CResultForm::startEngineCall()
     lineInterrupted = false;
     interruptedCycles.clear();
     unmelted.clear();
+    nothingIced = false;
+    overTimeListed = false;
     steppedItem = -1;
     // Each engine call shows its own values from its first step on.
     clearFields();
@@ -398,7 +422,7 @@ void CResultForm::flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez)
 
 bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
                               double *icePrevent, double *maxCurrent, double *p, double *q, double *s,
-                              TConfig config, Ttros tros)
+                              TConfig config, const Ttros *tros)
 {
     listItems(Items::Segments);
     limitTime = config.maxTime;
@@ -419,6 +443,8 @@ bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *
     for (int i = 0; i < std::min(n, kMaxLineSegments); ++i)
         if (lin[i].bg > 0 && lin[i].Lgu > 0)
             unmelted << i;
+    nothingIced = unmelted.isEmpty();
+    runStep = config.presision;
     QString error;
     if (!engine.RasCxPG(lin, n, pg, time, temperature, current, icePrevent, maxCurrent, p, q, s, config, tros,
                         &error)) {

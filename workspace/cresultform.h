@@ -49,12 +49,14 @@ public:
     void Update(double time, double current);
 
     // The drivers. Each keeps pointers to the records it is given for the
-    // report and returns true when the engine ran to its end with results;
+    // report (Calculation reads tros, the impedance table of each segment's
+    // cable, only during the run; null for phase wires) and returns true
+    // when the engine ran to its end with results;
     // false when it refused the inputs or diverged (the user is told and the
     // report buttons stay off) or when "Закрыть" stopped the calculation.
     bool Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
                      double *icePrevent, double *maxCurrent, double *p, double *q, double *s, TConfig config,
-                     Ttros tros);
+                     const Ttros *tros);
     bool CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config,
                         QList<double> *p, QList<double> *q, QList<double> *s);
     bool CalculationDC(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_PG_POLN *poln, TConfig config);
@@ -147,6 +149,9 @@ private:
     // A segment melted; the segments an interrupt left iced.
     void listMelted(int item);
     void listInterrupted();
+    // The end of an alternating-current run that was not interrupted: why
+    // it melted nothing more, never only the end line.
+    void listEndWithoutMelting();
     CReportContext reportContext(const QString &path) const;
     CReportOutcome writeReport(const CReportContext &context) const;
 
@@ -178,6 +183,11 @@ private:
     // and the current of each segment's last step.
     QList<int> unmelted;
     double segmentCurrent[kMaxLineSegments] = {};
+    // No segment had ice to melt; the time limit named the segments still
+    // iced; the time step of the run, min.
+    bool nothingIced = false;
+    bool overTimeListed = false;
+    double runStep = 0;
     // The item of the last step reported: a cycle interrupted at its start
     // has none of its own.
     int steppedItem = -1;

@@ -228,6 +228,7 @@ void CsettingsTabPage::clearAllForm()
     listXud.clear();
     staleSystem[0].clear();
     staleSystem[1].clear();
+    keptSystem[0] = keptSystem[1] = SystemValues();
     // A field that kept its "0" (or its text) shows its colour as well.
     showRangeColours();
 }
@@ -410,6 +411,7 @@ void CsettingsTabPage::dropComputedSystem(int bus)
     (first ? ui->Xras1TextBox : ui->Xras2TextBox)->setText(QStringLiteral("0"));
     mainForm->raschet.dropTransformer(bus);
     staleSystem[bus - 1].clear();
+    keptSystem[bus - 1] = SystemValues();
 }
 
 void CsettingsTabPage::on_currentSetCheckBox_stateChanged(int state)
@@ -442,8 +444,12 @@ void CsettingsTabPage::openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys,
 {
     CCalcParamSys *calc = mainForm->calcParamSys;
     calc->busNumber = bus;
-    calc->xSys = Text::toDouble(xSys->text());
-    calc->rSys = Text::toDouble(rSys->text());
+    // While its answer stands the page shows Хсис 0: the calculator starts
+    // from the values it computed the answer from.
+    const SystemValues &kept = keptSystem[bus - 1];
+    calc->xSys = kept.held ? kept.xSys : Text::toDouble(xSys->text());
+    calc->rSys = kept.held ? kept.rSys : Text::toDouble(rSys->text());
+    calc->heldUSys = kept.held ? kept.uSys : 0;
     calc->uPl = Text::toDouble(uLin->text());
     calc->clear();
     calc->show();
@@ -475,6 +481,11 @@ void CsettingsTabPage::SetParamSys(int bus, double R, double X, double U)
     (first ? ui->xSys1TextBox : ui->xSys2TextBox)->setText(QStringLiteral("0"));
     // Computed from the transformer the calculator has just taken as stored.
     staleSystem[bus - 1].clear();
+}
+
+void CsettingsTabPage::keepSystemValues(int bus, const SystemValues &values)
+{
+    keptSystem[bus == 1 ? 0 : 1] = values;
 }
 
 void CsettingsTabPage::setSchemeLabel()
@@ -792,24 +803,24 @@ void CsettingsTabPage::LoadArchiveTask()
     setArchivedXud(row.Xyd);
 
     const auto restoreSystem = [this](const QString &text, int *uclass, tTYPE_Transformator *trans, QLineEdit *xras,
-                                      QLineEdit *rras, QString *stale) {
+                                      QLineEdit *rras, int bus) {
         const ArchiveRow::ArchivedParamSys p = ArchiveRow::paramSys(text);
         if (p.uclass)
             *uclass = *p.uclass;
         if (p.transId)
             trans->id = *p.transId;
         if (p.xras) {
-            // The archived calculation's values, no longer those told stale.
+            // The archived calculation's values, no longer those told stale;
+            // the row keeps no system values they were computed from.
             xras->setText(*p.xras);
-            stale->clear();
+            staleSystem[bus - 1].clear();
+            keptSystem[bus - 1] = SystemValues();
         }
         if (p.rras)
             rras->setText(*p.rras);
     };
-    restoreSystem(row.ParamSys1, &raschet.Uclass1, &raschet.Trans1, ui->Xras1TextBox, ui->Rras1TextBox,
-                  &staleSystem[0]);
-    restoreSystem(row.ParamSys2, &raschet.Uclass2, &raschet.Trans2, ui->Xras2TextBox, ui->Rras2TextBox,
-                  &staleSystem[1]);
+    restoreSystem(row.ParamSys1, &raschet.Uclass1, &raschet.Trans1, ui->Xras1TextBox, ui->Rras1TextBox, 1);
+    restoreSystem(row.ParamSys2, &raschet.Uclass2, &raschet.Trans2, ui->Xras2TextBox, ui->Rras2TextBox, 2);
 
     CConfiguration *conf = mainForm->configuration;
     conf->loadTransformator();

@@ -73,6 +73,20 @@ public:
     // The feeding-system calculator's answer for bus 1 or 2. It holds until
     // the user changes Хсис or Rсис of that substation.
     void SetParamSys(int bus, double R, double X, double U);
+    // The system values the calculator computed that answer from (Хсис,
+    // Rсис in Ohm, Uсис in kV), kept with it: page 3 shows Хсис 0 meanwhile,
+    // and the calculator opened again starts from them, so that computing
+    // again (after a changed transformer) needs nothing the page no longer
+    // shows. They go when the answer goes.
+    struct SystemValues
+    {
+        bool held = false;
+        double xSys = 0;
+        double rSys = 0;
+        double uSys = 0;
+    };
+    void keepSystemValues(int bus, const SystemValues &values);
+    const SystemValues &systemValues(int bus) const { return keptSystem[bus == 1 ? 0 : 1]; }
     // The settings' range check of a typed value (a field without a range
     // takes any positive value); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
@@ -157,6 +171,8 @@ public:
     // ground-wire results.
     TULin arrULin[kMaxLineSegments];
     TPG arrPG[kMaxLineSegments];
+    // The impedance table of each segment's cable in a ground-wire run.
+    Ttros arrTros[kMaxLineSegments];
     double arrTime[kMaxLineSegments] = {};
     double arrTemp[kMaxLineSegments] = {};
     double arrCurrent[kMaxLineSegments] = {};
@@ -231,8 +247,11 @@ private:
     // The warnings about melting transformers not given: installation 1, and
     // 2 as well for a scheme fed from both substations.
     static QString transformerWarnings(bool bothSubstations);
-    // The impedance table of the line's cables for a ground-wire run.
-    Ttros groundWireTable();
+    // The impedance table of each of the n segments' cables into arrTros. A
+    // row whose lists are missing or cannot be read takes the reference
+    // lists of its steel cross-section, for this run and the next. False,
+    // after telling the user, when a segment has no table even so.
+    bool groundWireTables(int n);
     QLineEdit *textBox(const QString &name) const;
     // Why value does not fit the range of key (a key without a range takes
     // any positive value); empty when it fits.
@@ -267,6 +286,8 @@ private:
     // Per substation, while staleSystem holds a sentence: the row text held
     // when it was first told.
     QString staleRow[2];
+    // Per substation: what the calculator's answer was computed from.
+    SystemValues keptSystem[2];
 
     Ui::CsettingsTabPage *ui;
 };

@@ -244,6 +244,9 @@ bool CsettingsTabPage::solved()
         arrULin[k] = segmentRecord(k);
         arrPG[k] = scheme;
     }
+    const bool cables = mainForm->lineWireClass == QLatin1String("4");
+    if (cables && !groundWireTables(n))
+        return false;
 
     QString message = transformerWarnings(feedsFromBothSubstations(scheme.kind));
     if (!message.isEmpty())
@@ -251,10 +254,6 @@ bool CsettingsTabPage::solved()
 
     rezPG.pMax = 0;
     rezPG.pSteady = 0;
-
-    Ttros tros;
-    if (mainForm->lineWireClass == QLatin1String("4"))
-        tros = groundWireTable();
 
     bool finished = false;
     const bool upg = schemes->GetChecked(QStringLiteral("UPGCheckBox"));
@@ -269,7 +268,7 @@ bool CsettingsTabPage::solved()
                    CResultForm::Items::Segments);
         conf->config.stopAt240 = true;
         finished = result->Calculation(arrULin, n, arrPG, arrTime, arrTemp, arrCurrent, arrIcePrevent, arrMaxCurrent,
-                                       arrP, arrQ, arrS, conf->config, tros);
+                                       arrP, arrQ, arrS, conf->config, cables ? arrTros : nullptr);
     } else if (type == QStringLiteral("Постоянный ток") && upg) {
         upgRun = true;
         showResult(QStringLiteral("UP"), CResultForm::Items::Cycles);
@@ -368,21 +367,29 @@ TPG CsettingsTabPage::schemeRecord() const
     return pg;
 }
 
-Ttros CsettingsTabPage::groundWireTable()
+bool CsettingsTabPage::groundWireTables(int n)
 {
-    // One table for the line: a later segment's lists replace an earlier
-    // one's. A row whose lists cannot be read gets the reference lists of
-    // its cross-section for the next run and leaves the table as it is.
-    Ttros table;
-    const int n = std::min(int(mainForm->newTask->listSubline.size()), int(listXud.size()));
+    // Every segment is computed with its own cable's table: a cable of
+    // another section has another resistance at the same current.
+    QStringList missing;
     for (int k = 0; k < n; ++k) {
-        const txUdDataTableWidgetData &row = listXud.at(k);
-        if (row.I.isEmpty())
+        arrTros[k] = Ttros();
+        if (k >= listXud.size() || readTrosRow(listXud.at(k), &arrTros[k]))
             continue;
-        if (!readTrosRow(row, &table))
-            loadTrosInfo(Text::num(row.Sst), k);
+        loadTrosInfo(Text::num(listXud.at(k).Sst), k);
+        if (!readTrosRow(listXud.at(k), &arrTros[k]))
+            missing << segmentOf(listXud.at(k), k)
+                           + QStringLiteral(": трос «%1»")
+                                 .arg(Text::shortened(listXud.at(k).wireName, Text::kListedName));
     }
-    return table;
+    if (missing.isEmpty())
+        return true;
+    CUi::critical(this, QStringLiteral("Ошибка"),
+                  QStringLiteral("Расчет не выполнен: у тросов этих участков нет таблицы сопротивлений, и по "
+                                 "сечению стали ее не подобрать.\n")
+                      + namedSegments(missing)
+                      + QStringLiteral("\nЗадайте тросу таблицу в справочнике «Типы тросов»."));
+    return false;
 }
 
 void CsettingsTabPage::replaceBeta()

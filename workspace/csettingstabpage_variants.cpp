@@ -196,7 +196,7 @@ bool CsettingsTabPage::Solved_Combo()
 
         if (alternating) {
             if (!result->Calculation(arrULin, n, arrPG, arrTime, arrTemp, arrCurrent, arrIcePrevent, arrMaxCurrent,
-                                     arrP, arrQ, arrS, conf->config, Ttros())
+                                     arrP, arrQ, arrS, conf->config, nullptr)
                 || result->stopped()) {
                 finished = false;
                 break;
