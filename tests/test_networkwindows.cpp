@@ -514,17 +514,20 @@ private slots:
         QTest::newRow("letters") << "12 км" << "1" << noNumber;
         QTest::newRow("two commas") << "1,2,3" << "1" << noNumber;
         QTest::newRow("nan") << "nan" << "1" << noNumber;
+        QTest::newRow("beyond a double") << "1e400" << "1" << noNumber;
         QTest::newRow("fraction of wires") << "12" << "1,5" << noWhole;
         QTest::newRow("empty wires") << "12" << "" << noWhole;
         QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
         QTest::newRow("letters for wires") << "12" << "два" << noWhole;
         // The range of a length holds on saving, whatever the setting says.
-        QTest::newRow("negative length") << "-5" << "1" << kRangeLength;
-        QTest::newRow("zero length") << "0" << "1" << kRangeLength;
-        QTest::newRow("too long") << "300,5" << "1" << kRangeLength;
+        const QString noLength = QStringLiteral("В поле \"Протяжённость, км\" должно быть число больше 0");
+        QTest::newRow("negative length") << "-5" << "1" << noLength;
+        QTest::newRow("zero length") << "0" << "1" << noLength;
+        QTest::newRow("too long") << "300,5" << "1" << QStringLiteral("Поле \"Протяжённость, км\": ") + kRangeLength;
         // The limits themselves are lengths (no warning: saved).
         QTest::newRow("shortest") << "0,001" << "1" << "";
         QTest::newRow("longest") << "300" << "1" << "";
+        QTest::newRow("decimal comma") << "6,5" << "2,0" << "";
     }
     void segmentNumbersCheckedBeforeSending()
     {
@@ -557,6 +560,60 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
         QVERIFY(p.newLogs(kSegmentLog).isEmpty());
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The wire count of an edited segment, the only field changed: below
+    // 1 it is no count, and with the ranges checked one outside "nWires"
+    // is refused as a length outside its range is; the window stays with
+    // the field in focus and the row keeps its count. It once saved 0, −2
+    // and 9 without a word.
+    void segmentWireCountRefusedAsItsLength_data()
+    {
+        QTest::addColumn<QString>("wires");
+        QTest::addColumn<bool>("ranges");
+        QTest::addColumn<QString>("warning"); // empty: saved
+        const QString noWires = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число больше 0");
+        const QString outside = QStringLiteral("Поле \"Кол-во проводов в фазе\": Число не входит в диапазон "
+                                               "допустимых значений: от 1 до 8");
+        QTest::newRow("0") << "0" << true << noWires;
+        QTest::newRow("-2") << "-2" << true << noWires;
+        QTest::newRow("-2, ranges off") << "-2" << false << noWires;
+        QTest::newRow("9") << "9" << true << outside;
+        QTest::newRow("16 km") << "16 km" << true
+                               << QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
+        QTest::newRow("9, ranges off") << "9" << false << "";
+        QTest::newRow("8") << "8" << true << "";
+    }
+    void segmentWireCountRefusedAsItsLength()
+    {
+        QFETCH(QString, wires);
+        QFETCH(bool, ranges);
+        QFETCH(QString, warning);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->ranges = ranges;
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 31;
+        const QString row = QStringLiteral("SELECT name || '|' || length || '|' || p_count || '|' || t_w_id "
+                                           "FROM LINESEGMENT WHERE l_s_id = 31");
+        const QString before = TestDb::scalar(row);
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("edit");
+        f->show();
+        QLineEdit *count = Windows::edit(f, "numberWiresTextBox");
+        count->setText(wires);
+        if (!warning.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        Windows::save(f);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(f->isVisible(), !warning.isEmpty());
+        if (!warning.isEmpty()) {
+            QCOMPARE(f->focusWidget(), count);
+            QCOMPARE(TestDb::scalar(row), before);
+            return;
+        }
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 31")), wires);
     }
 
     void segmentDuplicateKeepsTheInfoLines()
