@@ -26,6 +26,7 @@
 #include "tests/support/manualwords.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/resultwindow.h"
 #include "tests/support/workpages.h"
@@ -1050,14 +1051,13 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("words"); // empty: the run goes
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
+        using namespace RefusalWords;
         for (const char *text : {"16 km", "", "1e400", "."})
-            QTest::addRow("Хсис1 «%s»", text) << "xSys1TextBox" << text << none.arg("Хсис1,Ом");
-        QTest::newRow("Хсис1 -3") << "xSys1TextBox" << "-3"
-                                  << QStringLiteral("В поле \"Хсис1,Ом\" должно быть число не меньше 0");
-        QTest::newRow("Uлин1 «,»") << "uLin1TextBox" << "," << none.arg("Uлин1,кВ");
-        QTest::newRow("span «.»") << "L_TextBox" << "." << none.arg("L, м. (расстояние между опорами)");
-        QTest::newRow("given current «.»") << "currentSetFusionTextBox" << "." << none.arg("I пл., А");
+            QTest::addRow("Хсис1 «%s»", text) << "xSys1TextBox" << text << noNumber("Хсис1,Ом");
+        QTest::newRow("Хсис1 -3") << "xSys1TextBox" << "-3" << belowZero("Хсис1,Ом");
+        QTest::newRow("Uлин1 «,»") << "uLin1TextBox" << "," << noNumber("Uлин1,кВ");
+        QTest::newRow("span «.»") << "L_TextBox" << "." << noNumber("L, м. (расстояние между опорами)");
+        QTest::newRow("given current «.»") << "currentSetFusionTextBox" << "." << noNumber("I пл., А");
         QTest::newRow("Rсис1 6,5") << "rSys1TextBox" << "6,5" << "";
     }
     void fieldsThatAreNoNumberStopTheRun()
@@ -1136,12 +1136,12 @@ private slots:
         QVERIFY(editor->isVisible());
         p.child<QLineEdit>(editor, "textBox4")->setText(QStringLiteral("-5 C"));
         p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                       QStringLiteral("В поле \"Температура воздуха °С\" должно быть число"));
+                       RefusalWords::noNumber(QStringLiteral("Температура воздуха °С")));
         p.child<QPushButton>(editor, "button2")->click();
         p.child<QPushButton>(editor, "button1")->click();
         QVERIFY(!editor->isVisible());
         p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                       QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число больше 0"));
+                       RefusalWords::noCount(QStringLiteral("Проводов в фазе")));
         table->item(0, 4)->setText(QStringLiteral("0"));
         KALIMAR_VERIFY_UI(p.ui);
         QCOMPARE(run(), before);

@@ -3,6 +3,7 @@
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/workpages.h"
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cxydform.h"
@@ -63,6 +64,18 @@ struct Calculators : WorkPages
         field("rSys1TextBox")->setText(r);
         field("uLin1TextBox")->setText(u);
         pageButton("CalcTransButton1")->click();
+    }
+
+    // An alternating-current scheme, substation 1's calculator opened with
+    // these values, the 110 kV class and the two-winding transformer
+    // chosen; the transformer's id.
+    int feedFromTwoWinding(const QString &x, const QString &r, const QString &u)
+    {
+        const int id = twoWinding();
+        prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        openFeeding(x, r, u);
+        chooseTransformer(QStringLiteral("110"), id);
+        return id;
     }
 
     void chooseTransformer(const QString &voltage, int id)
@@ -342,10 +355,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::twoWinding();
-        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
-        p.openFeeding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
-        p.chooseTransformer(QStringLiteral("110"), id);
+        p.feedFromTwoWinding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
         QCOMPARE(QStringList({p.feedingField("Usys_Edit")->text(), p.feedingField("Xsys_Edit")->text(),
                               p.feedingField("Rsys_Edit")->text(), p.feedingField("Upl_Edit")->text()}),
                  QStringList({"110", "0.812346", "0.123457", "10.5123"}));
@@ -403,15 +413,14 @@ private slots:
             QString text;
             QString words;
         };
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
-        for (const Case &c : {Case{"Usys_Edit", QStringLiteral("0"), positive.arg("Uсис, кВ")},
-                              Case{"Usys_Edit", QStringLiteral("-115"), positive.arg("Uсис, кВ")},
-                              Case{"Usys_Edit", QString(), none.arg("Uсис, кВ")},
-                              Case{"Upl_Edit", QStringLiteral("abc"), none.arg("Uплавки, кВ")},
-                              Case{"Upl_Edit", QStringLiteral("0"), positive.arg("Uплавки, кВ")},
-                              Case{"Xsys_Edit", QString(), none.arg("Xсис, Ом")},
-                              Case{"Rsys_Edit", QString(), none.arg("Rсис, Ом")}}) {
+        using namespace RefusalWords;
+        for (const Case &c : {Case{"Usys_Edit", QStringLiteral("0"), notAboveZero("Uсис, кВ")},
+                              Case{"Usys_Edit", QStringLiteral("-115"), notAboveZero("Uсис, кВ")},
+                              Case{"Usys_Edit", QString(), noNumber("Uсис, кВ")},
+                              Case{"Upl_Edit", QStringLiteral("abc"), noNumber("Uплавки, кВ")},
+                              Case{"Upl_Edit", QStringLiteral("0"), notAboveZero("Uплавки, кВ")},
+                              Case{"Xsys_Edit", QString(), noNumber("Xсис, Ом")},
+                              Case{"Rsys_Edit", QString(), noNumber("Rсис, Ом")}}) {
             p.feedingField("Usys_Edit")->setText(QStringLiteral("115"));
             p.feedingField("Upl_Edit")->setText(QStringLiteral("10.5"));
             p.feedingField("Xsys_Edit")->setText(QStringLiteral("5"));
@@ -451,20 +460,18 @@ private slots:
         QTest::addColumn<QString>("words"); // empty: computed
         QTest::addColumn<double>("x");      // Xсис, Rсис taken
         QTest::addColumn<double>("r");
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString notNegative = QStringLiteral("В поле \"%1\" должно быть число не меньше 0");
+        using namespace RefusalWords;
         for (const char *text : {"0,8 Ом", "abc", "1e400", ""})
-            QTest::addRow("Xсис «%s»", text) << "Xsys_Edit" << text << none.arg("Xсис, Ом") << 0.0 << 0.0;
-        QTest::newRow("Xсис -0.8") << "Xsys_Edit" << "-0.8" << notNegative.arg("Xсис, Ом") << 0.0 << 0.0;
+            QTest::addRow("Xсис «%s»", text) << "Xsys_Edit" << text << noNumber("Xсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Xсис -0.8") << "Xsys_Edit" << "-0.8" << belowZero("Xсис, Ом") << 0.0 << 0.0;
         QTest::newRow("Xсис 0,8") << "Xsys_Edit" << "0,8" << "" << 0.8 << 1.0;
         QTest::newRow("Xсис 0") << "Xsys_Edit" << "0" << "" << 0.0 << 1.0;
         for (const char *text : {"0,1 Ом", "1e400"})
-            QTest::addRow("Rсис «%s»", text) << "Rsys_Edit" << text << none.arg("Rсис, Ом") << 0.0 << 0.0;
-        QTest::newRow("Rсис -3") << "Rsys_Edit" << "-3" << notNegative.arg("Rсис, Ом") << 0.0 << 0.0;
+            QTest::addRow("Rсис «%s»", text) << "Rsys_Edit" << text << noNumber("Rсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Rсис -3") << "Rsys_Edit" << "-3" << belowZero("Rсис, Ом") << 0.0 << 0.0;
         QTest::newRow("Rсис 6,5") << "Rsys_Edit" << "6,5" << "" << 5.0 << 6.5;
-        QTest::newRow("Uплавки «16 km»") << "Upl_Edit" << "16 km" << none.arg("Uплавки, кВ") << 0.0 << 0.0;
-        QTest::newRow("Uсис -3") << "Usys_Edit" << "-3"
-                                 << QStringLiteral("В поле \"Uсис, кВ\" должно быть число больше 0") << 0.0 << 0.0;
+        QTest::newRow("Uплавки «16 km»") << "Upl_Edit" << "16 km" << noNumber("Uплавки, кВ") << 0.0 << 0.0;
+        QTest::newRow("Uсис -3") << "Usys_Edit" << "-3" << notAboveZero("Uсис, кВ") << 0.0 << 0.0;
     }
     void feedingSystemReadsEveryField()
     {
@@ -476,10 +483,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::twoWinding();
-        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
-        p.openFeeding(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("10.5"));
-        p.chooseTransformer(QStringLiteral("110"), id);
+        const int id = p.feedFromTwoWinding(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("10.5"));
         const QString page = p.pageFields("Rras1TextBox", "Xras1TextBox", "uLin1TextBox", "xSys1TextBox", "rSys1TextBox");
         QLineEdit *typed = p.feedingField(qPrintable(field));
         typed->setText(text);
@@ -519,16 +523,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("words"); // empty: taken
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
+        using namespace RefusalWords;
         const QString depth = QStringLiteral("Эквивалентная глубина возврата тока через землю, м");
         for (const char *text : {"16 km", "", "1e400"})
-            QTest::addRow("A-B «%s»", text) << "aTextBox" << text << none.arg("A-B, м");
-        QTest::newRow("A-B -3") << "aTextBox" << "-3" << positive.arg("A-B, м");
+            QTest::addRow("A-B «%s»", text) << "aTextBox" << text << noNumber("A-B, м");
+        QTest::newRow("A-B -3") << "aTextBox" << "-3" << notAboveZero("A-B, м");
         QTest::newRow("A-B 6,5") << "aTextBox" << "6,5" << "";
         for (const char *text : {"16 km", "", "1e400"})
-            QTest::addRow("depth «%s»", text) << "dPrTextBox" << text << none.arg(depth);
-        QTest::newRow("depth -3") << "dPrTextBox" << "-3" << positive.arg(depth);
+            QTest::addRow("depth «%s»", text) << "dPrTextBox" << text << noNumber(depth);
+        QTest::newRow("depth -3") << "dPrTextBox" << "-3" << notAboveZero(depth);
         QTest::newRow("depth 6,5") << "dPrTextBox" << "6,5" << "";
     }
     void reactanceReadsEveryField()
@@ -768,16 +771,15 @@ private slots:
         {
             QString a, b, c, depth, words;
         };
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
+        using namespace RefusalWords;
         const QString depth = QStringLiteral("Эквивалентная глубина возврата тока через землю, м");
-        for (const Case &c : {Case{"9", "5.39", "8.6", "0", positive.arg(depth)},
-                              Case{"9", "5.39", "8.6", "9,5 м", none.arg(depth)},
-                              Case{"9 м", "5.39", "8.6", "1000", none.arg("A-B, м")},
-                              Case{"9", "0", "8.6", "1000", positive.arg("B-С, м")},
-                              Case{"9", "5.39", "-8.6", "1000", positive.arg("С-A, м")},
-                              Case{"9", "5.39", "", "1000", none.arg("С-A, м")},
-                              Case{"9", "5.39", "8.6", "-1", positive.arg(depth)}}) {
+        for (const Case &c : {Case{"9", "5.39", "8.6", "0", notAboveZero(depth)},
+                              Case{"9", "5.39", "8.6", "9,5 м", noNumber(depth)},
+                              Case{"9 м", "5.39", "8.6", "1000", noNumber("A-B, м")},
+                              Case{"9", "0", "8.6", "1000", notAboveZero("B-С, м")},
+                              Case{"9", "5.39", "-8.6", "1000", notAboveZero("С-A, м")},
+                              Case{"9", "5.39", "", "1000", noNumber("С-A, м")},
+                              Case{"9", "5.39", "8.6", "-1", notAboveZero(depth)}}) {
             p.openReactance(2);
             p.distances(c.a, c.b, c.c, c.depth);
             ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), c.words);

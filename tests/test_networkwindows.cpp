@@ -7,6 +7,7 @@
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -520,10 +521,10 @@ private slots:
         QTest::newRow("huge wires") << "12" << "1e12" << noWhole;
         QTest::newRow("letters for wires") << "12" << "два" << noWhole;
         // The range of a length holds on saving, whatever the setting says.
-        const QString noLength = QStringLiteral("В поле \"Протяжённость, км\" должно быть число больше 0");
+        const QString noLength = RefusalWords::notAboveZero(QStringLiteral("Протяжённость, км"));
         QTest::newRow("negative length") << "-5" << "1" << noLength;
         QTest::newRow("zero length") << "0" << "1" << noLength;
-        QTest::newRow("too long") << "300,5" << "1" << QStringLiteral("Поле \"Протяжённость, км\": ") + kRangeLength;
+        QTest::newRow("too long") << "300,5" << "1" << RefusalWords::outside(QStringLiteral("Протяжённость, км"), "0.001", "300");
         // The limits themselves are lengths (no warning: saved).
         QTest::newRow("shortest") << "0,001" << "1" << "";
         QTest::newRow("longest") << "300" << "1" << "";
@@ -572,15 +573,12 @@ private slots:
         QTest::addColumn<QString>("wires");
         QTest::addColumn<bool>("ranges");
         QTest::addColumn<QString>("warning"); // empty: saved
-        const QString noWires = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число больше 0");
-        const QString outside = QStringLiteral("Поле \"Кол-во проводов в фазе\": Число не входит в диапазон "
-                                               "допустимых значений: от 1 до 8");
-        QTest::newRow("0") << "0" << true << noWires;
-        QTest::newRow("-2") << "-2" << true << noWires;
-        QTest::newRow("-2, ranges off") << "-2" << false << noWires;
-        QTest::newRow("9") << "9" << true << outside;
-        QTest::newRow("16 km") << "16 km" << true
-                               << QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
+        const QString wires = QStringLiteral("Кол-во проводов в фазе");
+        QTest::newRow("0") << "0" << true << RefusalWords::noCount(wires);
+        QTest::newRow("-2") << "-2" << true << RefusalWords::noCount(wires);
+        QTest::newRow("-2, ranges off") << "-2" << false << RefusalWords::noCount(wires);
+        QTest::newRow("9") << "9" << true << RefusalWords::outside(wires, "1", "8");
+        QTest::newRow("16 km") << "16 km" << true << RefusalWords::noWholeNumber(wires);
         QTest::newRow("9, ranges off") << "9" << false << "";
         QTest::newRow("8") << "8" << true << "";
     }

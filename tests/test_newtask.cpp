@@ -9,6 +9,7 @@
 #include "task/cnewtask.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
 #include "workspace/csettingstabpage.h"
@@ -283,8 +284,8 @@ private slots:
         QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
         // So is a length no segment has, or one outside its range: nothing is
         // written, the iced length stays.
-        const QString none = QStringLiteral("В поле \"Длина, км\" должно быть число больше 0");
-        const QString outside = QStringLiteral("Поле \"Длина, км\": ") + kRangeWarning + QStringLiteral("0.001 до 300");
+        const QString none = RefusalWords::notAboveZero(QStringLiteral("Длина, км"));
+        const QString outside = RefusalWords::outside(QStringLiteral("Длина, км"), "0.001", "300");
         const QList<QPair<QString, QString>> impossibles = {{"-3", none}, {"0", none}, {"301", outside}, {"300,0001", outside}};
         for (const auto &impossible : impossibles) {
             ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), impossible.second);
@@ -330,11 +331,11 @@ private slots:
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
         // A negative iced length is none: refused, the row as it was.
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Длина гололедного участка, км\" должно быть число не меньше 0"));
+                     RefusalWords::belowZero(QStringLiteral("Длина гололедного участка, км")));
         p.type(1, 8, QStringLiteral("-2"));
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Длина гололедного участка, %\" должно быть число не меньше 0"));
+                     RefusalWords::belowZero(QStringLiteral("Длина гололедного участка, %")));
         p.type(1, 9, QStringLiteral("-10"));
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
         p.type(1, 9, QStringLiteral("0"));
@@ -397,48 +398,42 @@ private slots:
         QTest::addColumn<bool>("ranges");
         QTest::addColumn<QString>("words"); // empty: accepted
         QTest::addColumn<QString>("stored");
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString noCount = QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число");
-        const QString noWires = QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число больше 0");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
-        const QString notNegative = QStringLiteral("В поле \"%1\" должно быть число не меньше 0");
+        using namespace RefusalWords;
+        const QString wires = QStringLiteral("Проводов в фазе");
         const QString length = QStringLiteral("Длина, км");
         for (const char *text : {"16 km", "", "1e400"})
-            QTest::addRow("length «%s»", text) << 2 << text << false << none.arg(length) << "";
-        QTest::newRow("length -3") << 2 << "-3" << false << positive.arg(length) << "";
+            QTest::addRow("length «%s»", text) << 2 << text << false << noNumber(length) << "";
+        QTest::newRow("length -3") << 2 << "-3" << false << notAboveZero(length) << "";
         QTest::newRow("length 6,5") << 2 << "6,5" << false << "" << "6.5";
         for (const char *text : {"16 km", "", "1e400", "6,5"})
-            QTest::addRow("wires «%s»", text) << 4 << text << false << noCount << "";
-        QTest::newRow("wires 0") << 4 << "0" << false << noWires << "";
-        QTest::newRow("wires -2") << 4 << "-2" << false << noWires << "";
-        QTest::newRow("wires 9, ranges") << 4 << "9" << true
-                                         << QStringLiteral("Поле \"Проводов в фазе\": Число не входит в диапазон "
-                                                           "допустимых значений: от 1 до 8")
-                                         << "";
+            QTest::addRow("wires «%s»", text) << 4 << text << false << noWholeNumber(wires) << "";
+        QTest::newRow("wires 0") << 4 << "0" << false << noCount(wires) << "";
+        QTest::newRow("wires -2") << 4 << "-2" << false << noCount(wires) << "";
+        QTest::newRow("wires 9, ranges") << 4 << "9" << true << outside(wires, "1", "8") << "";
         QTest::newRow("wires 9") << 4 << "9" << false << "" << "9";
         QTest::newRow("wires 2") << 4 << "2" << true << "" << "2";
         const QString t = QStringLiteral("Температура воздуха, °С");
         for (const char *text : {"-5 C", "1e400"})
-            QTest::addRow("temperature «%s»", text) << 5 << text << false << none.arg(t) << "";
+            QTest::addRow("temperature «%s»", text) << 5 << text << false << noNumber(t) << "";
         QTest::newRow("temperature -3") << 5 << "-3" << false << "" << "-3";
         QTest::newRow("temperature 6,5") << 5 << "6,5" << false << "" << "6.5";
         const QString wind = QStringLiteral("Скорость ветра, м/с");
-        QTest::newRow("wind 16 km") << 6 << "16 km" << false << none.arg(wind) << "";
-        QTest::newRow("wind -3") << 6 << "-3" << false << notNegative.arg(wind) << "";
+        QTest::newRow("wind 16 km") << 6 << "16 km" << false << noNumber(wind) << "";
+        QTest::newRow("wind -3") << 6 << "-3" << false << belowZero(wind) << "";
         QTest::newRow("wind 6,5") << 6 << "6,5" << false << "" << "6.5";
         QTest::newRow("calm") << 6 << "0" << false << "" << "0";
-        QTest::newRow("angle 90°") << 7 << "90°" << false << none.arg("Угол ветра") << "";
+        QTest::newRow("angle 90°") << 7 << "90°" << false << noNumber("Угол ветра") << "";
         QTest::newRow("angle 6,5") << 7 << "6,5" << false << "" << "6.5";
         const QString km = QStringLiteral("Длина гололедного участка, км");
-        QTest::newRow("iced km 3 км") << 8 << "3 км" << false << none.arg(km) << "";
-        QTest::newRow("iced km -3") << 8 << "-3" << false << notNegative.arg(km) << "";
+        QTest::newRow("iced km 3 км") << 8 << "3 км" << false << noNumber(km) << "";
+        QTest::newRow("iced km -3") << 8 << "-3" << false << belowZero(km) << "";
         QTest::newRow("iced km 6,5") << 8 << "6,5" << false << "" << "6.5";
         const QString percent = QStringLiteral("Длина гололедного участка, %");
-        QTest::newRow("iced percent -3") << 9 << "-3" << false << notNegative.arg(percent) << "";
+        QTest::newRow("iced percent -3") << 9 << "-3" << false << belowZero(percent) << "";
         const QString gamma = QStringLiteral("Удельный вес гололеда, грамм/см³");
-        QTest::newRow("specific weight 16 km") << 11 << "16 km" << false << none.arg(gamma) << "";
-        QTest::newRow("specific weight -0.9") << 11 << "-0.9" << false << positive.arg(gamma) << "";
-        QTest::newRow("specific weight 0") << 11 << "0" << false << positive.arg(gamma) << "";
+        QTest::newRow("specific weight 16 km") << 11 << "16 km" << false << noNumber(gamma) << "";
+        QTest::newRow("specific weight -0.9") << 11 << "-0.9" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 0") << 11 << "0" << false << notAboveZero(gamma) << "";
         QTest::newRow("specific weight 6,5") << 11 << "6,5" << false << "" << "6.5";
     }
     void cellsReadEveryNumber()

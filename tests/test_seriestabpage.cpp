@@ -3,6 +3,7 @@
 #include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/xlsxreadback.h"
 
 #include <QComboBox>
@@ -364,28 +365,25 @@ private slots:
         QTest::addColumn<QString>("words"); // empty: computed
         QTest::addColumn<QString>("key");
         QTest::addColumn<double>("value");
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
+        using namespace RefusalWords;
         const QString wind = QStringLiteral("Скорость ветра м/c");
         const QString span = QStringLiteral("Длина пролета, м");
         const QString step = QStringLiteral("Приращение тока, А");
         // Texts the validator lets through as a user types them.
-        QTest::newRow("wind emptied") << 2 << "" << none.arg(wind) << "" << 0.0;
-        QTest::newRow("temperature «-»") << 1 << "-" << none.arg("Темп. воздуха °C") << "" << 0.0;
-        QTest::newRow("span emptied") << 6 << "" << none.arg(span) << "" << 0.0;
-        QTest::newRow("current step «.»") << 4 << "." << none.arg(step) << "" << 0.0;
-        QTest::newRow("angle «,»") << 3 << "," << none.arg("Угол атаки ветра") << "" << 0.0;
-        QTest::newRow("stress «-»") << 7 << "-" << none.arg("Исх. мех. напряжение в проводе кг/мм²") << "" << 0.0;
-        QTest::newRow("temperature step emptied") << 5 << "" << none.arg("Приращение t воздуха") << "" << 0.0;
-        QTest::newRow("wind step «-,»") << 8 << "-," << none.arg("Приращение v ветра") << "" << 0.0;
-        QTest::newRow("wind -3") << 2 << "-3"
-                                 << QStringLiteral("В поле \"%1\" должно быть число не меньше 0").arg(wind) << ""
-                                 << 0.0;
-        QTest::newRow("span 0") << 6 << "0" << positive.arg(span) << "" << 0.0;
-        QTest::newRow("span -3") << 6 << "-3" << positive.arg(span) << "" << 0.0;
-        QTest::newRow("current step -3") << 4 << "-3" << positive.arg(step) << "" << 0.0;
-        QTest::newRow("stress 0") << 7 << "0" << positive.arg("Исх. мех. напряжение в проводе кг/мм²") << ""
-                                  << 0.0;
+        const QString stress = QStringLiteral("Исх. мех. напряжение в проводе кг/мм²");
+        QTest::newRow("wind emptied") << 2 << "" << noNumber(wind) << "" << 0.0;
+        QTest::newRow("temperature «-»") << 1 << "-" << noNumber("Темп. воздуха °C") << "" << 0.0;
+        QTest::newRow("span emptied") << 6 << "" << noNumber(span) << "" << 0.0;
+        QTest::newRow("current step «.»") << 4 << "." << noNumber(step) << "" << 0.0;
+        QTest::newRow("angle «,»") << 3 << "," << noNumber("Угол атаки ветра") << "" << 0.0;
+        QTest::newRow("stress «-»") << 7 << "-" << noNumber(stress) << "" << 0.0;
+        QTest::newRow("temperature step emptied") << 5 << "" << noNumber("Приращение t воздуха") << "" << 0.0;
+        QTest::newRow("wind step «-,»") << 8 << "-," << noNumber("Приращение v ветра") << "" << 0.0;
+        QTest::newRow("wind -3") << 2 << "-3" << belowZero(wind) << "" << 0.0;
+        QTest::newRow("span 0") << 6 << "0" << notAboveZero(span) << "" << 0.0;
+        QTest::newRow("span -3") << 6 << "-3" << notAboveZero(span) << "" << 0.0;
+        QTest::newRow("current step -3") << 4 << "-3" << notAboveZero(step) << "" << 0.0;
+        QTest::newRow("stress 0") << 7 << "0" << notAboveZero(stress) << "" << 0.0;
         QTest::newRow("calm") << 2 << "0" << "" << "v" << 0.0;
         QTest::newRow("wind 6,5") << 2 << "6,5" << "" << "v" << 6.5;
         QTest::newRow("temperature -3") << 1 << "-3" << "" << "Tv" << -3.0;

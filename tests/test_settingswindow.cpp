@@ -2,6 +2,7 @@
 #include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -375,22 +376,22 @@ private slots:
                                         << QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число");
         // Times, days and the permissible temperature of a wire are above
         // zero.
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
-        QTest::newRow("zero time step") << "presisionTextBox" << "0" << positive.arg(QStringLiteral("Точность расчета, мин"));
+        using RefusalWords::notAboveZero;
+        QTest::newRow("zero time step") << "presisionTextBox" << "0" << notAboveZero(QStringLiteral("Точность расчета, мин"));
         QTest::newRow("negative time step") << "presisionTextBox" << "-0,1"
-                                            << positive.arg(QStringLiteral("Точность расчета, мин"));
+                                            << notAboveZero(QStringLiteral("Точность расчета, мин"));
         QTest::newRow("zero maximal time") << "maxTimeTextBox" << "0"
-                                           << positive.arg(QStringLiteral("Максимальная длительность плавки, мин"));
+                                           << notAboveZero(QStringLiteral("Максимальная длительность плавки, мин"));
         QTest::newRow("negative nominal time") << "nominTimeTextBox" << "-5"
-                                               << positive.arg(QStringLiteral("Номинальное время плавки, мин"));
+                                               << notAboveZero(QStringLiteral("Номинальное время плавки, мин"));
         QTest::newRow("zero nominal time") << "nominTimeTextBox" << "0"
-                                           << positive.arg(QStringLiteral("Номинальное время плавки, мин"));
+                                           << notAboveZero(QStringLiteral("Номинальное время плавки, мин"));
         QTest::newRow("negative permissible temperature")
-            << "maxInTimeTextBox" << "-100" << positive.arg(QStringLiteral("В длительном режиме, °С"));
+            << "maxInTimeTextBox" << "-100" << notAboveZero(QStringLiteral("В длительном режиме, °С"));
         QTest::newRow("unit after the temperature")
             << "maxInTimeTextBox" << "90 °С" << number.arg(QStringLiteral("В длительном режиме, °С"));
         QTest::newRow("zero days") << "archiveDayTextBox" << "0"
-                                   << QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число больше 0");
+                                   << RefusalWords::noCount(QStringLiteral("Срок хранения, дней"));
         QTest::newRow("time step 1e-9") << "presisionTextBox" << "1e-9"
                                         << QStringLiteral("Точность расчета должна быть не меньше 0.001 мин");
         QTest::newRow("time step just below 0.001") << "presisionTextBox" << "0,00099"

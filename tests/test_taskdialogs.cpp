@@ -10,6 +10,7 @@
 #include "tests/support/manualwords.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
 #include "workspace/csettingstabpage.h"
@@ -298,7 +299,7 @@ private slots:
         QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|3|0"));
         // Neither is saved: the specific weight typed is no weight of ice.
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Удельный вес гололеда\" должно быть число больше 0"));
+                     RefusalWords::notAboveZero(QStringLiteral("Удельный вес гололеда")));
         p.at<QPushButton>(p.ice(), "button2")->click();
         QVERIFY(p.ice()->isVisible());
         QCOMPARE(p.cell(0, 10), QStringLiteral("1.5"));
@@ -417,26 +418,25 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("words"); // empty: accepted
         QTest::addColumn<QString>("wall");  // the row's wall after the press
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
+        using namespace RefusalWords;
         const QString k2 = QStringLiteral("Коэффициент K2, учитывающий изменение толщины стенки гололеда в "
                                           "зависимости от диаметра провода (грозозащитного троса)");
         for (const char *text : {"", ".", ","})
-            QTest::addRow("wall «%s»", text) << false << "bg" << text << none.arg("Толщина стенки гололеда") << "1.5";
+            QTest::addRow("wall «%s»", text) << false << "bg" << text << noNumber("Толщина стенки гололеда") << "1.5";
         QTest::newRow("wall 6,5") << false << "bg" << "6,5" << "" << "6.5";
         QTest::newRow("wall 0") << false << "bg" << "0" << "" << "0";
-        QTest::newRow("sleeve emptied") << false << "dgm" << "" << none.arg("Диаметр гололедной муфты") << "1.5";
-        QTest::newRow("weight «.»") << false << "ves" << "." << none.arg("Вес 1м гололеда") << "1.5";
-        QTest::newRow("weight emptied") << false << "ves" << "" << none.arg("Вес 1м гололеда") << "1.5";
-        QTest::newRow("specific weight emptied") << false << "gamma" << "" << none.arg("Удельный вес гололеда") << "1.5";
-        QTest::newRow("specific weight 0") << false << "gamma" << "0" << positive.arg("Удельный вес гололеда") << "1.5";
+        QTest::newRow("sleeve emptied") << false << "dgm" << "" << noNumber("Диаметр гололедной муфты") << "1.5";
+        QTest::newRow("weight «.»") << false << "ves" << "." << noNumber("Вес 1м гололеда") << "1.5";
+        QTest::newRow("weight emptied") << false << "ves" << "" << noNumber("Вес 1м гололеда") << "1.5";
+        QTest::newRow("specific weight emptied") << false << "gamma" << "" << noNumber("Удельный вес гололеда") << "1.5";
+        QTest::newRow("specific weight 0") << false << "gamma" << "0" << notAboveZero("Удельный вес гололеда") << "1.5";
         // d 2.41 cm, γ 0.9: a weight of 2 kg gives
         // D = √(2000 / 0.9 / 100 / (π/4) + 2.41²) = 5.8397, b = 1.71 cm.
         QTest::newRow("weight 2") << false << "ves" << "2" << "" << "1.71";
         QTest::newRow("no area") << true << "" << "" << QStringLiteral("Не выбран максимальный гололедный район ВЛ") << "1.5";
         QTest::newRow("area III") << true << "icy_area" << "" << "" << "0.8";
-        QTest::newRow("K2 emptied") << true << "k2" << "" << none.arg(k2) << "1.5";
-        QTest::newRow("K2 0") << true << "k2" << "0" << positive.arg(k2) << "1.5";
+        QTest::newRow("K2 emptied") << true << "k2" << "" << noNumber(k2) << "1.5";
+        QTest::newRow("K2 0") << true << "k2" << "0" << notAboveZero(k2) << "1.5";
         QTest::newRow("K2 0,5") << true << "k2" << "0,5" << "" << "0.4";
     }
     void iceDialogReadsWhatWasTyped()
@@ -898,11 +898,8 @@ private slots:
         QTest::addColumn<bool>("ranges");
         QTest::addColumn<QString>("words"); // empty: accepted
         QTest::addColumn<QString>("stored");
-        const QString none = QStringLiteral("В поле \"%1\" должно быть число");
-        const QString noCount = QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число");
-        const QString positive = QStringLiteral("В поле \"%1\" должно быть число больше 0");
-        const QString notNegative = QStringLiteral("В поле \"%1\" должно быть число не меньше 0");
-        const QString range = QStringLiteral("Поле \"%1\": Число не входит в диапазон допустимых значений: от %2 до %3");
+        using namespace RefusalWords;
+        const QString wires = QStringLiteral("Проводов в фазе");
         const QString length = QStringLiteral("Длина, км");
         const QString t = QStringLiteral("Температура воздуха °С");
         const QString angle = QStringLiteral("Угол ветра, град");
@@ -912,53 +909,51 @@ private slots:
         const QString gamma = QStringLiteral("Удельный вес гололёда, грамм/см³");
         const QString wind = QStringLiteral("Скорость ветра, м/с");
         for (const char *text : {"16 km", "", "1e400"})
-            QTest::addRow("length «%s»", text) << "textBox2" << text << false << none.arg(length) << "";
-        QTest::newRow("length -3") << "textBox2" << "-3" << false << positive.arg(length) << "";
+            QTest::addRow("length «%s»", text) << "textBox2" << text << false << noNumber(length) << "";
+        QTest::newRow("length -3") << "textBox2" << "-3" << false << notAboveZero(length) << "";
         // A length outside its range is never stored, whatever the setting.
-        QTest::newRow("length 0.0001") << "textBox2" << "0.0001" << false << range.arg(length, "0.001", "300") << "";
+        QTest::newRow("length 0.0001") << "textBox2" << "0.0001" << false << outside(length, "0.001", "300") << "";
         QTest::newRow("length 6,5") << "textBox2" << "6,5" << false << "" << "6.5";
         QTest::newRow("length of many digits") << "textBox2" << "11.123456789" << false << "" << "11.123456789";
         for (const char *text : {"16 km", "", "1e400", "6,5"})
-            QTest::addRow("wires «%s»", text) << "textBox3" << text << false << noCount << "";
-        QTest::newRow("wires -3") << "textBox3" << "-3" << false
-                                  << QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число больше 0") << "";
-        QTest::newRow("wires 0") << "textBox3" << "0" << false
-                                 << QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число больше 0") << "";
-        QTest::newRow("wires 9, ranges") << "textBox3" << "9" << true << range.arg("Проводов в фазе", "1", "8") << "";
+            QTest::addRow("wires «%s»", text) << "textBox3" << text << false << noWholeNumber(wires) << "";
+        QTest::newRow("wires -3") << "textBox3" << "-3" << false << noCount(wires) << "";
+        QTest::newRow("wires 0") << "textBox3" << "0" << false << noCount(wires) << "";
+        QTest::newRow("wires 9, ranges") << "textBox3" << "9" << true << outside(wires, "1", "8") << "";
         QTest::newRow("wires 9") << "textBox3" << "9" << false << "" << "9";
         QTest::newRow("wires 2,0") << "textBox3" << "2,0" << false << "" << "2";
         for (const char *text : {"-5 C", "", "1e400"})
-            QTest::addRow("temperature «%s»", text) << "textBox4" << text << false << none.arg(t) << "";
+            QTest::addRow("temperature «%s»", text) << "textBox4" << text << false << noNumber(t) << "";
         QTest::newRow("temperature -3") << "textBox4" << "-3" << false << "" << "-3";
         QTest::newRow("temperature 6,5") << "textBox4" << "6,5" << false << "" << "6.5";
-        QTest::newRow("temperature -40, ranges") << "textBox4" << "-40" << true << range.arg(t, "-25", "5") << "";
+        QTest::newRow("temperature -40, ranges") << "textBox4" << "-40" << true << outside(t, "-25", "5") << "";
         for (const char *text : {"90°", "", "1e400"})
-            QTest::addRow("angle «%s»", text) << "textBox6" << text << false << none.arg(angle) << "";
+            QTest::addRow("angle «%s»", text) << "textBox6" << text << false << noNumber(angle) << "";
         QTest::newRow("angle 6,5") << "textBox6" << "6,5" << false << "" << "6.5";
         for (const char *text : {"3 км", "", "1e400"})
-            QTest::addRow("iced km «%s»", text) << "textBox7" << text << false << none.arg(km) << "";
-        QTest::newRow("iced km -3") << "textBox7" << "-3" << false << notNegative.arg(km) << "";
+            QTest::addRow("iced km «%s»", text) << "textBox7" << text << false << noNumber(km) << "";
+        QTest::newRow("iced km -3") << "textBox7" << "-3" << false << belowZero(km) << "";
         QTest::newRow("iced km 6,5") << "textBox7" << "6,5" << false << "" << "6.5";
         QTest::newRow("iced km 0") << "textBox7" << "0" << false << "" << "0";
-        QTest::newRow("iced percent «16 %»") << "textBox5" << "16 %" << false << none.arg(percent) << "";
-        QTest::newRow("iced percent -3") << "textBox5" << "-3" << false << notNegative.arg(percent) << "";
-        QTest::newRow("iced percent 150, ranges") << "textBox5" << "150" << true << range.arg(percent, "0", "100") << "";
+        QTest::newRow("iced percent «16 %»") << "textBox5" << "16 %" << false << noNumber(percent) << "";
+        QTest::newRow("iced percent -3") << "textBox5" << "-3" << false << belowZero(percent) << "";
+        QTest::newRow("iced percent 150, ranges") << "textBox5" << "150" << true << outside(percent, "0", "100") << "";
         // The ice dialog hands its thickness in.
         for (const char *text : {"1,5 см", "", "1e400"})
-            QTest::addRow("ice wall «%s»", text) << "textBox8" << text << false << none.arg(wall) << "";
-        QTest::newRow("ice wall -3") << "textBox8" << "-3" << false << notNegative.arg(wall) << "";
-        QTest::newRow("ice wall 9, ranges") << "textBox8" << "9" << true << range.arg(wall, "0", "4.5") << "";
+            QTest::addRow("ice wall «%s»", text) << "textBox8" << text << false << noNumber(wall) << "";
+        QTest::newRow("ice wall -3") << "textBox8" << "-3" << false << belowZero(wall) << "";
+        QTest::newRow("ice wall 9, ranges") << "textBox8" << "9" << true << outside(wall, "0", "4.5") << "";
         QTest::newRow("ice wall 6,5") << "textBox8" << "6,5" << false << "" << "6.5";
         QTest::newRow("ice wall 0") << "textBox8" << "0" << false << "" << "0";
         for (const char *text : {"16 km", "", "1e400"})
-            QTest::addRow("specific weight «%s»", text) << "textBox9" << text << false << none.arg(gamma) << "";
-        QTest::newRow("specific weight -0.9") << "textBox9" << "-0.9" << false << positive.arg(gamma) << "";
-        QTest::newRow("specific weight 0") << "textBox9" << "0" << false << positive.arg(gamma) << "";
-        QTest::newRow("specific weight 5, ranges") << "textBox9" << "5" << true << range.arg(gamma, "0.01", "0.9") << "";
+            QTest::addRow("specific weight «%s»", text) << "textBox9" << text << false << noNumber(gamma) << "";
+        QTest::newRow("specific weight -0.9") << "textBox9" << "-0.9" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 0") << "textBox9" << "0" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 5, ranges") << "textBox9" << "5" << true << outside(gamma, "0.01", "0.9") << "";
         QTest::newRow("specific weight 6,5") << "textBox9" << "6,5" << false << "" << "6.5";
         // A wind speed is an entry of the catalogue (added with that speed).
-        QTest::newRow("wind -5") << "comboBox2" << "-5" << false << notNegative.arg(wind) << "";
-        QTest::newRow("wind 40, ranges") << "comboBox2" << "40" << true << range.arg(wind, "0", "32") << "";
+        QTest::newRow("wind -5") << "comboBox2" << "-5" << false << belowZero(wind) << "";
+        QTest::newRow("wind 40, ranges") << "comboBox2" << "40" << true << outside(wind, "0", "32") << "";
         QTest::newRow("wind 6,5") << "comboBox2" << "6.5" << false << "" << "6.5";
         QTest::newRow("calm") << "comboBox2" << "0" << true << "" << "0";
     }
