@@ -2,17 +2,23 @@
 
 #include "common/cui.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace TypedField {
 
-bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value, bool *empty)
+namespace {
+
+bool told(QWidget *window, QWidget *field, const QString &text, TypedNumber::Rule rule, double *value, bool *empty)
 {
-    const TypedNumber::Reading r = TypedNumber::read(field->text(), rule);
+    if (rule.name.isEmpty())
+        rule.name = labelOf(field);
+    const TypedNumber::Reading r = TypedNumber::read(text, rule);
     if (!r.ok) {
         CUi::warning(window, QStringLiteral("Внимание"), r.refusal);
         field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
         return false;
     }
     if (value)
@@ -22,9 +28,34 @@ bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, doub
     return true;
 }
 
+} // namespace
+
+bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value, bool *empty)
+{
+    return told(window, field, field->text(), rule, value, empty);
+}
+
 bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value)
 {
-    return take(window, field, rule, value, nullptr);
+    return told(window, field, field->text(), rule, value, nullptr);
+}
+
+bool take(QWidget *window, QWidget *field, const QString &text, const TypedNumber::Rule &rule, double *value)
+{
+    return told(window, field, text, rule, value, nullptr);
+}
+
+QString labelOf(const QWidget *field)
+{
+    if (const QWidget *top = field->window())
+        for (const QLabel *label : top->findChildren<QLabel *>())
+            if (label->buddy() == field) {
+                QString name = label->text().simplified();
+                if (name.endsWith(QLatin1Char(':')))
+                    name.chop(1);
+                return name.trimmed();
+            }
+    return field->objectName();
 }
 
 } // namespace TypedField

@@ -3,6 +3,7 @@
 #include "common/textutil.h"
 
 #include <cmath>
+#include <limits>
 
 namespace TypedNumber {
 
@@ -34,10 +35,11 @@ Reading read(const QString &text, const Rule &rule)
     bool ok = false;
     double value = 0;
     if (rule.whole) {
-        const int count = typed.toInt(&ok);
-        if (!ok)
+        // "2,0" is the count 2; one an int cannot hold is no count either.
+        value = typed.toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value != std::trunc(value)
+            || std::fabs(value) > std::numeric_limits<int>::max())
             return refused(QStringLiteral("В поле \"%1\" должно быть целое число").arg(rule.name));
-        value = count;
     } else {
         value = typed.toDouble(&ok);
         if (!ok || !std::isfinite(value))

@@ -24,7 +24,7 @@ struct Rule
     // The field as the window names it: «Протяжённость, км».
     QString name;
     Sign sign = Sign::Any;
-    // A count: an integer.
+    // A count: a whole number an int holds ("2" or "2,0").
     bool whole = false;
     // An empty field is no value and passes (a column that may stay NULL).
     bool emptyAllowed = false;
@@ -37,6 +37,16 @@ struct Rule
     };
     std::optional<Range> range;
 };
+
+// A rule of that sign, a count when whole, its name left to the field's
+// label (TypedField) or set by the caller.
+inline Rule rule(Sign sign, bool whole = false)
+{
+    Rule r;
+    r.sign = sign;
+    r.whole = whole;
+    return r;
+}
 
 struct Reading
 {

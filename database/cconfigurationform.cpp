@@ -2,6 +2,7 @@
 #include "ui_cconfigurationform.h"
 
 #include "common/cui.h"
+#include "common/typedfield.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -113,13 +114,11 @@ TypedNumber::Rule CconfigurationForm::ranged(TypedNumber::Rule rule, const QStri
     return rule;
 }
 
-bool CconfigurationForm::refusedByRange(const QString &key, double value, QWidget *over)
+TypedNumber::Rule CconfigurationForm::bounded(TypedNumber::Rule rule, const QString &key) const
 {
-    const tRange *r = findRange(key);
-    if (!r || (r->minZnach <= value && value <= r->maxZnach))
-        return false;
-    warnOutOfRange(over, *r);
-    return true;
+    if (const tRange *r = findRange(key))
+        rule.range = TypedNumber::Rule::Range{r->minZnach, r->maxZnach};
+    return rule;
 }
 
 bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over)
@@ -248,20 +247,6 @@ void CconfigurationForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-// A typed number, with a decimal comma allowed; anything else is refused
-// here, before the row is touched.
-bool CconfigurationForm::readNumber(QLineEdit *field, const QString &name, double *value)
-{
-    bool ok = false;
-    *value = Text::toDouble(field->text(), &ok);
-    if (ok)
-        return true;
-    CUi::warning(this, QStringLiteral("Внимание"),
-                 QStringLiteral("В поле \"%1\" должно быть число").arg(name));
-    field->setFocus();
-    return false;
-}
-
 void CconfigurationForm::on_pushButton_clicked()
 {
     if (!User.IsSysEdit)
@@ -278,55 +263,47 @@ void CconfigurationForm::on_pushButton_clicked()
         return;
     }
 
-    // A field left as it was is neither checked nor written.
-    double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0;
-    if ((changed(Presision) && !readNumber(ui->presisionTextBox, QStringLiteral("Точность расчета, мин"), &presision))
-        || (changed(MaxTime)
-            && !readNumber(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки, мин"), &maxTime))
-        || (changed(NominTime)
-            && !readNumber(ui->nominTimeTextBox, QStringLiteral("Номинальное время плавки, мин"), &nominTime))
-        || (changed(MaxInTime)
-            && !readNumber(ui->maxInTimeTextBox, QStringLiteral("В длительном режиме, °С"), &maxInTime)))
-        return;
-    int archiveday = 0;
-    if (changed(ArchiveDay)) {
-        bool ok = false;
-        archiveday = Text::toInt(ui->archiveDayTextBox->text(), &ok);
-        if (!ok) {
-            CUi::warning(this, QStringLiteral("Внимание"),
-                         QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число"));
-            ui->archiveDayTextBox->setFocus();
+    // A field left as it was is neither checked nor written. Times and the
+    // permissible temperature of a wire are above zero; the time step drives
+    // every melting loop (a tiny one, or a huge time, would take a run
+    // longer than anyone waits).
+    using TypedNumber::Sign;
+    const TypedNumber::Rule positive = TypedNumber::rule(Sign::Positive);
+    const TypedNumber::Rule days = TypedNumber::rule(Sign::Positive, true);
+    double presision = 0, maxTime = 0, nominTime = 0, maxInTime = 0, archiveday = 0;
+    const struct
+    {
+        int field;
+        QLineEdit *edit;
+        const TypedNumber::Rule &rule;
+        double *value;
+    } typed[] = {{Presision, ui->presisionTextBox, positive, &presision},
+                 {MaxTime, ui->maxTimeTextBox, positive, &maxTime},
+                 {NominTime, ui->nominTimeTextBox, positive, &nominTime},
+                 {MaxInTime, ui->maxInTimeTextBox, positive, &maxInTime},
+                 {ArchiveDay, ui->archiveDayTextBox, days, &archiveday}};
+    for (const auto &t : typed)
+        if (changed(t.field) && !TypedField::take(this, t.edit, t.rule, t.value))
             return;
-        }
-    }
-    // The time step drives every melting loop: zero or less would never end,
-    // and a tiny step or a huge time would take a run longer than anyone waits.
     auto refuse = [this](QLineEdit *field, const QString &text) {
         CUi::warning(this, QStringLiteral("Внимание"), text);
         field->setFocus();
     };
-    if (changed(Presision)) {
-        if (presision <= 0)
-            return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть больше 0"));
-        if (presision < EngineConst::kMinTimeStep)
-            return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть не меньше %1 мин")
-                                                    .arg(Text::num(EngineConst::kMinTimeStep)));
-    }
-    if (changed(MaxTime)) {
-        if (maxTime <= 0)
-            return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть больше 0"));
-        if (maxTime > EngineConst::kMaxMeltingTime)
-            return refuse(ui->maxTimeTextBox,
-                          QStringLiteral("Максимальная длительность плавки должна быть не больше %1 мин")
-                              .arg(Text::num(EngineConst::kMaxMeltingTime)));
-    }
+    if (changed(Presision) && presision < EngineConst::kMinTimeStep)
+        return refuse(ui->presisionTextBox, QStringLiteral("Точность расчета должна быть не меньше %1 мин")
+                                                .arg(Text::num(EngineConst::kMinTimeStep)));
+    if (changed(MaxTime) && maxTime > EngineConst::kMaxMeltingTime)
+        return refuse(ui->maxTimeTextBox, QStringLiteral("Максимальная длительность плавки должна быть не больше %1 мин")
+                                              .arg(Text::num(EngineConst::kMaxMeltingTime)));
 
-    // The typed numbers as typed (a decimal comma as a point); a save
-    // without a radio button picked keeps the stored choice.
+    // The numbers as they were read, to the last digit; a save without a
+    // radio button picked keeps the stored choice.
     QStringList values = now;
-    for (int field : {Presision, MaxTime, NominTime, MaxInTime})
-        values[field] = Text::normalized(now.at(field));
-    values[ArchiveDay] = QString::number(archiveday);
+    values[Presision] = Text::exact(presision);
+    values[MaxTime] = Text::exact(maxTime);
+    values[NominTime] = Text::exact(nominTime);
+    values[MaxInTime] = Text::exact(maxInTime);
+    values[ArchiveDay] = QString::number(qint64(archiveday));
     // Only the settings that were changed (hidden maxInRepit and the columns
     // no control shows never): a colleague's change of another stays.
     const OpenedRow::Update u =

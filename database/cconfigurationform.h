@@ -31,16 +31,15 @@ public:
     // warning stands over `over` (this window when null). Whether a range
     // carries the key.
     bool checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over = nullptr);
-    // A value to be stored outside its range: the same warning, shown over
-    // `over` whatever the setting `ranges` says, and true (the save is
-    // refused). False inside the range or for a key without a row.
-    bool refusedByRange(const QString &key, double value, QWidget *over);
     // The range of key, whether checking is on or off; false when no range
     // carries the key.
     bool rangeOf(const QString &key, double *min, double *max) const;
     // The rule with the range of key when checking against the ranges is on
     // and a range carries the key; otherwise the rule as it came.
     TypedNumber::Rule ranged(TypedNumber::Rule rule, const QString &key) const;
+    // The rule with the range of key whatever the setting `ranges` says (a
+    // segment's length: one outside its range is never stored).
+    TypedNumber::Rule bounded(TypedNumber::Rule rule, const QString &key) const;
     // The warning of a value outside the range min to max.
     static QString outOfRangeText(double min, double max);
     // The default ("def"), minimum ("min") or maximum ("max") of the range of
@@ -62,7 +61,6 @@ private slots:
 
 private:
     void placeTitleContinuation();
-    bool readNumber(QLineEdit *field, const QString &name, double *value);
     bool fill();
     // The controls in the order of their columns (shownColumns), as EditedRow
     // compares them.

@@ -5,6 +5,7 @@
 #include "common/rangecolour.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
@@ -15,13 +16,6 @@
 #include "shell/mainwindow.h"
 
 #include <QFocusEvent>
-
-namespace {
-
-const QString kNoLength = QStringLiteral("В поле \"Протяжённость, км\" должно быть число");
-const QString kNoWireCount = QStringLiteral("В поле \"Кол-во проводов в фазе\" должно быть целое число");
-
-} // namespace
 
 CaddSublineForm::CaddSublineForm(QWidget *parent)
     : QWidget(parent), logger(QStringLiteral("Kalimar.handbook.addSublineForm")), ui(new Ui::CaddSublineForm)
@@ -61,17 +55,18 @@ bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
 void CaddSublineForm::checkLeftField(QLineEdit *field)
 {
     const bool length = field == ui->lengthTextBox;
-    bool numeric = false;
-    const double value = Text::toDouble(field->text(), &numeric);
+    TypedNumber::Rule rule = TypedNumber::rule(TypedNumber::Sign::Any, !length);
+    rule.name = TypedField::labelOf(field);
+    const TypedNumber::Reading typed = TypedNumber::read(field->text(), rule);
     // Letters are no number of any range: said as the save says it. An empty
     // field is checked against the range, as the window always did.
-    if (!numeric && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
-        CUi::warning(this, QStringLiteral("Внимание"), length ? kNoLength : kNoWireCount);
+    if (!typed.ok && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
+        CUi::warning(this, QStringLiteral("Внимание"), typed.refusal);
         RangeColour::show(field, true);
         return;
     }
     mainForm->configurationForm->checkValueInRanges(length ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"),
-                                                    value, field, this);
+                                                    typed.value, field, this);
 }
 
 void CaddSublineForm::showRangeColour(QLineEdit *field)
@@ -154,46 +149,39 @@ void CaddSublineForm::on_pushButton_clicked()
         NetworkEdit::finish(this, 3, id, false);
         return;
     }
-    // Only numbers reach the database, and no length outside its range: the
-    // warning when the field is left can be dismissed, the save cannot. A
-    // field left as it was is not written, and not checked either.
+    // Only numbers reach the database, no length outside its range and, with
+    // the ranges checked, no count outside its own: the warning when the
+    // field is left can be dismissed, the save cannot. A field left as it
+    // was is not written, and not checked either.
     CconfigurationForm *ranges = mainForm->configurationForm;
     // A blank name would be a blank entry of the tree.
     if (shown.changed(0, now.at(0)) && !NetworkEdit::named(this, ui->nameTextBox->text())) {
         ui->nameTextBox->setFocus();
         return;
     }
-    if (shown.changed(1, now.at(1))) {
-        bool numeric = false;
-        const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
-        if (!numeric) {
-            CUi::warning(this, QStringLiteral("Внимание"), kNoLength);
-            ui->lengthTextBox->setFocus();
-            return;
-        }
-        if (ranges->refusedByRange(QStringLiteral("lenghtLine"), lengthValue, this)) {
-            ui->lengthTextBox->setFocus();
-            return;
-        }
-    }
-    int count = 0;
-    if (shown.changed(2, now.at(2)) && !NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
-        CUi::warning(this, QStringLiteral("Внимание"), kNoWireCount);
-        ui->numberWiresTextBox->setFocus();
+    using TypedNumber::Sign;
+    double length = 0, count = 0;
+    if (shown.changed(1, now.at(1))
+        && !TypedField::take(this, ui->lengthTextBox,
+                             ranges->bounded(TypedNumber::rule(Sign::Positive), QStringLiteral("lenghtLine")), &length))
         return;
-    }
+    if (shown.changed(2, now.at(2))
+        && !TypedField::take(this, ui->numberWiresTextBox,
+                             ranges->ranged(TypedNumber::rule(Sign::Positive, true), QStringLiteral("nWires")), &count))
+        return;
     if (shown.changed(3, now.at(3)) && !NetworkEdit::chosen(this, ui->typeWiresComboBox->currentIndex()))
         return;
 
     const QString name = ui->nameTextBox->text();
-    const QString length = Text::normalized(ui->lengthTextBox->text());
-    const QString countText = Text::normalized(ui->numberWiresTextBox->text());
+    // The numbers as they were read, the length to its last digit.
+    const QString lengthText = Text::exact(length);
+    const QString countText = QString::number(int(count));
     const QString wire = now.at(3);
     const QString line = QString::number(mainForm->substationLineForm->currentLineId);
     logger.InfoIfOn(QStringLiteral("Участок:") + name);
     logger.InfoIfOn(QStringLiteral("ID:") + line);
-    logger.InfoIfOn(QStringLiteral("Протяжённость:") + length);
-    logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + countText);
+    logger.InfoIfOn(QStringLiteral("Протяжённость:") + Text::normalized(ui->lengthTextBox->text()));
+    logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + Text::normalized(ui->numberWiresTextBox->text()));
     logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
 
     if (add) {
@@ -204,7 +192,7 @@ void CaddSublineForm::on_pushButton_clicked()
         if (!NetworkEdit::insert(this,
                                  QStringLiteral("INSERT INTO LINESEGMENT (name, l_id, length, p_count, t_w_id) "
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
-                                 {name, line, length, QString::number(count), wire}, &id))
+                                 {name, line, lengthText, countText, wire}, &id))
             return;
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
@@ -212,7 +200,7 @@ void CaddSublineForm::on_pushButton_clicked()
         const OpenedRow::Update u = OpenedRow::changedOnly(
             shown, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"), QString::number(id),
             {QStringLiteral("name"), QStringLiteral("length"), QStringLiteral("p_count"), QStringLiteral("t_w_id")}, now,
-            {name, length, QString::number(count), wire});
+            {name, lengthText, countText, wire});
         if (!NetworkEdit::write(this, u.sql, u.params))
             return;
         logger.InfoIfOn(QStringLiteral("Данные изменены"));

@@ -3,7 +3,6 @@
 #include "catalogues/cataloguewindow.h"
 #include "common/cui.h"
 #include "common/storedchoice.h"
-#include "common/textutil.h"
 #include "database/cdatabase.h"
 #include "database/editnotice.h"
 #include "database/openedrowtold.h"
@@ -11,9 +10,6 @@
 #include "shell/mainwindow.h"
 
 #include <QComboBox>
-
-#include <cmath>
-#include <limits>
 
 namespace NetworkEdit {
 
@@ -32,16 +28,6 @@ bool duplicateAllowed(QWidget *parent, const QString &sql, const QStringList &pa
     return rows == 0
            || CUi::question(parent, QStringLiteral("Вопрос"), question, QMessageBox::Yes | QMessageBox::No)
                   == QMessageBox::Yes;
-}
-
-bool wholeNumber(const QString &text, int *value)
-{
-    bool ok = false;
-    const double v = Text::toDouble(text, &ok);
-    if (!ok || v != std::trunc(v) || std::fabs(v) > std::numeric_limits<int>::max())
-        return false;
-    *value = int(v);
-    return true;
 }
 
 namespace {

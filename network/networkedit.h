@@ -53,9 +53,6 @@ bool chosen(QWidget *parent, int currentIndex);
 // exists (outside the user's own, say) and as missing when it does not.
 void keepNetwork(QComboBox *box, int id);
 
-// A wire count typed as a whole number ("2", "2,0"); false for anything else.
-bool wholeNumber(const QString &text, int *value);
-
 // The row an edit window opens on (`sql` selects it by the key `id`), read
 // as it opens: false, and no window, when it is gone (told as the warning
 // "Внимание" CDataBase::alreadyGoneText(), the tree read again) or could not

@@ -3,6 +3,7 @@
 
 #include "common/cui.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "engine/ctemperaturewire.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QHash>
 #include <QRegularExpressionValidator>
 
 #include <qcustomplot.h>
@@ -127,7 +129,27 @@ bool CseriesTabPage::GetParameters(QMap<QString, double> *values)
     if (index < 0 || index >= wires.size())
         return false;
     const tTYPEWIRE &wire = wires.at(index);
-    auto field = [](const QLineEdit *edit) { return Text::toDouble(edit->text()); };
+    // The fields in the page's order, each read by its rule: a text that is
+    // no number, or a value the quantity cannot have, is said and nothing
+    // is computed. A span, a stress and a step of the current are above
+    // zero, a wind speed not below (calm is a wind); temperatures, the angle
+    // and the families' steps may be anything.
+    using TypedNumber::Sign;
+    const struct
+    {
+        QLineEdit *edit;
+        Sign sign;
+    } typed[] = {{ui->textBox1, Sign::Any},      {ui->textBox2, Sign::NotNegative}, {ui->textBox3, Sign::Any},
+                 {ui->textBox6, Sign::Positive}, {ui->textBox7, Sign::Positive}, {ui->textBox4, Sign::Positive},
+                 {ui->textBox5, Sign::Any},      {ui->textBox8, Sign::Any}};
+    QHash<const QLineEdit *, double> read;
+    for (const auto &t : typed) {
+        double value = 0;
+        if (!TypedField::take(this, t.edit, TypedNumber::rule(t.sign), &value))
+            return false;
+        read.insert(t.edit, value);
+    }
+    auto field = [&read](const QLineEdit *edit) { return read.value(edit); };
 
     QMap<QString, double> map;
     map.insert(QStringLiteral("mAl"), wire.mAl);
@@ -144,7 +166,7 @@ bool CseriesTabPage::GetParameters(QMap<QString, double> *values)
     map.insert(QStringLiteral("dP1"), field(ui->textBox5));
     map.insert(QStringLiteral("dP2"), field(ui->textBox8));
     map.insert(QStringLiteral("tmax"), kCurveMinutes);
-    map.insert(QStringLiteral("Mt"), Text::toDouble(ui->spinBox->text()));
+    map.insert(QStringLiteral("Mt"), ui->spinBox->value());
     map.insert(QStringLiteral("sigmn"), field(ui->textBox7));
 
     // The study would read 0 for a coefficient it is not given: a wire

@@ -1,8 +1,10 @@
 #include "task/CEdit_Bg.h"
 #include "ui_CEdit_Bg.h"
 
+#include "common/cui.h"
 #include "common/rangecolour.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/clog4net.h"
@@ -29,6 +31,14 @@ namespace {
 
 constexpr double kQuarterPi = 0.7853981633974483;
 
+// What a field holds while the user types: its number, or NaN for a text
+// that is none yet (which then moves no other field).
+double number(const QString &text)
+{
+    const TypedNumber::Reading r = TypedNumber::read(text, TypedNumber::Rule());
+    return r.ok ? r.value : qQNaN();
+}
+
 // A derived value that has no finite result leaves the field as it was.
 void setNumber(QLineEdit *field, double value, int decimals = -1)
 {
@@ -45,6 +55,8 @@ CEdit_Bg::CEdit_Bg(QWidget *parent) : QWidget(parent), ui(new Ui::CEdit_Bg)
     const QRegularExpression number(QStringLiteral("^((\\d*)(\\.|,)(\\d*))|(\\d*)"));
     for (QLineEdit *field : {ui->dgm, ui->bg, ui->ves, ui->gamma, ui->k2})
         field->setValidator(new QRegularExpressionValidator(number, field));
+    for (QLineEdit *field : {ui->dgm, ui->bg, ui->ves, ui->gamma})
+        connect(field, &QLineEdit::textEdited, this, [this, field] { typedFields.insert(field); });
     ui->radioButton_bg_user->setChecked(true);
     ui->radioButton_k2_ras->setChecked(true);
     ui->k2->setEnabled(false);
@@ -95,7 +107,7 @@ double CEdit_Bg::wireDiameter(int t_w_id)
 
 double CEdit_Bg::weight(double D) const
 {
-    return (D * D - d * d) * kQuarterPi * 100 * Text::toDouble(ui->gamma->text()) / 1000;
+    return (D * D - d * d) * kQuarterPi * 100 * number(ui->gamma->text()) / 1000;
 }
 
 void CEdit_Bg::showEvent(QShowEvent *event)
@@ -126,6 +138,7 @@ void CEdit_Bg::showEvent(QShowEvent *event)
         d = rowDiameter();
     }
 
+    typedFields.clear();
     const QSignalBlocker q1(ui->dgm), q2(ui->bg), q3(ui->gamma), q4(ui->ves);
     const double D = 2 * b + d;
     ui->dgm->setText(Text::num(D));
@@ -157,7 +170,10 @@ void CEdit_Bg::showRangeColours()
 
 void CEdit_Bg::CalcBg(double area, double k2)
 {
-    ui->bg_ras->setText(QString::number(area * 0.4 * k2 / 10, 'f', 1));
+    // A K2 being typed (no number yet) computes nothing.
+    const double bg = area * 0.4 * k2 / 10;
+    if (std::isfinite(bg))
+        ui->bg_ras->setText(QString::number(bg, 'f', 1));
 }
 
 void CEdit_Bg::on_icy_area_currentIndexChanged(int index)
@@ -170,7 +186,7 @@ void CEdit_Bg::on_icy_area_currentIndexChanged(int index)
         const QSignalBlocker quiet(ui->k2);
         ui->k2->setText(QString::number(k2, 'f', 2));
     } else {
-        k2 = Text::toDouble(ui->k2->text());
+        k2 = number(ui->k2->text());
     }
     CalcBg(ui->icy_area->itemData(index).toDouble(), k2);
 }
@@ -189,13 +205,15 @@ void CEdit_Bg::on_radioButton_k2_user_clicked()
 void CEdit_Bg::on_k2_textChanged(const QString &text)
 {
     if (ui->icy_area->currentIndex() >= 0)
-        CalcBg(ui->icy_area->currentData().toDouble(), Text::toDouble(text));
+        CalcBg(ui->icy_area->currentData().toDouble(), number(text));
 }
 
 void CEdit_Bg::on_dgm_textChanged(const QString &text)
 {
+    double D = number(text);
+    if (std::isnan(D))
+        return;
     const QSignalBlocker q1(ui->dgm), q2(ui->bg), q3(ui->ves);
-    double D = Text::toDouble(text);
     if (D <= d) {
         ui->dgm->setText(Text::num(d));
         D = d;
@@ -208,7 +226,7 @@ void CEdit_Bg::on_dgm_textChanged(const QString &text)
 void CEdit_Bg::on_bg_textChanged(const QString &text)
 {
     const QSignalBlocker q1(ui->dgm), q2(ui->ves);
-    const double D = 2 * Text::toDouble(text) + d;
+    const double D = 2 * number(text) + d;
     setNumber(ui->dgm, D);
     setNumber(ui->ves, weight(D), 2);
     showRangeColours();
@@ -216,12 +234,12 @@ void CEdit_Bg::on_bg_textChanged(const QString &text)
 
 void CEdit_Bg::on_ves_textChanged(const QString &text)
 {
-    const double gamma = Text::toDouble(ui->gamma->text());
+    const double gamma = number(ui->gamma->text());
     // Without a specific weight a weight gives no sleeve: both stay.
-    if (gamma <= 0)
+    if (!(gamma > 0))
         return;
     const QSignalBlocker q1(ui->dgm), q2(ui->bg);
-    const double D = std::sqrt(Text::toDouble(text) * 1000 / gamma / 100 / kQuarterPi + d * d);
+    const double D = std::sqrt(number(text) * 1000 / gamma / 100 / kQuarterPi + d * d);
     if (!std::isfinite(D))
         return;
     setNumber(ui->dgm, D, 2);
@@ -232,7 +250,7 @@ void CEdit_Bg::on_ves_textChanged(const QString &text)
 void CEdit_Bg::on_gamma_textChanged(const QString &)
 {
     const QSignalBlocker quiet(ui->ves);
-    setNumber(ui->ves, weight(2 * Text::toDouble(ui->bg->text()) + d), 2);
+    setNumber(ui->ves, weight(2 * number(ui->bg->text()) + d), 2);
     showRangeColours();
 }
 
@@ -269,10 +287,44 @@ void CEdit_Bg::on_dgm_editingFinished()
     checkFinished({ui->bg, ui->gamma});
 }
 
+bool CEdit_Bg::takeThickness(QString *thickness)
+{
+    using TypedNumber::Sign;
+    if (ui->radioButton_bg_ras->isChecked()) {
+        if (ui->icy_area->currentIndex() < 0) {
+            CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Не выбран максимальный гололедный район ВЛ"));
+            ui->icy_area->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        double k2 = 0;
+        if (ui->radioButton_k2_user->isChecked()
+            && !TypedField::take(this, ui->k2, TypedNumber::rule(Sign::Positive), &k2))
+            return false;
+        *thickness = Text::normalized(ui->bg_ras->text());
+        return true;
+    }
+    // A sleeve, a weight or a specific weight the user typed was computed
+    // with: one that is no number, or none a sleeve can have, is said.
+    const struct
+    {
+        QLineEdit *field;
+        Sign sign;
+    } computedWith[] = {{ui->dgm, Sign::NotNegative}, {ui->ves, Sign::NotNegative}, {ui->gamma, Sign::Positive}};
+    for (const auto &c : computedWith)
+        if (typedFields.contains(c.field) && !TypedField::take(this, c.field, TypedNumber::rule(c.sign), nullptr))
+            return false;
+    double b = 0;
+    if (!TypedField::take(this, ui->bg, TypedNumber::rule(Sign::NotNegative), &b))
+        return false;
+    *thickness = Text::exact(b);
+    return true;
+}
+
 void CEdit_Bg::on_button2_clicked()
 {
-    const QString thickness =
-        Text::normalized(ui->radioButton_bg_ras->isChecked() ? ui->bg_ras->text() : ui->bg->text());
+    QString thickness;
+    if (!takeThickness(&thickness))
+        return;
     if (caller == QLatin1String("CNewTask")) {
         CNewTask *page = mainForm->newTask;
         const int row = page->currentSublineIndex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -86,10 +87,17 @@ private:
     void cancel();
     // The range of each field's own key ("bg", "gamma"), in this order.
     void checkFinished(const QList<QLineEdit *> &fields);
+    // The thickness "Сохранить" hands back: calculated (an area chosen, a
+    // typed K2 a number above 0) or the user's, whose fields typed since
+    // the showing are read by their rules. False, told, for the first
+    // field refused.
+    bool takeThickness(QString *thickness);
 
     // Wire diameter d of the segment, cm; taken when the dialog is shown.
     double d = 0;
     // A range warning takes the focus, which finishes the editing again.
     bool checking = false;
+    // The fields of the user panel the user typed in since the showing.
+    QSet<const QLineEdit *> typedFields;
     Ui::CEdit_Bg *ui;
 };

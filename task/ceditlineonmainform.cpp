@@ -4,6 +4,7 @@
 #include "common/cui.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/openedrowtold.h"
@@ -31,6 +32,15 @@ QString twoDecimals(double value)
 double rangeDefault(const char *key)
 {
     return mainForm->configurationForm->GetValueInRanges(QLatin1String(key), QStringLiteral("def"));
+}
+
+// The number a field holds for the iced length kept in step; false while
+// its text is none (being typed), which then moves nothing.
+bool readable(const QLineEdit *field, double *value)
+{
+    const TypedNumber::Reading r = TypedNumber::read(field->text(), TypedNumber::Rule());
+    *value = r.value;
+    return r.ok;
 }
 
 } // namespace
@@ -74,20 +84,18 @@ int CeditLineOnMainForm::wireTypeId() const
     return ui->comboBox1->currentIndex() >= 0 ? ui->comboBox1->currentData().toInt() : 0;
 }
 
-double CeditLineOnMainForm::length() const
-{
-    return Text::toDouble(ui->textBox2->text());
-}
-
 void CeditLineOnMainForm::kmFromPercent()
 {
-    ui->textBox7->setText(twoDecimals(Text::toDouble(ui->textBox5->text()) * length() / 100));
+    double percent = 0, len = 0;
+    if (readable(ui->textBox5, &percent) && readable(ui->textBox2, &len))
+        ui->textBox7->setText(twoDecimals(percent * len / 100));
 }
 
 void CeditLineOnMainForm::percentFromKm()
 {
-    const double len = length();
-    ui->textBox5->setText(twoDecimals(len != 0 ? Text::toDouble(ui->textBox7->text()) / len * 100 : 0));
+    double km = 0, len = 0;
+    if (readable(ui->textBox7, &km) && readable(ui->textBox2, &len))
+        ui->textBox5->setText(twoDecimals(len != 0 ? km / len * 100 : 0));
 }
 
 bool CeditLineOnMainForm::editsRow() const
@@ -118,6 +126,19 @@ QStringList CeditLineOnMainForm::stored() const
     const QComboBox *types = ui->comboBox1;
     return {ui->textBox2->text(), ui->textBox3->text(),
             types->currentIndex() >= 0 ? QString::number(types->currentData().toInt()) : QString()};
+}
+
+QString CeditLineOnMainForm::windText() const
+{
+    // The speed of the entry shown, whole: not the six digits of its text.
+    return ui->comboBox2->currentIndex() >= 0 ? Text::exact(ui->comboBox2->currentData(kAvgRole).toDouble())
+                                              : Text::normalized(ui->comboBox2->currentText());
+}
+
+QStringList CeditLineOnMainForm::weather() const
+{
+    return {ui->textBox5->text(), ui->textBox7->text(), ui->textBox8->text(), ui->textBox9->text(),
+            ui->textBox4->text(), windText(), ui->textBox6->text()};
 }
 
 void CeditLineOnMainForm::LoadContent()
@@ -205,6 +226,7 @@ void CeditLineOnMainForm::setVisible(bool visible)
         preset->setChecked(true);
         setWeatherEnabled(preset == ui->radioButton_weather_user);
         shown = editsRow() ? EditedRow(stored()) : EditedRow();
+        shownWeather = EditedRow(weather());
     }
     QWidget::setVisible(visible);
 }
@@ -263,6 +285,47 @@ bool CeditLineOnMainForm::eventFilter(QObject *obj, QEvent *event)
     return QWidget::eventFilter(obj, event);
 }
 
+bool CeditLineOnMainForm::takeWeather(tEditMain *entry)
+{
+    CconfigurationForm *ranges = mainForm->configurationForm;
+    using TypedNumber::Sign;
+    const TypedNumber::Rule any;
+    const TypedNumber::Rule positive = TypedNumber::rule(Sign::Positive);
+    const TypedNumber::Rule notNegative = TypedNumber::rule(Sign::NotNegative);
+    // "в, км:" continues the percentage's label.
+    TypedNumber::Rule km = notNegative;
+    km.name = QStringLiteral("Длина гололёдного участка, км");
+    // In the order of weather().
+    const struct
+    {
+        QWidget *field;
+        TypedNumber::Rule rule;
+        QString *text; // where the entry takes it; none for the percentage
+    } fields[] = {{ui->textBox5, ranges->ranged(notNegative, QStringLiteral("Lgu_pr")), nullptr},
+                  {ui->textBox7, ranges->ranged(km, QStringLiteral("Lgu")), &entry->Lgu},
+                  {ui->textBox8, ranges->ranged(notNegative, QStringLiteral("bg")), &entry->bg},
+                  {ui->textBox9, ranges->ranged(positive, QStringLiteral("gamma")), &entry->gamma},
+                  {ui->textBox4, ranges->ranged(any, QStringLiteral("T")), &entry->T},
+                  {ui->comboBox2, ranges->ranged(notNegative, QStringLiteral("Vv")), &entry->Vv},
+                  {ui->textBox6, ranges->ranged(any, QStringLiteral("Ang")), &entry->Ang}};
+    // What the window showed goes back as it was, unchecked: the page's own
+    // values, every digit of them. What was changed is read as typed.
+    const QStringList now = weather();
+    for (int i = 0; i < now.size(); ++i) {
+        const auto &f = fields[i];
+        if (f.text)
+            *f.text = Text::normalized(now.at(i));
+        if (!shownWeather.changed(i, now.at(i)))
+            continue;
+        double value = 0;
+        if (!TypedField::take(this, f.field, now.at(i), f.rule, &value))
+            return false;
+        if (f.text)
+            *f.text = Text::exact(value);
+    }
+    return true;
+}
+
 void CeditLineOnMainForm::on_button2_clicked()
 {
     CNewTask *page = mainForm->newTask;
@@ -272,29 +335,27 @@ void CeditLineOnMainForm::on_button2_clicked()
         return;
     }
     // Only what was changed of the stored segment is checked and written:
-    // a colleague's change of another field stays.
+    // a colleague's change of another field stays. A length outside its
+    // range is never stored; a count of wires is checked against its range
+    // as page 1's cell checks it.
     const QStringList now = stored();
-    // The column is an integer: a refused statement would only leave the
-    // user guessing, so the count is checked before anything is sent.
-    int count = 0;
-    if ((add || shown.changed(1, now.at(1))) && !NetworkEdit::wholeNumber(ui->textBox3->text(), &count)) {
-        CUi::warning(this, QStringLiteral("Внимание"),
-                     QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
+    CconfigurationForm *ranges = mainForm->configurationForm;
+    using TypedNumber::Sign;
+    double length = 0, count = 0;
+    if ((add || shown.changed(0, now.at(0)))
+        && !TypedField::take(this, ui->textBox2,
+                             ranges->bounded(TypedNumber::rule(Sign::Positive), QStringLiteral("lenghtLine")), &length))
         return;
-    }
-    // The length as typed, to its last digit.
-    const QStringList values = {Text::exact(length()), QString::number(count), QString::number(wireTypeId())};
-
+    if ((add || shown.changed(1, now.at(1)))
+        && !TypedField::take(this, ui->textBox3,
+                             ranges->ranged(TypedNumber::rule(Sign::Positive, true), QStringLiteral("nWires")), &count))
+        return;
     tEditMain entry;
     entry.flag = 1;
-    entry.T = Text::normalized(ui->textBox4->text());
-    // The speed of the entry shown, whole: not the six digits of its text.
-    entry.Vv = ui->comboBox2->currentIndex() >= 0 ? Text::exact(ui->comboBox2->currentData(kAvgRole).toDouble())
-                                                  : Text::normalized(ui->comboBox2->currentText());
-    entry.Ang = Text::normalized(ui->textBox6->text());
-    entry.Lgu = Text::normalized(ui->textBox7->text());
-    entry.bg = Text::normalized(ui->textBox8->text());
-    entry.gamma = Text::normalized(ui->textBox9->text());
+    if (!takeWeather(&entry))
+        return;
+    // The length as typed, to its last digit.
+    const QStringList values = {Text::exact(length), QString::number(int(count)), QString::number(wireTypeId())};
 
     const int row = page->currentSublineIndex;
     // A write told in doubt has closed the editor (a second press could
@@ -350,12 +411,19 @@ void CeditLineOnMainForm::closeEvent(QCloseEvent *event)
 
 void CeditLineOnMainForm::on_pushButton_clicked()
 {
+    // The dialog starts from the thickness and the specific weight shown
+    // here: a weight typed as no number is said here, not computed with.
+    double gamma = 0;
+    if (!TypedField::take(this, ui->textBox9, TypedNumber::Rule(), &gamma))
+        return;
     mainForm->edit_Bg->caller = QStringLiteral("CeditLineOnMainForm");
     mainForm->edit_Bg->show();
 }
 
 void CeditLineOnMainForm::on_pushButton_3_clicked()
 {
-    mainForm->angleForm->angle = Text::toDouble(ui->textBox6->text());
+    // An angle that is no number checks no button.
+    const TypedNumber::Reading typed = TypedNumber::read(ui->textBox6->text(), TypedNumber::Rule());
+    mainForm->angleForm->angle = typed.ok ? typed.value : qQNaN();
     mainForm->angleForm->show();
 }

@@ -17,6 +17,8 @@ class CeditLineOnMainForm;
 // window, only shown and hidden. An edit opens on the segment as the database
 // holds it then (read by its key; the page's row gives the weather and ice),
 // and its save writes only the stored values that were changed.
+struct tEditMain;
+
 class CeditLineOnMainForm : public QWidget
 {
     Q_OBJECT
@@ -69,7 +71,6 @@ private:
     // Nothing saved: the page's values prepared for this window wait for no
     // rebuild, so the next line taken over starts from its own.
     void cancel();
-    double length() const;
     // The page's current row, when the window edits one.
     bool editsRow() const;
     // The segment read by key as the window opened; false (told) when it
@@ -78,6 +79,15 @@ private:
     // Length, wires per phase and the wire type's id, as EditedRow compares
     // them.
     QStringList stored() const;
+    // The iced length in percent and in km, the thickness, the specific
+    // weight, the temperature, the wind speed (whole) and the angle, as
+    // EditedRow compares them.
+    QStringList weather() const;
+    QString windText() const;
+    // The weather and ice into the entry the page gets: the fields the user
+    // changed read by their rules (the ranges while checking is on), the
+    // others as shown. False, told, for the first one refused.
+    bool takeWeather(tEditMain *entry);
     // Iced length in km from the percentage, and back, both with two decimals.
     void kmFromPercent();
     void percentFromKm();
@@ -87,4 +97,5 @@ private:
     // (length in its exact form), and the fields as the window showed them.
     QStringList segment;
     EditedRow shown;
+    EditedRow shownWeather;
 };

@@ -5,6 +5,7 @@
 #include "common/guilayout.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
+#include "common/typednumber.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
@@ -839,26 +840,30 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
     const QTableWidgetItem *item = ui->sublineTableWidget->item(row, column);
     const QString text = Text::normalized(item ? item->text() : QString());
 
-    // A cell that holds no number is refused with the column's name; the
-    // rebuild below puts its old value back.
-    const auto number = [this, column, &text](double *value) {
-        bool ok = false;
-        *value = Text::toDouble(text, &ok);
-        if (!ok) {
-            const QTableWidgetItem *header = ui->sublineTableWidget->horizontalHeaderItem(column);
-            QString name = header ? header->text() : QString();
-            name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            CUi::warning(this, QStringLiteral("Внимание"),
-                         QStringLiteral("В поле \"%1\" должно быть число").arg(name));
-        }
-        return ok;
+    // Every cell is read by one rule: a text that is no number, or a value
+    // its quantity cannot have or its range refuses, is told with the
+    // column's name and nothing is stored; the rebuild below puts the old
+    // value back.
+    const auto number = [this, column, &text](TypedNumber::Rule rule, double *value) {
+        const QTableWidgetItem *header = ui->sublineTableWidget->horizontalHeaderItem(column);
+        rule.name = header ? header->text().simplified() : QString();
+        const TypedNumber::Reading r = TypedNumber::read(text, rule);
+        if (!r.ok)
+            CUi::warning(this, QStringLiteral("Внимание"), r.refusal);
+        *value = r.value;
+        return r.ok;
     };
+    using TypedNumber::Sign;
+    const TypedNumber::Rule any;
+    const TypedNumber::Rule positive = TypedNumber::rule(Sign::Positive);
+    const TypedNumber::Rule notNegative = TypedNumber::rule(Sign::NotNegative);
     CconfigurationForm *ranges = mainForm->configurationForm;
     double value = 0;
 
     switch (column) {
     case LengthColumn: {
-        if (!number(&value) || ranges->refusedByRange(QStringLiteral("lenghtLine"), value, this))
+        // A length outside its range is never stored, whatever the setting.
+        if (!number(ranges->bounded(positive, QStringLiteral("lenghtLine")), &value))
             break;
         const double length = value;
         {
@@ -879,48 +884,47 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
         break;
     }
     case CountColumn: {
-        int count = 0;
-        if (!NetworkEdit::wholeNumber(text, &count)) {
-            CUi::warning(this, QStringLiteral("Внимание"),
-                         QStringLiteral("В поле \"Проводов в фазе\" должно быть целое число"));
+        TypedNumber::Rule count = positive;
+        count.whole = true;
+        if (!number(ranges->ranged(count, QStringLiteral("nWires")), &value))
             break;
-        }
         if (writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET p_count = $1 WHERE l_s_id = $2"),
-                             QString::number(count))
+                             QString::number(int(value)))
             == CellWrite::Held)
             return;
         break;
     }
     case TColumn:
-        if (!number(&value))
+        if (!number(any, &value))
             break;
-        e.T = text;
+        e.T = Text::exact(value);
         checkValueInRanges(QStringLiteral("T"), value, row, column);
         break;
     case VvColumn:
-        if (!number(&value))
+        // Calm (0 m/s) is a wind the catalogue offers and the engine computes.
+        if (!number(notNegative, &value))
             break;
-        e.Vv = text;
+        e.Vv = Text::exact(value);
         checkValueInRanges(QStringLiteral("Vv"), value, row, column);
         break;
     case AngColumn:
-        if (!number(&value))
+        if (!number(any, &value))
             break;
-        e.Ang = text;
+        e.Ang = Text::exact(value);
         checkValueInRanges(QStringLiteral("Ang"), value, row, column);
         break;
     case LguColumn: {
-        if (!number(&value))
+        if (!number(notNegative, &value))
             break;
         const double lgu = value;
-        e.Lgu = text;
+        e.Lgu = Text::exact(lgu);
         checkValueInRanges(QStringLiteral("Lgu"), lgu, row, column);
-        if (lgu > segment.length || lgu < 0)
+        if (lgu > segment.length)
             e.Lgu = Text::num(withinSegment(lgu, segment.length));
         break;
     }
     case LguPercentColumn: {
-        if (!number(&value))
+        if (!number(notNegative, &value))
             break;
         const double percent = value;
         checkValueInRanges(QStringLiteral("Lgu_pr"), percent, row, column);
@@ -928,9 +932,9 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
         break;
     }
     case GammaColumn:
-        if (!number(&value))
+        if (!number(positive, &value))
             break;
-        e.gamma = text;
+        e.gamma = Text::exact(value);
         break;
     default:
         break;

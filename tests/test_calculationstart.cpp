@@ -17,6 +17,7 @@
 #include "shell/mainwindow.h"
 #include "task/archiverow.h"
 #include "task/archivetask.h"
+#include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
 #include "tests/support/calculationpages.h"
 #include "tests/support/archivewindow.h"
@@ -25,6 +26,7 @@
 #include "tests/support/manualwords.h"
 #include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/reportbook.h"
 #include "tests/support/resultwindow.h"
 #include "tests/support/workpages.h"
@@ -1108,6 +1110,112 @@ private slots:
             shown << p.field(name)->text();
         shown << QString::number(p.w->raschet.Trans1.id);
         QCOMPARE(shown.join(QLatin1Char('|')), fields);
+    }
+
+    // Whatever the setting `ranges` says, a field the run reads whose text
+    // is no number (a restore or another window may put any text in; an
+    // emptied field, a lone separator) is refused at the press with its
+    // name, page 3 shown and the field in focus: nothing runs. Such a text
+    // once ran as 0.
+    void fieldsThatAreNoNumberStopTheRun_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: the run goes
+        using namespace RefusalWords;
+        for (const char *text : {"16 km", "", "1e400", "."})
+            QTest::addRow("Хсис1 «%s»", text) << "xSys1TextBox" << text << noNumber("Хсис1,Ом");
+        QTest::newRow("Хсис1 -3") << "xSys1TextBox" << "-3" << belowZero("Хсис1,Ом");
+        QTest::newRow("Uлин1 «,»") << "uLin1TextBox" << "," << noNumber("Uлин1,кВ");
+        QTest::newRow("span «.»") << "L_TextBox" << "." << noNumber("L, м. (расстояние между опорами)");
+        QTest::newRow("given current «.»") << "currentSetFusionTextBox" << "." << noNumber("I пл., А");
+        QTest::newRow("Rсис1 6,5") << "rSys1TextBox" << "6,5" << "";
+    }
+    void fieldsThatAreNoNumberStopTheRun()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.acLine();
+        p.settings()->SetChecked(QStringLiteral("CalcWightLoadCheckBox"), true);
+        p.field("L_TextBox")->setText(QStringLiteral("250"));
+        p.field("S_TextBox")->setText(QStringLiteral("3"));
+        if (field == QLatin1String("currentSetFusionTextBox"))
+            p.giveCurrent(QStringLiteral("500"));
+        p.field(qPrintable(field))->setText(text);
+        p.w->SetControl(1);
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
+        if (words.isEmpty())
+            p.expectTransformerBoxes(kNoTransformer1);
+        else
+            p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        const bool ran = words.isEmpty();
+        QCOMPARE(p.result()->isVisible(), ran);
+        QCOMPARE(p.w->calcKind, ran ? QStringLiteral("AC") : QString());
+        QCOMPARE(p.w->raschet.wightLoadOut.size(), ran ? 2 : 0);
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+        if (ran) {
+            QCOMPARE(p.settings()->arrPG[0].Rsys1, 6.5);
+            return;
+        }
+        QCOMPARE(p.field(qPrintable(field))->text(), text);
+        QVERIFY(p.settings()->isVisibleTo(p.w.get()));
+        QCOMPARE(p.w->focusWidget(), p.field(qPrintable(field)));
+        // The page's chapter quotes the refusal with the field's name left out.
+        const QString name = words.section(QLatin1Char('"'), 1, 1);
+        const QString said =
+            ManualWords::unquoted(QStringLiteral("Внимание"), words, name, {QStringLiteral("08-parameters.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // A number page 1 refused changes nothing of the next run: the run
+    // after the refused edit of the segment editor and of a cell is the
+    // run before it, to the last digit. Once «-5 C» ran as 0 °C.
+    void runAfterARefusedEditIsTheRunBefore()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->openXls = false;
+        p.acLine();
+        // The run's results, or what it showed besides its two boxes.
+        const auto run = [&p]() -> QString {
+            p.expectTransformerBoxes(kNoTransformer1);
+            p.start();
+            if (!p.ui.clean())
+                return p.ui.report();
+            p.result()->hide();
+            const CsettingsTabPage *s = p.settings();
+            QStringList out;
+            for (int k = 0; k < 2; ++k)
+                for (const double *a : {s->arrTime, s->arrTemp, s->arrCurrent, s->arrIcePrevent, s->arrMaxCurrent})
+                    out << Text::exact(a[k]);
+            return out.join(QLatin1Char('|'));
+        };
+        const QString before = run();
+        QVERIFY(!before.isEmpty());
+
+        QTableWidget *table = p.segments();
+        emit table->cellClicked(0, 1);
+        p.child<QPushButton>(p.w->newTask, "button1")->click();
+        CeditLineOnMainForm *editor = p.w->editLineOnMainForm;
+        QVERIFY(editor->isVisible());
+        p.child<QLineEdit>(editor, "textBox4")->setText(QStringLiteral("-5 C"));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       RefusalWords::noNumber(QStringLiteral("Температура воздуха °С")));
+        p.child<QPushButton>(editor, "button2")->click();
+        p.child<QPushButton>(editor, "button1")->click();
+        QVERIFY(!editor->isVisible());
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       RefusalWords::noCount(QStringLiteral("Проводов в фазе")));
+        table->item(0, 4)->setText(QStringLiteral("0"));
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(run(), before);
     }
 
     // With the setting `ranges` on, every field the run reads is checked,

@@ -3,6 +3,7 @@
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/workpages.h"
 #include "workspace/ccalcparamsys.h"
 #include "workspace/cxydform.h"
@@ -63,6 +64,18 @@ struct Calculators : WorkPages
         field("rSys1TextBox")->setText(r);
         field("uLin1TextBox")->setText(u);
         pageButton("CalcTransButton1")->click();
+    }
+
+    // An alternating-current scheme, substation 1's calculator opened with
+    // these values, the 110 kV class and the two-winding transformer
+    // chosen; the transformer's id.
+    int feedFromTwoWinding(const QString &x, const QString &r, const QString &u)
+    {
+        const int id = twoWinding();
+        prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        openFeeding(x, r, u);
+        chooseTransformer(QStringLiteral("110"), id);
+        return id;
     }
 
     void chooseTransformer(const QString &voltage, int id)
@@ -342,10 +355,7 @@ private slots:
         Calculators p;
         QVERIFY(p.ok());
         CRecordingUi ui;
-        const int id = Calculators::twoWinding();
-        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
-        p.openFeeding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
-        p.chooseTransformer(QStringLiteral("110"), id);
+        p.feedFromTwoWinding(QStringLiteral("0.812345678"), QStringLiteral("0.123456789"), QStringLiteral("10.5123456"));
         QCOMPARE(QStringList({p.feedingField("Usys_Edit")->text(), p.feedingField("Xsys_Edit")->text(),
                               p.feedingField("Rsys_Edit")->text(), p.feedingField("Upl_Edit")->text()}),
                  QStringList({"110", "0.812346", "0.123457", "10.5123"}));
@@ -401,17 +411,22 @@ private slots:
         {
             const char *field;
             QString text;
+            QString words;
         };
-        for (const Case &c : {Case{"Usys_Edit", QStringLiteral("0")}, Case{"Usys_Edit", QStringLiteral("-115")},
-                              Case{"Usys_Edit", QString()}, Case{"Upl_Edit", QStringLiteral("abc")},
-                              Case{"Upl_Edit", QStringLiteral("0")}, Case{"Xsys_Edit", QString()},
-                              Case{"Rsys_Edit", QString()}}) {
+        using namespace RefusalWords;
+        for (const Case &c : {Case{"Usys_Edit", QStringLiteral("0"), notAboveZero("Uсис, кВ")},
+                              Case{"Usys_Edit", QStringLiteral("-115"), notAboveZero("Uсис, кВ")},
+                              Case{"Usys_Edit", QString(), noNumber("Uсис, кВ")},
+                              Case{"Upl_Edit", QStringLiteral("abc"), noNumber("Uплавки, кВ")},
+                              Case{"Upl_Edit", QStringLiteral("0"), notAboveZero("Uплавки, кВ")},
+                              Case{"Xsys_Edit", QString(), noNumber("Xсис, Ом")},
+                              Case{"Rsys_Edit", QString(), noNumber("Rсис, Ом")}}) {
             p.feedingField("Usys_Edit")->setText(QStringLiteral("115"));
             p.feedingField("Upl_Edit")->setText(QStringLiteral("10.5"));
             p.feedingField("Xsys_Edit")->setText(QStringLiteral("5"));
             p.feedingField("Rsys_Edit")->setText(QStringLiteral("1"));
             p.feedingField(c.field)->setText(c.text);
-            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kFillError);
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), c.words);
             calculate->click();
             QVERIFY2(p.feedingField("Xras_Edit")->text().isEmpty(), c.field);
             QCOMPARE(p.w->raschet.Trans1.id, -1);
@@ -433,7 +448,121 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // Every typed field of the calculator is read by one rule: a text that
+    // is no number or a negative system value is refused with the field's
+    // name, the field in focus; nothing is computed, stored or handed to
+    // page 3. Xсис «0,8 Ом», «abc» or «1e400» once ran as 0, «-0.8» as
+    // typed. A good value is taken as read.
+    void feedingSystemReadsEveryField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: computed
+        QTest::addColumn<double>("x");      // Xсис, Rсис taken
+        QTest::addColumn<double>("r");
+        using namespace RefusalWords;
+        for (const char *text : {"0,8 Ом", "abc", "1e400", ""})
+            QTest::addRow("Xсис «%s»", text) << "Xsys_Edit" << text << noNumber("Xсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Xсис -0.8") << "Xsys_Edit" << "-0.8" << belowZero("Xсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Xсис 0,8") << "Xsys_Edit" << "0,8" << "" << 0.8 << 1.0;
+        QTest::newRow("Xсис 0") << "Xsys_Edit" << "0" << "" << 0.0 << 1.0;
+        for (const char *text : {"0,1 Ом", "1e400"})
+            QTest::addRow("Rсис «%s»", text) << "Rsys_Edit" << text << noNumber("Rсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Rсис -3") << "Rsys_Edit" << "-3" << belowZero("Rсис, Ом") << 0.0 << 0.0;
+        QTest::newRow("Rсис 6,5") << "Rsys_Edit" << "6,5" << "" << 5.0 << 6.5;
+        QTest::newRow("Uплавки «16 km»") << "Upl_Edit" << "16 km" << noNumber("Uплавки, кВ") << 0.0 << 0.0;
+        QTest::newRow("Uсис -3") << "Usys_Edit" << "-3" << notAboveZero("Uсис, кВ") << 0.0 << 0.0;
+    }
+    void feedingSystemReadsEveryField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(double, x);
+        QFETCH(double, r);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        const int id = p.feedFromTwoWinding(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("10.5"));
+        const QString page = p.pageFields("Rras1TextBox", "Xras1TextBox", "uLin1TextBox", "xSys1TextBox", "rSys1TextBox");
+        QLineEdit *typed = p.feedingField(qPrintable(field));
+        typed->setText(text);
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.child<QPushButton>(p.feeding(), "SaveButton")->click();
+        KALIMAR_VERIFY_UI(ui);
+        if (!words.isEmpty()) {
+            QCOMPARE(p.feeding()->focusWidget(), typed);
+            QVERIFY(p.feedingField("Xras_Edit")->text().isEmpty());
+            QCOMPARE(p.feeding()->isCalculated, 0);
+            QCOMPARE(p.w->raschet.Trans1.id, -1);
+            p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+            QCOMPARE(p.pageFields("Rras1TextBox", "Xras1TextBox", "uLin1TextBox", "xSys1TextBox", "rSys1TextBox"),
+                     page);
+            return;
+        }
+        // 40 MVA, 170 kW, uk 10.5 %, 110 kV to 10.5 kV: k = (10.5/110)²,
+        // z = 10.5²/40; R = Rсис·k + 0.17/40·z, X = Xсис·k + 0.105·z.
+        const double k = (10.5 / 110) * (10.5 / 110);
+        const double z = 10.5 * 10.5 / 40;
+        QCOMPARE(p.feeding()->xRas, x * k + 0.105 * z);
+        QCOMPARE(p.feeding()->rRas, r * k + 0.17 / 40 * z);
+        QCOMPARE(p.w->raschet.Trans1.id, id);
+        p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+        QCOMPARE(p.field("Xras1TextBox")->text(), Text::num(x * k + 0.105 * z));
+    }
+
     // ---- specific reactance
+
+    // A distance or the depth typed as no number, or not above zero, is
+    // refused with the field's name; nothing is stored and the row keeps
+    // its X_уд. A decimal comma reads as a point (it once made the
+    // distance 0).
+    void reactanceReadsEveryField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: taken
+        using namespace RefusalWords;
+        const QString depth = QStringLiteral("Эквивалентная глубина возврата тока через землю, м");
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("A-B «%s»", text) << "aTextBox" << text << noNumber("A-B, м");
+        QTest::newRow("A-B -3") << "aTextBox" << "-3" << notAboveZero("A-B, м");
+        QTest::newRow("A-B 6,5") << "aTextBox" << "6,5" << "";
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("depth «%s»", text) << "dPrTextBox" << text << noNumber(depth);
+        QTest::newRow("depth -3") << "dPrTextBox" << "-3" << notAboveZero(depth);
+        QTest::newRow("depth 6,5") << "dPrTextBox" << "6,5" << "";
+    }
+    void reactanceReadsEveryField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.w->raschet.Xud = 0.5;
+        p.settings()->Set_xud(2);
+        p.openReactance(2);
+        p.distances(QStringLiteral("9"), QStringLiteral("5.39"), QStringLiteral("8.6"));
+        p.xydField(qPrintable(field))->setText(text);
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.xydButton("solvButton")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.reactance()->isVisible());
+        if (!words.isEmpty()) {
+            QCOMPARE(p.reactance()->focusWidget(), p.xydField(qPrintable(field)));
+            QCOMPARE(p.tower(), QStringLiteral("9|5.39|8.6"));
+            QCOMPARE(p.xud().at(2), QStringLiteral("0.50000"));
+            return;
+        }
+        QCOMPARE(p.wholeTower(), field == QLatin1String("aTextBox") ? QStringLiteral("6.5|5.39|8.6")
+                                                                    : QStringLiteral("9|5.39|8.6"));
+        QVERIFY(p.xud().at(2) != QStringLiteral("0.50000"));
+    }
 
     void reactanceOfAnAlternatingCurrentScheme()
     {
@@ -640,15 +769,20 @@ private slots:
         p.settings()->Set_xud(2);
         struct Case
         {
-            QString a, b, c, depth;
+            QString a, b, c, depth, words;
         };
-        for (const Case &c : {Case{"9", "5.39", "8.6", "0"}, Case{"9", "5.39", "8.6", "9,5"},
-                              Case{"9,5", "5.39", "8.6", "1000"}, Case{"9", "0", "8.6", "1000"},
-                              Case{"9", "5.39", "-8.6", "1000"}, Case{"9", "5.39", "", "1000"},
-                              Case{"9", "5.39", "8.6", "-1"}}) {
+        using namespace RefusalWords;
+        const QString depth = QStringLiteral("Эквивалентная глубина возврата тока через землю, м");
+        for (const Case &c : {Case{"9", "5.39", "8.6", "0", notAboveZero(depth)},
+                              Case{"9", "5.39", "8.6", "9,5 м", noNumber(depth)},
+                              Case{"9 м", "5.39", "8.6", "1000", noNumber("A-B, м")},
+                              Case{"9", "0", "8.6", "1000", notAboveZero("B-С, м")},
+                              Case{"9", "5.39", "-8.6", "1000", notAboveZero("С-A, м")},
+                              Case{"9", "5.39", "", "1000", noNumber("С-A, м")},
+                              Case{"9", "5.39", "8.6", "-1", notAboveZero(depth)}}) {
             p.openReactance(2);
             p.distances(c.a, c.b, c.c, c.depth);
-            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kFillError);
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), c.words);
             p.xydButton("solvButton")->click();
             QVERIFY(p.reactance()->isVisible());
             QCOMPARE(p.tower(), QStringLiteral("9|5.39|8.6"));

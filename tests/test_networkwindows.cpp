@@ -7,6 +7,7 @@
 #include "tests/support/networkprogram.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -518,22 +519,26 @@ private slots:
         QTest::newRow("letters") << "add" << "12 км" << "1" << noNumber;
         QTest::newRow("two commas") << "add" << "1,2,3" << "1" << noNumber;
         QTest::newRow("nan") << "add" << "nan" << "1" << noNumber;
+        QTest::newRow("beyond a double") << "add" << "1e400" << "1" << noNumber;
         QTest::newRow("fraction of wires") << "add" << "12" << "1,5" << noWhole;
         QTest::newRow("empty wires") << "add" << "12" << "" << noWhole;
         QTest::newRow("huge wires") << "add" << "12" << "1e12" << noWhole;
         QTest::newRow("letters for wires") << "add" << "12" << "два" << noWhole;
         // The range of a length holds on saving, whatever the setting says.
-        QTest::newRow("negative length") << "add" << "-5" << "1" << kRangeLength;
-        QTest::newRow("zero length") << "add" << "0" << "1" << kRangeLength;
-        QTest::newRow("too long") << "add" << "300,5" << "1" << kRangeLength;
+        const QString noLength = RefusalWords::notAboveZero(QStringLiteral("Протяжённость, км"));
+        const QString tooLong = RefusalWords::outside(QStringLiteral("Протяжённость, км"), "0.001", "300");
+        QTest::newRow("negative length") << "add" << "-5" << "1" << noLength;
+        QTest::newRow("zero length") << "add" << "0" << "1" << noLength;
+        QTest::newRow("too long") << "add" << "300,5" << "1" << tooLong;
         // The limits themselves are lengths (no warning: saved).
         QTest::newRow("shortest") << "add" << "0,001" << "1" << "";
         QTest::newRow("longest") << "add" << "300" << "1" << "";
+        QTest::newRow("decimal comma") << "add" << "6,5" << "2,0" << "";
         // The length of a stored segment (11.67 km) changed alone.
         QTest::newRow("edit, length emptied") << "edit" << "" << "" << noNumber;
         QTest::newRow("edit, letters") << "edit" << "12 км" << "" << noNumber;
-        QTest::newRow("edit, zero length") << "edit" << "0" << "" << kRangeLength;
-        QTest::newRow("edit, too long") << "edit" << "300,5" << "" << kRangeLength;
+        QTest::newRow("edit, zero length") << "edit" << "0" << "" << noLength;
+        QTest::newRow("edit, too long") << "edit" << "300,5" << "" << tooLong;
         QTest::newRow("edit, longest") << "edit" << "300" << "" << "";
     }
     void segmentNumbersCheckedBeforeSending()
@@ -578,6 +583,57 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
         QVERIFY(f->isVisible());
         QCOMPARE(p.newLogs(kSegmentLog), QStringList());
+    }
+
+    // The wire count of an edited segment, the only field changed: below
+    // 1 it is no count, and with the ranges checked one outside "nWires"
+    // is refused as a length outside its range is; the window stays with
+    // the field in focus and the row keeps its count. It once saved 0, −2
+    // and 9 without a word.
+    void segmentWireCountRefusedAsItsLength_data()
+    {
+        QTest::addColumn<QString>("wires");
+        QTest::addColumn<bool>("ranges");
+        QTest::addColumn<QString>("warning"); // empty: saved
+        const QString wires = QStringLiteral("Кол-во проводов в фазе");
+        QTest::newRow("0") << "0" << true << RefusalWords::noCount(wires);
+        QTest::newRow("-2") << "-2" << true << RefusalWords::noCount(wires);
+        QTest::newRow("-2, ranges off") << "-2" << false << RefusalWords::noCount(wires);
+        QTest::newRow("9") << "9" << true << RefusalWords::outside(wires, "1", "8");
+        QTest::newRow("16 km") << "16 km" << true << RefusalWords::noWholeNumber(wires);
+        QTest::newRow("9, ranges off") << "9" << false << "";
+        QTest::newRow("8") << "8" << true << "";
+    }
+    void segmentWireCountRefusedAsItsLength()
+    {
+        QFETCH(QString, wires);
+        QFETCH(bool, ranges);
+        QFETCH(QString, warning);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->ranges = ranges;
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 31;
+        const QString row = QStringLiteral("SELECT name || '|' || length || '|' || p_count || '|' || t_w_id "
+                                           "FROM LINESEGMENT WHERE l_s_id = 31");
+        const QString before = TestDb::scalar(row);
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("edit");
+        f->show();
+        QLineEdit *count = Windows::edit(f, "numberWiresTextBox");
+        count->setText(wires);
+        if (!warning.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), warning);
+        Windows::save(f);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(f->isVisible(), !warning.isEmpty());
+        if (!warning.isEmpty()) {
+            QCOMPARE(f->focusWidget(), count);
+            QCOMPARE(TestDb::scalar(row), before);
+            return;
+        }
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 31")), wires);
     }
 
     void segmentDuplicateKeepsTheInfoLines()

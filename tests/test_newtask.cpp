@@ -9,6 +9,7 @@
 #include "task/cnewtask.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
 #include "workspace/csettingstabpage.h"
@@ -281,10 +282,14 @@ private slots:
         QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
         QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
         QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
-        // So is a length outside its range: nothing is written, the iced length stays.
-        for (const char *impossible : {"-3", "0", "301", "300,0001"}) {
-            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0.001 до 300"));
-            p.type(2, 2, QLatin1String(impossible));
+        // So is a length no segment has, or one outside its range: nothing is
+        // written, the iced length stays.
+        const QString none = RefusalWords::notAboveZero(QStringLiteral("Длина, км"));
+        const QString outside = RefusalWords::outside(QStringLiteral("Длина, км"), "0.001", "300");
+        const QList<QPair<QString, QString>> impossibles = {{"-3", none}, {"0", none}, {"301", outside}, {"300,0001", outside}};
+        for (const auto &impossible : impossibles) {
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), impossible.second);
+            p.type(2, 2, impossible.first);
             QCOMPARE(stored(lengthOf, 25), QStringLiteral("1.5"));
             QCOMPARE(p.cell(2, 2), QStringLiteral("1.5"));
             QCOMPARE(p.cells(2, 8, 9), QStringLiteral("0.75|50"));
@@ -324,11 +329,16 @@ private slots:
         // The iced length stays within its segment.
         p.type(1, 8, QStringLiteral("30"));
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0 до 300"));
+        // A negative iced length is none: refused, the row as it was.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::belowZero(QStringLiteral("Длина гололедного участка, км")));
         p.type(1, 8, QStringLiteral("-2"));
-        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("0|0"));
-        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeWarning + QStringLiteral("0 до 100"));
+        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::belowZero(QStringLiteral("Длина гололедного участка, %")));
         p.type(1, 9, QStringLiteral("-10"));
+        QCOMPARE(p.cells(1, 8, 9), QStringLiteral("20|100"));
+        p.type(1, 9, QStringLiteral("0"));
         QCOMPARE(p.cells(1, 8, 9), QStringLiteral("0|0"));
 
         // Weather: out of range warns and stays.
@@ -372,6 +382,94 @@ private slots:
                 QCOMPARE(p.cells(1, 2, 11), before);
             }
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Every number cell is read by one rule: a text that is no number, a
+    // value its quantity cannot have (a wire count below 1, a length not
+    // above 0, a negative iced length or wind, a specific weight not above
+    // 0) and, with the ranges checked, a wire count outside "nWires" is
+    // refused with the column's name, nothing written and the row as it
+    // was. A good value is stored as read. The count cell once wrote 0 and
+    // −2 without a word.
+    void cellsReadEveryNumber_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ranges");
+        QTest::addColumn<QString>("words"); // empty: accepted
+        QTest::addColumn<QString>("stored");
+        using namespace RefusalWords;
+        const QString wires = QStringLiteral("Проводов в фазе");
+        const QString length = QStringLiteral("Длина, км");
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("length «%s»", text) << 2 << text << false << noNumber(length) << "";
+        QTest::newRow("length -3") << 2 << "-3" << false << notAboveZero(length) << "";
+        QTest::newRow("length 6,5") << 2 << "6,5" << false << "" << "6.5";
+        for (const char *text : {"16 km", "", "1e400", "6,5"})
+            QTest::addRow("wires «%s»", text) << 4 << text << false << noWholeNumber(wires) << "";
+        QTest::newRow("wires 0") << 4 << "0" << false << noCount(wires) << "";
+        QTest::newRow("wires -2") << 4 << "-2" << false << noCount(wires) << "";
+        QTest::newRow("wires 9, ranges") << 4 << "9" << true << outside(wires, "1", "8") << "";
+        QTest::newRow("wires 9") << 4 << "9" << false << "" << "9";
+        QTest::newRow("wires 2") << 4 << "2" << true << "" << "2";
+        const QString t = QStringLiteral("Температура воздуха, °С");
+        for (const char *text : {"-5 C", "1e400"})
+            QTest::addRow("temperature «%s»", text) << 5 << text << false << noNumber(t) << "";
+        QTest::newRow("temperature -3") << 5 << "-3" << false << "" << "-3";
+        QTest::newRow("temperature 6,5") << 5 << "6,5" << false << "" << "6.5";
+        const QString wind = QStringLiteral("Скорость ветра, м/с");
+        QTest::newRow("wind 16 km") << 6 << "16 km" << false << noNumber(wind) << "";
+        QTest::newRow("wind -3") << 6 << "-3" << false << belowZero(wind) << "";
+        QTest::newRow("wind 6,5") << 6 << "6,5" << false << "" << "6.5";
+        QTest::newRow("calm") << 6 << "0" << false << "" << "0";
+        QTest::newRow("angle 90°") << 7 << "90°" << false << noNumber("Угол ветра") << "";
+        QTest::newRow("angle 6,5") << 7 << "6,5" << false << "" << "6.5";
+        const QString km = QStringLiteral("Длина гололедного участка, км");
+        QTest::newRow("iced km 3 км") << 8 << "3 км" << false << noNumber(km) << "";
+        QTest::newRow("iced km -3") << 8 << "-3" << false << belowZero(km) << "";
+        QTest::newRow("iced km 6,5") << 8 << "6,5" << false << "" << "6.5";
+        const QString percent = QStringLiteral("Длина гололедного участка, %");
+        QTest::newRow("iced percent -3") << 9 << "-3" << false << belowZero(percent) << "";
+        const QString gamma = QStringLiteral("Удельный вес гололеда, грамм/см³");
+        QTest::newRow("specific weight 16 km") << 11 << "16 km" << false << noNumber(gamma) << "";
+        QTest::newRow("specific weight -0.9") << 11 << "-0.9" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 0") << 11 << "0" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 6,5") << 11 << "6,5" << false << "" << "6.5";
+    }
+    void cellsReadEveryNumber()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(bool, ranges);
+        QFETCH(QString, words);
+        QFETCH(QString, stored);
+        TaskPage p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.choose(kEastWest);
+        p.conf()->ranges = ranges;
+        const QString segment = QStringLiteral("SELECT length || '|' || p_count FROM LINESEGMENT WHERE l_s_id = 8");
+        const QString before = TestDb::scalar(segment);
+        const QString row = p.cells(1, 2, 11);
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.type(1, column, text);
+        KALIMAR_VERIFY_UI(ui);
+        if (!words.isEmpty()) {
+            QCOMPARE(TestDb::scalar(segment), before);
+            QCOMPARE(p.cells(1, 2, 11), row);
+            return;
+        }
+        const tSublineTableWidgetData &r = p.page()->listSubline.at(1);
+        const QMap<int, QString> now = {
+            {2, TestDb::scalar(QStringLiteral("SELECT length FROM LINESEGMENT WHERE l_s_id = 8"))},
+            {4, TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 8"))},
+            {5, Text::exact(r.ulin.T)},
+            {6, Text::exact(r.ulin.Vv)},
+            {7, Text::exact(r.ulin.Ang)},
+            {8, Text::exact(r.ulin.Lgu)},
+            {11, Text::exact(r.ulin.gamma)}};
+        QCOMPARE(now.value(column), stored);
     }
 
     // The wire-type boxes change only on a pick: a wheel notch or a key on

@@ -3,6 +3,7 @@
 #include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/xlsxreadback.h"
 
 #include <QComboBox>
@@ -317,17 +318,13 @@ private slots:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(qFuzzyCompare(values.value(it.key()), it.value()), qPrintable(it.key()));
 
-        // Texts that are no number read 0; the spin box gives its value.
-        p.field(1)->setText(QStringLiteral("-"));
-        p.field(2)->setText(QString());
-        p.field(3)->setText(QStringLiteral(","));
-        p.field(6)->setText(QStringLiteral("-5,5"));
+        // A decimal comma reads as a point; the spin box gives its value.
+        p.field(1)->setText(QStringLiteral("-5,5"));
+        p.field(6)->setText(QStringLiteral("250,5"));
         p.child<QSpinBox>(QStringLiteral("spinBox"))->setValue(37);
         QVERIFY(p.page()->GetParameters(&values));
-        QCOMPARE(values.value(QStringLiteral("Tv"), 1), 0.0);
-        QCOMPARE(values.value(QStringLiteral("v"), 1), 0.0);
-        QCOMPARE(values.value(QStringLiteral("AngV"), 1), 0.0);
-        QCOMPARE(values.value(QStringLiteral("Lpr")), -5.5);
+        QCOMPARE(values.value(QStringLiteral("Tv")), -5.5);
+        QCOMPARE(values.value(QStringLiteral("Lpr")), 250.5);
         QCOMPARE(values.value(QStringLiteral("Mt")), 37.0);
 
         // A coefficient id without a row, or a row whose value is no
@@ -355,6 +352,75 @@ private slots:
         QVERIFY(p.page()->GetParameters(&values));
         QCOMPARE(values.value(QStringLiteral("b")), 0.005);
         QCOMPARE(values.size(), 17);
+    }
+
+    // Every typed field of the page is read by one rule: a text that is no
+    // number (empty, a lone "-" or separator) or a value the quantity
+    // cannot have is refused with the field's name, the field in focus, and
+    // no curve is computed. Such texts once ran as 0.
+    void typedFieldsAreReadBeforeTheCurves_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: computed
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        using namespace RefusalWords;
+        const QString wind = QStringLiteral("Скорость ветра м/c");
+        const QString span = QStringLiteral("Длина пролета, м");
+        const QString step = QStringLiteral("Приращение тока, А");
+        // Texts the validator lets through as a user types them.
+        const QString stress = QStringLiteral("Исх. мех. напряжение в проводе кг/мм²");
+        QTest::newRow("wind emptied") << 2 << "" << noNumber(wind) << "" << 0.0;
+        QTest::newRow("temperature «-»") << 1 << "-" << noNumber("Темп. воздуха °C") << "" << 0.0;
+        QTest::newRow("span emptied") << 6 << "" << noNumber(span) << "" << 0.0;
+        QTest::newRow("current step «.»") << 4 << "." << noNumber(step) << "" << 0.0;
+        QTest::newRow("angle «,»") << 3 << "," << noNumber("Угол атаки ветра") << "" << 0.0;
+        QTest::newRow("stress «-»") << 7 << "-" << noNumber(stress) << "" << 0.0;
+        QTest::newRow("temperature step emptied") << 5 << "" << noNumber("Приращение t воздуха") << "" << 0.0;
+        QTest::newRow("wind step «-,»") << 8 << "-," << noNumber("Приращение v ветра") << "" << 0.0;
+        QTest::newRow("wind -3") << 2 << "-3" << belowZero(wind) << "" << 0.0;
+        QTest::newRow("span 0") << 6 << "0" << notAboveZero(span) << "" << 0.0;
+        QTest::newRow("span -3") << 6 << "-3" << notAboveZero(span) << "" << 0.0;
+        QTest::newRow("current step -3") << 4 << "-3" << notAboveZero(step) << "" << 0.0;
+        QTest::newRow("stress 0") << 7 << "0" << notAboveZero(stress) << "" << 0.0;
+        QTest::newRow("calm") << 2 << "0" << "" << "v" << 0.0;
+        QTest::newRow("wind 6,5") << 2 << "6,5" << "" << "v" << 6.5;
+        QTest::newRow("temperature -3") << 1 << "-3" << "" << "Tv" << -3.0;
+        QTest::newRow("temperature step -3") << 5 << "-3" << "" << "dP1" << -3.0;
+        QTest::newRow("span 6,5") << 6 << "6,5" << "" << "Lpr" << 6.5;
+    }
+    void typedFieldsAreReadBeforeTheCurves()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        Program p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.showPage();
+        QVERIFY(p.chooseWire(QStringLiteral("АС-120/19")));
+        // Typed as a user types, through the fields' validator.
+        p.field(field)->selectAll();
+        p.field(field)->del();
+        QTest::keyClicks(p.field(field), text);
+        QCOMPARE(p.field(field)->text(), text);
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.calculate();
+        KALIMAR_VERIFY_UI(ui);
+        const bool computed = words.isEmpty();
+        QCOMPARE(p.page()->windTable.isEmpty(), !computed);
+        QCOMPARE(p.button(5)->isEnabled(), computed);
+        if (!computed) {
+            QCOMPARE(p.page()->focusWidget(), p.field(field));
+            return;
+        }
+        QMap<QString, double> values;
+        QVERIFY(p.page()->GetParameters(&values));
+        QCOMPARE(values.value(key, 99), value);
     }
 
     // Other windows refill the configuration's shared wire list with the
@@ -429,7 +495,7 @@ private slots:
                                        << QStringList{"Tв=-5.5 °С", "Tв=-3.5 °С", "Tв=-1.5 °С", "Tв=0.5 °С"}
                                        << QStringList{"v=1.50 м/c", "v=1.75 м/c", "v=2 м/c", "v=2.25 м/c"}
                                        << -5.5;
-        QTest::newRow("point and zero step") << "0.0" << "" << "3." << "0"
+        QTest::newRow("point and zero step") << "0.0" << "0" << "3." << "0"
                                              << QStringList{"Tв=0.0 °С", "Tв=0 °С", "Tв=0 °С", "Tв=0 °С"}
                                              << QStringList{"v=3. м/c", "v=3 м/c", "v=3 м/c", "v=3 м/c"} << 0.0;
     }

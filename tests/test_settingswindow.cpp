@@ -2,6 +2,7 @@
 #include "tests/support/formtexts.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -440,11 +441,24 @@ private slots:
         QTest::newRow("infinite") << "maxInTimeTextBox" << "1e999" << number.arg(QStringLiteral("В длительном режиме, °С"));
         QTest::newRow("days not whole") << "archiveDayTextBox" << "3.5"
                                         << QStringLiteral("В поле \"Срок хранения, дней\" должно быть целое число");
-        QTest::newRow("zero time step") << "presisionTextBox" << "0" << QStringLiteral("Точность расчета должна быть больше 0");
+        // Times, days and the permissible temperature of a wire are above
+        // zero.
+        using RefusalWords::notAboveZero;
+        QTest::newRow("zero time step") << "presisionTextBox" << "0" << notAboveZero(QStringLiteral("Точность расчета, мин"));
         QTest::newRow("negative time step") << "presisionTextBox" << "-0,1"
-                                            << QStringLiteral("Точность расчета должна быть больше 0");
+                                            << notAboveZero(QStringLiteral("Точность расчета, мин"));
         QTest::newRow("zero maximal time") << "maxTimeTextBox" << "0"
-                                           << QStringLiteral("Максимальная длительность плавки должна быть больше 0");
+                                           << notAboveZero(QStringLiteral("Максимальная длительность плавки, мин"));
+        QTest::newRow("negative nominal time") << "nominTimeTextBox" << "-5"
+                                               << notAboveZero(QStringLiteral("Номинальное время плавки, мин"));
+        QTest::newRow("zero nominal time") << "nominTimeTextBox" << "0"
+                                           << notAboveZero(QStringLiteral("Номинальное время плавки, мин"));
+        QTest::newRow("negative permissible temperature")
+            << "maxInTimeTextBox" << "-100" << notAboveZero(QStringLiteral("В длительном режиме, °С"));
+        QTest::newRow("unit after the temperature")
+            << "maxInTimeTextBox" << "90 °С" << number.arg(QStringLiteral("В длительном режиме, °С"));
+        QTest::newRow("zero days") << "archiveDayTextBox" << "0"
+                                   << RefusalWords::noCount(QStringLiteral("Срок хранения, дней"));
         QTest::newRow("time step 1e-9") << "presisionTextBox" << "1e-9"
                                         << QStringLiteral("Точность расчета должна быть не меньше 0.001 мин");
         QTest::newRow("time step just below 0.001") << "presisionTextBox" << "0,00099"
@@ -469,9 +483,41 @@ private slots:
         p.save();
         QVERIFY(p.form()->isVisible());
         QCOMPARE(p.edit(qPrintable(field))->text(), text);
+        QCOMPARE(p.form()->focusWidget(), p.edit(qPrintable(field)));
         QCOMPARE(p.row(), before);
         QVERIFY(p.conf()->ranges);
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A typed setting is stored as it was read: a decimal comma as a point,
+    // every digit, a count of days "30,0" as 30.
+    void typedSettingsStoredAsRead_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nominal time") << "nominTimeTextBox" << "nominTime" << "6,5" << "6.5";
+        QTest::newRow("permissible temperature") << "maxInTimeTextBox" << "maxInTime" << " 90 " << "90";
+        QTest::newRow("time step") << "presisionTextBox" << "presision" << "1e-1" << "0.1";
+        QTest::newRow("maximal time") << "maxTimeTextBox" << "maxTime" << "120.123456789" << "120.123456789";
+        QTest::newRow("days") << "archiveDayTextBox" << "archiveday" << "30,0" << "30";
+    }
+    void typedSettingsStoredAsRead()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.form()->show();
+        p.edit(qPrintable(field))->setText(text);
+        p.save();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(!p.form()->isVisible());
+        QCOMPARE(configValue(p.row(), qPrintable(column)), stored);
     }
 
     // The limits themselves are accepted.

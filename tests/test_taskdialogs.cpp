@@ -7,8 +7,10 @@
 #include "task/cangleform.h"
 #include "task/ceditlineonmainform.h"
 #include "task/cnewtask.h"
+#include "tests/support/manualwords.h"
 #include "tests/support/newlogs.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/refusalwords.h"
 #include "tests/support/taskpage.h"
 #include "tests/support/tempsettings.h"
 #include "workspace/csettingstabpage.h"
@@ -237,13 +239,19 @@ private slots:
         QVERIFY(k2->text().isEmpty() && bgRas->text().isEmpty() && !k2->isEnabled());
         QVERIFY(frameRas->isHidden() && !frameUser->isHidden());
 
-        // Calculated without an area: an empty thickness.
+        // Calculated without an area: no thickness, said; the dialog stays
+        // with the area's box in focus and the editor keeps its own.
         p.openEditor(2);
+        const QString thickness = p.edit("textBox8")->text();
         p.at<QPushButton>(p.editor(), "pushButton")->click();
         QCOMPARE(ice->caller, QStringLiteral("CeditLineOnMainForm"));
         p.at<QRadioButton>(ice, "radioButton_bg_ras")->click();
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Не выбран максимальный гололедный район ВЛ"));
         p.at<QPushButton>(ice, "button2")->click();
-        QCOMPARE(p.edit("textBox8")->text(), QString());
+        QVERIFY(ice->isVisible());
+        QCOMPARE(ice->focusWidget(), area);
+        QCOMPARE(p.edit("textBox8")->text(), thickness);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -280,14 +288,23 @@ private slots:
         Dialogs::retype(p.iceField("gamma"), QStringLiteral("0.45"));
         QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|0.57|0.45"));
 
-        // Without a specific weight a typed weight gives no sleeve: nothing moves.
+        // Without a specific weight a typed weight gives no sleeve: nothing
+        // moves, and a weight is computed from none.
         Dialogs::retype(p.iceField("gamma"), QString());
-        QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|0.00|"));
+        QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|0.57|"));
         Dialogs::retype(p.iceField("ves"), QStringLiteral("2"));
         QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|2|"));
         Dialogs::retype(p.iceField("gamma"), QStringLiteral("0"));
         Dialogs::retype(p.iceField("ves"), QStringLiteral("3"));
         QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|3|0"));
+        // Neither is saved: the specific weight typed is no weight of ice.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::notAboveZero(QStringLiteral("Удельный вес гололеда")));
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        QVERIFY(p.ice()->isVisible());
+        QCOMPARE(p.cell(0, 10), QStringLiteral("1.5"));
+        Dialogs::retype(p.iceField("gamma"), QStringLiteral("0,9"));
+        QCOMPARE(p.iceFields(), QStringLiteral("4.2|1,5|1.15|0,9"));
 
         // Saved with a point into the row.
         p.at<QPushButton>(p.ice(), "button2")->click();
@@ -387,6 +404,87 @@ private slots:
         QVERIFY(Text::toDouble(bg->text()) > 4.5);
         QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // The thickness "Сохранить" hands back is a number the dialog read: a
+    // field typed as none (emptied, a lone separator), a specific weight or
+    // K2 not above zero, or «Расчетная» without an area is said with the
+    // field's name, the dialog stays and the row keeps its wall. Once the
+    // wall silently became 0 and the run left the segment out.
+    void iceDialogReadsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("calculated");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: accepted
+        QTest::addColumn<QString>("wall");  // the row's wall after the press
+        using namespace RefusalWords;
+        const QString k2 = QStringLiteral("Коэффициент K2, учитывающий изменение толщины стенки гололеда в "
+                                          "зависимости от диаметра провода (грозозащитного троса)");
+        for (const char *text : {"", ".", ","})
+            QTest::addRow("wall «%s»", text) << false << "bg" << text << noNumber("Толщина стенки гололеда") << "1.5";
+        QTest::newRow("wall 6,5") << false << "bg" << "6,5" << "" << "6.5";
+        QTest::newRow("wall 0") << false << "bg" << "0" << "" << "0";
+        QTest::newRow("sleeve emptied") << false << "dgm" << "" << noNumber("Диаметр гололедной муфты") << "1.5";
+        QTest::newRow("weight «.»") << false << "ves" << "." << noNumber("Вес 1м гололеда") << "1.5";
+        QTest::newRow("weight emptied") << false << "ves" << "" << noNumber("Вес 1м гололеда") << "1.5";
+        QTest::newRow("specific weight emptied") << false << "gamma" << "" << noNumber("Удельный вес гололеда") << "1.5";
+        QTest::newRow("specific weight 0") << false << "gamma" << "0" << notAboveZero("Удельный вес гололеда") << "1.5";
+        // d 2.41 cm, γ 0.9: a weight of 2 kg gives
+        // D = √(2000 / 0.9 / 100 / (π/4) + 2.41²) = 5.8397, b = 1.71 cm.
+        QTest::newRow("weight 2") << false << "ves" << "2" << "" << "1.71";
+        QTest::newRow("no area") << true << "" << "" << QStringLiteral("Не выбран максимальный гололедный район ВЛ") << "1.5";
+        QTest::newRow("area III") << true << "icy_area" << "" << "" << "0.8";
+        QTest::newRow("K2 emptied") << true << "k2" << "" << noNumber(k2) << "1.5";
+        QTest::newRow("K2 0") << true << "k2" << "0" << notAboveZero(k2) << "1.5";
+        QTest::newRow("K2 0,5") << true << "k2" << "0,5" << "" << "0.4";
+    }
+    void iceDialogReadsWhatWasTyped()
+    {
+        QFETCH(bool, calculated);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(QString, wall);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        QCOMPARE(p.cell(0, 10), QStringLiteral("1.5"));
+        p.openIce(0);
+        QVERIFY(p.ice()->isVisible());
+        QWidget *focused = nullptr;
+        if (calculated) {
+            p.at<QRadioButton>(p.ice(), "radioButton_bg_ras")->click();
+            auto *area = p.at<QComboBox>(p.ice(), "icy_area");
+            focused = area;
+            if (!field.isEmpty())
+                area->setCurrentIndex(area->findText(QStringLiteral("III")));
+            if (field == QLatin1String("k2")) {
+                p.at<QRadioButton>(p.ice(), "radioButton_k2_user")->click();
+                Dialogs::retype(p.iceField("k2"), text);
+                focused = p.iceField("k2");
+            }
+        } else {
+            Dialogs::retype(p.iceField(qPrintable(field)), text);
+            focused = p.iceField(qPrintable(field));
+        }
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.ice()->isVisible(), !words.isEmpty());
+        if (!words.isEmpty())
+            QCOMPARE(p.ice()->focusWidget(), focused);
+        // The manual quotes the refusal of its own where it speaks of the
+        // dialog, and among the messages.
+        if (calculated && field.isEmpty()) {
+            const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), words, QString(),
+                                                       {QStringLiteral("06-task.md"), QStringLiteral("18-messages.md")});
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        }
+        QCOMPARE(p.cell(0, 10), wall);
+        QCOMPARE(Text::exact(p.page()->listSubline.at(0).ulin.bg), wall);
     }
 
     // Opened by the segment editor the dialog starts from the editor's
@@ -784,6 +882,134 @@ private slots:
         QCOMPARE(p.cells(0), QStringLiteral("-5|5|45|0|0|1.5|0.9"));
         QCOMPARE(p.page()->listSubline.at(4).length, 4.0);
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // Every number of the segment editor is read by one rule: a text that is
+    // no number, a value the quantity cannot have or, with the ranges
+    // checked, one outside the range page 1's cells check is refused with
+    // the field's name; the window stays with the field in focus, and
+    // neither the segment nor the page's row changes. A good value is
+    // stored as read, to its last digit. «-5 C», «90°», «3 км», «1,5 см»
+    // and an empty specific weight once became 0 without a word.
+    void editorReadsEveryNumber_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ranges");
+        QTest::addColumn<QString>("words"); // empty: accepted
+        QTest::addColumn<QString>("stored");
+        using namespace RefusalWords;
+        const QString wires = QStringLiteral("Проводов в фазе");
+        const QString length = QStringLiteral("Длина, км");
+        const QString t = QStringLiteral("Температура воздуха °С");
+        const QString angle = QStringLiteral("Угол ветра, град");
+        const QString km = QStringLiteral("Длина гололёдного участка, км");
+        const QString percent = QStringLiteral("Длина гололёдного участка, %");
+        const QString wall = QStringLiteral("Толщина стенки гололёда, см");
+        const QString gamma = QStringLiteral("Удельный вес гололёда, грамм/см³");
+        const QString wind = QStringLiteral("Скорость ветра, м/с");
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("length «%s»", text) << "textBox2" << text << false << noNumber(length) << "";
+        QTest::newRow("length -3") << "textBox2" << "-3" << false << notAboveZero(length) << "";
+        // A length outside its range is never stored, whatever the setting.
+        QTest::newRow("length 0.0001") << "textBox2" << "0.0001" << false << outside(length, "0.001", "300") << "";
+        QTest::newRow("length 6,5") << "textBox2" << "6,5" << false << "" << "6.5";
+        QTest::newRow("length of many digits") << "textBox2" << "11.123456789" << false << "" << "11.123456789";
+        for (const char *text : {"16 km", "", "1e400", "6,5"})
+            QTest::addRow("wires «%s»", text) << "textBox3" << text << false << noWholeNumber(wires) << "";
+        QTest::newRow("wires -3") << "textBox3" << "-3" << false << noCount(wires) << "";
+        QTest::newRow("wires 0") << "textBox3" << "0" << false << noCount(wires) << "";
+        QTest::newRow("wires 9, ranges") << "textBox3" << "9" << true << outside(wires, "1", "8") << "";
+        QTest::newRow("wires 9") << "textBox3" << "9" << false << "" << "9";
+        QTest::newRow("wires 2,0") << "textBox3" << "2,0" << false << "" << "2";
+        for (const char *text : {"-5 C", "", "1e400"})
+            QTest::addRow("temperature «%s»", text) << "textBox4" << text << false << noNumber(t) << "";
+        QTest::newRow("temperature -3") << "textBox4" << "-3" << false << "" << "-3";
+        QTest::newRow("temperature 6,5") << "textBox4" << "6,5" << false << "" << "6.5";
+        QTest::newRow("temperature -40, ranges") << "textBox4" << "-40" << true << outside(t, "-25", "5") << "";
+        for (const char *text : {"90°", "", "1e400"})
+            QTest::addRow("angle «%s»", text) << "textBox6" << text << false << noNumber(angle) << "";
+        QTest::newRow("angle 6,5") << "textBox6" << "6,5" << false << "" << "6.5";
+        for (const char *text : {"3 км", "", "1e400"})
+            QTest::addRow("iced km «%s»", text) << "textBox7" << text << false << noNumber(km) << "";
+        QTest::newRow("iced km -3") << "textBox7" << "-3" << false << belowZero(km) << "";
+        QTest::newRow("iced km 6,5") << "textBox7" << "6,5" << false << "" << "6.5";
+        QTest::newRow("iced km 0") << "textBox7" << "0" << false << "" << "0";
+        QTest::newRow("iced percent «16 %»") << "textBox5" << "16 %" << false << noNumber(percent) << "";
+        QTest::newRow("iced percent -3") << "textBox5" << "-3" << false << belowZero(percent) << "";
+        QTest::newRow("iced percent 150, ranges") << "textBox5" << "150" << true << outside(percent, "0", "100") << "";
+        // The ice dialog hands its thickness in.
+        for (const char *text : {"1,5 см", "", "1e400"})
+            QTest::addRow("ice wall «%s»", text) << "textBox8" << text << false << noNumber(wall) << "";
+        QTest::newRow("ice wall -3") << "textBox8" << "-3" << false << belowZero(wall) << "";
+        QTest::newRow("ice wall 9, ranges") << "textBox8" << "9" << true << outside(wall, "0", "4.5") << "";
+        QTest::newRow("ice wall 6,5") << "textBox8" << "6,5" << false << "" << "6.5";
+        QTest::newRow("ice wall 0") << "textBox8" << "0" << false << "" << "0";
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("specific weight «%s»", text) << "textBox9" << text << false << noNumber(gamma) << "";
+        QTest::newRow("specific weight -0.9") << "textBox9" << "-0.9" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 0") << "textBox9" << "0" << false << notAboveZero(gamma) << "";
+        QTest::newRow("specific weight 5, ranges") << "textBox9" << "5" << true << outside(gamma, "0.01", "0.9") << "";
+        QTest::newRow("specific weight 6,5") << "textBox9" << "6,5" << false << "" << "6.5";
+        // A wind speed is an entry of the catalogue (added with that speed).
+        QTest::newRow("wind -5") << "comboBox2" << "-5" << false << belowZero(wind) << "";
+        QTest::newRow("wind 40, ranges") << "comboBox2" << "40" << true << outside(wind, "0", "32") << "";
+        QTest::newRow("wind 6,5") << "comboBox2" << "6.5" << false << "" << "6.5";
+        QTest::newRow("calm") << "comboBox2" << "0" << true << "" << "0";
+    }
+    void editorReadsEveryNumber()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, ranges);
+        QFETCH(QString, words);
+        QFETCH(QString, stored);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        const bool wind = field == QLatin1String("comboBox2");
+        if (wind)
+            TestDb::run(QStringLiteral("INSERT INTO WINDSPEED (name, ball, min, max, avg) VALUES ('Проба', 3, 0, 99, $1)"),
+                        {text});
+        p.start();
+        p.conf()->ranges = ranges;
+        const QString segment = QStringLiteral("SELECT length || '|' || p_count FROM LINESEGMENT WHERE l_s_id = 7");
+        const QString before = TestDb::scalar(segment);
+        const QString row = p.cells(0);
+        p.openEditor(0);
+        QWidget *typed = p.editor()->findChild<QWidget *>(field);
+        QVERIFY(typed);
+        if (wind) {
+            auto *box = p.at<QComboBox>(p.editor(), "comboBox2");
+            box->setCurrentIndex(box->findData(
+                TestDb::scalar(QStringLiteral("SELECT w_s_id FROM WINDSPEED WHERE name = 'Проба'")).toInt()));
+        } else if (field == QLatin1String("textBox8")) {
+            p.editor()->SetTextBox(field, text);
+        } else {
+            p.edit(qPrintable(field))->setText(text);
+        }
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.at<QPushButton>(p.editor(), "button2")->click();
+        KALIMAR_VERIFY_UI(ui);
+        if (!words.isEmpty()) {
+            QVERIFY(p.editor()->isVisible());
+            // The thickness is the ice dialog's to change: no focus there.
+            if (typed->isEnabled())
+                QCOMPARE(p.editor()->focusWidget(), typed);
+            QCOMPARE(TestDb::scalar(segment), before);
+            QCOMPARE(p.cells(0), row);
+            return;
+        }
+        QVERIFY(!p.editor()->isVisible());
+        const tSublineTableWidgetData &r = p.page()->listSubline.at(0);
+        const QMap<QString, QString> now = {
+            {"textBox2", TestDb::scalar(QStringLiteral("SELECT length FROM LINESEGMENT WHERE l_s_id = 7"))},
+            {"textBox3", TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 7"))},
+            {"textBox4", Text::exact(r.ulin.T)},   {"textBox6", Text::exact(r.ulin.Ang)},
+            {"textBox7", Text::exact(r.ulin.Lgu)}, {"textBox8", Text::exact(r.ulin.bg)},
+            {"textBox9", Text::exact(r.ulin.gamma)}, {"comboBox2", Text::exact(r.ulin.Vv)}};
+        QCOMPARE(now.value(field), stored);
     }
 
     void refusedSavesKeepTheWindowOpen()

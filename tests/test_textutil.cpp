@@ -215,6 +215,11 @@ private slots:
                                        << "В поле \"Длина\" должно быть целое число больше 0";
         QTest::newRow("count with a fraction") << "2.5" << positive << true << false << false << false << 0.0
                                                << "В поле \"Длина\" должно быть целое число";
+        QTest::newRow("count with a zero fraction") << "2,0" << positive << true << false << false << true << 2.0 << "";
+        QTest::newRow("count no int holds") << "3e9" << positive << true << false << false << false << 0.0
+                                            << "В поле \"Длина\" должно быть целое число";
+        QTest::newRow("count of letters") << "2 шт" << positive << true << false << false << false << 0.0
+                                          << "В поле \"Длина\" должно быть целое число";
         QTest::newRow("lowest of the range") << "0.001" << positive << false << false << true << true << 0.001 << "";
         QTest::newRow("highest of the range") << "300" << positive << false << false << true << true << 300.0 << "";
         QTest::newRow("below the range") << "0.0001" << positive << false << false << true << false << 0.0

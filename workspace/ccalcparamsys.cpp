@@ -4,6 +4,7 @@
 #include "common/cui.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "shell/mainwindow.h"
 #include "workspace/cschemesliptabpage.h"
@@ -79,12 +80,17 @@ void CCalcParamSys::showNumber(Field field, double value)
     edit(field)->setText(shownTexts[field]);
 }
 
-double CCalcParamSys::taken(Field field) const
+bool CCalcParamSys::taken(Field field, TypedNumber::Sign sign, double *value)
 {
-    // 0.812345678 typed on the page shows as 0.812346 here: left alone, the
-    // calculation takes the page's value, not the one rounded for showing.
-    const QString text = edit(field)->text();
-    return text == shownTexts[field] ? shownValues[field] : Text::toDouble(text);
+    // Read by the field's rule, whoever put the text in; 0.812345678 typed
+    // on the page shows as 0.812346 here: left alone, the calculation takes
+    // the page's value, not the one rounded for showing.
+    QLineEdit *typed = edit(field);
+    if (!TypedField::take(this, typed, TypedNumber::rule(sign), value))
+        return false;
+    if (typed->text() == shownTexts[field])
+        *value = shownValues[field];
+    return true;
 }
 
 void CCalcParamSys::clear()
@@ -215,10 +221,6 @@ void CCalcParamSys::on_Trans_comboBox_currentIndexChanged(int index)
 void CCalcParamSys::on_SaveButton_clicked()
 {
     const bool ac = alternatingCurrent();
-    const double usys = taken(Usys);
-    const double upl = taken(Upl);
-    const double rsys = taken(Rsys);
-    const double xsys = taken(Xsys);
     const tTYPE_Transformator *found = nullptr;
     if (transIndex >= 0 && transIndex < ui->Trans_comboBox->count()) {
         const int id = ui->Trans_comboBox->itemData(transIndex).toInt();
@@ -228,37 +230,44 @@ void CCalcParamSys::on_SaveButton_clicked()
                 break;
             }
     }
-    // The formulas divide by both voltages and the rated power.
-    const bool filled = uclassIndex >= 0 && uclassIndex < ui->Uclass_comboBox->count() && found
-                        && !ui->Usys_Edit->text().isEmpty() && !ui->Upl_Edit->text().isEmpty()
-                        && !ui->Xsys_Edit->text().isEmpty() && (!ac || !ui->Rsys_Edit->text().isEmpty())
-                        && usys > 0 && upl > 0 && found->snom > 0;
+    // The formulas divide by the rated power.
+    const bool chosen = uclassIndex >= 0 && uclassIndex < ui->Uclass_comboBox->count() && found && found->snom > 0;
+    if (!chosen) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
+        return;
+    }
+    // The typed values in the window's order: the voltages divide, a
+    // reactance or resistance of the system is not below zero. Under direct
+    // current the resistance is not asked.
+    using TypedNumber::Sign;
+    double usys = 0, upl = 0, rsys = 0, xsys = 0;
+    if (!taken(Usys, Sign::Positive, &usys) || (ac && !taken(Rsys, Sign::NotNegative, &rsys))
+        || !taken(Xsys, Sign::NotNegative, &xsys) || !taken(Upl, Sign::Positive, &upl))
+        return;
 
     // Everything is worked out before anything is stored, so that a result
     // without a finite value stores nothing either.
-    double pl = 0, r = 0, x = 0;
-    if (filled) {
-        const tTYPE_Transformator &t = *found;
-        pl = upl * 1000;
-        const double us = 1000 * usys;
-        const double pk = 1000 * t.pkz;
-        // A name with the Cyrillic "О" is a group of three single-phase units.
-        const double s = 1e6 * t.snom * (t.name.contains(QChar(0x041E)) ? 3 : 1);
-        const double k = (pl / us) * (pl / us);
-        const double z = pl * pl / s;
-        if (t.usn == 0) {
-            r = rsys * k + pk / s * z;
-            x = xsys * k + t.ukz_vn / 100 * z;
-        } else {
-            r = rsys * k + 0.4 * pk / s * z + 0.6 * pk / s * z;
-            const double u1 = 0.5 * (t.ukz_vn + t.ukz_sn - t.ukz_nn) / 100;
-            const bool medium = 0.8 * 1000 * t.ussn <= pl && pl <= 1.2 * 1000 * t.ussn;
-            const double u2 = medium ? 0.5 * (t.ukz_vn - t.ukz_sn + t.ukz_nn) / 100
-                                     : 0.5 * (t.ukz_sn - t.ukz_vn + t.ukz_nn) / 100;
-            x = xsys * k + u1 * z + u2 * z;
-        }
+    double r = 0, x = 0;
+    const tTYPE_Transformator &t = *found;
+    const double pl = upl * 1000;
+    const double us = 1000 * usys;
+    const double pk = 1000 * t.pkz;
+    // A name with the Cyrillic "О" is a group of three single-phase units.
+    const double s = 1e6 * t.snom * (t.name.contains(QChar(0x041E)) ? 3 : 1);
+    const double k = (pl / us) * (pl / us);
+    const double z = pl * pl / s;
+    if (t.usn == 0) {
+        r = rsys * k + pk / s * z;
+        x = xsys * k + t.ukz_vn / 100 * z;
+    } else {
+        r = rsys * k + 0.4 * pk / s * z + 0.6 * pk / s * z;
+        const double u1 = 0.5 * (t.ukz_vn + t.ukz_sn - t.ukz_nn) / 100;
+        const bool medium = 0.8 * 1000 * t.ussn <= pl && pl <= 1.2 * 1000 * t.ussn;
+        const double u2 = medium ? 0.5 * (t.ukz_vn - t.ukz_sn + t.ukz_nn) / 100
+                                 : 0.5 * (t.ukz_sn - t.ukz_vn + t.ukz_nn) / 100;
+        x = xsys * k + u1 * z + u2 * z;
     }
-    if (!filled || !std::isfinite(r) || !std::isfinite(x)) {
+    if (!std::isfinite(r) || !std::isfinite(x)) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/typednumber.h"
+
 #include <QWidget>
 
 class QCloseEvent;
@@ -72,8 +74,9 @@ private:
     // The field shows the value; its text is remembered with it.
     void showNumber(Field field, double value);
     // What the calculation takes of the field: the value it showed while its
-    // text is the one shown, else the number typed.
-    double taken(Field field) const;
+    // text is the one shown, else the number typed. False, told with the
+    // field's name, for a text that is no number or a value of that sign.
+    bool taken(Field field, TypedNumber::Sign sign, double *value);
 
     Ui::CCalcParamSys *ui;
     QString shownTexts[FieldCount];

@@ -5,6 +5,7 @@
 #include "common/rangecolour.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
+#include "common/typedfield.h"
 #include "database/cconfiguration.h"
 #include "database/cconfigurationform.h"
 #include "database/cdatabase.h"
@@ -310,14 +311,7 @@ void CsettingsTabPage::checkValueInRanges(const QString &name, double content, Q
 
 QString CsettingsTabPage::fieldName(const QLineEdit *field) const
 {
-    for (const QLabel *label : findChildren<QLabel *>())
-        if (label->buddy() == field) {
-            QString name = label->text().trimmed();
-            if (name.endsWith(QLatin1Char(':')))
-                name.chop(1);
-            return name;
-        }
-    return field->objectName();
+    return TypedField::labelOf(field);
 }
 
 void CsettingsTabPage::showRangeColour(QLineEdit *field, const QString &key)
@@ -361,6 +355,37 @@ bool CsettingsTabPage::fieldsInRange()
         field->setFocus(Qt::OtherFocusReason);
         focusingRefused = false;
         field->selectAll();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// How the page reads a field the run reads: a number not below zero. What
+// more a value needs (above zero, within its range) the ranges say while
+// they are checked; the fields open with 0.
+const TypedNumber::Rule kReadRule = TypedNumber::rule(TypedNumber::Sign::NotNegative);
+
+} // namespace
+
+bool CsettingsTabPage::fieldsReadable()
+{
+    for (const NumericField &f : kNumericFields) {
+        QLineEdit *field = textBox(QLatin1String(f.name));
+        // What the run reads: the open fields (a closed one the scheme or the
+        // given current does not use), the span only while its load is
+        // asked; "currentUPGTextBox" is offered nowhere.
+        const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
+        if (field == ui->currentUPGTextBox || !field->isEnabled()
+            || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+            continue;
+        if (TypedNumber::read(field->text(), kReadRule).ok)
+            continue;
+        mainForm->SetControl(3);
+        focusingRefused = true;
+        TypedField::take(this, field, kReadRule, nullptr);
+        focusingRefused = false;
         return false;
     }
     return true;
@@ -442,15 +467,30 @@ void CsettingsTabPage::on_CalcWightLoadCheckBox_stateChanged(int state)
 
 void CsettingsTabPage::openCalculator(int bus, QLineEdit *xSys, QLineEdit *rSys, QLineEdit *uLin)
 {
+    // The calculator starts from the open fields' numbers: one that is no
+    // number is said here, not handed on as 0. A closed field is not asked.
+    double values[3] = {};
+    QLineEdit *const fields[] = {xSys, rSys, uLin};
+    for (int i = 0; i < 3; ++i) {
+        if (!fields[i]->isEnabled()) {
+            values[i] = Text::toDouble(fields[i]->text());
+            continue;
+        }
+        focusingRefused = true;
+        const bool taken = TypedField::take(this, fields[i], kReadRule, &values[i]);
+        focusingRefused = false;
+        if (!taken)
+            return;
+    }
     CCalcParamSys *calc = mainForm->calcParamSys;
     calc->busNumber = bus;
     // While its answer stands the page shows Хсис 0: the calculator starts
     // from the values it computed the answer from.
     const SystemValues &kept = keptSystem[bus - 1];
-    calc->xSys = kept.held ? kept.xSys : Text::toDouble(xSys->text());
-    calc->rSys = kept.held ? kept.rSys : Text::toDouble(rSys->text());
+    calc->xSys = kept.held ? kept.xSys : values[0];
+    calc->rSys = kept.held ? kept.rSys : values[1];
     calc->heldUSys = kept.held ? kept.uSys : 0;
-    calc->uPl = Text::toDouble(uLin->text());
+    calc->uPl = values[2];
     calc->clear();
     calc->show();
 }

@@ -99,6 +99,10 @@ public:
     // range is told with its name and range, turns red and takes the focus
     // on this page; false then.
     bool fieldsInRange();
+    // Before a run, whatever the setting `ranges`: every field the run reads
+    // holds a number, none below zero. The first one that does not is told
+    // with its name and takes the focus on this page; false then.
+    bool fieldsReadable();
     // Before a run: the segments whose wire type no catalogue holds (an
     // older database, another program's delete) are named with their type
     // in one critical box; false then. The engine would only see a diameter

@@ -85,6 +85,9 @@ void CsettingsTabPage::on_SolvButton_clicked()
         return;
     if (!wireTypesKnown() || !coefficientsKnown())
         return;
+    // A field whose text is no number runs as nothing, not as 0.
+    if (!fieldsReadable())
+        return;
     // A value outside its range makes the run meaningless: nothing runs, not
     // even the span load. Without a scheme the run itself says what is
     // missing.

@@ -2,23 +2,14 @@
 #include "ui_cxydform.h"
 
 #include "common/cui.h"
+#include "common/textutil.h"
+#include "common/typedfield.h"
 #include "engine/craspg.h"
 #include "shell/mainwindow.h"
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"
 
-#include <cmath>
-
 namespace {
-
-// The fields take a number as typed, with a point; anything else is 0 (a
-// decimal comma too).
-double typed(const QString &text)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 // A phase distance as the fields show it.
 QString distanceText(double distance)
@@ -87,22 +78,28 @@ void CxydForm::on_solvButton_clicked()
     logger.InfoIfOn(QStringLiteral("Расчет Худ: Класс напряжения: U") + r.lineVoltage);
     logger.InfoIfOn(QStringLiteral("Расчет Худ: Имя схемы ") + r.NameScheme);
 
-    // A distance left as shown is the one it showed, not its two decimals:
+    // A distance or depth is a length: a text that is no number, or one not
+    // above zero, is said with the field's name and nothing is stored. A
+    // distance left as shown is the one it showed, not its two decimals:
     // the tower's 4.51774279923061 stays, where "4.52" would make X_уд differ
     // from the one page 3 computes of the same tower.
+    const TypedNumber::Rule length = TypedNumber::rule(TypedNumber::Sign::Positive);
+    QLineEdit *const fields[] = {ui->aTextBox, ui->bTextBox, ui->cTextBox};
     const QStringList texts = {ui->aTextBox->text(), ui->bTextBox->text(), ui->cTextBox->text()};
     const QList<int> changed = shown.changedFields(texts);
-    const auto distance = [&](int field) {
-        return changed.contains(field) ? typed(texts.at(field)) : shownDistances[field];
-    };
-    const double ab = distance(0);
-    const double bc = distance(1);
-    const double ca = distance(2);
-    const double depth = typed(ui->dPrTextBox->text());
+    double distances[3] = {};
+    for (int field = 0; field < 3; ++field) {
+        const QString taken = changed.contains(field) ? texts.at(field) : Text::exact(shownDistances[field]);
+        if (!TypedField::take(this, fields[field], taken, length, &distances[field]))
+            return;
+    }
+    const double ab = distances[0];
+    const double bc = distances[1];
+    const double ca = distances[2];
     const bool onlyStore = pseudoScheme();
-    // A tower without a distance, or a reactance without a depth, diameter
-    // or wire, has no finite value: nothing is stored and the row keeps its
-    // X_уд.
+    double depth = 0;
+    if (!onlyStore && !TypedField::take(this, ui->dPrTextBox, length, &depth))
+        return;
     // A segment whose wire type no catalogue holds has no diameter: told as
     // a run tells it, not as a field typed wrong.
     const CsettingsTabPage *page = mainForm->settingsTabPage;
@@ -113,10 +110,9 @@ void CxydForm::on_solvButton_clicked()
                           + QStringLiteral("\nВыберите участку тип провода на странице «Выбор параметров линии»."));
         return;
     }
-    bool valid = ab > 0 && bc > 0 && ca > 0;
-    if (!onlyStore)
-        valid = valid && depth > 0 && r.dpr > 0 && r.p_count > 0;
-    if (!valid) {
+    // A reactance without a diameter or a wire has no finite value: nothing
+    // is stored and the row keeps its X_уд.
+    if (!onlyStore && !(r.dpr > 0 && r.p_count > 0)) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
         return;
     }
