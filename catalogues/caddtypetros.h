@@ -56,6 +56,8 @@ private:
     WireChoosers choosers();
     // The field's number; otherwise the warning that names its label.
     bool number(QLineEdit *field, const QString &label, double &value);
+    // The log lines of the fields of `values` (an add: the name alone).
+    QList<CLog4net::FieldLine> wroteLines(bool edit, const QStringList &values) const;
     // The texts in the fields' order of Catalogue::typeWiresUser(), `dst`
     // as stored (the window shows none), the mark and coefficient as the
     // ids chosen.

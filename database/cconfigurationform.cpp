@@ -259,11 +259,9 @@ void CconfigurationForm::on_pushButton_clicked()
     const QStringList now = fields();
     const auto changed = [this, &now](int field) { return shown.changed(field, now.at(field)); };
     CConfiguration *conf = mainForm->configuration;
-    // Nothing changed: nothing written; the settings read again as after a
-    // save.
+    // Nothing changed: nothing written, and nothing to read again: the
+    // settings were read as the window opened. The log tells no change.
     if (shown.untouched(now)) {
-        conf->loadRanges();
-        conf->loadConfiguration();
         hide();
         return;
     }

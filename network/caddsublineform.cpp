@@ -190,12 +190,13 @@ void CaddSublineForm::on_pushButton_clicked()
     const QString countText = Text::normalized(ui->numberWiresTextBox->text());
     const QString wire = now.at(3);
     const QString line = QString::number(mainForm->substationLineForm->currentLineId);
-    logger.InfoIfOn(QStringLiteral("Участок:") + name);
-    logger.InfoIfOn(QStringLiteral("ID:") + line);
-    logger.InfoIfOn(QStringLiteral("Протяжённость:") + length);
-    logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + countText);
-    logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
 
+    // The fields' lines of the log, once written.
+    const QString wireText = ui->typeWiresComboBox->currentText();
+    const QList<CLog4net::FieldLine> lines = {{0, QStringLiteral("Участок:") + name},
+                                              {1, QStringLiteral("Протяжённость:") + length},
+                                              {2, QStringLiteral("Кол-во проводов в фазе:") + countText},
+                                              {3, QStringLiteral("Тип провода:") + wireText}};
     if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line},
@@ -206,6 +207,9 @@ void CaddSublineForm::on_pushButton_clicked()
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
                                  {name, line, length, QString::number(count), wire}, &id))
             return;
+        logger.InfoIfOn(lines.first().line);
+        logger.InfoIfOn(QStringLiteral("ID:") + line);
+        logger.InfoWrittenIfOn(EditedRow(), now, lines.mid(1));
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         // Only what was changed; the segment stays on its line.
@@ -215,6 +219,8 @@ void CaddSublineForm::on_pushButton_clicked()
             {name, length, QString::number(count), wire});
         if (!NetworkEdit::write(this, u.sql, u.params))
             return;
+        // The fields written, and only those (the line is not one of them).
+        logger.InfoWrittenIfOn(shown, now, lines);
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
     NetworkEdit::finish(this, 3, id);

@@ -315,7 +315,8 @@ private slots:
                                                "FROM LINE WHERE l_id = 5")),
                  QStringLiteral("Восточная-Северная 110 кВ/2/2/5"));
         QCOMPARE(p.item(QStringLiteral("Восточная-Северная 110 кВ"))->parent()->text(0), QStringLiteral("Западная"));
-        QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Изменена линия"}));
+        QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Подстанция: Западная", "INFO Класс напряжения: 220",
+                                                          "INFO Изменена линия"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -559,7 +560,9 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
-    void segmentDuplicateKeepsTheInfoLines()
+    // A duplicate declined writes nothing and logs nothing; accepted, the
+    // lines of the segment written.
+    void segmentDuplicateDeclinedLogsNothing()
     {
         Windows p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -577,14 +580,14 @@ private slots:
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::No);
         Windows::save(f);
         QVERIFY(f->isVisible());
-        const QStringList info = {"INFO Участок:Лесхоз-Северная Трос", "INFO ID:6", "INFO Протяжённость:35",
-                                  "INFO Кол-во проводов в фазе:2.0", "INFO Тип провода:С-50"};
-        QCOMPARE(p.newLogs(kSegmentLog), info);
+        QCOMPARE(p.newLogs(kSegmentLog), QStringList());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
 
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::Yes);
         Windows::save(f);
-        QCOMPARE(p.newLogs(kSegmentLog), info + QStringList{"INFO Данные добавлены"});
+        QCOMPARE(p.newLogs(kSegmentLog),
+                 QStringList({"INFO Участок:Лесхоз-Северная Трос", "INFO ID:6", "INFO Протяжённость:35",
+                              "INFO Кол-во проводов в фазе:2.0", "INFO Тип провода:С-50", "INFO Данные добавлены"}));
         QCOMPARE(p.rows(QStringLiteral("SELECT length || '/' || p_count || '/' || t_w_id FROM LINESEGMENT "
                                        "WHERE name = 'Лесхоз-Северная Трос' ORDER BY l_s_id")),
                  QStringLiteral("22.4/1/5;35/2/5"));
