@@ -1199,7 +1199,8 @@ private slots:
         QCOMPARE(p.w->focusWidget(), p.field(qPrintable(field)));
     }
 
-    // Inputs the engine refuses: told, view and save off, no report.
+    // Inputs the engine refuses: told before anything runs, no result
+    // window, no report.
     void engineRefuses()
     {
         Calc p;
@@ -1211,7 +1212,7 @@ private slots:
                        QStringLiteral("Участок 2: число проводов в фазе должно быть больше нуля"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
-        QCOMPARE(buttons(p.result()), QStringLiteral("0001"));
+        QVERIFY(!p.result()->isVisible());
         QVERIFY(p.ui.urls.isEmpty());
     }
 

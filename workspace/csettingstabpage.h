@@ -226,6 +226,11 @@ private:
     TULin segmentRecord(int k) const;
     // False, after telling the user, for more segments than a run holds.
     bool segmentsFit(int n);
+    // False, after telling the user the engine's reason, for records the
+    // engine would refuse (a segment without wires, a time step of 0): a
+    // press is refused before a result window opens on nothing. Each scheme
+    // record of `kinds` is tried with the n records of lin.
+    bool engineAccepts(const TULin *lin, int n, TPG pg, const QList<int> &kinds);
     // Schemes with rectifier installations at both substations.
     static bool feedsFromBothSubstations(int kind);
     // The warnings about melting transformers not given: installation 1, and
