@@ -3,6 +3,8 @@
 
 #include "common/cui.h"
 #include "common/textutil.h"
+#include "common/rangecolour.h"
+#include "common/rangewarnings.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/openedrowtold.h"
@@ -127,6 +129,20 @@ bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit
     } else if (field) {
         field->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);"));
     }
+    return true;
+}
+
+bool CconfigurationForm::checkValueInRanges(const QString &key, double value, QLineEdit *field,
+                                            RangeWarnings &warnings)
+{
+    const tRange *r = findRange(key);
+    if (!r)
+        return false;
+    if (!mainForm->configuration->ranges)
+        return true;
+    const bool outside = r->minZnach > value || value > r->maxZnach;
+    warnings.left(field, outside ? outOfRangeText(r->minZnach, r->maxZnach) : QString());
+    field->setStyleSheet(outside ? RangeColour::outsideStyle() : RangeColour::insideStyle());
     return true;
 }
 

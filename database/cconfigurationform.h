@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class RangeWarnings;
 
 namespace Ui {
 class CconfigurationForm;
@@ -30,6 +31,9 @@ public:
     // warning stands over `over` (this window when null). Whether a range
     // carries the key.
     bool checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over = nullptr);
+    // The same for a field the user left: its warning through the window's
+    // `warnings`, once per value and after the focus moved on.
+    bool checkValueInRanges(const QString &key, double value, QLineEdit *field, RangeWarnings &warnings);
     // A value to be stored outside its range: the same warning, shown over
     // `over` whatever the setting `ranges` says, and true (the save is
     // refused). False inside the range or for a key without a row.

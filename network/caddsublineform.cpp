@@ -60,18 +60,20 @@ bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
 
 void CaddSublineForm::checkLeftField(QLineEdit *field)
 {
+    if (!mainForm->configuration->ranges)
+        return;
     const bool length = field == ui->lengthTextBox;
     bool numeric = false;
     const double value = Text::toDouble(field->text(), &numeric);
     // Letters are no number of any range: said as the save says it. An empty
     // field is checked against the range, as the window always did.
-    if (!numeric && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
-        CUi::warning(this, QStringLiteral("Внимание"), length ? kNoLength : kNoWireCount);
+    if (!numeric && !field->text().trimmed().isEmpty()) {
+        rangeWarnings.left(field, length ? kNoLength : kNoWireCount);
         RangeColour::show(field, true);
         return;
     }
     mainForm->configurationForm->checkValueInRanges(length ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"),
-                                                    value, field, this);
+                                                    value, field, rangeWarnings);
 }
 
 void CaddSublineForm::showRangeColour(QLineEdit *field)
@@ -166,11 +168,14 @@ void CaddSublineForm::on_pushButton_clicked()
     if (shown.changed(1, now.at(1))) {
         bool numeric = false;
         const double lengthValue = Text::toDouble(ui->lengthTextBox->text(), &numeric);
+        // Told here: leaving the field with it says nothing more.
         if (!numeric) {
+            rangeWarnings.told(ui->lengthTextBox);
             CUi::warning(this, QStringLiteral("Внимание"), kNoLength);
             ui->lengthTextBox->setFocus();
             return;
         }
+        rangeWarnings.told(ui->lengthTextBox);
         if (ranges->refusedByRange(QStringLiteral("lenghtLine"), lengthValue, this)) {
             ui->lengthTextBox->setFocus();
             return;
@@ -178,6 +183,7 @@ void CaddSublineForm::on_pushButton_clicked()
     }
     int count = 0;
     if (shown.changed(2, now.at(2)) && !NetworkEdit::wholeNumber(ui->numberWiresTextBox->text(), &count)) {
+        rangeWarnings.told(ui->numberWiresTextBox);
         CUi::warning(this, QStringLiteral("Внимание"), kNoWireCount);
         ui->numberWiresTextBox->setFocus();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rangewarnings.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -91,5 +93,7 @@ private:
     double d = 0;
     // A range warning takes the focus, which finishes the editing again.
     bool checking = false;
+    // The warnings of the fields left out of their ranges: once per value.
+    RangeWarnings rangeWarnings{this};
     Ui::CEdit_Bg *ui;
 };

@@ -38,11 +38,13 @@ struct Windows : NetworkProgram
         emit box->activated(index);
     }
 
-    // The field left, as when the focus moves on within the window.
+    // The field left, as when the focus moves on within the window, and the
+    // event loop's pass after it.
     static void leave(QLineEdit *field)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field, &out);
+        QCoreApplication::processEvents();
     }
 
     static QStringList items(QComboBox *box)
@@ -456,6 +458,46 @@ private slots:
                                                "WHERE name = 'Новый'")),
                  QStringLiteral("12.5/9/6"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A field left again with the value it was warned of says nothing more,
+    // also after the save refused that value and gave it the focus; another
+    // value is warned of again.
+    void segmentFieldWarnedOnce()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.conf()->ranges);
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 0;
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("add");
+        f->show();
+        QLineEdit *length = Windows::edit(f, "lengthTextBox");
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("2"));
+        length->setText(QStringLiteral("0"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+
+        // The save says why it refuses, every time; leaving the field then
+        // says nothing more.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::save(f);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(f->isVisible());
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+
+        length->setText(QStringLiteral("500"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(ui.boxes().size(), 3);
     }
 
     // Red left by the last showing goes with the values the next one shows:

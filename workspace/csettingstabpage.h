@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rangewarnings.h"
 #include "engine/calcrecords.h"
 #include "engine/dcrecords.h"
 
@@ -74,7 +75,8 @@ public:
     // the user changes Хсис or Rсис of that substation.
     void SetParamSys(int bus, double R, double X, double U);
     // The settings' range check of a typed value (a field without a range
-    // takes any positive value); logs the value.
+    // takes any positive value), warned once per value and after the focus
+    // moved on (RangeWarnings); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
     // Every field with a range shows its colour again: after the page is
     // emptied and after the settings or the ranges were loaded anew.
@@ -266,6 +268,8 @@ private:
     bool focusingRefused = false;
     // The field the user is visiting (typing in), or none.
     QLineEdit *visited = nullptr;
+    // The warnings of the fields left out of their ranges: once per value.
+    RangeWarnings rangeWarnings{this};
     // Per substation the sentence that told its Храсч and Rрасч stale;
     // empty: computed from the transformer held, or not computed.
     QString staleSystem[2];
