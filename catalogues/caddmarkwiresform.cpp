@@ -77,12 +77,18 @@ void CaddMarkWiresForm::on_pushButton_clicked()
                                                     [] { mainForm->markWiresForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
-    if (result == Catalogue::Write::Added)
+    if (result == Catalogue::Write::Added) {
         logger.InfoIfOn(QStringLiteral("Добавление нового провода. Имя:") + name + QStringLiteral(" Описание:")
                         + description);
-    else if (result == Catalogue::Write::Changed)
-        logger.InfoIfOn(QStringLiteral("Изменен провод на имя:") + name + QStringLiteral(" Описание:") + description
+    } else if (result == Catalogue::Write::Changed) {
+        // The fields the edit wrote, and only those.
+        const QString classText = ui->comboBox_classwire->currentText();
+        logger.InfoIfOn(CLog4net::writtenLine(QStringLiteral("Изменен провод"), edited, values,
+                                              {{0, QStringLiteral(" на имя:") + name},
+                                               {1, QStringLiteral(" Описание:") + description},
+                                               {2, QStringLiteral(" Класс провода:") + classText}})
                         + QStringLiteral(" id=") + key);
+    }
     hide();
     mainForm->markWiresForm->LoadContent();
 }

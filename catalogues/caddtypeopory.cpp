@@ -93,13 +93,21 @@ void CAddTypeOpory::on_pushButton_clicked()
                                      ui->hac},
                                     values, edited))
         return;
-    logger.InfoIfOn(QStringLiteral("Опора: ") + values.at(0));
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::typeOpory(), mode, QString::number(row.id), values,
                         [] { mainForm->typeOpory->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
-    Catalogue::logSaved(logger, result);
+    // An add is told by its name; an edit names each field it wrote.
+    QList<CLog4net::FieldLine> lines = {{0, QStringLiteral("Опора: ") + values.at(0)}};
+    if (result == Catalogue::Write::Changed) {
+        lines << CLog4net::FieldLine{1, Catalogue::labelled(ui->label_2, ui->comboBox_us_id->currentText())}
+              << Catalogue::labelledLines({{2, ui->label_3}, {3, ui->label_4}, {4, ui->label_5}, {5, ui->label_6},
+                                           {6, ui->label_7}, {7, ui->label_8}, {8, ui->label_9}, {9, ui->label_10},
+                                           {10, ui->label_11}},
+                                          values);
+    }
+    Catalogue::logSaved(logger, result, edited, values, lines);
     hide();
     mainForm->typeOpory->LoadContent();
 }

@@ -123,13 +123,30 @@ void CAddTypeTransformator::on_pushButton_clicked()
             values[kClassFields.at(k)] = Text::exact(derive[k](Text::toDouble(values.at(voltage))));
     }
     const QString &name = values.at(0);
-    logger.InfoIfOn(QStringLiteral("Трансформатор: ") + name);
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::typeTransformator(), mode, QString::number(row.id), values,
                         [] { mainForm->typeTransformator->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
-    Catalogue::logSaved(logger, result);
+    // An add is told by its name; an edit names each field it wrote (the
+    // classes derived from the voltages are no fields of the window).
+    QList<CLog4net::FieldLine> lines = {{0, QStringLiteral("Трансформатор: ") + name}};
+    if (result == Catalogue::Write::Changed)
+        lines << Catalogue::labelledLines({{1, ui->label_4},
+                                           {2, ui->label},
+                                           {4, ui->label_2},
+                                           {6, ui->label_5},
+                                           {8, ui->label_6},
+                                           {9, ui->label_7},
+                                           {10, ui->label_8},
+                                           {11, ui->label_9},
+                                           {12, ui->label_10},
+                                           {13, ui->label_11},
+                                           {14, ui->label_12},
+                                           {15, ui->label_13},
+                                           {16, ui->label_14}},
+                                          values);
+    Catalogue::logSaved(logger, result, edited, values, lines);
     hide();
     mainForm->typeTransformator->LoadContent();
 }

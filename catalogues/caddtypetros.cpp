@@ -123,6 +123,21 @@ bool steelCable(const QString &name)
 
 } // namespace
 
+QList<CLog4net::FieldLine> CaddTypeTros::wroteLines(bool edit, const QStringList &values) const
+{
+    QList<CLog4net::FieldLine> lines = {{0, QStringLiteral("Трос: ") + values.at(0)}};
+    if (!edit)
+        return lines;
+    // `dst` is shown by no field.
+    using Catalogue::labelled;
+    return lines << CLog4net::FieldLine{1, labelled(ui->label_comboBox_markwire, ui->comboBox_markwire->currentText())}
+                 << CLog4net::FieldLine{8, labelled(ui->label_comboBox_b, ui->comboBox_b->currentText())}
+                 << Catalogue::labelledLines({{2, ui->label_SAl}, {3, ui->label_Sst}, {4, ui->label_mAl},
+                                              {5, ui->label_mst}, {6, ui->label_dpr}, {7, ui->label_r20},
+                                              {10, ui->label_maxTempInLongTime}},
+                                             values);
+}
+
 void CaddTypeTros::on_pushButton_clicked()
 {
     QStringList values = texts();
@@ -171,7 +186,6 @@ void CaddTypeTros::on_pushButton_clicked()
     }
     for (int i : {2, 3, 4, 5, 6, 7, 10})
         values[i].replace(QLatin1Char(','), QLatin1Char('.'));
-    logger.InfoIfOn(QStringLiteral("Трос: ") + name);
     QString err;
     int added = 0;
     int written = 0;
@@ -191,7 +205,13 @@ void CaddTypeTros::on_pushButton_clicked()
     // Deleted meanwhile: told, and the window closes on the list as it is.
     if (result == Catalogue::Write::Gone)
         CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
-    // One line for the cable's row and one for its table, as written.
+    // The fields written (an add is told by its name), then one line for the
+    // cable's row and one for its table, as written.
+    if (result == Catalogue::Write::Added || result == Catalogue::Write::Changed) {
+        logger.InfoWrittenIfOn(edited, values, wroteLines(result == Catalogue::Write::Changed, values));
+        if (result == Catalogue::Write::Changed && X200text != shownX200)
+            logger.InfoIfOn(Catalogue::labelled(ui->label_X200, Text::normalized(X200text)));
+    }
     for (int i = 0; i < written; ++i)
         Catalogue::logSaved(logger, result);
     if (result == Catalogue::Write::Added)

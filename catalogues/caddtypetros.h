@@ -54,6 +54,8 @@ private slots:
 
 private:
     WireChoosers choosers();
+    // The log lines of the fields of `values` (an add: the name alone).
+    QList<CLog4net::FieldLine> wroteLines(bool edit, const QStringList &values) const;
     // The texts in the fields' order of Catalogue::typeWiresUser(), `dst`
     // as stored (the window shows none), the mark and coefficient as the
     // ids chosen.

@@ -100,24 +100,24 @@ void CaddTypeWireForm::on_pushButton_clicked()
     }
     const QString &name = n[0];
 
-    logger.InfoIfOn(QStringLiteral("Имя:") + name);
-    logger.InfoIfOn(QStringLiteral("Id марки провода:") + mark);
-    logger.InfoIfOn(QStringLiteral("Сечение алюминия:") + SAl);
-    logger.InfoIfOn(QStringLiteral("Сечение стали:") + Sst);
-    logger.InfoIfOn(QStringLiteral("Масса алюминия:") + mAl);
-    logger.InfoIfOn(QStringLiteral("Масса стали:") + mst);
-    logger.InfoIfOn(QStringLiteral("Диаметр провода:") + dpr);
-    logger.InfoIfOn(QStringLiteral("Диаметр стали:") + dst);
-    logger.InfoIfOn(QStringLiteral("Активное сопративление:") + r20);
-    logger.InfoIfOn(QStringLiteral("Температурный коэф.:") + coefficient);
-    logger.InfoIfOn(QStringLiteral("Макс. допустимая температура провода:") + maxTemp);
-
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::typeWiresUser(), mode, QString::number(WireTypeId::userKey(row.t_w_id)), n,
                         [] { mainForm->typeWireForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
-    Catalogue::logSaved(logger, result);
+    // What was written, and only that.
+    Catalogue::logSaved(logger, result, edited, n,
+                        {{0, QStringLiteral("Имя:") + name},
+                         {1, QStringLiteral("Id марки провода:") + mark},
+                         {2, QStringLiteral("Сечение алюминия:") + SAl},
+                         {3, QStringLiteral("Сечение стали:") + Sst},
+                         {4, QStringLiteral("Масса алюминия:") + mAl},
+                         {5, QStringLiteral("Масса стали:") + mst},
+                         {6, QStringLiteral("Диаметр провода:") + dpr},
+                         {9, QStringLiteral("Диаметр стали:") + dst},
+                         {7, QStringLiteral("Активное сопративление:") + r20},
+                         {8, QStringLiteral("Температурный коэф.:") + coefficient},
+                         {10, QStringLiteral("Макс. допустимая температура провода:") + maxTemp}});
     hide();
     mainForm->typeWireForm->LoadContent();
 }

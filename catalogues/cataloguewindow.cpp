@@ -2,6 +2,7 @@
 
 #include "common/cui.h"
 #include "common/typedfield.h"
+#include "common/textutil.h"
 #include "common/unreadnote.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
@@ -13,6 +14,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -302,6 +304,30 @@ void logSaved(CLog4net &logger, Write result)
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     else if (result == Write::Changed)
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
+}
+
+void logSaved(CLog4net &logger, Write result, const EditedRow &edited, const QStringList &now,
+              const QList<CLog4net::FieldLine> &lines)
+{
+    if (result == Write::Added || result == Write::Changed)
+        logger.InfoWrittenIfOn(edited, now, lines);
+    logSaved(logger, result);
+}
+
+QString labelled(const QLabel *label, const QString &value)
+{
+    QString words = label->text().simplified();
+    if (words.endsWith(QLatin1Char(':')))
+        words.chop(1);
+    return words.trimmed() + QStringLiteral(": ") + value;
+}
+
+QList<CLog4net::FieldLine> labelledLines(const QList<QPair<int, const QLabel *>> &labels, const QStringList &values)
+{
+    QList<CLog4net::FieldLine> lines;
+    for (const auto &l : labels)
+        lines << CLog4net::FieldLine{l.first, labelled(l.second, Text::normalized(values.value(l.first)))};
+    return lines;
 }
 
 } // namespace Catalogue

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "catalogues/cataloguetable.h"
+#include "database/clog4net.h"
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class CLog4net;
 class QComboBox;
 class QLineEdit;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -192,6 +194,18 @@ bool closedInDoubt(QWidget *window, int doubtsBefore, std::function<void()> rere
 // The log lines of a save that the catalogues share: "Данные добавлены" or
 // "Данные изменены", only for a completed write.
 void logSaved(CLog4net &logger, Write result);
+// The same after the lines of the fields the write set
+// (CLog4net::InfoWrittenIfOn): an untouched, refused or gone save logs
+// nothing.
+void logSaved(CLog4net &logger, Write result, const EditedRow &edited, const QStringList &now,
+              const QList<CLog4net::FieldLine> &lines);
+
+// A field's line in a log as the window names it: its label's words (one
+// line, without the colon), ": " and the value.
+QString labelled(const QLabel *label, const QString &value);
+// The lines of number fields so: field i of `values` (a decimal comma as
+// the point it is stored as) by its label.
+QList<CLog4net::FieldLine> labelledLines(const QList<QPair<int, const QLabel *>> &labels, const QStringList &values);
 
 // The keys of a configuration list, in list order.
 template <typename Row, typename Key>

@@ -2,12 +2,15 @@
 
 #include "catalogues/cataloguetable.h"
 #include "common/regularfile.h"
+#include "common/systemerror.h"
 #include "common/wholefile.h"
 #include "database/cdatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace DocumentFolder {
 
@@ -22,12 +25,27 @@ bool isBareName(const QString &name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-QString fileOf(const QString &url)
+QString fileOf(const QString &url, QString *failure)
 {
-    if (!isBareName(url))
-        return QString();
-    const QString path = target(url);
-    return QFileInfo(path).isFile() ? path : QString();
+    QString why;
+    QString path;
+    if (url.isEmpty()) {
+        why = QStringLiteral("у документа нет файла");
+    } else if (!isBareName(url)) {
+        why = url + QStringLiteral(": это не имя файла в папке nomdoc");
+    } else {
+        // Opened as the desktop's program will open it, a FIFO never waited on.
+        QFile file;
+        QString reason;
+        path = target(url);
+        if (RegularFile::open(path, &file, RegularFile::FollowLinks, &reason) != RegularFile::Read) {
+            why = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+            path.clear();
+        }
+    }
+    if (failure)
+        *failure = why;
+    return path;
 }
 
 QString fileNameOf(const QString &path)
@@ -61,25 +79,59 @@ bool usedByOther(const QString &fileName, const QString &id, QString *error)
     return rows > 0;
 }
 
-bool copyIn(const QString &source, const QString &fileName)
+QString noFileName(const QString &source)
 {
-    if (!isBareName(fileName) || !QFileInfo(folder()).isDir())
-        return false;
-    // Only a regular file, opened without waiting: a FIFO or a device
-    // chosen in the dialog would never answer or never end.
-    QFile in;
-    if (RegularFile::open(source, &in) != RegularFile::Read)
-        return false;
-    return WholeFile::save(target(fileName), [&in](QIODevice *out) {
-        char buffer[64 * 1024];
-        for (;;) {
-            const qint64 got = in.read(buffer, sizeof buffer);
-            if (got == 0)
-                return true;
-            if (got < 0 || out->write(buffer, got) != got)
-                return false;
+    return RegularFile::failure(source, QStringLiteral("в пути нет имени файла"));
+}
+
+bool copyIn(const QString &source, const QString &fileName, QString *failure)
+{
+    QString why;
+    const bool copied = [&] {
+        if (!isBareName(fileName)) {
+            why = noFileName(source);
+            return false;
         }
-    });
+        // The folder is not made here: the target cannot be written without it.
+        const QFileInfo at(folder());
+        if (!at.isDir()) {
+            why = WholeFile::failure(target(fileName), SystemError::text(at.exists() ? ENOTDIR : ENOENT));
+            return false;
+        }
+        // Only a regular file, opened without waiting: a FIFO or a device
+        // chosen in the dialog would never answer or never end.
+        QFile in;
+        QString reason;
+        if (RegularFile::open(source, &in, RegularFile::FollowLinks, &reason) != RegularFile::Read) {
+            why = RegularFile::failure(source, reason);
+            return false;
+        }
+        QString readFailure;
+        const bool saved = WholeFile::save(
+            target(fileName),
+            [&in, &readFailure](QIODevice *out) {
+                char buffer[64 * 1024];
+                for (;;) {
+                    const qint64 got = in.read(buffer, sizeof buffer);
+                    if (got == 0)
+                        return true;
+                    if (got < 0) {
+                        readFailure = SystemError::russian(in.errorString());
+                        return false;
+                    }
+                    if (out->write(buffer, got) != got)
+                        return false;
+                }
+            },
+            &reason);
+        if (!saved)
+            why = readFailure.isEmpty() ? WholeFile::failure(target(fileName), reason)
+                                        : RegularFile::failure(source, readFailure);
+        return saved;
+    }();
+    if (failure)
+        *failure = why;
+    return copied;
 }
 
 } // namespace DocumentFolder

@@ -15,8 +15,10 @@ QString folder();
 bool isBareName(const QString &name);
 
 // The file of a stored `url`: the folder's file of that name when the name
-// is bare and such a file exists; an empty text otherwise.
-QString fileOf(const QString &url);
+// is bare and such a file exists; an empty text otherwise, and in *failure
+// which file it is not and why ("<path>: <reason>", the url itself where it
+// is no bare name; "у документа нет файла" for none).
+QString fileOf(const QString &url, QString *failure = nullptr);
 
 // A typed path's file name: what follows its last "/" (all of it without one).
 QString fileNameOf(const QString &path);
@@ -37,7 +39,12 @@ bool usedByOther(const QString &fileName, const QString &id, QString *error);
 // of the folder, which replaces the target only once it is complete. false
 // when the source cannot be read, the folder is missing (it is not created)
 // or the copy cannot be written, a full disk included; the target is then as
-// it was.
-bool copyIn(const QString &source, const QString &fileName);
+// it was, and *failure says which file could not be opened or written and
+// why (RegularFile::failure, WholeFile::failure).
+bool copyIn(const QString &source, const QString &fileName, QString *failure = nullptr);
+
+// A typed path that names no file the folder could hold ("…/new/"), as
+// copyIn's failure says it.
+QString noFileName(const QString &source);
 
 } // namespace DocumentFolder

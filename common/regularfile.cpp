@@ -1,5 +1,8 @@
 #include "common/regularfile.h"
 
+#include "common/systemerror.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -11,22 +14,33 @@ namespace RegularFile {
 
 namespace {
 
-// The descriptor of a regular file at path, or -1 with the outcome. O_NONBLOCK
-// keeps a FIFO without a writer from waiting: it is then refused as not a
-// regular file. O_NOFOLLOW refuses a link (ELOOP).
-int openRegular(const QString &path, Links links, struct stat *st, Outcome *outcome)
+// The descriptor of a regular file at path, or -1 with the outcome (and,
+// when asked, why). O_NONBLOCK keeps a FIFO without a writer from waiting:
+// it is then refused as not a regular file. O_NOFOLLOW refuses a link
+// (ELOOP).
+int openRegular(const QString &path, Links links, struct stat *st, Outcome *outcome, QString *reason = nullptr)
 {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == NoLinks ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
-        *outcome = errno == ELOOP ? Refused : NotOpened;
+        const int failed = errno;
+        *outcome = failed == ELOOP ? Refused : NotOpened;
+        if (reason)
+            *reason = failed == ELOOP && links == NoLinks ? QStringLiteral("это символическая ссылка")
+                                                          : SystemError::text(failed);
         return -1;
     }
     *outcome = Read;
-    if (::fstat(fd, st) != 0)
+    if (::fstat(fd, st) != 0) {
         *outcome = NotOpened;
-    else if (!S_ISREG(st->st_mode))
+        if (reason)
+            *reason = SystemError::text(errno);
+    } else if (!S_ISREG(st->st_mode)) {
         *outcome = Refused;
+        if (reason)
+            *reason = S_ISDIR(st->st_mode) ? SystemError::text(EISDIR)
+                                           : QStringLiteral("это не обычный файл (канал или устройство)");
+    }
     if (*outcome == Read)
         return fd;
     ::close(fd);
@@ -35,21 +49,28 @@ int openRegular(const QString &path, Links links, struct stat *st, Outcome *outc
 
 } // namespace
 
-Outcome open(const QString &path, QFile *file, Links links)
+Outcome open(const QString &path, QFile *file, Links links, QString *reason)
 {
     struct stat st;
     Outcome outcome = Read;
-    const int fd = openRegular(path, links, &st, &outcome);
+    const int fd = openRegular(path, links, &st, &outcome, reason);
     if (fd < 0)
         return outcome;
     // Reads of a regular file do not wait; the flag goes all the same.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file->setFileName(path);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (reason)
+            *reason = SystemError::russian(file->errorString());
         ::close(fd);
         return NotOpened;
     }
     return Read;
+}
+
+QString failure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удалось открыть файл %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links links)

@@ -25,7 +25,13 @@ Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, Links link
 
 // The file at path opened in *file for reading as a stream (nothing of it
 // read yet), with the same checks: never waits on a FIFO, and only a
-// regular file is opened. The caller bounds what it reads.
-Outcome open(const QString &path, QFile *file, Links links = FollowLinks);
+// regular file is opened. The caller bounds what it reads. Not Read: why,
+// in Russian, in *reason when given (the system's words, "Это папка", "это
+// не обычный файл (канал или устройство)", "это символическая ссылка").
+Outcome open(const QString &path, QFile *file, Links links = FollowLinks, QString *reason = nullptr);
+
+// The words for a file that could not be opened, as every window tells it:
+// "Не удалось открыть файл <path>: <reason>".
+QString failure(const QString &path, const QString &reason);
 
 } // namespace RegularFile

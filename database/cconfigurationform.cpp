@@ -4,6 +4,8 @@
 #include "common/cui.h"
 #include "common/typedfield.h"
 #include "common/textutil.h"
+#include "common/rangecolour.h"
+#include "common/rangewarnings.h"
 #include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "database/openedrowtold.h"
@@ -138,6 +140,20 @@ bool CconfigurationForm::checkValueInRanges(QString key, double value, QLineEdit
     return true;
 }
 
+bool CconfigurationForm::checkValueInRanges(const QString &key, double value, QLineEdit *field,
+                                            RangeWarnings &warnings)
+{
+    const tRange *r = findRange(key);
+    if (!r)
+        return false;
+    if (!mainForm->configuration->ranges)
+        return true;
+    const bool outside = r->minZnach > value || value > r->maxZnach;
+    warnings.left(field, outside ? outOfRangeText(r->minZnach, r->maxZnach) : QString());
+    field->setStyleSheet(outside ? RangeColour::outsideStyle() : RangeColour::insideStyle());
+    return true;
+}
+
 double CconfigurationForm::GetValueInRanges(QString key, QString which)
 {
     const tRange *r = findRange(key);
@@ -254,11 +270,9 @@ void CconfigurationForm::on_pushButton_clicked()
     const QStringList now = fields();
     const auto changed = [this, &now](int field) { return shown.changed(field, now.at(field)); };
     CConfiguration *conf = mainForm->configuration;
-    // Nothing changed: nothing written; the settings read again as after a
-    // save.
+    // Nothing changed: nothing written, and nothing to read again: the
+    // settings were read as the window opened. The log tells no change.
     if (shown.untouched(now)) {
-        conf->loadRanges();
-        conf->loadConfiguration();
         hide();
         return;
     }

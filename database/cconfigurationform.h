@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class RangeWarnings;
 
 namespace Ui {
 class CconfigurationForm;
@@ -31,6 +32,9 @@ public:
     // warning stands over `over` (this window when null). Whether a range
     // carries the key.
     bool checkValueInRanges(QString key, double value, QLineEdit *field, QWidget *over = nullptr);
+    // The same for a field the user left: its warning through the window's
+    // `warnings`, once per value and after the focus moved on.
+    bool checkValueInRanges(const QString &key, double value, QLineEdit *field, RangeWarnings &warnings);
     // The range of key, whether checking is on or off; false when no range
     // carries the key.
     bool rangeOf(const QString &key, double *min, double *max) const;

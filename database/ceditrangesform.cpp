@@ -72,10 +72,10 @@ void CeditRangesForm::on_button1_clicked()
     if (!User.IsSysEdit)
         return;
     CrangesForm *list = mainForm ? mainForm->rangesForm : nullptr;
-    // Nothing changed: nothing written, the list read again as after a save.
+    // Nothing changed: nothing written, nothing to read again (the list
+    // shows the ranges as they were read when it was shown) and nothing to
+    // log.
     if (shown.untouched(fields())) {
-        if (list)
-            list->LoadContent();
         hide();
         return;
     }
@@ -116,8 +116,6 @@ void CeditRangesForm::on_button1_clicked()
     const QString d = Text::normalized(defText);
     const QString lo = Text::normalized(minText);
     const QString hi = Text::normalized(maxText);
-    logger.InfoIfOn(QStringLiteral("Изменение диапазона. Параметр:") + parametr + QStringLiteral(" Значение по умолчанию:")
-                    + d + QStringLiteral(" Минимальное значение:") + lo + QStringLiteral(" Максимальное значение:") + hi);
     // Only the values that were changed: a colleague's change of another
     // stays.
     const OpenedRow::Update u = OpenedRow::changedOnly(
@@ -137,10 +135,17 @@ void CeditRangesForm::on_button1_clicked()
         return;
     }
     // A row deleted meanwhile: told, and the window closes on the list as it is.
-    if (changed == 0)
+    if (changed == 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
-    else
+    } else {
+        // The values written, and only those.
+        logger.InfoIfOn(CLog4net::writtenLine(QStringLiteral("Изменение диапазона. Параметр:") + parametr, shown,
+                                              fields(),
+                                              {{0, QStringLiteral(" Значение по умолчанию:") + d},
+                                               {1, QStringLiteral(" Минимальное значение:") + lo},
+                                               {2, QStringLiteral(" Максимальное значение:") + hi}}));
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
+    }
     if (list)
         list->LoadContent();
     hide();

@@ -1,5 +1,6 @@
 #include "database/clog4net.h"
 
+#include "common/editedrow.h"
 #include "database/cdatabase.h"
 
 #include <QDateTime>
@@ -63,6 +64,23 @@ void CLog4net::ErrorIfOn(const QString &message)
 {
     if (switchedOn())
         Error(message);
+}
+
+void CLog4net::InfoWrittenIfOn(const EditedRow &edited, const QStringList &now, const QList<FieldLine> &lines)
+{
+    for (const FieldLine &l : lines)
+        if (edited.changed(l.field, now.value(l.field)))
+            InfoIfOn(l.line);
+}
+
+QString CLog4net::writtenLine(const QString &head, const EditedRow &edited, const QStringList &now,
+                              const QList<FieldLine> &parts)
+{
+    QString line = head;
+    for (const FieldLine &p : parts)
+        if (edited.changed(p.field, now.value(p.field)))
+            line += p.line;
+    return line;
 }
 
 void CLog4net::bindSwitch(const bool *logSetting)

@@ -70,12 +70,8 @@ void CaddClassUVlForm::on_pushButton_2_clicked()
 void CaddClassUVlForm::on_pushButton_clicked()
 {
     const QStringList typed = texts();
-    const QString &name = typed.at(0);
-    const QString &description = typed.at(1);
     if (!Catalogue::filled(this, typed, {}, edited.shown()))
         return;
-    logger.InfoIfOn(QStringLiteral("Новый класс напряжения. Обозначение:") + name + QStringLiteral(" Описание:")
-                    + description);
     // A text left as shown is not cleaned either: it is not written.
     QStringList values;
     for (int i = 0; i < typed.size(); ++i)
@@ -84,6 +80,16 @@ void CaddClassUVlForm::on_pushButton_clicked()
                                                     values, [] { mainForm->classUVlForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
+    // The texts as written (cleaned); an edit names the fields it wrote,
+    // and only those.
+    if (result == Catalogue::Write::Added) {
+        logger.InfoIfOn(QStringLiteral("Новый класс напряжения. Обозначение:") + values.at(0)
+                        + QStringLiteral(" Описание:") + values.at(1));
+    } else if (result == Catalogue::Write::Changed) {
+        logger.InfoIfOn(CLog4net::writtenLine(QStringLiteral("Изменен класс напряжения."), edited, typed,
+                                              {{0, QStringLiteral(" Обозначение:") + values.at(0)},
+                                               {1, QStringLiteral(" Описание:") + values.at(1)}}));
+    }
     Catalogue::logSaved(logger, result);
     hide();
     mainForm->classUVlForm->LoadContent();

@@ -1,6 +1,7 @@
 #include "network/caddlineform.h"
 #include "ui_caddlineform.h"
 
+#include "catalogues/cataloguewindow.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "database/cconfiguration.h"
@@ -127,6 +128,12 @@ void CaddLineForm::on_pushButton_clicked()
             {QStringLiteral("name"), QStringLiteral("sbs_id"), QStringLiteral("vlt_id")}, now);
         if (!NetworkEdit::write(this, u.sql, u.params))
             return;
+        // The fields written, and only those.
+        logger.InfoWrittenIfOn(
+            shown, now,
+            {{0, Catalogue::labelled(ui->label_nameTextBox, name)},
+             {1, Catalogue::labelled(ui->label_oneSubstationComboBox, ui->oneSubstationComboBox->currentText())},
+             {2, Catalogue::labelled(ui->label_comboBox1, ui->comboBox1->currentText())}});
         logger.InfoIfOn(QStringLiteral("Изменена линия"));
     }
     NetworkEdit::finish(this, 2, id);

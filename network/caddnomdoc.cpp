@@ -86,7 +86,7 @@ void CaddNomDoc::on_pushButton_clicked()
         // A path ending in "/" names no file the folder could hold.
         file = DocumentFolder::fileNameOf(path);
         if (!DocumentFolder::isBareName(file)) {
-            CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Копирование не удалось"));
+            copyFailed(DocumentFolder::noFileName(path));
             return;
         }
         if (!DocumentFolder::isTarget(path, file)) {
@@ -105,8 +105,9 @@ void CaddNomDoc::on_pushButton_clicked()
                     CUi::critical(this, QStringLiteral("Ошибка"), unknown);
                 return;
             }
-            if (!DocumentFolder::copyIn(path, file)) {
-                CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Копирование не удалось"));
+            QString why;
+            if (!DocumentFolder::copyIn(path, file, &why)) {
+                copyFailed(why);
                 return;
             }
         }
@@ -116,6 +117,11 @@ void CaddNomDoc::on_pushButton_clicked()
         return;
     mainForm->normDoc->LoadContent();
     hide();
+}
+
+void CaddNomDoc::copyFailed(const QString &why)
+{
+    CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Копирование не удалось\n") + why);
 }
 
 void CaddNomDoc::on_pushButton_2_clicked()

@@ -42,6 +42,9 @@ private slots:
     void on_pushButton_2_clicked();
 
 private:
+    // "Копирование не удалось" and, on the next line, which file and why.
+    void copyFailed(const QString &why);
+
     Ui::CaddNomDoc *ui;
     // Name and file name as shown at opening (the table's order), and the
     // path the file field showed.

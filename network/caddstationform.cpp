@@ -59,7 +59,6 @@ void CaddStationForm::on_pushButton_clicked()
     }
     if (!NetworkEdit::named(this, name))
         return;
-    logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
     if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM STATION WHERE name = $1"), {name},
@@ -68,11 +67,13 @@ void CaddStationForm::on_pushButton_clicked()
         if (!NetworkEdit::insert(this, QStringLiteral("INSERT INTO STATION (name) VALUES ($1) RETURNING id"), {name},
                                  &id))
             return;
+        logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         if (!NetworkEdit::write(this, QStringLiteral("UPDATE STATION SET name = $1 WHERE id = $2"),
                                 {name, QString::number(id)}))
             return;
+        logger.InfoIfOn(QStringLiteral("Эл.Сеть:") + name);
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
     NetworkEdit::finish(this, 0, id);

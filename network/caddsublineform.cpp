@@ -54,19 +54,21 @@ bool CaddSublineForm::eventFilter(QObject *obj, QEvent *event)
 
 void CaddSublineForm::checkLeftField(QLineEdit *field)
 {
+    if (!mainForm->configuration->ranges)
+        return;
     const bool length = field == ui->lengthTextBox;
     TypedNumber::Rule rule = TypedNumber::rule(TypedNumber::Sign::Any, !length);
     rule.name = TypedField::labelOf(field);
     const TypedNumber::Reading typed = TypedNumber::read(field->text(), rule);
     // Letters are no number of any range: said as the save says it. An empty
     // field is checked against the range, as the window always did.
-    if (!typed.ok && !field->text().trimmed().isEmpty() && mainForm->configuration->ranges) {
-        CUi::warning(this, QStringLiteral("Внимание"), typed.refusal);
+    if (!typed.ok && !field->text().trimmed().isEmpty()) {
+        rangeWarnings.left(field, typed.refusal);
         RangeColour::show(field, true);
         return;
     }
     mainForm->configurationForm->checkValueInRanges(length ? QStringLiteral("lenghtLine") : QStringLiteral("nWires"),
-                                                    typed.value, field, this);
+                                                    typed.value, field, rangeWarnings);
 }
 
 void CaddSublineForm::showRangeColour(QLineEdit *field)
@@ -161,14 +163,20 @@ void CaddSublineForm::on_pushButton_clicked()
     }
     using TypedNumber::Sign;
     double length = 0, count = 0;
-    if (shown.changed(1, now.at(1))
-        && !TypedField::take(this, ui->lengthTextBox,
-                             ranges->bounded(TypedNumber::rule(Sign::Positive), QStringLiteral("lenghtLine")), &length))
-        return;
-    if (shown.changed(2, now.at(2))
-        && !TypedField::take(this, ui->numberWiresTextBox,
-                             ranges->ranged(TypedNumber::rule(Sign::Positive, true), QStringLiteral("nWires")), &count))
-        return;
+    // A refusal told here: leaving the field with the same text says
+    // nothing more.
+    if (shown.changed(1, now.at(1))) {
+        rangeWarnings.told(ui->lengthTextBox);
+        if (!TypedField::take(this, ui->lengthTextBox,
+                              ranges->bounded(TypedNumber::rule(Sign::Positive), QStringLiteral("lenghtLine")), &length))
+            return;
+    }
+    if (shown.changed(2, now.at(2))) {
+        rangeWarnings.told(ui->numberWiresTextBox);
+        if (!TypedField::take(this, ui->numberWiresTextBox,
+                              ranges->ranged(TypedNumber::rule(Sign::Positive, true), QStringLiteral("nWires")), &count))
+            return;
+    }
     if (shown.changed(3, now.at(3)) && !NetworkEdit::chosen(this, ui->typeWiresComboBox->currentIndex()))
         return;
 
@@ -178,12 +186,13 @@ void CaddSublineForm::on_pushButton_clicked()
     const QString countText = QString::number(int(count));
     const QString wire = now.at(3);
     const QString line = QString::number(mainForm->substationLineForm->currentLineId);
-    logger.InfoIfOn(QStringLiteral("Участок:") + name);
-    logger.InfoIfOn(QStringLiteral("ID:") + line);
-    logger.InfoIfOn(QStringLiteral("Протяжённость:") + Text::normalized(ui->lengthTextBox->text()));
-    logger.InfoIfOn(QStringLiteral("Кол-во проводов в фазе:") + Text::normalized(ui->numberWiresTextBox->text()));
-    logger.InfoIfOn(QStringLiteral("Тип провода:") + ui->typeWiresComboBox->currentText());
 
+    // The fields' lines of the log, once written.
+    const QString wireText = ui->typeWiresComboBox->currentText();
+    const QList<CLog4net::FieldLine> lines = {{0, QStringLiteral("Участок:") + name},
+                                              {1, QStringLiteral("Протяжённость:") + lengthText},
+                                              {2, QStringLiteral("Кол-во проводов в фазе:") + countText},
+                                              {3, QStringLiteral("Тип провода:") + wireText}};
     if (add) {
         if (!NetworkEdit::duplicateAllowed(
                 this, QStringLiteral("SELECT 1 FROM LINESEGMENT WHERE name = $1 AND l_id = $2"), {name, line},
@@ -194,6 +203,9 @@ void CaddSublineForm::on_pushButton_clicked()
                                                 "VALUES ($1, $2, $3, $4, $5) RETURNING l_s_id"),
                                  {name, line, lengthText, countText, wire}, &id))
             return;
+        logger.InfoIfOn(lines.first().line);
+        logger.InfoIfOn(QStringLiteral("ID:") + line);
+        logger.InfoWrittenIfOn(EditedRow(), now, lines.mid(1));
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         // Only what was changed; the segment stays on its line.
@@ -203,6 +215,8 @@ void CaddSublineForm::on_pushButton_clicked()
             {name, lengthText, countText, wire});
         if (!NetworkEdit::write(this, u.sql, u.params))
             return;
+        // The fields written, and only those (the line is not one of them).
+        logger.InfoWrittenIfOn(shown, now, lines);
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
     NetworkEdit::finish(this, 3, id);

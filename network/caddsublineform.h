@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/editedrow.h"
+#include "common/rangewarnings.h"
 #include "database/clog4net.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ private:
     void showRangeColour(QLineEdit *field);
     // The field the user is in, or none.
     QLineEdit *visited = nullptr;
+    // The warnings of the fields left out of their ranges: once per value.
+    RangeWarnings rangeWarnings{this};
     bool fill();
     // Name, length, wire count and the wire type's id, as EditedRow compares
     // them.

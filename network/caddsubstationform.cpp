@@ -85,7 +85,6 @@ void CaddSubstationForm::on_pushButton_clicked()
     const QString name = now.at(0);
     if (shown.changed(0, name) && !NetworkEdit::named(this, name))
         return;
-    logger.InfoIfOn(QStringLiteral("Подстанция:") + name);
     const QString network = now.at(1);
     if (add) {
         if (!NetworkEdit::duplicateAllowed(
@@ -96,6 +95,7 @@ void CaddSubstationForm::on_pushButton_clicked()
                                  QStringLiteral("INSERT INTO SUBSTATION (name, bs_id) VALUES ($1, $2) RETURNING sbs_id"),
                                  {name, network}, &id))
             return;
+        logger.InfoIfOn(QStringLiteral("Подстанция:") + name);
         logger.InfoIfOn(QStringLiteral("Данные добавлены"));
     } else {
         // Only what was changed: a colleague's change of the other stays.
@@ -104,6 +104,9 @@ void CaddSubstationForm::on_pushButton_clicked()
                                    {QStringLiteral("name"), QStringLiteral("bs_id")}, now);
         if (!NetworkEdit::write(this, u.sql, u.params))
             return;
+        logger.InfoWrittenIfOn(shown, now,
+                               {{0, QStringLiteral("Подстанция:") + name},
+                                {1, QStringLiteral("Эл.Сеть:") + ui->comboBox1->currentText()}});
         logger.InfoIfOn(QStringLiteral("Данные изменены"));
     }
     NetworkEdit::finish(this, 1, id);

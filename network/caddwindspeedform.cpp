@@ -62,17 +62,18 @@ void CaddWindSpeedForm::on_pushButton_clicked()
         || !Catalogue::numbersTaken(this, Catalogue::windSpeed(), {nullptr, ui->ball, ui->min, ui->max, ui->avg}, texts,
                                     edited))
         return;
-    logger.InfoIfOn(QStringLiteral("Имя: ") + texts.at(0));
-    logger.InfoIfOn(QStringLiteral("Балл: ") + texts.at(1));
-    logger.InfoIfOn(QStringLiteral("Минимум: ") + texts.at(2));
-    logger.InfoIfOn(QStringLiteral("Максимум: ") + texts.at(3));
-    logger.InfoIfOn(QStringLiteral("Средняя скорость (м/с): ") + texts.at(4));
     const Catalogue::Write result =
         Catalogue::save(this, Catalogue::windSpeed(), mode, QString::number(row.w_s_id), texts,
                         [] { mainForm->windSpeedForm->LoadContent(); }, edited);
     if (result == Catalogue::Write::Refused)
         return;
-    Catalogue::logSaved(logger, result);
+    // What was written, and only that.
+    Catalogue::logSaved(logger, result, edited, texts,
+                        {{0, QStringLiteral("Имя: ") + texts.at(0)},
+                         {1, QStringLiteral("Балл: ") + texts.at(1)},
+                         {2, QStringLiteral("Минимум: ") + texts.at(2)},
+                         {3, QStringLiteral("Максимум: ") + texts.at(3)},
+                         {4, QStringLiteral("Средняя скорость (м/с): ") + texts.at(4)}});
     hide();
     mainForm->windSpeedForm->LoadContent();
 }

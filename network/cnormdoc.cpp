@@ -9,6 +9,7 @@
 #include "database/cdatabase.h"
 #include "network/caddnomdoc.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 CnormDoc::CnormDoc(QWidget *parent) : QWidget(parent), ui(new Ui::CnormDoc)
@@ -87,9 +88,12 @@ void CnormDoc::on_openButton_clicked()
         return;
     // The url comes from the shared database: only a file of the folder
     // itself is opened.
-    const QString file = DocumentFolder::fileOf(cell(row, 2));
-    if (file.isEmpty() || CUi::openLocalFile(file, this) == CUi::Opened::Refused)
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Не удалось открыть документ"));
+    QString why;
+    const QString file = DocumentFolder::fileOf(cell(row, 2), &why);
+    if (!file.isEmpty() && CUi::openLocalFile(file, this) == CUi::Opened::Refused)
+        why = QDir::toNativeSeparators(file) + QStringLiteral(": система не передала файл программе");
+    if (!why.isEmpty())
+        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Не удалось открыть документ\n") + why);
 }
 
 void CnormDoc::on_addButton_clicked()

@@ -200,6 +200,11 @@ void CsubstationLineForm::applyRights(bool childLevel)
 void CsubstationLineForm::UpdateTreeView()
 {
     logger.InfoIfOn(QStringLiteral("Обновление TreeView"));
+    rebuildTree();
+}
+
+void CsubstationLineForm::rebuildTree()
+{
     // The old items go with the build: the panel describes none of them.
     clearPanel();
     // An empty tree would pass for an empty database.

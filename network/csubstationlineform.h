@@ -47,6 +47,9 @@ public:
     // next click (or selectSaved), and Add offers a new network, the one
     // item that needs no parent.
     void UpdateTreeView();
+    // The same without its log line: the tree read again after a save that
+    // wrote nothing, which leaves no trace of a change in the log.
+    void rebuildTree();
     // After a save: the row of that level and id selected (its branch
     // opened) as if the user had clicked it; nothing selected when the tree
     // does not show it.

@@ -149,7 +149,11 @@ bool opened(const QString &sql, int id, QStringList *cells)
 void finish(QWidget *window, int level, int id, bool written)
 {
     CsubstationLineForm *tree = mainForm->substationLineForm;
-    tree->UpdateTreeView();
+    // An untouched save is no change the log could tell.
+    if (written)
+        tree->UpdateTreeView();
+    else
+        tree->rebuildTree();
     tree->selectSaved(level, id);
     // The pages show the chosen line as the database now holds it (names,
     // class, segments): the run, the report and the archive row read them.

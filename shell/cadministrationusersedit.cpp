@@ -209,10 +209,23 @@ void CAdministrationUsersEdit::on_pushButton_clicked()
             return;
         }
         // Deleted meanwhile: told, and the window closes on the list as it is.
-        if (changed == 0)
+        if (changed == 0) {
             CUi::critical(this, QStringLiteral("Ошибка"), CDataBase::goneText());
-        else
+        } else {
+            // The fields written, and only those; the login and the
+            // password by their labels alone.
+            using Catalogue::labelled;
+            logger.InfoWrittenIfOn(shown, now,
+                                   {{0, QStringLiteral("Логин изменен")},
+                                    {1, labelled(ui->label_2, now.at(1))},
+                                    {2, labelled(ui->label, now.at(2))},
+                                    {3, labelled(ui->label_3, now.at(3))},
+                                    {4, labelled(ui->label_4, now.at(4))},
+                                    {5, labelled(ui->label_7, ui->comboBox1->currentText())},
+                                    {6, labelled(ui->label_8, ui->comboBox2->currentText())},
+                                    {7, QStringLiteral("Пароль изменен")}});
             logger.InfoIfOn(QStringLiteral("Данные в таблице пользователи изменены"));
+        }
     }
     hide();
     if (auto *list = qobject_cast<CAdministrationUsers *>(parentWidget()))

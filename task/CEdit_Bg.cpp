@@ -256,7 +256,7 @@ void CEdit_Bg::on_gamma_textChanged(const QString &)
 
 void CEdit_Bg::checkValueInRanges(const QString &name, double content, QLineEdit *le)
 {
-    if (mainForm->configurationForm->checkValueInRanges(name, content, le, this))
+    if (mainForm->configurationForm->checkValueInRanges(name, content, le, rangeWarnings))
         mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
                                    + QStringLiteral(", значение: ") + Text::num(content));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/rangewarnings.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -99,5 +101,7 @@ private:
     bool checking = false;
     // The fields of the user panel the user typed in since the showing.
     QSet<const QLineEdit *> typedFields;
+    // The warnings of the fields left out of their ranges: once per value.
+    RangeWarnings rangeWarnings{this};
     Ui::CEdit_Bg *ui;
 };

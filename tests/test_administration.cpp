@@ -510,7 +510,13 @@ private slots:
                  taken ? QStringLiteral("petrov") : login);
         QVERIFY(CConfiguration::checkPassword(taken ? QStringLiteral("x") : QStringLiteral("новый"),
                                               TestDb::scalar(QStringLiteral("SELECT Password FROM Users WHERE Id = $1"), {petrov})));
-        QCOMPARE(logMessages().size(), taken ? 0 : 2);
+        // The add, then the edit with the two fields it wrote.
+        QCOMPARE(logMessages(),
+                 taken ? QStringList()
+                       : QStringList({"Kalimar.AdministrationUsersEdit|INFO|Данные в таблицу пользователя добавлены",
+                                      "Kalimar.AdministrationUsersEdit|INFO|Логин изменен",
+                                      "Kalimar.AdministrationUsersEdit|INFO|Пароль изменен",
+                                      "Kalimar.AdministrationUsersEdit|INFO|Данные в таблице пользователи изменены"}));
     }
 
     // A user keeps a login, also one an older database holds twice, and may

@@ -1092,6 +1092,9 @@ private slots:
             p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
                            QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 14"));
             QTest::mouseClick(xSys1, Qt::LeftButton);
+            // The warning comes in the event loop's pass after the click,
+            // the focus in the field clicked.
+            QCoreApplication::processEvents();
             QCOMPARE(QApplication::focusWidget(), xSys1);
             QTest::mouseClick(uLin1, Qt::LeftButton);
         } else if (step == QLatin1String("followed")) {
@@ -1322,6 +1325,69 @@ private slots:
         QVERIFY(lines(p.result()).isEmpty());
     }
 
+    // The refused press warned of Uлин1 and gave it the focus. The user's
+    // click into Хсис1 then warns of nothing more, and what is typed lands
+    // in Хсис1; a new value outside the range is warned once, after the
+    // focus went to the field clicked, which then takes what is typed.
+    void aFieldIsWarnedOnceAndTheNextClickKeepsTheTyping()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->ranges = true;
+        p.conf()->openXls = false;
+        p.w->raschet.Trans1.id = 3;
+        p.chooseLine(kEastNorth);
+        p.ice({10, 8});
+        p.pick("typeschemeComboBox", kAlternating);
+        p.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        QLineEdit *xSys1 = p.field("xSys1TextBox");
+        QLineEdit *rSys1 = p.field("rSys1TextBox");
+        QCOMPARE(uLin1->text(), QStringLiteral("0"));
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
+        const QString range = QStringLiteral("Число не входит в диапазон допустимых значений: от 7 до 14");
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                       QStringLiteral("Поле \"Uлин1,кВ\": ") + range);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(QApplication::focusWidget(), uLin1);
+        // A user's click into another field and the keys typed there, each
+        // after the event loop's pass (a box put off to it comes first).
+        const auto clickAndType = [&p](QLineEdit *into, const QString &text) {
+            QTest::mouseClick(into, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), into);
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QCoreApplication::processEvents();
+        };
+
+        clickAndType(xSys1, QStringLiteral("1.2"));
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(xSys1->text(), QStringLiteral("1.2"));
+        QCOMPARE(uLin1->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+        // Back into Uлин1 and out again with its value: nothing more.
+        clickAndType(uLin1, QString());
+        clickAndType(rSys1, QStringLiteral("0.3"));
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(rSys1->text(), QStringLiteral("0.3"));
+
+        // Another value outside the range: warned once, as the field is left.
+        QTest::mouseClick(uLin1, Qt::LeftButton);
+        uLin1->selectAll();
+        QTest::keyClicks(uLin1, QStringLiteral("20"));
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), range);
+        clickAndType(xSys1, QStringLiteral("5"));
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(xSys1->text(), QStringLiteral("1.25"));
+        clickAndType(uLin1, QString());
+        clickAndType(rSys1, QStringLiteral("5"));
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(uLin1->text(), QStringLiteral("20"));
+        QCOMPARE(rSys1->text(), QStringLiteral("0.35"));
+    }
+
     // Every field is judged against its own range: with a distinct range
     // per field, a value inside another field's range is refused, once,
     // naming the field and its range.
@@ -1378,7 +1444,8 @@ private slots:
         QCOMPARE(p.w->focusWidget(), p.field(qPrintable(field)));
     }
 
-    // Inputs the engine refuses: told, view and save off, no report.
+    // Inputs the engine refuses: told before anything runs, no result
+    // window, no report.
     void engineRefuses()
     {
         Calc p;
@@ -1390,7 +1457,7 @@ private slots:
                        QStringLiteral("Участок 2: число проводов в фазе должно быть больше нуля"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
-        QCOMPARE(buttons(p.result()), QStringLiteral("0001"));
+        QVERIFY(!p.result()->isVisible());
         QVERIFY(p.ui.urls.isEmpty());
     }
 

@@ -335,7 +335,7 @@ private slots:
     }
 
     // A name that is no number with a point is stored as typed, listed as 0
-    // and first; the save is logged in full before the texts are cleaned.
+    // and first; the save is logged once written, with the texts it wrote.
     void voltageNameIsStoredAsTyped()
     {
         Program p;
@@ -360,10 +360,10 @@ private slots:
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.classUVlForm")),
                  (QStringList{"DEBUG Инициализация компонентов", "INFO Открытие окна добавления класса напряжения ВЛ"}));
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")),
-                 (QStringList{"DEBUG Инициализация компонентов",
-                              "INFO Новый класс напряжения. Обозначение:10,5 Описание:Сеть\n10,5 кВ",
+                 (QStringList{"DEBUG Инициализация компонентов", "DEBUG Очистка полей ввода перед записью в БД",
                               "DEBUG Очистка полей ввода перед записью в БД",
-                              "DEBUG Очистка полей ввода перед записью в БД", "INFO Данные добавлены"}));
+                              "INFO Новый класс напряжения. Обозначение:10,5 Описание:Сеть10,5 кВ",
+                              "INFO Данные добавлены"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -388,9 +388,10 @@ private slots:
         QVERIFY(!e->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT name || '|' || description FROM VOLTAGE WHERE vlt_id = 4")),
                  QStringLiteral("110.0|"));
-        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).at(1),
-                 QStringLiteral("INFO Новый класс напряжения. Обозначение:110.0 Описание:\t\n\n"));
-        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).last(), QStringLiteral("INFO Данные изменены"));
+        // An edit is told as one, with the field it wrote.
+        QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addClassUVlForm")).mid(1),
+                 (QStringList{"DEBUG Очистка полей ввода перед записью в БД",
+                              "INFO Изменен класс напряжения. Описание:", "INFO Данные изменены"}));
 
         // A class gone meanwhile: said, no window, the list read again.
         clickText(tableOf(p.voltage()), p.rowOf(p.voltage(), 1, QStringLiteral("35")));

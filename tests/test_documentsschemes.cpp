@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace CatalogueUser;
 using TestDb::column;
 using TestDb::run;
@@ -231,12 +233,18 @@ private slots:
         CaddNomDoc *e = p.documentEditor();
         box(e, "textBox1")->setText(QStringLiteral("Новый"));
         box(e, "textBox2")->setText(source);
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kCopyFailed);
+        // The file it could not write, and why.
+        const QString why = QStringLiteral("Не удалось записать файл %1: Нет такого файла или папки")
+                                .arg(QDir::currentPath() + QStringLiteral("/nomdoc/Новый.pdf"));
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kCopyFailed + QLatin1Char('\n') + why);
         press(e, "pushButton");
         QVERIFY(e->isVisible());
         QCOMPARE(p.stored().size(), 7);
         QVERIFY(!QFileInfo::exists(p.nomdoc()));
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(QStringLiteral("Ошибка"), kCopyFailed + QLatin1Char(' ') + why, why,
+                                                   {QStringLiteral("05-catalogues.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
     // Edit shows the folder's path; saved untouched nothing is copied (the
@@ -274,28 +282,38 @@ private slots:
         QTest::addColumn<QByteArray>("after"); // nomdoc/PUE.pdf afterwards
         QTest::addColumn<QString>("rowUrl");  // url of the edited row afterwards
         QTest::addColumn<int>("diskBytes");   // room on the disk while saving, 0: no limit
-        QTest::newRow("source missing") << "PUE.pdf" << "<out>/нет/PUE.pdf" << "critical " + kCopyFailed
+        // A copy refused says which file it could not read or write, and why.
+        const QString copyFailed = QStringLiteral("critical ") + kCopyFailed + QLatin1Char('\n');
+        const QString notRead = copyFailed + QStringLiteral("Не удалось открыть файл ");
+        const QString notAFile = QStringLiteral(": это не обычный файл (канал или устройство)");
+        QTest::newRow("source missing") << "PUE.pdf" << "<out>/нет/PUE.pdf"
+                                        << notRead + "<out>/нет/PUE.pdf: Нет такого файла или папки"
                                         << QByteArray("old") << "PUE.pdf" << 0;
         QTest::newRow("the target spelt otherwise") << "PUE.pdf" << "<cwd>/nomdoc/../nomdoc//PUE.pdf" << ""
                                                     << QByteArray("old") << "PUE.pdf" << 0;
-        QTest::newRow("a folder as source") << "PUE.pdf" << "<out>/PUE.pdf" << "critical " + kCopyFailed
+        QTest::newRow("a folder as source") << "PUE.pdf" << "<out>/PUE.pdf" << notRead + "<out>/PUE.pdf: Это папка"
                                             << QByteArray("old") << "PUE.pdf" << 0;
         QTest::newRow("the row's own file replaced") << "PUE.pdf" << "<out>/new/PUE.pdf" << "" << QByteArray("new")
                                                      << "PUE.pdf" << 0;
         QTest::newRow("another row's file") << "PD3420511ch1.doc" << "<out>/new/PUE.pdf" << "warning " + kNameInUse
                                             << QByteArray("old") << "PD3420511ch1.doc" << 0;
-        QTest::newRow("a path ending in a slash") << "PUE.pdf" << "<out>/new/" << "critical " + kCopyFailed
+        QTest::newRow("a path ending in a slash") << "PUE.pdf" << "<out>/new/"
+                                                  << notRead + "<out>/new/: в пути нет имени файла"
                                                   << QByteArray("old") << "PUE.pdf" << 0;
         // What is no regular file is refused at once: never waited on,
         // never read to its end.
-        QTest::newRow("a FIFO as source") << "PUE.pdf" << "<out>/fifo.pdf" << "critical " + kCopyFailed
+        QTest::newRow("a FIFO as source") << "PUE.pdf" << "<out>/fifo.pdf" << notRead + "<out>/fifo.pdf" + notAFile
                                           << QByteArray("old") << "PUE.pdf" << 0;
-        QTest::newRow("a link to a FIFO") << "PUE.pdf" << "<out>/link.pdf" << "critical " + kCopyFailed
+        QTest::newRow("a link to a FIFO") << "PUE.pdf" << "<out>/link.pdf" << notRead + "<out>/link.pdf" + notAFile
                                           << QByteArray("old") << "PUE.pdf" << 0;
-        QTest::newRow("an endless device") << "PUE.pdf" << "/dev/zero" << "critical " + kCopyFailed
+        QTest::newRow("an endless device") << "PUE.pdf" << "/dev/zero" << notRead + "/dev/zero" + notAFile
                                            << QByteArray("old") << "PUE.pdf" << 0;
+        QTest::newRow("a link loop") << "PUE.pdf" << "<out>/loop.pdf"
+                                     << notRead + "<out>/loop.pdf: Слишком много уровней символических ссылок"
+                                     << QByteArray("old") << "PUE.pdf" << 0;
         // The copy's last part only reaches the disk when the file is closed.
-        QTest::newRow("a full disk") << "PUE.pdf" << "<out>/big/PUE.pdf" << "critical " + kCopyFailed
+        QTest::newRow("a full disk") << "PUE.pdf" << "<out>/big/PUE.pdf"
+                                     << copyFailed + "Не удалось записать файл <cwd>/nomdoc/PUE.pdf: Файл слишком велик"
                                      << QByteArray("old") << "PUE.pdf" << 4096;
     }
 
@@ -320,6 +338,7 @@ private slots:
         QVERIFY(write(out.filePath(QStringLiteral("big/PUE.pdf")), QByteArray(10000, 'b')));
         QVERIFY(!noFiles(out.path(), QStringLiteral("pdf")).isEmpty());
         path.replace(QStringLiteral("<cwd>"), QDir::currentPath()).replace(QStringLiteral("<out>"), out.path());
+        message.replace(QStringLiteral("<cwd>"), QDir::currentPath()).replace(QStringLiteral("<out>"), out.path());
 
         QVERIFY(p.open(p.documents()));
         p.clickDocument(url);
@@ -445,25 +464,33 @@ private slots:
         QVERIFY2(said.isEmpty(), qPrintable(said));
     }
 
-    // A url from the shared database opens only a file of the folder.
+    // A url from the shared database opens only a file of the folder; what
+    // is not opened is told with the file and why.
     void documentThatDoesNotOpen_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("handlerTakesIt");
-        QTest::newRow("up and out") << "../x.pdf" << true;
-        QTest::newRow("a path") << "nomdoc/PUE.pdf" << true;
-        QTest::newRow("a backslash") << "..\\x.pdf" << true;
-        QTest::newRow("dot dot") << ".." << true;
-        QTest::newRow("dot") << "." << true;
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("missing") << "Нет.pdf" << true;
-        QTest::newRow("refused by the desktop") << "PUE.pdf" << false;
+        QTest::addColumn<QString>("why"); // the line after kNotOpened; "<cwd>" the working folder
+        const QString outside = QStringLiteral(": это не имя файла в папке nomdoc");
+        QTest::newRow("up and out") << "../x.pdf" << true << "../x.pdf" + outside;
+        QTest::newRow("a path") << "nomdoc/PUE.pdf" << true << "nomdoc/PUE.pdf" + outside;
+        QTest::newRow("a backslash") << "..\\x.pdf" << true << "..\\x.pdf" + outside;
+        QTest::newRow("dot dot") << ".." << true << ".." + outside;
+        QTest::newRow("dot") << "." << true << "." + outside;
+        QTest::newRow("empty") << "" << true << "у документа нет файла";
+        QTest::newRow("missing") << "Нет.pdf" << true << "<cwd>/nomdoc/Нет.pdf: Нет такого файла или папки";
+        QTest::newRow("a folder") << "nomdoc" << true << "<cwd>/nomdoc/nomdoc: Это папка";
+        QTest::newRow("a FIFO") << "fifo.pdf" << true
+                                << "<cwd>/nomdoc/fifo.pdf: это не обычный файл (канал или устройство)";
+        QTest::newRow("refused by the desktop") << "PUE.pdf" << false
+                                                << "<cwd>/nomdoc/PUE.pdf: система не передала файл программе";
     }
 
     void documentThatDoesNotOpen()
     {
         QFETCH(QString, url);
         QFETCH(bool, handlerTakesIt);
+        QFETCH(QString, why);
         Program p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
         CRecordingUi ui;
@@ -472,15 +499,17 @@ private slots:
         QVERIFY(write(p.nomdoc(QStringLiteral("PUE.pdf")), "%PDF"));
         QVERIFY(write(p.nomdoc(QStringLiteral("nomdoc/PUE.pdf")), "%PDF"));
         QVERIFY(write(p.dir.file(QStringLiteral("x.pdf")), "%PDF"));
+        QCOMPARE(::mkfifo(QFile::encodeName(p.nomdoc(QStringLiteral("fifo.pdf"))).constData(), 0600), 0);
         run(QStringLiteral("UPDATE NomDoc SET url = $1 WHERE id = 2"), {url});
         QVERIFY(p.open(p.documents()));
         QTableWidget *t = p.documentTable();
         QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualItemRect(t->item(1, 1)).center());
-        ui.expectBox(QStringLiteral("warning"), kAttention, kNotOpened);
+        why.replace(QStringLiteral("<cwd>"), QDir::currentPath());
+        ui.expectBox(QStringLiteral("warning"), kAttention, kNotOpened + QLatin1Char('\n') + why);
         press(p.documents(), "openButton");
         QCOMPARE(ui.urls.size(), handlerTakesIt ? 0 : 1);
         KALIMAR_VERIFY_UI(ui);
-        const QString said = ManualWords::unquoted(kAttention, kNotOpened, QString(),
+        const QString said = ManualWords::unquoted(kAttention, kNotOpened + QLatin1Char(' ') + why, why,
                                                    {QStringLiteral("05-catalogues.md"), QStringLiteral("18-messages.md")});
         QVERIFY2(said.isEmpty(), qPrintable(said));
     }

@@ -249,7 +249,7 @@ private slots:
                               "INFO Открыта форма изменения марки провода", "INFO Открыта форма добавления марки провода"}));
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addMarkWiresForm")),
                  (QStringList{"DEBUG Инициализация компонентов",
-                              "INFO Изменен провод на имя:АС Описание:Сталеалюминиевый id=5",
+                              "INFO Изменен провод Класс провода:Трос id=5",
                               "DEBUG Инициализация компонентов", "INFO Добавление нового провода. Имя:АП Описание: "}));
         KALIMAR_VERIFY_UI(ui);
     }

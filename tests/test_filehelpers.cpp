@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Files read and written whole at their edges: what stands at the path is
@@ -45,6 +46,8 @@ private slots:
         QVERIFY(QFile::link(file(QStringLiteral("self")), file(QStringLiteral("self"))));
         QVERIFY(QFile::link(file(QStringLiteral("loop-b")), file(QStringLiteral("loop-a"))));
         QVERIFY(QFile::link(file(QStringLiteral("loop-a")), file(QStringLiteral("loop-b"))));
+        // Without a writer: a blocking open would wait for ever.
+        QCOMPARE(::mkfifo(QFile::encodeName(file(QStringLiteral("fifo"))).constData(), 0600), 0);
     }
 
     // A file read whole: a link loop and a link where none is allowed are
@@ -59,32 +62,45 @@ private slots:
         QTest::addColumn<int>("read");   // RegularFile::read's outcome
         QTest::addColumn<int>("opened"); // RegularFile::open's outcome: it bounds no size
         QTest::addColumn<QByteArray>("begins"); // what a read file begins with
+        QTest::addColumn<QString>("why"); // why RegularFile::open did not open it
         const int follow = RegularFile::FollowLinks;
         const int noLinks = RegularFile::NoLinks;
         const int read = RegularFile::Read;
         const int refused = RegularFile::Refused;
         const int notOpened = RegularFile::NotOpened;
-        QTest::newRow("a plain file") << "plain" << follow << qint64(100) << read << read << QByteArray("0123456789");
-        QTest::newRow("exactly the bound") << "plain" << noLinks << qint64(10) << read << read << QByteArray("0123456789");
-        QTest::newRow("a byte over the bound") << "plain" << follow << qint64(9) << refused << read << QByteArray();
-        QTest::newRow("missing") << "gone" << follow << qint64(100) << notOpened << notOpened << QByteArray();
-        QTest::newRow("a folder") << "folder" << follow << qint64(100) << refused << refused << QByteArray();
-        QTest::newRow("a link followed") << "link" << follow << qint64(100) << read << read << QByteArray("0123456789");
+        const QString loop = QStringLiteral("Слишком много уровней символических ссылок");
+        const QString aLink = QStringLiteral("это символическая ссылка");
+        const QString missing = QStringLiteral("Нет такого файла или папки");
+        QTest::newRow("a plain file") << "plain" << follow << qint64(100) << read << read << QByteArray("0123456789")
+                                      << QString();
+        QTest::newRow("exactly the bound") << "plain" << noLinks << qint64(10) << read << read << QByteArray("0123456789")
+                                           << QString();
+        QTest::newRow("a byte over the bound") << "plain" << follow << qint64(9) << refused << read << QByteArray()
+                                               << QString();
+        QTest::newRow("missing") << "gone" << follow << qint64(100) << notOpened << notOpened << QByteArray() << missing;
+        QTest::newRow("a folder") << "folder" << follow << qint64(100) << refused << refused << QByteArray()
+                                  << QStringLiteral("Это папка");
+        QTest::newRow("a link followed") << "link" << follow << qint64(100) << read << read << QByteArray("0123456789")
+                                         << QString();
         QTest::newRow("a link where none is allowed") << "link" << noLinks << qint64(100) << refused << refused
-                                                      << QByteArray();
+                                                      << QByteArray() << aLink;
         QTest::newRow("a dangling link followed") << "dangling" << follow << qint64(100) << notOpened << notOpened
-                                                  << QByteArray();
+                                                  << QByteArray() << missing;
         QTest::newRow("a dangling link where none is allowed") << "dangling" << noLinks << qint64(100) << refused
-                                                               << refused << QByteArray();
-        QTest::newRow("a link to itself") << "self" << follow << qint64(100) << refused << refused << QByteArray();
-        QTest::newRow("two links in a loop") << "loop-a" << follow << qint64(100) << refused << refused << QByteArray();
+                                                               << refused << QByteArray() << aLink;
+        QTest::newRow("a link to itself") << "self" << follow << qint64(100) << refused << refused << QByteArray()
+                                          << loop;
+        QTest::newRow("two links in a loop") << "loop-a" << follow << qint64(100) << refused << refused << QByteArray()
+                                             << loop;
         QTest::newRow("a link loop where none is allowed") << "loop-a" << noLinks << qint64(100) << refused << refused
-                                                           << QByteArray();
+                                                           << QByteArray() << aLink;
+        QTest::newRow("a FIFO") << "fifo" << follow << qint64(100) << refused << refused << QByteArray()
+                                << QStringLiteral("это не обычный файл (канал или устройство)");
         // Size 0 by fstat, some 1 kB when read.
         QTest::newRow("a file of no size that holds more than the bound")
-            << "/proc/self/status" << follow << qint64(64) << refused << read << QByteArray();
+            << "/proc/self/status" << follow << qint64(64) << refused << read << QByteArray() << QString();
         QTest::newRow("a file of no size within the bound")
-            << "/proc/self/status" << follow << qint64(1024 * 1024) << read << read << QByteArray("Name:");
+            << "/proc/self/status" << follow << qint64(1024 * 1024) << read << read << QByteArray("Name:") << QString();
     }
     void readOutcomes()
     {
@@ -104,8 +120,12 @@ private slots:
         } else {
             QCOMPARE(bytes, QByteArray());
         }
+        QFETCH(QString, why);
         QFile stream;
-        QCOMPARE(int(RegularFile::open(path, &stream, RegularFile::Links(links))), opened);
+        QString reason = QStringLiteral("left from before");
+        QCOMPARE(int(RegularFile::open(path, &stream, RegularFile::Links(links), &reason)), opened);
+        if (opened != RegularFile::Read)
+            QCOMPARE(reason, why);
         QCOMPARE(stream.isOpen(), opened == RegularFile::Read);
         if (opened == RegularFile::Read)
             QVERIFY(stream.read(begins.size()) == begins);

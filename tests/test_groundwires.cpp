@@ -628,7 +628,7 @@ private slots:
         QVERIFY2(ui.boxes().at(0).text.contains(QStringLiteral("таблица не принята")), qPrintable(ui.boxes().at(0).text));
         QVERIFY(p.editor()->isVisible());
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM TYPEWIRES_USER")), QStringLiteral("0"));
-        QCOMPARE(logOf(kEditLog), QStringList{"INFO Трос: С-35"});
+        QCOMPARE(logOf(kEditLog), QStringList());
         QCOMPARE(DataBase.TransactionDepth(), 0);
     }
 

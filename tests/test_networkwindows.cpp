@@ -39,11 +39,13 @@ struct Windows : NetworkProgram
         emit box->activated(index);
     }
 
-    // The field left, as when the focus moves on within the window.
+    // The field left, as when the focus moves on within the window, and the
+    // event loop's pass after it.
     static void leave(QLineEdit *field)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(field, &out);
+        QCoreApplication::processEvents();
     }
 
     static QStringList items(QComboBox *box)
@@ -316,7 +318,8 @@ private slots:
                                                "FROM LINE WHERE l_id = 5")),
                  QStringLiteral("Восточная-Северная 110 кВ/2/2/5"));
         QCOMPARE(p.item(QStringLiteral("Восточная-Северная 110 кВ"))->parent()->text(0), QStringLiteral("Западная"));
-        QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Изменена линия"}));
+        QCOMPARE(p.newLogs(kLineLog).mid(1), QStringList({"INFO Подстанция: Западная", "INFO Класс напряжения: 220",
+                                                          "INFO Изменена линия"}));
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -456,6 +459,47 @@ private slots:
                                                "WHERE name = 'Новый'")),
                  QStringLiteral("12.5/9/6"));
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A field left again with the value it was warned of says nothing more,
+    // also after the save refused that value and gave it the focus; another
+    // value is warned of again.
+    void segmentFieldWarnedOnce()
+    {
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        QVERIFY(p.conf()->ranges);
+        p.tree()->currentLineId = 6;
+        p.tree()->currentSegmentId = 0;
+        CaddSublineForm *f = p.w->addSublineForm;
+        f->mode = QStringLiteral("add");
+        f->show();
+        QLineEdit *length = Windows::edit(f, "lengthTextBox");
+        Windows::edit(f, "nameTextBox")->setText(QStringLiteral("Новый"));
+        Windows::edit(f, "numberWiresTextBox")->setText(QStringLiteral("2"));
+        length->setText(QStringLiteral("0"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+
+        // The save says why it refuses, every time; leaving the field then
+        // says nothing more.
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::notAboveZero(QStringLiteral("Протяжённость, км")));
+        Windows::save(f);
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(f->isVisible());
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+
+        length->setText(QStringLiteral("500"));
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeLength);
+        Windows::leave(length);
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(ui.boxes().size(), 3);
     }
 
     // Red left by the last showing goes with the values the next one shows:
@@ -636,7 +680,9 @@ private slots:
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT p_count FROM LINESEGMENT WHERE l_s_id = 31")), wires);
     }
 
-    void segmentDuplicateKeepsTheInfoLines()
+    // A duplicate declined writes nothing and logs nothing; accepted, the
+    // lines of the segment written.
+    void segmentDuplicateDeclinedLogsNothing()
     {
         Windows p;
         QVERIFY2(p.ok(), qPrintable(p.db.error()));
@@ -654,14 +700,14 @@ private slots:
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::No);
         Windows::save(f);
         QVERIFY(f->isVisible());
-        const QStringList info = {"INFO Участок:Лесхоз-Северная Трос", "INFO ID:6", "INFO Протяжённость:35",
-                                  "INFO Кол-во проводов в фазе:2.0", "INFO Тип провода:С-50"};
-        QCOMPARE(p.newLogs(kSegmentLog), info);
+        QCOMPARE(p.newLogs(kSegmentLog), QStringList());
         QCOMPARE(TestDb::scalar(QStringLiteral("SELECT count(*) FROM LINESEGMENT")), QStringLiteral("8"));
 
         ui.expectBox(QStringLiteral("question"), QStringLiteral("Вопрос"), question, QMessageBox::Yes);
         Windows::save(f);
-        QCOMPARE(p.newLogs(kSegmentLog), info + QStringList{"INFO Данные добавлены"});
+        QCOMPARE(p.newLogs(kSegmentLog),
+                 QStringList({"INFO Участок:Лесхоз-Северная Трос", "INFO ID:6", "INFO Протяжённость:35",
+                              "INFO Кол-во проводов в фазе:2", "INFO Тип провода:С-50", "INFO Данные добавлены"}));
         QCOMPARE(p.rows(QStringLiteral("SELECT length || '/' || p_count || '/' || t_w_id FROM LINESEGMENT "
                                        "WHERE name = 'Лесхоз-Северная Трос' ORDER BY l_s_id")),
                  QStringLiteral("22.4/1/5;35/2/5"));

@@ -35,10 +35,12 @@ struct Page : WorkPages
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(f, &in);
     }
+    // Left, and the event loop's pass after it (the range warning's).
     void focusOut(QLineEdit *f) const
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(f, &out);
+        QCoreApplication::processEvents();
     }
     // A user's visit of a field: focus in, typed text, focus out.
     void type(const char *name, const QString &text) const

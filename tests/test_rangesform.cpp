@@ -306,9 +306,9 @@ private slots:
         QVERIFY(p.openRow(QStringLiteral("Uлин1, кВ")));
         p.type(QStringLiteral("7,5"), QStringLiteral("7"), QStringLiteral("14"));
         p.save();
+        // Minimum and maximum typed as they were are not written, nor told.
         QCOMPARE(p.logMessages(),
-                 (QStringList{QStringLiteral("INFO Изменение диапазона. Параметр:Uлин1, кВ "
-                                             "Значение по умолчанию:7.5 Минимальное значение:7 Максимальное значение:14"),
+                 (QStringList{QStringLiteral("INFO Изменение диапазона. Параметр:Uлин1, кВ Значение по умолчанию:7.5"),
                               QStringLiteral("INFO Данные изменены")}));
 
         // With the setting off nothing is logged.

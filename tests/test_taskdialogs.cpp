@@ -337,8 +337,17 @@ private slots:
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeBg);
         Dialogs::retype(bg, QStringLiteral("5"));
         QTest::keyClick(bg, Qt::Key_Return);
+        // The warning comes in the event loop's pass after it.
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(ui);
         QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         QCOMPARE(p.newLogs(), QStringList({"INFO|Главная форма: Установлено в компоненте: bg, значение: 5"}));
+        // The same value finished again is warned of no more.
+        QTest::keyClick(bg, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+        p.newLogs();
         Dialogs::retype(bg, QStringLiteral("1,5"));
         QTest::keyClick(bg, Qt::Key_Return);
         QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(0, 0, 0);"));
@@ -351,6 +360,7 @@ private slots:
         // Row 0's wire is 2.41 cm thick: b = (4 − 2.41) / 2.
         p.iceField("dgm")->setText(QStringLiteral("4"));
         QTest::keyClick(p.iceField("dgm"), Qt::Key_Return);
+        QCoreApplication::processEvents();
         QCOMPARE(gamma->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         QCOMPARE(p.newLogs(), QStringList({"INFO|Главная форма: Установлено в компоненте: bg, значение: 0.795",
                                            "INFO|Главная форма: Установлено в компоненте: gamma, значение: 1"}));
@@ -389,6 +399,7 @@ private slots:
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), kRangeBg);
         Dialogs::retype(bg, QStringLiteral("5"));
         QTest::keyClick(bg, Qt::Key_Return);
+        QCoreApplication::processEvents();
         KALIMAR_VERIFY_UI(ui);
         QCOMPARE(bg->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
         p.at<QPushButton>(p.ice(), "button1")->click();

@@ -223,8 +223,9 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM opory WHERE name = 'Проба, 2 цепи'").arg(kTowerColumns)), before);
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.typeOpory")),
                  QStringList{"INFO Открытие формы изменения типа опоры"});
+        // Nothing was written: nothing is told.
         QCOMPARE(logOf(QStringLiteral("Kalimar.handbook.addTypeOpory")),
-                 (QStringList{"DEBUG Инициализация компонентов", "INFO Опора: Проба, 2 цепи"}));
+                 (QStringList{"DEBUG Инициализация компонентов"}));
 
         press(p.towers(), "addButton");
         QCOMPARE(e->windowTitle(), QStringLiteral("Добавить новый тип опоры"));
@@ -334,9 +335,8 @@ private slots:
         QVERIFY(e->isVisible());
         QCOMPARE(field(e, fieldName)->text(), text);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)), count);
-        QCOMPARE(column(QStringLiteral("SELECT Message FROM Log")),
-                 server ? QStringList{tower ? QStringLiteral("Опора: Дробная") : QStringLiteral("Трансформатор: Т")}
-                        : QStringList());
+        // Nothing was written: the log tells nothing of it.
+        QCOMPARE(column(QStringLiteral("SELECT Message FROM Log")), QStringList());
     }
 
     // Three ticked, the second refused: the other two go, one box after the

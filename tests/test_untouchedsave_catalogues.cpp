@@ -23,6 +23,7 @@
 #include "tests/support/catalogueuser.h"
 #include "tests/support/loggedinprogram.h"
 #include "tests/support/manualwords.h"
+#include "tests/support/networkprogram.h"
 #include "tests/support/recordingui.h"
 
 #include <QComboBox>
@@ -71,7 +72,23 @@ struct Window
     // The impedance grid of the cables window: no edit window, the typed
     // field is a cell "row,column".
     bool grid = false;
+    // What the save of the typed field logs, "LEVEL|logger|message" (none
+    // for a window that logs no save).
+    QStringList logged;
 };
+
+// The rows a catalogue edit window's logger writes, "LEVEL|logger|message":
+// each message at level INFO, or at the level it starts with ("DEBUG …").
+QStringList formLog(const QString &form, const QStringList &messages)
+{
+    QStringList out;
+    for (const QString &m : messages) {
+        const bool debug = m.startsWith(QLatin1String("DEBUG "));
+        out << (debug ? QStringLiteral("DEBUG|") : QStringLiteral("INFO|")) + QStringLiteral("Kalimar.handbook.") + form
+                   + QLatin1Char('|') + (debug ? m.mid(6) : m);
+    }
+    return out;
+}
 
 QString nulls(const QStringList &columns)
 {
@@ -120,6 +137,7 @@ QMap<QString, Window> windows()
     wind.meanwhile = QStringLiteral("UPDATE WINDSPEED SET avg = 6.25 WHERE w_s_id = 901");
     wind.afterTyped = QStringLiteral("Ветер \"порывистый\"|12|5.5123456789|7.123456789|6.25");
     wind.remove = QStringList{QStringLiteral("DELETE FROM WINDSPEED WHERE w_s_id = 901")};
+    wind.logged = formLog(QStringLiteral("addWindSpeedForm"), {"Балл: 12", "Данные изменены"});
     all[QStringLiteral("wind speed")] = wind;
 
     Window voltage;
@@ -139,6 +157,9 @@ QMap<QString, Window> windows()
     voltage.meanwhile = QStringLiteral("UPDATE VOLTAGE SET name = '13.9' WHERE vlt_id = 901");
     voltage.afterTyped = QStringLiteral("13.9|Генераторное");
     voltage.remove = QStringList{QStringLiteral("DELETE FROM VOLTAGE WHERE vlt_id = 901")};
+    voltage.logged = formLog(QStringLiteral("addClassUVlForm"),
+                             {"DEBUG Очистка полей ввода перед записью в БД",
+                              "Изменен класс напряжения. Описание:Генераторное", "Данные изменены"});
     all[QStringLiteral("voltage class")] = voltage;
 
     Window beta;
@@ -206,6 +227,8 @@ QMap<QString, Window> windows()
     transformer.afterTyped =
         stored.arg(QStringLiteral("11"), QStringLiteral("200.123456789"), QStringLiteral("38.5"));
     transformer.remove = QStringList{QStringLiteral("DELETE FROM transformator WHERE id = 901")};
+    transformer.logged =
+        formLog(QStringLiteral("addTypeTransformator"), {"Потери холостого хода, кВт: 38.5", "Данные изменены"});
     all[QStringLiteral("transformer type")] = transformer;
 
     Window mark;
@@ -226,6 +249,7 @@ QMap<QString, Window> windows()
     mark.meanwhile = QStringLiteral("UPDATE MARKWIRES SET c_w_id = 1 WHERE mk_w_id = 901");
     mark.afterTyped = QStringLiteral("М\"2\"|<NULL>|1");
     mark.remove = QStringList{QStringLiteral("DELETE FROM MARKWIRES WHERE mk_w_id = 901")};
+    mark.logged = formLog(QStringLiteral("addMarkWiresForm"), {"Изменен провод на имя:М\"2\" id=901"});
     all[QStringLiteral("wire mark")] = mark;
 
     const QStringList towerColumns = {"name", "us_id", "cep", "ab", "bc", "ca", "a0", "b0", "c0", "hab", "hac"};
@@ -245,6 +269,8 @@ QMap<QString, Window> windows()
     tower.meanwhile = QStringLiteral("UPDATE opory SET bc = 7.25 WHERE id = 1");
     tower.afterTyped = QStringLiteral("П110-1|4|1|6.5|7.25|4.51774279923061|2|2|4.1|4|4");
     tower.remove = QStringList{QStringLiteral("DELETE FROM opory WHERE id = 1")};
+    tower.logged = formLog(QStringLiteral("addTypeOpory"),
+                           {"Расстояние между проводами фаз A и B, м: 6.5", "Данные изменены"});
     all[QStringLiteral("tower type, seeded")] = tower;
 
     Window orphan = tower;
@@ -263,6 +289,8 @@ QMap<QString, Window> windows()
     orphan.meanwhile = QStringLiteral("UPDATE opory SET a0 = 3.25 WHERE id = 901");
     orphan.afterTyped = QStringLiteral("Опора \"без класса\"|<NULL>|2|7.123456789|6.5|13.75|3.25|3|3.5|4|8.5");
     orphan.remove = QStringList{QStringLiteral("DELETE FROM opory WHERE id = 901")};
+    orphan.logged = formLog(QStringLiteral("addTypeOpory"),
+                            {"Расстояние по вертикали между проводами фазы A и C, м: 8.5", "Данные изменены"});
     all[QStringLiteral("tower type, no class")] = orphan;
 
     Window wireClass;
@@ -302,6 +330,7 @@ QMap<QString, Window> windows()
     wire.meanwhile = QStringLiteral("UPDATE TYPEWIRES_USER SET dpr = 1.15 WHERE t_w_id = 1");
     wire.afterTyped = QStringLiteral("АС-70/11 моя|5|70.123456789|11.1234567|191|86|1.15|0.428123456|4|<NULL>|<NULL>");
     wire.remove = QStringList{QStringLiteral("DELETE FROM TYPEWIRES_USER WHERE t_w_id = 1")};
+    wire.logged = formLog(QStringLiteral("addTypeWireForm"), {"Масса алюминия:191", "Данные изменены"});
     all[QStringLiteral("user wire type")] = wire;
 
     const QString typedR = QStringLiteral("3.2;3,35;3.5;3.7;3.9;4;3.75;3.6;3.52;3.4");
@@ -324,6 +353,7 @@ QMap<QString, Window> windows()
     cable.afterTyped = kCableStored.arg(QStringLiteral("401"), QStringLiteral("0.95"), typedR);
     cable.remove = QStringList{QStringLiteral("DELETE FROM TROSWIRE_USER WHERE t_w_id = 2"),
                                QStringLiteral("DELETE FROM TYPEWIRES_USER WHERE t_w_id = 2")};
+    cable.logged = formLog(QStringLiteral("addTypeTros"), {"Масса стали, кг/км: 401", "Данные изменены"});
     all[QStringLiteral("ground-wire cable")] = cable;
 
     // A cell typed as the value it shows, with a comma: only that cell is
@@ -536,6 +566,58 @@ private slots:
         }
         QCOMPARE(scalar(c.row), c.afterTyped);
         KALIMAR_VERIFY_UI(ui);
+    }
+
+    // With the log on, «Сохранить» logs what it wrote and nothing else:
+    // untouched, no row beyond those of the opening; one field changed, that
+    // field (by its label and new value) and the outcome; one field changed
+    // of a row another engineer deleted meanwhile, nothing.
+    void aSaveLogsWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("gone");
+        const QMap<QString, Window> all = windows();
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (it->grid)
+                continue;
+            QTest::newRow(qPrintable(it.key() + QStringLiteral(", untouched"))) << it.key() << false << false;
+            if (it->typedField.isEmpty())
+                continue;
+            QTest::newRow(qPrintable(it.key() + QStringLiteral(", one field"))) << it.key() << true << false;
+            QTest::newRow(qPrintable(it.key() + QStringLiteral(", one field, row gone"))) << it.key() << true << true;
+        }
+    }
+    void aSaveLogsWhatItWrote()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, typed);
+        QFETCH(bool, gone);
+        const Window c = windows().value(window);
+        Program p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.conf()->log = true;
+        QVERIFY(p.start(c));
+        QVERIFY(p.edit(c));
+        const int opened = NetworkProgram::logRows().size();
+        if (typed)
+            p.type(c, c.typedField, c.typedText);
+        if (gone) {
+            for (const QString &sql : c.remove)
+                run(sql);
+            ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), CDataBase::goneText());
+        }
+        QVERIFY(p.save(c));
+        KALIMAR_VERIFY_UI(ui);
+        const QStringList logged = NetworkProgram::logRows().mid(opened);
+        // (A window's debug lines of the steps before the write stay.)
+        const QStringList expected = !typed ? QStringList()
+                                     : gone ? c.logged.filter(QRegularExpression(QStringLiteral("^DEBUG\\|")))
+                                            : c.logged;
+        QVERIFY2(logged == expected, qPrintable(QStringLiteral("logged:\n%1\nexpected:\n%2")
+                                                     .arg(logged.join(QLatin1Char('\n')),
+                                                          expected.join(QLatin1Char('\n')))));
     }
 
     // The row deleted by another engineer between the list and «Изменить»:

@@ -189,6 +189,13 @@ struct EditWindow
     std::function<QStringList(TaskPage &)> list;
     QString listed;
 
+    // One field changed as a user changes it, and the rows its save logs,
+    // "LEVEL|logger|message" (none: the window's save logs nothing).
+    std::function<void(TaskPage &)> change;
+    QStringList logged;
+    // What the save logs left untouched (none: nothing).
+    QStringList untouchedLogged;
+
     // The row's table, which another session holds locked in the lock case.
     QString table;
     // The manual's chapter of the window.
@@ -241,6 +248,12 @@ QMap<QString, EditWindow> editWindows()
     station.expectedAfterColleague = QStringLiteral("Сеть коллеги");
     station.table = QStringLiteral("STATION");
     station.deleteElsewhere = QStringLiteral("DELETE FROM STATION WHERE id = 1");
+    station.change = [](TaskPage &p) {
+        NetworkProgram::child<QLineEdit>(p.w->addStationForm, "substationTextBox")->setText(QStringLiteral("Сеть 2"));
+    };
+    station.logged = QStringList{QStringLiteral("INFO|Kalimar.handbook.addStationForm|Эл.Сеть:Сеть 2"),
+                      QStringLiteral("INFO|Kalimar.handbook.addStationForm|Данные изменены"),
+                      QStringLiteral("INFO|Kalimar.handbook.substationLineForm|Обновление TreeView")};
     all[QStringLiteral("network")] = station;
 
     // A network stored without a name: the empty field is no refusal.
@@ -251,12 +264,16 @@ QMap<QString, EditWindow> editWindows()
     unnamed.colleague.clear();
     unnamed.deleteElsewhere.clear();
     unnamed.table.clear();
+    unnamed.change = nullptr;
     all[QStringLiteral("network without a name")] = unnamed;
 
     EditWindow substation = inTree(kSubstationName,
                                    [](TaskPage &p) -> QWidget * { return p.w->addSubstationForm; },
                                    QStringLiteral("addSubstationForm"));
-    substation.setup = [] { run(QStringLiteral("UPDATE SUBSTATION SET name = $1 WHERE sbs_id = 3"), {kSubstationName}); };
+    substation.setup = [] {
+        run(QStringLiteral("UPDATE SUBSTATION SET name = $1 WHERE sbs_id = 3"), {kSubstationName});
+        run(QStringLiteral("INSERT INTO STATION (name) VALUES ('Сеть Западная')"));
+    };
     substation.shown = [](TaskPage &p) {
         return text(p.w->addSubstationForm, "substationTextBox") + QLatin1Char('|')
                + chosen(p.w->addSubstationForm, "comboBox1");
@@ -266,6 +283,13 @@ QMap<QString, EditWindow> editWindows()
     substation.expectedAfterColleague = QStringLiteral("ПС коллеги|Региональные электрические сети");
     substation.table = QStringLiteral("SUBSTATION");
     substation.deleteElsewhere = QStringLiteral("DELETE FROM SUBSTATION WHERE sbs_id = 3");
+    substation.change = [](TaskPage &p) {
+        QComboBox *network = NetworkProgram::child<QComboBox>(p.w->addSubstationForm, "comboBox1");
+        network->setCurrentIndex(network->findText(QStringLiteral("Сеть Западная")));
+    };
+    substation.logged = QStringList{QStringLiteral("INFO|Kalimar.handbook.addSubstationForm|Эл.Сеть:Сеть Западная"),
+                         QStringLiteral("INFO|Kalimar.handbook.addSubstationForm|Данные изменены"),
+                         QStringLiteral("INFO|Kalimar.handbook.substationLineForm|Обновление TreeView")};
     all[QStringLiteral("substation")] = substation;
 
     EditWindow line = inTree(kLineName, [](TaskPage &p) -> QWidget * { return p.w->addLineForm; },
@@ -283,6 +307,13 @@ QMap<QString, EditWindow> editWindows()
     line.expectedAfterColleague = QStringLiteral("ВЛ коллеги|Восточная|");
     line.table = QStringLiteral("LINE");
     line.deleteElsewhere = QStringLiteral("DELETE FROM LINE WHERE l_id = 5");
+    line.change = [](TaskPage &p) {
+        QComboBox *voltage = NetworkProgram::child<QComboBox>(p.w->addLineForm, "comboBox1");
+        voltage->setCurrentIndex(voltage->findText(QStringLiteral("220")));
+    };
+    line.logged = QStringList{QStringLiteral("INFO|Kalimar.handbook.addLineForm|Класс напряжения: 220"),
+                   QStringLiteral("INFO|Kalimar.handbook.addLineForm|Изменена линия"),
+                   QStringLiteral("INFO|Kalimar.handbook.substationLineForm|Обновление TreeView")};
     all[QStringLiteral("line")] = line;
 
     EditWindow segment = inTree(kSegmentName, [](TaskPage &p) -> QWidget * { return p.w->addSublineForm; },
@@ -302,6 +333,12 @@ QMap<QString, EditWindow> editWindows()
     segment.expectedAfterColleague = kSegmentName + QStringLiteral("|16.987654321|3|нет в справочнике (1003)");
     segment.table = QStringLiteral("LINESEGMENT");
     segment.deleteElsewhere = QStringLiteral("DELETE FROM LINESEGMENT WHERE l_s_id = 29");
+    segment.change = [](TaskPage &p) {
+        NetworkProgram::child<QLineEdit>(p.w->addSublineForm, "lengthTextBox")->setText(QStringLiteral("15,98765432"));
+    };
+    segment.logged = QStringList{QStringLiteral("INFO|Kalimar.handbook.addSublineForm|Протяжённость:15.98765432"),
+                      QStringLiteral("INFO|Kalimar.handbook.addSublineForm|Данные изменены"),
+                      QStringLiteral("INFO|Kalimar.handbook.substationLineForm|Обновление TreeView")};
     all[QStringLiteral("segment of the network window")] = segment;
 
     EditWindow editor;
@@ -332,6 +369,10 @@ QMap<QString, EditWindow> editWindows()
     editor.list = [](TaskPage &p) { return p.names(); };
     editor.listed = kPageSegmentName;
     editor.chapter = QStringLiteral("06-task.md");
+    editor.change = [](TaskPage &p) {
+        NetworkProgram::child<QLineEdit>(p.w->editLineOnMainForm, "textBox3")->setText(QStringLiteral("2"));
+    };
+    editor.logged = QStringList();
     all[QStringLiteral("page 1 segment editor")] = editor;
 
     // Page 1's cells of the stored segment: shown whole; a cell committed
@@ -375,6 +416,16 @@ QMap<QString, EditWindow> editWindows()
     user.list = [](TaskPage &p) { return columnTexts(usersTable(p), 4); };
     user.listed = QStringLiteral("petrov");
     user.chapter = QStringLiteral("16-admin.md");
+    user.change = [](TaskPage &p) {
+        NetworkProgram::child<QLineEdit>(userEditor(p), "textBox6")->setText(QStringLiteral("Начальник"));
+    };
+    // The password typed anew is written, and said, at every save.
+    user.untouchedLogged = QStringList{
+        QStringLiteral("INFO|Kalimar.AdministrationUsersEdit|Пароль изменен"),
+        QStringLiteral("INFO|Kalimar.AdministrationUsersEdit|Данные в таблице пользователи изменены")};
+    user.logged = QStringList{QStringLiteral("INFO|Kalimar.AdministrationUsersEdit|Должность: Начальник"),
+                   QStringLiteral("INFO|Kalimar.AdministrationUsersEdit|Пароль изменен"),
+                   QStringLiteral("INFO|Kalimar.AdministrationUsersEdit|Данные в таблице пользователи изменены")};
     all[QStringLiteral("user")] = user;
 
     EditWindow role;
@@ -398,6 +449,9 @@ QMap<QString, EditWindow> editWindows()
     role.list = [](TaskPage &p) { return entries(roleChooser(p)); };
     role.listed = kRoleName;
     role.chapter = QStringLiteral("16-admin.md");
+    role.change = [](TaskPage &p) {
+        NetworkProgram::child<QCheckBox>(p.w->administrationRoles, "cSysRead")->setChecked(true);
+    };
     all[QStringLiteral("role")] = role;
 
     EditWindow range;
@@ -430,6 +484,14 @@ QMap<QString, EditWindow> editWindows()
     };
     range.listed = kRange;
     range.chapter = QStringLiteral("15-settings.md");
+    range.change = [](TaskPage &p) {
+        auto *max = NetworkProgram::child<QLineEdit>(p.w->rangesForm->editForm(), "maxZnachTextBox");
+        max->setText(QStringLiteral("15,5"));
+    };
+    range.logged = QStringList{QStringLiteral("INFO|Kalimar.editRangesForm|Изменение диапазона. Параметр:") + kRange
+                        + QStringLiteral(" Максимальное значение:15.5"),
+                    QStringLiteral("INFO|Kalimar.editRangesForm|Данные изменены"),
+                    QStringLiteral("INFO|Kalimar.Configuration|Загрузка диапазонов")};
     all[QStringLiteral("range")] = range;
 
     EditWindow settings;
@@ -457,6 +519,12 @@ QMap<QString, EditWindow> editWindows()
     settings.deleteElsewhere = QStringLiteral("DELETE FROM CONFIG");
     settings.list = [](TaskPage &) { return QStringList(); };
     settings.chapter = QStringLiteral("15-settings.md");
+    settings.change = [](TaskPage &p) {
+        NetworkProgram::child<QLineEdit>(p.w->configurationForm, "archiveDayTextBox")->setText(QStringLiteral("31"));
+    };
+    // The window logs nothing of its own: the settings read again say so.
+    settings.logged = QStringList{QStringLiteral("INFO|Kalimar.Configuration|Загрузка диапазонов"),
+                       QStringLiteral("INFO|Kalimar.Configuration|Загрузка конфигурации прошла успешно")};
     all[QStringLiteral("settings")] = settings;
     return all;
 }
@@ -556,6 +624,49 @@ private slots:
         if (e.pageState && !colleague && e.pageState(p) != page)
             found << QStringLiteral("page 1 now: ") + e.pageState(p) + QStringLiteral(", was: ") + page;
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // With the log on, a save logs what it wrote and nothing else: left
+    // untouched, no row beyond those of the opening; one field changed,
+    // that field (by its label and new value) and the outcome.
+    void aSaveLogsWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("changed");
+        const QMap<QString, EditWindow> all = editWindows();
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            // (Page 1's cells are no window with a save.)
+            if (!it->editor && !it->change)
+                continue;
+            QTest::newRow(qPrintable(it.key() + QStringLiteral(", untouched"))) << it.key() << false;
+            if (it->change)
+                QTest::newRow(qPrintable(it.key() + QStringLiteral(", one field"))) << it.key() << true;
+        }
+    }
+    void aSaveLogsWhatItWrote()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, changed);
+        const EditWindow e = editWindows().value(window);
+        TaskPage p(NetworkProgram::allRights());
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        p.conf()->log = true;
+        CRecordingUi ui;
+        e.setup();
+        e.pick(p);
+        e.open(p);
+        if (e.editor)
+            QVERIFY2(e.editor(p)->isVisible(), "the edit window did not open");
+        const int opened = NetworkProgram::logRows().size();
+        if (changed)
+            e.change(p);
+        e.save(p);
+        KALIMAR_VERIFY_UI(ui);
+        const QStringList logged = NetworkProgram::logRows().mid(opened);
+        const QStringList expected = changed ? e.logged : e.untouchedLogged;
+        QVERIFY2(logged == expected, qPrintable(QStringLiteral("logged:\n%1\nexpected:\n%2")
+                                                     .arg(logged.join(QLatin1Char('\n')),
+                                                          expected.join(QLatin1Char('\n')))));
     }
 
     // The row was deleted by another engineer after the list was read: Edit

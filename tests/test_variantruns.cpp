@@ -262,7 +262,8 @@ private slots:
         QCOMPARE(p.settings()->arrCurrent[0], 700.5);
     }
 
-    // Nothing ticked: nothing computed, the lists empty.
+    // Nothing ticked: refused, nothing computed, no window; the results of
+    // the run before stay for their report.
     void automaticChoiceOfNothing()
     {
         Runs p;
@@ -273,24 +274,79 @@ private slots:
         Report.listRezPGAC << TREZ_PG_AC();
         Report.listNames << QStringLiteral("старое");
         p.conf()->openXls = true;
-        // A previous run ended here and left its report buttons on.
-        p.result()->OnResult(QStringLiteral("START"));
-        p.result()->OnResult(QStringLiteral("END"));
-        QCOMPARE(buttons(p.result()), QStringLiteral("1101"));
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));
         p.start();
         KALIMAR_VERIFY_UI(p.ui);
-        // The window shows nothing computed: no report of it, only "Закрыть".
-        QVERIFY(p.result()->isVisible());
-        QCOMPARE(buttons(p.result()), QStringLiteral("0001"));
-        QCOMPARE(p.w->calcKind, QStringLiteral("AUTO"));
-        QCOMPARE(p.w->raschet.NameScheme, QStringLiteral("cAuto_DC"));
-        QVERIFY(Report.listTULin.isEmpty() && Report.listNames.isEmpty() && Report.listRezPG.isEmpty()
-                && Report.listRezPGPoln.isEmpty() && Report.listRegim1.isEmpty() && Report.listErrors.isEmpty());
-        // Left as it was.
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(Report.listNames, QStringList{QStringLiteral("старое")});
         QCOMPARE(Report.listRezPGAC.size(), 1);
         QVERIFY(lines(p.result()).isEmpty());
         // Nothing ran, so nothing is opened.
         QVERIFY(p.ui.urls.isEmpty());
+    }
+
+    // A press the engine would refuse (a segment without wires, a time step
+    // of 0) is refused before anything runs: one box with the reason, no
+    // result window, nothing to report; an automatic choice of no scheme
+    // too.
+    void refusedBeforeTheRunOpensNoResultWindow_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("refusal");
+        const QString wires = QStringLiteral("Участок 2: число проводов в фазе должно быть больше нуля");
+        QTest::newRow("alternating current") << "AC" << wires;
+        QTest::newRow("ground wires") << "TR" << wires;
+        QTest::newRow("direct current") << "DC" << wires;
+        QTest::newRow("controlled rectifiers") << "UP" << wires;
+        QTest::newRow("automatic choice") << "AUTO" << wires;
+        QTest::newRow("combined, direct current") << "COMBO DC" << wires;
+        QTest::newRow("combined, alternating current") << "COMBO AC" << wires;
+        QTest::newRow("automatic choice of nothing") << "AUTO none" << "Не выбраны схемы плавки";
+        QTest::newRow("a time step of 0") << "AC step"
+                                          << "Точность расчета (шаг по времени) должна быть больше нуля";
+    }
+    void refusedBeforeTheRunOpensNoResultWindow()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, refusal);
+        Runs p;
+        QVERIFY(p.ok());
+        if (run.startsWith(QLatin1String("AUTO"))) {
+            p.automatic(run == QLatin1String("AUTO") ? QStringList{"cF_F10", "cF_F11"} : QStringList());
+        } else if (run == QLatin1String("COMBO DC")) {
+            p.combined(kDirect, QStringLiteral("cF_F10"), QStringLiteral("cF_2F10"));
+        } else if (run == QLatin1String("COMBO AC")) {
+            p.combined(kAlternating, QStringLiteral("c2FKz"), QStringLiteral("cF_ZY"));
+        } else if (run == QLatin1String("TR")) {
+            p.chooseLine(QStringLiteral("Восточная-Северная Трос"));
+            p.ice({4, 3});
+            p.conf()->openXls = false;
+            p.pick("typeschemeComboBox", QStringLiteral("Трос"));
+            p.pick("schemeComboBox", QStringLiteral("Трос-земля переменный ток (плавка на линейном напряжении)"));
+        } else if (run.startsWith(QLatin1String("AC"))) {
+            p.line();
+            p.pick("typeschemeComboBox", kAlternating);
+            p.pick("schemeComboBox", QStringLiteral("3-х фазное КЗ"));
+        } else {
+            p.line();
+            p.scheme()->SetChecked(QStringLiteral("UPGCheckBox"), run == QLatin1String("UP"));
+            p.pick("typeschemeComboBox", kDirect);
+            p.pick("schemeComboBox", QStringLiteral("Фаза-фаза 1ВУ на 1ПС и 1ВУ на 2ПС"));
+            p.directCurrentFields();
+        }
+        p.transformers();
+        if (run == QLatin1String("AC step"))
+            p.conf()->config.presision = 0;
+        else if (run != QLatin1String("AUTO none"))
+            p.w->newTask->listSubline[1].p_count = run == QLatin1String("DC") ? -2 : 0;
+        p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), refusal);
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QVERIFY(p.ui.urls.isEmpty());
+        // Nothing runs: «Рассчитать» is there for the next press.
+        QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
+        QVERIFY(!p.result()->calculating());
     }
 
     // "Закрыть" in the first variant ends the whole choice; so does closing

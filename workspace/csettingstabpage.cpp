@@ -300,10 +300,12 @@ void CsettingsTabPage::checkValueInRanges(const QString &name, double content, Q
 {
     if (mainForm->configuration->ranges) {
         const QString problem = rangeProblem(name, content);
-        if (!problem.isEmpty())
-            CUi::warning(this, QStringLiteral("Внимание"), problem);
-        if (le)
+        if (le) {
+            rangeWarnings.left(le, problem);
             le->setStyleSheet(problem.isEmpty() ? kBlack : kRed);
+        } else if (!problem.isEmpty()) {
+            CUi::warning(this, QStringLiteral("Внимание"), problem);
+        }
     }
     mainForm->logger->InfoIfOn(QStringLiteral("Главная форма: Установлено в компоненте: ") + name
                                + QStringLiteral(", значение: ") + Text::num(content));
@@ -349,6 +351,8 @@ bool CsettingsTabPage::fieldsInRange()
         if (problem.isEmpty())
             continue;
         mainForm->SetControl(3);
+        // Said now: leaving the field with this value says nothing more.
+        rangeWarnings.told(field);
         CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(field), problem));
         field->setStyleSheet(kRed);
         focusingRefused = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/rangewarnings.h"
 #include "engine/calcrecords.h"
 #include "engine/dcrecords.h"
 
@@ -88,7 +89,8 @@ public:
     void keepSystemValues(int bus, const SystemValues &values);
     const SystemValues &systemValues(int bus) const { return keptSystem[bus == 1 ? 0 : 1]; }
     // The settings' range check of a typed value (a field without a range
-    // takes any positive value); logs the value.
+    // takes any positive value), warned once per value and after the focus
+    // moved on (RangeWarnings); logs the value.
     void checkValueInRanges(const QString &name, double content, QLineEdit *le);
     // Every field with a range shows its colour again: after the page is
     // emptied and after the settings or the ranges were loaded anew.
@@ -246,6 +248,11 @@ private:
     TULin segmentRecord(int k) const;
     // False, after telling the user, for more segments than a run holds.
     bool segmentsFit(int n);
+    // False, after telling the user the engine's reason, for records the
+    // engine would refuse (a segment without wires, a time step of 0): a
+    // press is refused before a result window opens on nothing. Each scheme
+    // record of `kinds` is tried with the n records of lin.
+    bool engineAccepts(const TULin *lin, int n, TPG pg, const QList<int> &kinds);
     // Schemes with rectifier installations at both substations.
     static bool feedsFromBothSubstations(int kind);
     // The warnings about melting transformers not given: installation 1, and
@@ -284,6 +291,8 @@ private:
     bool focusingRefused = false;
     // The field the user is visiting (typing in), or none.
     QLineEdit *visited = nullptr;
+    // The warnings of the fields left out of their ranges: once per value.
+    RangeWarnings rangeWarnings{this};
     // Per substation the sentence that told its Храсч and Rрасч stale;
     // empty: computed from the transformer held, or not computed.
     QString staleSystem[2];

@@ -247,6 +247,8 @@ bool CsettingsTabPage::solved()
         arrULin[k] = segmentRecord(k);
         arrPG[k] = scheme;
     }
+    if (!engineAccepts(arrULin, n, scheme, {scheme.kind}))
+        return false;
     const bool cables = mainForm->lineWireClass == QLatin1String("4");
     if (cables && !groundWireTables(n))
         return false;
@@ -297,6 +299,21 @@ bool CsettingsTabPage::segmentsFit(int n)
         return true;
     CUi::critical(this, QStringLiteral("Ошибка"), CRasPG::tooManySegments(n, kMaxLineSegments));
     return false;
+}
+
+bool CsettingsTabPage::engineAccepts(const TULin *lin, int n, TPG pg, const QList<int> &kinds)
+{
+    TPG schemes[kMaxLineSegments];
+    for (int kind : kinds) {
+        pg.kind = kind;
+        std::fill(schemes, schemes + std::min(n, kMaxLineSegments), pg);
+        QString why;
+        if (!CRasPG::CheckInput(lin, n, schemes, mainForm->configuration->config, kMaxLineSegments, &why)) {
+            CUi::critical(this, QStringLiteral("Ошибка"), why);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CsettingsTabPage::feedsFromBothSubstations(int kind)

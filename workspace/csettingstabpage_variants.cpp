@@ -73,10 +73,6 @@ bool CsettingsTabPage::Solved_Auto()
     if (!segmentsFit(n))
         return false;
 
-    beginVariants(QStringLiteral("AUTO"), true);
-    Report.listRegim1.clear();
-    Report.listRegim2.clear();
-
     // The result window is modal while the run lets the event loop run, so
     // the list cannot change; a copy keeps it so whatever happens.
     QList<tSCHEME> ticked;
@@ -84,6 +80,36 @@ bool CsettingsTabPage::Solved_Auto()
     for (int k = CschemeSlipTabPage::kFirstDirectScheme; k < schemes.size(); ++k)
         if (schemes.at(k).checked1 != 0)
             ticked << schemes.at(k);
+    // A choice among no schemes would open a window with nothing in it.
+    if (ticked.isEmpty()) {
+        CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Не выбраны схемы плавки"));
+        return false;
+    }
+    // The segments of a variant: the line's under the regime's weather.
+    const auto fillRecords = [this, n](const CoolingRegime &regime, QList<TULin> *records) {
+        for (int k = 0; k < n; ++k) {
+            TULin lin = segmentRecord(k);
+            lin.T = regime.T;
+            lin.Vv = regime.Vv;
+            lin.Ang = regime.Ang;
+            lin.Lgu = regime.iced * lin.length;
+            arrULin[k] = lin;
+            if (records)
+                *records << lin;
+        }
+    };
+    QList<int> kinds;
+    for (const tSCHEME &scheme : qAsConst(ticked))
+        kinds << CRasPG::schemeByKey(scheme.name);
+    for (const CoolingRegime &regime : kRegimes) {
+        fillRecords(regime, nullptr);
+        if (!engineAccepts(arrULin, n, schemeRecord(), kinds))
+            return false;
+    }
+
+    beginVariants(QStringLiteral("AUTO"), true);
+    Report.listRegim1.clear();
+    Report.listRegim2.clear();
 
     for (const tSCHEME &scheme : qAsConst(ticked)) {
         const QString message = transformerWarnings(feedsFromBothSubstations(CRasPG::schemeByKey(scheme.name)));
@@ -91,25 +117,15 @@ bool CsettingsTabPage::Solved_Auto()
             CUi::warning(this, QStringLiteral("Внимание"), message);
     }
 
-    bool finished = !ticked.isEmpty();
-    if (!finished)
-        result->nothingToReport();
+    bool finished = true;
     for (const tSCHEME &scheme : qAsConst(ticked)) {
         result->AddToList(QStringLiteral("Схема плавки: %1").arg(scheme.description));
         TPG pg = schemeRecord();
         pg.kind = CRasPG::schemeByKey(scheme.name);
         QList<TULin> records;
         for (const CoolingRegime &regime : kRegimes) {
-            for (int k = 0; k < n; ++k) {
-                TULin lin = segmentRecord(k);
-                lin.T = regime.T;
-                lin.Vv = regime.Vv;
-                lin.Ang = regime.Ang;
-                lin.Lgu = regime.iced * lin.length;
-                arrULin[k] = lin;
-                arrPG[k] = pg;
-                records << lin;
-            }
+            fillRecords(regime, &records);
+            std::fill(arrPG, arrPG + n, pg);
             result->AddToList(QString::fromUtf8(regime.caption));
             conf->config.givenCurrentMode = false;
             conf->config.givenCurrent = 0;
@@ -161,6 +177,13 @@ bool CsettingsTabPage::Solved_Combo()
 
     const int kind1 = CRasPG::schemeByKey(raschet.scheme1.name);
     const int kind2 = CRasPG::schemeByKey(raschet.scheme2.name);
+    // Both schemes' runs are tried before the first one starts.
+    for (int k = 0; k < n; ++k)
+        arrULin[k] = segmentRecord(k);
+    TPG pair = schemeRecord();
+    pair.kind2 = kind2;
+    if (!engineAccepts(arrULin, n, pair, {kind1, kind2}))
+        return false;
     QString message = transformerWarnings(feedsFromBothSubstations(kind1) || feedsFromBothSubstations(kind2));
     if (!message.isEmpty())
         CUi::warning(this, QStringLiteral("Внимание"), message);

@@ -38,7 +38,8 @@ struct WorkPages : LoggedInProgram
     QLineEdit *field(const char *name) const { return child<QLineEdit>(settings(), name); }
 
     // A user's visit of a field of page 3: in, the text typed, out (the
-    // range check comes when the field is left).
+    // range check comes when the field is left, its warning in the event
+    // loop's pass after it).
     void visit(const char *name, const QString &text) const
     {
         QLineEdit *f = field(name);
@@ -46,6 +47,7 @@ struct WorkPages : LoggedInProgram
         QCoreApplication::sendEvent(f, &in);
         f->setText(text);
         QCoreApplication::sendEvent(f, &out);
+        QCoreApplication::processEvents();
     }
     QTableWidget *table() const { return child<QTableWidget>(settings(), "xUdDataTableWidget"); }
 
