@@ -40,6 +40,11 @@ int CDcReportSheet::cycles(const TREZ_PG &rez)
     return qBound(0, rez.cycles, kMaxCycles);
 }
 
+bool CDcReportSheet::cutShort(const TREZ_PG &rez, int c, int i)
+{
+    return c >= 0 && c < kMaxCycles && i >= 0 && i < kMaxEngineSegments && rez.interrupted[c] && rez.time[c][i] == -1;
+}
+
 QString CDcReportSheet::message(const QStringList &messages)
 {
     return messages.value(1);
@@ -350,6 +355,8 @@ void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, c
         const double time = rez.time[c][i];
         if (CReportFrame::nothingToMelt(lin[i]))
             book.write(row + 5, col(column), "Плавки нет", measured);
+        else if (cutShort(rez, c, i))
+            book.write(row + 5, col(column), CReportFrame::kInterrupted, measured);
         else if (time == -1)
             book.write(row + 5, col(column), QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
         else
@@ -361,17 +368,21 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
 {
     CSegmentChecks checks(frame.context());
     for (int i = 0; i < n; ++i) {
-        checks.interruption(i);
+        bool interrupted = false;
+        for (int c = 0; c < kMaxCycles; ++c)
+            interrupted = interrupted || cutShort(rez, c, i);
+        checks.interruption(i, interrupted);
         // The permissible current of one wire against the initial current in
         // one of the segment's own wires: a segment with fewer wires than the
         // others carries more in each.
         checks.current(i, segmentWireCurrent(lin[i], poln), rez.maxCurrent[i]);
         if (CReportFrame::nothingToMelt(lin[i]))
             continue;
-        // Every cycle the run has room for, also one that the sheet does not show.
+        // Every cycle the run has room for, also one that the sheet does not
+        // show; a cycle cut short ran to no limit.
         bool beyond = false;
         for (int c = 0; c < kMaxCycles; ++c)
-            beyond = beyond || rez.time[c][i] == -1;
+            beyond = beyond || (rez.time[c][i] == -1 && !cutShort(rez, c, i));
         if (firstCycleOverLimit && rez.time[0][i] > frame.context().maxTime)
             beyond = true;
         if (beyond)

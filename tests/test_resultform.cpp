@@ -472,7 +472,8 @@ private slots:
             return;
         }
         // Nothing melts before the limit: both iced segments are beyond it,
-        // then interrupted at the step shown, each with its own current.
+        // then interrupted at the step shown, each with its own current; the
+        // limit has judged them already, so neither is flagged as cut short.
         QVERIFY(f->beginCalculation());
         AcLine line;
         line.cfg.presision = 0.2;
@@ -486,9 +487,10 @@ private slots:
         const QString current1 = QString::number(line.rez.current[1], 'f', 2);
         QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 1) Время плавки более 1 минут"),
                                        QStringLiteral("(Участок 2) Время плавки более 1 минут"),
-                                       QStringLiteral("(Участок 1) Время плавки, минут: 2; Ток  плавки, ампер: ") + current0,
-                                       QStringLiteral("(Участок 2) Время плавки, минут: 2; Ток  плавки, ампер: ") + current1,
+                                       QStringLiteral("(Участок 1) Расчет прерван пользователем: время, минут: 2; Ток  плавки, ампер: ") + current0,
+                                       QStringLiteral("(Участок 2) Расчет прерван пользователем: время, минут: 2; Ток  плавки, ампер: ") + current1,
                                        kEnd}));
+        QVERIFY(p.flagged().isEmpty());
         QCOMPARE(timeField(f)->styleSheet(), red);
         const QStringList wrong = timesWithinAfterBeyond(lines(f), 1.1);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
@@ -646,12 +648,16 @@ private slots:
         QCOMPARE(l.size(), listed.size() + 1);
         for (int k = 0; k < listed.size(); ++k) {
             const int segment = listed[k] - 1;
-            const QString head = QStringLiteral("(Участок %1) Время плавки, минут: ").arg(listed[k]);
             if (k < successes) {
-                QVERIFY2(l[k].startsWith(head + QString::number(qRound(line.rez.time[segment])) + ';'), qPrintable(l[k]));
+                QVERIFY2(l[k].startsWith(QStringLiteral("(Участок %1) Время плавки, минут: %2;")
+                                             .arg(listed[k])
+                                             .arg(qRound(line.rez.time[segment]))),
+                         qPrintable(l[k]));
                 continue;
             }
-            // Interrupted at the time shown, with its own last current.
+            // Interrupted at the time shown, with its own last current: no
+            // melting time.
+            const QString head = QStringLiteral("(Участок %1) Расчет прерван пользователем: время, минут: ").arg(listed[k]);
             QCOMPARE(l[k], head + QStringLiteral("%1; Ток  плавки, ампер: %2")
                                       .arg(timeField(f)->text())
                                       .arg(line.rez.current[segment], 0, 'f', 2));
@@ -688,7 +694,8 @@ private slots:
         // not as beyond the limit; the next cycle goes on as cycle 2.
         const QStringList l = lines(f);
         QCOMPARE(l.filter(QStringLiteral("(Цикл 1)")).size(), 1);
-        QVERIFY2(l[0].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; Ток  плавки, ампер: ")), qPrintable(l[0]));
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; Ток  плавки, ампер: ")),
+                 qPrintable(l[0]));
         QCOMPARE(list(f)->item(0)->foreground().style(), Qt::NoBrush);
         QVERIFY2(l[1].startsWith(QStringLiteral("(Цикл 2) Время плавки, минут: ")), qPrintable(l[1]));
         // Two zero regimes per list, and nothing else in Report.
@@ -710,7 +717,8 @@ private slots:
     }
 
     // An interrupt at the very start of a cycle ends it before its first
-    // step: listed once, at 0 minutes and 0.00 A, not as beyond the limit.
+    // step: listed once as cut short, with no time and no current (it got
+    // nowhere), not as beyond the limit.
     // One between two cycles (after the limit ended the first) ends
     // nothing: no cycle is taken for interrupted, none flagged. The limit
     // of 3 minutes ends every other cycle.
@@ -718,7 +726,7 @@ private slots:
     {
         QTest::addColumn<int>("listedBefore"); // cycles listed at the press
         QTest::addColumn<int>("passAfter");    // the event-loop pass after that
-        QTest::addColumn<int>("interrupted");  // the cycle that shows 0, or 0
+        QTest::addColumn<int>("interrupted");  // the cycle listed as cut short, or 0
         QTest::addColumn<QList<int>>("flags");
         QTest::newRow("at the very start of cycle 1") << 0 << 1 << 1 << QList<int>{1, 2};
         // Pass 1 follows the SUCCESS of cycle 1, pass 2 the START of cycle 2.
@@ -750,7 +758,7 @@ private slots:
         for (int c = 1; c <= cycles; ++c) {
             QListWidgetItem *item = list(f)->item(c - 1);
             if (c == interrupted) {
-                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Время плавки, минут: 0; Ток  плавки, ампер: 0.00").arg(c));
+                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Расчет прерван пользователем").arg(c));
                 QCOMPARE(item->foreground().style(), Qt::NoBrush);
                 continue;
             }
@@ -830,7 +838,8 @@ private slots:
             for (int c = 1; c <= cycles; ++c) {
                 const int row = pass * (cycles + 2) + c;
                 if (pass == 0 && c == 1 && interruptFirst) {
-                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; ")), qPrintable(l[row]));
+                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; ")),
+                             qPrintable(l[row]));
                     QCOMPARE(list(f)->item(row)->foreground().style(), Qt::NoBrush);
                     continue;
                 }
@@ -1299,6 +1308,99 @@ private slots:
         const QString said = ManualWords::unquoted(ui.boxes()[0].title, ui.boxes()[0].text, f->tempPath,
                                                    {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
         QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // A run the user interrupted, through the report button: what it cut
+    // short has no melting time in the report (neither "Более"/"больше" nor
+    // the time line), and the window does not list it as a result; what it
+    // computed before stays. Alternating current: interrupted after the thin
+    // rime of segment 2 melted, within the limit. Direct current: cycle 1
+    // interrupted at its first step, cycle 2 computed.
+    void interruptedRunReport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("alternating current") << "AC";
+        QTest::newRow("direct current") << "DC";
+    }
+    void interruptedRunReport()
+    {
+        QFETCH(QString, kind);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        for (const char *name : {"Первый", "Второй", "Третий"}) {
+            tSublineTableWidgetData row;
+            row.name = QString::fromUtf8(name);
+            p.w->newTask->listSubline << row;
+        }
+        p.w->configuration->config.maxTime = 90;
+        const bool ac = kind == "AC";
+        AcLine acLine;
+        DcLine dcLine;
+        QVERIFY(f->beginCalculation());
+        p.prepare(kind);
+        currentField(f)->clear();
+        QString pressedAt;
+        PressWhen press(button(f, 2), [&] {
+            const bool now = !currentField(f)->text().isEmpty() && f->resultCount == (ac ? 1 : 0);
+            if (now)
+                pressedAt = currentField(f)->text();
+            return now;
+        });
+        QVERIFY(ac ? acLine.run(f) : dcLine.runDC(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QStringList l = lines(f);
+        QCOMPARE(l.last(), kEnd);
+
+        f->on_button1_clicked();
+        const ReportBook book(f->tempPath);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QStringList texts;
+        for (int row = 1; row < 80; ++row)
+            for (const QString &c : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("G")})
+                texts << book.text(c + QString::number(row));
+        const QString cut = QStringLiteral("Расчет прерван");
+        QStringList expectedList{QStringLiteral("Участок Первый содержит следующие ошибки:")};
+        if (ac) {
+            // Segment 2 melted and keeps its time; segment 1 was cut short.
+            QVERIFY(acLine.rez.time[1] > 0);
+            QCOMPARE(acLine.rez.time[0], 0.0);
+            QCOMPARE(book.text(QStringLiteral("G15")), cut);
+            QCOMPARE(book.number(QStringLiteral("G19")), acLine.rez.time[1]);
+            QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+            QCOMPARE(l[1], QStringLiteral("(Участок 1) Расчет прерван пользователем: время, минут: %1; Ток  плавки, ампер: %2")
+                               .arg(timeField(f)->text())
+                               .arg(acLine.rez.current[0], 0, 'f', 2));
+            if (acLine.rez.current[0] > acLine.rez.maxCurrent[0])
+                expectedList << QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода.");
+            expectedList << QStringLiteral("- Расчет прерван пользователем");
+            QCOMPARE(book.textsDown(28), expectedList);
+        } else {
+            // Both iced segments were cut short in cycle 1; cycle 2 is computed.
+            const TREZ_PG &rez = dcLine.rez;
+            QCOMPARE(rez.cycles, 2);
+            QCOMPARE(rez.time[0][0], -1.0);
+            QCOMPARE(rez.time[0][1], -1.0);
+            QVERIFY(rez.time[1][0] > 0 && rez.time[1][1] > 0);
+            QCOMPARE(book.text(QStringLiteral("B51")), cut);
+            QCOMPARE(book.text(QStringLiteral("D51")), cut);
+            QCOMPARE(book.number(QStringLiteral("B57")), rez.time[1][0]);
+            QCOMPARE(book.number(QStringLiteral("D57")), rez.time[1][1]);
+            QVERIFY(rez.interrupted[0] && !rez.interrupted[1]);
+            QCOMPARE(l[0], QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; Ток  плавки, ампер: ") + pressedAt);
+            QVERIFY2(l[1].startsWith(QStringLiteral("(Цикл 2) Время плавки, минут: ")), qPrintable(l[1]));
+            expectedList << QStringLiteral("- Расчет прерван пользователем")
+                         << QStringLiteral("Участок Второй содержит следующие ошибки:")
+                         << QStringLiteral("- Расчет прерван пользователем");
+            QCOMPARE(book.textsDown(58), expectedList);
+        }
+        for (const QString &text : texts) {
+            QVERIFY2(!text.startsWith(QStringLiteral("Более")) && !text.startsWith(QStringLiteral("больше")),
+                     qPrintable(text));
+            QVERIFY2(!text.startsWith(QStringLiteral("- Время плавки")), qPrintable(text));
+        }
     }
 
     // What the report reads besides the run: gathered when the user asks.
