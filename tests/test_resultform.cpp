@@ -134,6 +134,27 @@ void clearReport()
     Report = CReport();
 }
 
+// The controlled report of DcLine fed at 6 and 6.6 kV, by kind: the current
+// the window chooses, the minutes of the controlled run, the supply powers of
+// its second and last minute (sheet "Таблица", each at the loop voltage of
+// its minute) and the steady regime of the report (sheet "Отчет": the loop
+// voltage, kV, and what all installations draw), W, var, VA
+// (python3 tests/fixtures/engine_dc_reference.py controlledreport).
+struct ControlledReport
+{
+    int kind;
+    double I;
+    int minutes;
+    double second[3], last[3];
+    double Ud;
+    double steady[3];
+};
+const ControlledReport kControlledReports[] = {
+    {9, 395.90308546965457, 30, {1428512.20163979, 4876149.5861232, 5081090.620770626}, {1476668.5679218615, 4864469.155035004, 5083661.103946187}, 3.8407939514084566, {1520582.1760157945, 4853460.27965877, 5086083.644636836}},
+    {10, 395.90308546965457, 30, {1428512.20163979, 6828618.263681993, 6976437.092192908}, {1476668.5679218615, 6823187.15588806, 6981148.402932299}, 3.8407939514084566, {1520582.1760157945, 6818074.5604663715, 6985578.778175479}},
+    {12, 395.90308546965457, 30, {1428512.20163979, 15101691.436592894, 15169211.70275793}, {1476668.5679218618, 15099102.404571254, 15171253.000584634}, 3.8407939514084566, {1520582.176015794, 15096666.347822024, 15173173.287926368}},
+};
+
 // The lines that contradict an earlier one: a time at or under the limit
 // for an item the list already said is beyond it.
 QStringList timesWithinAfterBeyond(const QStringList &lines, double limit)
@@ -1400,6 +1421,74 @@ private slots:
             QVERIFY2(!text.startsWith(QStringLiteral("Более")) && !text.startsWith(QStringLiteral("больше")),
                      qPrintable(text));
             QVERIFY2(!text.startsWith(QStringLiteral("- Время плавки")), qPrintable(text));
+        }
+    }
+
+    // The report of a run with controlled rectifiers, through the report
+    // button: its two sheets measure the regime of the same installations.
+    // "Отчет" gives the steady regime, the loop at the bare-wire
+    // temperatures cycle 1 ended with, and its powers add up to that loop's
+    // voltage times the current; "Таблица" gives each minute's regime at the
+    // loop voltage of that minute (the power the run's loop took), by the
+    // same installations with their reactors and both substations.
+    void controlledReportAgreesWithItsLoop_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::newRow("one installation (cF_F10)") << 0;
+        QTest::newRow("two installations at substation 1 (cF_F20)") << 1;
+        QTest::newRow("two at each substation (cF_F22)") << 2;
+    }
+    void controlledReportAgreesWithItsLoop()
+    {
+        QFETCH(int, k);
+        const ControlledReport &e = kControlledReports[k];
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        DcLine line;
+        for (TPG &g : line.pg) {
+            g.kind = g.kind2 = e.kind;
+            g.U1 = 6;
+            g.U2 = 6.6;
+        }
+        // The controlled run takes the settings' own; no melting transformer.
+        p.w->configuration->config = line.cfg;
+        p.w->raschet.Trans1 = tTYPE_Transformator();
+        p.w->raschet.Trans2 = tTYPE_Transformator();
+        p.prepare(QStringLiteral("UP"));
+        QVERIFY(f->CalculationUPG(line.lin, line.n, line.pg, &line.rez, &line.poln, line.cfg, &f->powerP, &f->powerQ,
+                                  &f->powerS));
+        QVERIFY2(Report.listErrors.value(1).isEmpty(), qPrintable(Report.listErrors.value(1)));
+        const double I = Report.listRegim1.value(1).Id;
+        QVERIFY(EngineTest::near(I, e.I));
+        QCOMPARE(f->powerP.size(), e.minutes);
+
+        p.w->settingsTabPage->upgRun = true;
+        f->on_button1_clicked();
+        const ReportBook book(f->tempPath);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        // "Отчет": the loop voltage, and the melting's powers summed over
+        // both substations (F to G stay empty with one).
+        const double Ud = book.number(QStringLiteral("B9"));
+        const double P = book.number(QStringLiteral("B12")) + book.number(QStringLiteral("E12"));
+        const double Q = book.number(QStringLiteral("C12")) + book.number(QStringLiteral("F12"));
+        const double S = book.number(QStringLiteral("D12")) + book.number(QStringLiteral("G12"));
+        QVERIFY2(EngineTest::near(Ud, e.Ud), qPrintable(QString::number(Ud, 'g', 17)));
+        QVERIFY2(EngineTest::near(P, Ud * I / 1000), qPrintable(QStringLiteral("%1 MW against %2 kV × %3 A").arg(P).arg(Ud).arg(I)));
+        QVERIFY2(EngineTest::near(P, e.steady[0] / 1e6), qPrintable(QString::number(P, 'g', 17)));
+        QVERIFY2(EngineTest::near(Q, e.steady[1] / 1e6), qPrintable(QString::number(Q, 'g', 17)));
+        QVERIFY2(EngineTest::near(S, e.steady[2] / 1e6), qPrintable(QString::number(S, 'g', 17)));
+        // "Таблица": rows 2 (entry 1) and the last, in MW, Mvar, MVA.
+        const QString table = QStringLiteral("Таблица");
+        const QList<QPair<int, const double *>> rows{{2, e.second}, {e.minutes, e.last}};
+        for (const auto &row : rows) {
+            for (int c = 0; c < 3; ++c) {
+                const QString cell = QStringLiteral("%1%2").arg(QChar('B' + c)).arg(row.first);
+                const double value = book.number(cell, table);
+                QVERIFY2(EngineTest::near(value, row.second[c] / 1e6),
+                         qPrintable(cell + QStringLiteral(": %1 instead of %2").arg(value, 0, 'g', 17).arg(row.second[c] / 1e6, 0, 'g', 17)));
+            }
         }
     }
 

@@ -549,6 +549,10 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     QString message;
     CCalcUPG::CalcShema(n, lin, firstScheme.data(), *poln, current, transformer1, transformer2, &regime1, &regime2,
                         &message);
+    // The powers of the run's minutes in the same regime as the report's,
+    // each at the loop voltage of its minute.
+    if (n > 0)
+        CCalcUPG::SupplySeries(firstScheme[0], current, transformer1, transformer2, p, q, s);
     if (!supplyMessage.isEmpty() && supplyMessage != message)
         message = message.isEmpty() ? supplyMessage : supplyMessage + QLatin1Char('\n') + message;
 
