@@ -478,7 +478,9 @@ void CarchiveTaskForm::on_tableWidget1_cellClicked(int row, int column)
         Calc_Button_cellClicked(row);
         return;
     }
-    if (column != M::ColComment)
+    // The comment is the calculation's: only a user who may change
+    // calculations edits it.
+    if (column != M::ColComment || User.IsCalcEdit == 0)
         return;
     if (row < 0 || row >= list->rowCount())
         return;

@@ -111,8 +111,10 @@ CpreviewImport::~CpreviewImport()
 
 void CpreviewImport::showEvent(QShowEvent *event)
 {
-    // The network buttons follow the rights of the network tree window.
+    // The network buttons follow the rights of the network tree window; the
+    // import adds segments and calculations.
     applyRights(ui->addButton, ui->addSubButton, ui->editButton, ui->deleteButton, ui->addSubButton->isEnabled());
+    ui->importButton->setVisible(User.IsCalcCreate != 0);
     QWidget::showEvent(event);
 }
 
@@ -407,6 +409,8 @@ CpreviewImport::Statement CpreviewImport::createSqlQuery(const QString &lSegment
 
 bool CpreviewImport::runImport()
 {
+    if (User.IsCalcCreate == 0)
+        return false;
     QString error;
     int withoutScheme = 0;
     // The box comes after the transaction has ended, whichever way.

@@ -136,6 +136,10 @@ struct TREZ_PG_AC
     double P[kMaxLineSegments] = {};           // MW
     double Q[kMaxLineSegments] = {};           // Mvar
     double S[kMaxLineSegments] = {};           // MVA
+    // Still iced when the user interrupted the pass within the time limit:
+    // no melting time, and none beyond the limit either. The engine never
+    // sets it; the caller that interrupted does.
+    bool interrupted[kMaxLineSegments] = {};
 };
 
 // Span-load input.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace DcConst;
 using EngineConst::kPi;
@@ -236,25 +237,79 @@ double CCalcUPG::Calc_Rpetli(int n, const TULin *lin, const TPG *tpg, const TREZ
     return loop.R;
 }
 
+namespace {
+
+// The regimes of substations 1 and 2 for the scheme of pg at the current I
+// (A) and the loop's rectified voltage Ud (kV), by the member of its kind.
+bool schemeRegimes(const TPG &pg, double I, double Ud, const tTYPE_Transformator &tr1,
+                   const tTYPE_Transformator &tr2, tTYPE_Regim &regim1, tTYPE_Regim &regim2, QString *message)
+{
+    if (!CRasPG::isRectifierScheme(pg.kind))
+        return false;
+    const DcScheme::Supply supply = DcScheme::supplyOf(pg.kind);
+    const Member &mb = supply.atSubstation2 == 0 ? (supply.atSubstation1 == 1 ? kShema1 : kShema2)
+                                                 : (supply.atSubstation1 == 1 ? kShema3 : kShema4);
+    const Feed feeds[2] = {feedOf(pg.U1, pg.Rsys1, pg.Xsys1, tr1.id >= 1 ? &tr1 : nullptr, pg.Xreac1, regim1),
+                           feedOf(pg.U2, pg.Rsys2, pg.Xsys2, tr2.id >= 1 ? &tr2 : nullptr, pg.Xreac2, regim2)};
+    return runMember(mb, feeds, I, Ud, message);
+}
+
+} // namespace
+
 bool CCalcUPG::CalcShema(int n, const TULin *lin, const TPG *tpg, const TREZ_PG_POLN &poln, double I,
                          tTYPE_Transformator tr1, tTYPE_Transformator tr2, tTYPE_Regim *regim1, tTYPE_Regim *regim2,
                          QString *message)
 {
     if (n < 1 || !lin || !tpg)
         return false;
-    const TPG &pg = tpg[0];
     const double Ud = Calc_Rpetli(n, lin, tpg, poln) * I / 1000;
-    if (!CRasPG::isRectifierScheme(pg.kind))
-        return false;
-
     tTYPE_Regim unused[2];
+    return schemeRegimes(tpg[0], I, Ud, tr1, tr2, regim1 ? *regim1 : unused[0], regim2 ? *regim2 : unused[1],
+                         message);
+}
+
+bool CCalcUPG::SupplyPowers(const TPG &pg, double I, double Ud, const tTYPE_Transformator &tr1,
+                            const tTYPE_Transformator &tr2, double *P, double *Q, double *S, QString *message)
+{
+    tTYPE_Regim regim[2];
+    if (!schemeRegimes(pg, I, Ud, tr1, tr2, regim[0], regim[1], message))
+        return false;
+    // A regime's P and Q are one installation's, its S that of all on its bus.
     const DcScheme::Supply supply = DcScheme::supplyOf(pg.kind);
-    const Member &mb = supply.atSubstation2 == 0 ? (supply.atSubstation1 == 1 ? kShema1 : kShema2)
-                                                 : (supply.atSubstation1 == 1 ? kShema3 : kShema4);
-    const Feed feeds[2] = {
-        feedOf(pg.U1, pg.Rsys1, pg.Xsys1, tr1.id >= 1 ? &tr1 : nullptr, pg.Xreac1, regim1 ? *regim1 : unused[0]),
-        feedOf(pg.U2, pg.Rsys2, pg.Xsys2, tr2.id >= 1 ? &tr2 : nullptr, pg.Xreac2, regim2 ? *regim2 : unused[1])};
-    return runMember(mb, feeds, I, Ud, message);
+    const int installations[2] = {supply.atSubstation1, supply.atSubstation2};
+    double p = 0, q = 0, s = 0;
+    for (int k = 0; k < 2; ++k) {
+        p += installations[k] * regim[k].P;
+        q += installations[k] * regim[k].Q;
+        s += regim[k].S;
+    }
+    if (P)
+        *P = p * 1e6;
+    if (Q)
+        *Q = q * 1e6;
+    if (S)
+        *S = s * 1e6;
+    return true;
+}
+
+void CCalcUPG::SupplySeries(const TPG &pg, double I, const tTYPE_Transformator &tr1, const tTYPE_Transformator &tr2,
+                            QList<double> *P, QList<double> *Q, QList<double> *S)
+{
+    if (!P)
+        return;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int j = 0; j < P->size(); ++j) {
+        double p = none, q = none, s = none;
+        QString message;
+        // The loop's voltage of that minute: what it took, by the current.
+        const bool known = I > 0 && SupplyPowers(pg, I, (*P)[j] / I / 1000, tr1, tr2, &p, &q, &s, &message);
+        if (known)
+            (*P)[j] = p;
+        if (Q && j < Q->size())
+            (*Q)[j] = known ? q : none;
+        if (S && j < S->size())
+            (*S)[j] = known ? s : none;
+    }
 }
 
 bool CCalcUPG::CalcShema1(const double &U1, const double &Rsys1, const double &Xsys1, const double &Xreac1,

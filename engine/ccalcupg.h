@@ -4,6 +4,7 @@
 #include "engine/calcrecords.h"
 #include "engine/dcrecords.h"
 
+#include <QList>
 #include <QString>
 
 // Supply regime of the rectifier installations of a direct-current scheme:
@@ -30,6 +31,21 @@ public:
     // Loop resistance (Ohm) of the n segments at the bare-wire temperatures
     // of cycle 1; 0 for a kind outside 9 to 21.
     static double Calc_Rpetli(int n, const TULin *lin, const TPG *tpg, const TREZ_PG_POLN &poln);
+
+    // What all installations of the scheme of pg draw from the supply when
+    // the loop takes the current I (A) at the rectified voltage Ud (kV), by
+    // the regime CalcShema computes: P (W), which is Ud·I, Q (var) and S
+    // (VA) summed over the installations of both substations. False, with
+    // the member's message, where that regime is impossible.
+    static bool SupplyPowers(const TPG &pg, double I, double Ud, const tTYPE_Transformator &tr1,
+                             const tTYPE_Transformator &tr2, double *P, double *Q, double *S, QString *message);
+    // The controlled run's minutes in that regime: P holds the power the
+    // loop took in each minute (R·I², the run's own loop resistance), from
+    // which the loop's voltage that minute follows; P, Q and S become what
+    // the installations drew then (Q and S not a number for a minute whose
+    // regime is impossible).
+    static void SupplySeries(const TPG &pg, double I, const tTYPE_Transformator &tr1, const tTYPE_Transformator &tr2,
+                             QList<double> *P, QList<double> *Q, QList<double> *S);
 
     // One installation at substation 1. Ud in kV.
     static bool CalcShema1(const double &U1, const double &Rsys1, const double &Xsys1, const double &Xreac1,

@@ -30,6 +30,11 @@ struct TREZ_PG
     double time[kMaxCycles][kMaxEngineSegments] = {};
     // Highest bare-wire temperature of the three phases at the last step.
     double temp[kMaxCycles][kMaxEngineSegments] = {};
+    // The user interrupted the cycle before its ice was gone on every
+    // segment: its times of −1 say that it was cut short, not that it ran
+    // beyond the maximal time. The run never sets it; the caller that
+    // interrupted it does.
+    bool interrupted[kMaxCycles] = {};
 };
 
 // Full detail of a direct-current melting of a line.

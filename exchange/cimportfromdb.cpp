@@ -1,6 +1,8 @@
 #include "exchange/cimportfromdb.h"
 #include "ui_cimportfromdb.h"
 
+#include "database/cconfiguration.h"
+
 #include "exchange/checktree.h"
 #include "exchange/cmerge.h"
 #include "exchange/mergeview.h"
@@ -84,6 +86,8 @@ void CImportFromDb::showEvent(QShowEvent *event)
     // The document, the result list and the box stay for the next import.
     ui->substationLineTreeWidget->clear();
     ui->pushButton->setEnabled(false);
+    // An import adds to the network and the archive.
+    ui->pushButton->setVisible(User.IsCalcCreate != 0);
     QWidget::showEvent(event);
 }
 
@@ -187,8 +191,10 @@ bool CImportFromDb::buildTree(QString *why)
 
 void CImportFromDb::on_pushButton_clicked()
 {
-    // Forced while no file stands read (the button is off then): nothing.
-    if (document.isNull())
+    // Forced while no file stands read (the button is off then), or by a
+    // user who may not add to the network (the button is hidden then):
+    // nothing.
+    if (document.isNull() || User.IsCalcCreate == 0)
         return;
     MergeView::importExchange(this, ui->listWidget, document, ui->substationLineTreeWidget,
                               ui->checkBox->isChecked());

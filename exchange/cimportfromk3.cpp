@@ -1,6 +1,7 @@
 #include "exchange/cimportfromk3.h"
 #include "ui_cimportfromk3.h"
 
+#include "database/cconfiguration.h"
 #include "exchange/cmerge.h"
 #include "exchange/mergeview.h"
 
@@ -33,6 +34,10 @@ void CImportFromK3::on_openFile_clicked()
 
 void CImportFromK3::ImportFromXML()
 {
+    // The import adds to the network and the archive: never for a user who
+    // may not (the button is hidden then).
+    if (User.IsCalcCreate == 0)
+        return;
     // A file that could not be read leaves nothing to import until another
     // is chosen.
     if (MergeView::importK3(this, ui->listWidget, ui->pathBox->text(), document) == MergeView::K3Outcome::Refused)
@@ -42,6 +47,12 @@ void CImportFromK3::ImportFromXML()
 void CImportFromK3::on_importButton_clicked()
 {
     ImportFromXML();
+}
+
+void CImportFromK3::showEvent(QShowEvent *event)
+{
+    ui->importButton->setVisible(User.IsCalcCreate != 0);
+    QWidget::showEvent(event);
 }
 
 void CImportFromK3::on_closeButton_clicked()

@@ -30,6 +30,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // "Импорт" is offered only to a user who may add to the network.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_openFile_clicked();

@@ -40,6 +40,11 @@ int CDcReportSheet::cycles(const TREZ_PG &rez)
     return qBound(0, rez.cycles, kMaxCycles);
 }
 
+bool CDcReportSheet::cutShort(const TREZ_PG &rez, int c, int i)
+{
+    return c >= 0 && c < kMaxCycles && i >= 0 && i < kMaxEngineSegments && rez.interrupted[c] && rez.time[c][i] == -1;
+}
+
 QString CDcReportSheet::message(const QStringList &messages)
 {
     return messages.value(1);
@@ -135,13 +140,18 @@ bool CDcReportSheet::feeding(int top, const Feeding &f)
         return false;
     }
 
-    // The supply regime: k installations at each substation share its power
-    // (two at both in cF_F22 and cF_2F22); two at substation 1 alone
-    // (cF_F20, cF_2F20) show half of it per installation.
+    // The supply regime. A regime's P and Q are one installation's, its S
+    // that of all installations of its substation (two of them in cF_F20,
+    // cF_2F20 at substation 1, in cF_F22, cF_2F22 at both): one
+    // installation's row shows P, Q and its share of S, the row of the
+    // melting the substation's whole, so that its powers add up to the
+    // loop's Ud·I. The loop's voltage is that of all installations; the
+    // regime's Ud is one installation's share, except with two at
+    // substation 1 alone, where it is the whole.
     const tTYPE_Regim &r1 = f.regime1, &r2 = f.regime2;
     const DcScheme::Supply supply = DcScheme::supplyOf(f.kind);
     const double k = supply.atSubstation2 == 2 ? 2 : 1;
-    const bool half = supply.atSubstation1 == 2 && supply.atSubstation2 == 0;
+    const double k1 = std::max(1, supply.atSubstation1), k2 = std::max(1, supply.atSubstation2);
     if (!regime)
         book.write(voltage1, col(2), f.pg.U1);
     else
@@ -170,23 +180,17 @@ bool CDcReportSheet::feeding(int top, const Feeding &f)
     if (both) {
         book.write(regime1, col(5), r2.P, f18);
         book.write(regime1, col(6), r2.Q, f18);
-        book.write(regime1, col(7), r2.S / k, f18);
+        book.write(regime1, col(7), r2.S / k2, f18);
     }
-    if (half) {
-        book.write(regime1, col(2), r1.P * 0.5, f18);
-        book.write(regime1, col(3), r1.Q * 0.5, f18);
-        book.write(regime1, col(4), r1.S * 0.5, f18);
-    } else {
-        book.write(regime1, col(2), r1.P, f18);
-        book.write(regime1, col(3), r1.Q, f18);
-        book.write(regime1, col(4), r1.S / k, f18);
-    }
-    book.write(regime2, col(2), r1.P * k, f18);
-    book.write(regime2, col(3), r1.Q * k, f18);
+    book.write(regime1, col(2), r1.P, f18);
+    book.write(regime1, col(3), r1.Q, f18);
+    book.write(regime1, col(4), r1.S / k1, f18);
+    book.write(regime2, col(2), r1.P * k1, f18);
+    book.write(regime2, col(3), r1.Q * k1, f18);
     book.write(regime2, col(4), r1.S, f18);
     if (both) {
-        book.write(regime2, col(5), r2.P * k, f18);
-        book.write(regime2, col(6), r2.Q * k, f18);
+        book.write(regime2, col(5), r2.P * k2, f18);
+        book.write(regime2, col(6), r2.Q * k2, f18);
         book.write(regime2, col(7), r2.S, f18);
     }
     return true;
@@ -350,6 +354,8 @@ void CDcReportSheet::cycleBlock(int row, int title, int c, const TREZ_PG &rez, c
         const double time = rez.time[c][i];
         if (CReportFrame::nothingToMelt(lin[i]))
             book.write(row + 5, col(column), "Плавки нет", measured);
+        else if (cutShort(rez, c, i))
+            book.write(row + 5, col(column), CReportFrame::kInterrupted, measured);
         else if (time == -1)
             book.write(row + 5, col(column), QStringLiteral("больше ") + frame.context().maxTimeText(), frame.format(18));
         else
@@ -361,17 +367,21 @@ void CDcReportSheet::errors(int row, const TREZ_PG &rez, const TREZ_PG_POLN &pol
 {
     CSegmentChecks checks(frame.context());
     for (int i = 0; i < n; ++i) {
-        checks.interruption(i);
+        bool interrupted = false;
+        for (int c = 0; c < kMaxCycles; ++c)
+            interrupted = interrupted || cutShort(rez, c, i);
+        checks.interruption(i, interrupted);
         // The permissible current of one wire against the initial current in
         // one of the segment's own wires: a segment with fewer wires than the
         // others carries more in each.
         checks.current(i, segmentWireCurrent(lin[i], poln), rez.maxCurrent[i]);
         if (CReportFrame::nothingToMelt(lin[i]))
             continue;
-        // Every cycle the run has room for, also one that the sheet does not show.
+        // Every cycle the run has room for, also one that the sheet does not
+        // show; a cycle cut short ran to no limit.
         bool beyond = false;
         for (int c = 0; c < kMaxCycles; ++c)
-            beyond = beyond || rez.time[c][i] == -1;
+            beyond = beyond || (rez.time[c][i] == -1 && !cutShort(rez, c, i));
         if (firstCycleOverLimit && rez.time[0][i] > frame.context().maxTime)
             beyond = true;
         if (beyond)

@@ -51,6 +51,9 @@ public:
     static bool earthed(int kind);
     // The run's cycle count as far as the records reach.
     static int cycles(const TREZ_PG &rez);
+    // Segment i had not melted in cycle c when the user interrupted it: no
+    // time, and none beyond the limit.
+    static bool cutShort(const TREZ_PG &rez, int c, int i);
     // The message of the supply-regime calculation: the second entry of the
     // list, empty when there is none.
     static QString message(const QStringList &messages);

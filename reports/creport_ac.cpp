@@ -52,8 +52,10 @@ void CReport_AC::segmentBlock(CReportFrame &frame, CSegmentChecks &checks, int r
     frame.numbers(r + 2, c + 1, {seg.length, v.current, v.maxCurrent, v.icePrevent, v.temperature},
                   frame.format(f.inner), frame.format(f.inner));
     checks.current(i, v.current, v.maxCurrent);
-    checks.interruptionAndTime(i, v.time, CReportFrame::nothingToMelt(seg));
-    frame.timeCell(r + 2, c + 6, v.time, seg, frame.format(f.right));
+    // A time of 0 is no melting: cut short, or beyond the limit.
+    const bool interrupted = v.interrupted && v.time == 0;
+    checks.interruptionAndTime(i, v.time, CReportFrame::nothingToMelt(seg), interrupted);
+    frame.timeCell(r + 2, c + 6, v.time, seg, frame.format(f.right), interrupted);
 
     const CCellFormat &bottom = frame.format(f.bottomInner);
     book.write(r + 3, c, QStringLiteral("Sпг="), frame.format(f.bottomLeft));
@@ -120,8 +122,9 @@ CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, co
     const BlockFormats formats{22, 22, 25, 26, 26, 27};
     for (int i = 0; i < n; ++i) {
         segmentBlock(frame, checks, 13 + k + 4 * i, 1, i, lin[i],
-                     {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i]}, formats,
-                     CRasPG::givesPowers(scheme.kind));
+                     {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i],
+                      context.interrupted(i)},
+                     formats, CRasPG::givesPowers(scheme.kind));
     }
 
     frame.messages(16 + k + 4 * n, 1, checks.lines());

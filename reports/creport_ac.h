@@ -37,6 +37,8 @@ public:
     struct SegmentResult
     {
         double time, temperature, current, icePrevent, maxCurrent, p, q, s;
+        // The user cut the segment's melting short in this pass.
+        bool interrupted = false;
     };
     // The formats of a segment block: the two value rows at the left end,
     // inside and at the right end, then the same of the bottom row.

@@ -62,14 +62,15 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
 
         frame.tableHeader(11, c, CReport_AC::kHeaderRow1, CReport_AC::kHeaderRow2, CReport_AC::kWidths, true);
 
-        // Each pass lists its own messages; the interrupt flags are the run's.
+        // Each pass lists its own messages; the interrupt flags are the run's,
+        // but only a pass that cut a segment short shows it so in its cell.
         CSegmentChecks checks(context);
         const CReport_AC::BlockFormats formats{23, 22, 25, 16, 26, 27};
         const bool powers = CRasPG::givesPowers(kind);
         for (int i = 0; i < n; ++i) {
             CReport_AC::segmentBlock(frame, checks, 13 + 4 * i, c, i, lin[i],
                                      {rez.time[i], rez.temp[i], rez.current[i], rez.iceCurrent[i],
-                                      rez.maxCurrent[i], rez.P[i], rez.Q[i], rez.S[i]},
+                                      rez.maxCurrent[i], rez.P[i], rez.Q[i], rez.S[i], rez.interrupted[i]},
                                      formats, powers);
         }
         frame.messages(16 + 4 * n, c, checks.lines());

@@ -30,12 +30,14 @@ const char *const kBlockCaptions[kVariants] = {
 
 // The melting time of a variant: the longest cycle, each cycle as long as
 // its slowest segment; a segment beyond the maximal time (the engine's -1)
-// puts the whole variant beyond it. Every segment is judged, those after an
+// puts the whole variant beyond it, one whose cycle the user cut short
+// leaves it without a time. Every segment is judged, those after an
 // unmelted one too.
 struct MeltingTime
 {
     double minutes = 0;
     bool beyondLimit = false;
+    bool interrupted = false;
     bool overRequired = false; // a segment melts longer than required
 
     // A segment that did not melt within the time the engineer allowed
@@ -50,7 +52,9 @@ MeltingTime meltingTime(const TREZ_PG &rez, int n)
     for (int c = 0; c < CDcReportSheet::cycles(rez); ++c) {
         for (int i = 0; i < n; ++i) {
             const double t = rez.time[c][i];
-            if (t == -1)
+            if (CDcReportSheet::cutShort(rez, c, i))
+                out.interrupted = true;
+            else if (t == -1)
                 out.beyondLimit = true;
             else if (t > CReport_DC_Auto::kRequiredTime)
                 out.overRequired = true;
@@ -155,6 +159,9 @@ CReportOutcome CReport_DC_Auto::CreateOutXls(const CReportContext &context, int 
                     book.write(row, 4, "Не соответствует требованиям", format(3));
                 if (time.beyondLimit) {
                     book.write(row, 2, QStringLiteral("Более %1 минут").arg(wholeMinutes(context.maxTime)));
+                } else if (time.interrupted) {
+                    // No time of its own, so no candidate for the shortest.
+                    book.write(row, 2, CReportFrame::kInterrupted);
                 } else {
                     book.write(row, 2, time.minutes);
                     // Equal times keep the earlier variant.

@@ -91,8 +91,10 @@ CReportOutcome CReport_TR::CreateOutXls_TR(const CReportContext &context, int n,
         book.write(r + 2, 1, CReportFrame::wireText(seg), body);
         frame.numbers(r + 2, 2, {seg.length, current[i], maxCurrent[i], temperature[i]}, body, body);
         checks.current(i, current[i], maxCurrent[i]);
-        checks.interruptionAndTime(i, time[i], CReportFrame::nothingToMelt(seg));
-        frame.timeCell(r + 2, 6, time[i], seg, bodyEnd);
+        // A time of 0 is no melting: cut short, or beyond the limit.
+        const bool interrupted = context.interrupted(i) && time[i] == 0;
+        checks.interruptionAndTime(i, time[i], CReportFrame::nothingToMelt(seg), interrupted);
+        frame.timeCell(r + 2, 6, time[i], seg, bodyEnd, interrupted);
     }
 
     frame.messages(15 + 3 * n, 1, checks.lines());

@@ -9,6 +9,7 @@
 const QString CReportContext::kNotSave = QStringLiteral("notsave");
 const QString CReportOutcome::kFailureTitle = QStringLiteral("Ошибка файла");
 const QString CReportFrame::kReportSheet = QStringLiteral("Отчет");
+const QString CReportFrame::kInterrupted = QStringLiteral("Расчет прерван");
 
 // ---------------------------------------------------------------- context
 
@@ -114,10 +115,13 @@ void CReportFrame::numbers(int row, int firstColumn, const QList<double> &values
         workbook.write(row, firstColumn + c, values[c], c + 1 == values.size() ? lastFormat : cellFormat);
 }
 
-void CReportFrame::timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat)
+void CReportFrame::timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat,
+                            bool interrupted)
 {
     if (nothingToMelt(segment))
         workbook.write(row, column, QStringLiteral("Плавки нет"), cellFormat);
+    else if (interrupted)
+        workbook.write(row, column, kInterrupted, cellFormat);
     else if (ctx.timeOutside(time))
         workbook.write(row, column, QStringLiteral("Более ") + ctx.maxTimeText(), cellFormat);
     else
@@ -200,16 +204,16 @@ void CSegmentChecks::current(int i, double current, double maxCurrent)
         add(i, QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода."));
 }
 
-void CSegmentChecks::interruptionAndTime(int i, double time, bool nothingToMelt)
+void CSegmentChecks::interruptionAndTime(int i, double time, bool nothingToMelt, bool interruptedHere)
 {
-    interruption(i);
-    if (!nothingToMelt && ctx.timeOutside(time))
+    interruption(i, interruptedHere);
+    if (!nothingToMelt && !interruptedHere && ctx.timeOutside(time))
         timeOutside(i);
 }
 
-void CSegmentChecks::interruption(int i)
+void CSegmentChecks::interruption(int i, bool here)
 {
-    if (ctx.interrupted(i))
+    if (here || ctx.interrupted(i))
         add(i, QStringLiteral("- Расчет прерван пользователем"));
 }
 

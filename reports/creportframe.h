@@ -56,9 +56,13 @@ public:
     void numbers(int row, int firstColumn, const QList<double> &values, const CCellFormat &cellFormat,
                  const CCellFormat &lastFormat);
     // A segment's melting time: "Плавки нет" when the segment has nothing
-    // to melt, else "Более " + maxTime when outside what the settings allow,
-    // else the number.
-    void timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat);
+    // to melt, else kInterrupted when the user cut its melting short, else
+    // "Более " + maxTime when outside what the settings allow, else the
+    // number.
+    void timeCell(int row, int column, double time, const TULin &segment, const CCellFormat &cellFormat,
+                  bool interrupted = false);
+    // The time cell of a melting the user cut short: it has no time.
+    static const QString kInterrupted; // "Расчет прерван"
     // The gathered lines, one per row from row down, plain.
     void messages(int row, int column, const QStringList &lines);
 
@@ -97,12 +101,13 @@ public:
 
     // After the current column: a melting current above the permissible.
     void current(int i, double current, double maxCurrent);
-    // Just before the time cell: the user interrupted the segment, and a
-    // time outside what the settings allow (never for a segment with
-    // nothing to melt).
-    void interruptionAndTime(int i, double time, bool nothingToMelt);
+    // Just before the time cell: the user interrupted the segment (in this
+    // run, or here: cut short in the table's own pass), and a time outside
+    // what the settings allow (never for a segment with nothing to melt, nor
+    // for one cut short here: it has no time).
+    void interruptionAndTime(int i, double time, bool nothingToMelt, bool interruptedHere = false);
     // The checks one by one, for the reports that ask them in another order.
-    void interruption(int i);
+    void interruption(int i, bool here = false);
     // The time line whatever the time: the caller has found it outside.
     void timeOutside(int i);
 

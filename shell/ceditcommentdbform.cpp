@@ -3,6 +3,7 @@
 
 #include "archive/carchivetaskform.h"
 #include "common/cui.h"
+#include "database/cconfiguration.h"
 #include "database/cdatabase.h"
 #include "shell/caddcommentdbdialog.h"
 #include "shell/mainwindow.h"
@@ -28,6 +29,12 @@ void CEditCommentDBForm::showEvent(QShowEvent *event)
 // The archive window's cell shows the new text only once TASK holds it.
 void CEditCommentDBForm::on_pushButton_clicked()
 {
+    // The archive window opens the form only for a user who may change
+    // calculations; shown otherwise, it writes nothing.
+    if (User.IsCalcEdit == 0) {
+        hide();
+        return;
+    }
     QString comment = ui->textEdit->toPlainText();
     if (comment.isNull())
         comment = QStringLiteral(""); // an empty comment, not a missing one

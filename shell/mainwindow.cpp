@@ -179,6 +179,8 @@ void MainWindow::Init()
     ui->menu_admin->menuAction()->setVisible(User.IsAdmin != 0);
     ui->menu_handbook->menuAction()->setVisible(User.IsCalcRead != 0);
     ui->menu_config->menuAction()->setVisible(User.IsSysRead != 0);
+    // Every import adds to the shared network or archive: a right to create.
+    ui->menu_3->menuAction()->setVisible(User.IsCalcCreate != 0);
     // The settings and ranges windows need the same right from the tool
     // buttons as from the menu.
     ui->toolButton_4->setEnabled(User.IsSysRead != 0);
@@ -330,18 +332,24 @@ void MainWindow::on_action_28_triggered()
 
 void MainWindow::on_action_23_triggered()
 {
+    if (User.IsCalcCreate == 0)
+        return;
     logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива старого формата"));
     importCfg->show();
 }
 
 void MainWindow::on_action_24_triggered()
 {
+    if (User.IsCalcCreate == 0)
+        return;
     logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива расчетов"));
     importFromDb->show();
 }
 
 void MainWindow::on_action_26_triggered()
 {
+    if (User.IsCalcCreate == 0)
+        return;
     logger->InfoIfOn(QStringLiteral("Открытие формы: Импорт из архива ПК Калимар 3"));
     importFromK3->show();
 }

@@ -225,6 +225,12 @@ void CeditLineOnMainForm::setVisible(bool visible)
             preset = ui->radioButton_weather_bad;
         preset->setChecked(true);
         setWeatherEnabled(preset == ui->radioButton_weather_user);
+        // The segment's own values are the network's and follow its rights;
+        // the weather and ice only feed the calculation.
+        const bool mayWrite = editsRow() ? User.IsCalcEdit != 0 : User.IsCalcCreate != 0;
+        for (QWidget *own : {static_cast<QWidget *>(ui->textBox2), static_cast<QWidget *>(ui->textBox3),
+                             static_cast<QWidget *>(ui->comboBox1)})
+            own->setEnabled(mayWrite);
         shown = editsRow() ? EditedRow(stored()) : EditedRow();
         shownWeather = EditedRow(weather());
     }
@@ -334,6 +340,10 @@ void CeditLineOnMainForm::on_button2_clicked()
         hide();
         return;
     }
+    // A segment is added only by a user who may create them (the page
+    // offers no «Добавить участок» to others).
+    if (add && User.IsCalcCreate == 0)
+        return;
     // Only what was changed of the stored segment is checked and written:
     // a colleague's change of another field stays. A length outside its
     // range is never stored; a count of wires is checked against its range
@@ -374,11 +384,16 @@ void CeditLineOnMainForm::on_button2_clicked()
         page->listEditMain.append(entry);
     } else {
         const int id = page->listSubline.at(row).l_s_id;
-        // Nothing changed: no statement at all.
+        // Nothing changed: no statement at all; nothing of the segment's own
+        // either for a user who may not change segments (the weather and ice
+        // go back to the page).
         const OpenedRow::Update u =
-            OpenedRow::changedOnly(shown, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"), QString::number(id),
-                                   {QStringLiteral("length"), QStringLiteral("p_count"), QStringLiteral("t_w_id")},
-                                   now, values);
+            User.IsCalcEdit == 0
+                ? OpenedRow::Update()
+                : OpenedRow::changedOnly(shown, QStringLiteral("LINESEGMENT"), QStringLiteral("l_s_id"),
+                                         QString::number(id),
+                                         {QStringLiteral("length"), QStringLiteral("p_count"), QStringLiteral("t_w_id")},
+                                         now, values);
         if (!u.sql.isEmpty() && !NetworkEdit::write(this, u.sql, u.params))
             return;
         entry.l_s_id = id;

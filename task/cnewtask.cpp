@@ -187,6 +187,11 @@ void CNewTask::SetHeader_sublineTableWidget()
 void CNewTask::showEvent(QShowEvent *event)
 {
     ui->sublineTableWidget->horizontalHeader()->setVisible(true);
+    // The segments are the network's, and change with its rights as in the
+    // network tree; «Изменить участок» stays, for the weather and ice, which
+    // only the calculation reads.
+    ui->button3->setVisible(User.IsCalcCreate != 0);
+    ui->button2->setVisible(User.IsCalcDelete != 0);
     QWidget::showEvent(event);
 }
 
@@ -707,6 +712,7 @@ void CNewTask::updatesublineTableWidget()
         return;
 
     table->setRowCount(n);
+    const bool mayEdit = User.IsCalcEdit != 0;
     for (int i = 0; i < n; ++i) {
         tSublineTableWidgetData &r = rows[i];
         TULin v = values.at(i);
@@ -729,7 +735,8 @@ void CNewTask::updatesublineTableWidget()
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
         table->setItem(i, NameColumn, name);
         // Every digit: the cell reads back as the stored length.
-        table->setItem(i, LengthColumn, centred(Text::exact(r.length)));
+        auto *length = centred(Text::exact(r.length));
+        table->setItem(i, LengthColumn, length);
 
         auto *wires = new PickOnlyComboBox;
         for (const tTYPEWIRE &t : offered)
@@ -743,10 +750,18 @@ void CNewTask::updatesublineTableWidget()
         if (StoredChoice::kept(wires, shown))
             wires->setToolTip(Text::toolTip(typeNames.at(i)));
         table->setCellWidget(i, WireColumn, wires);
+        wires->setEnabled(mayEdit);
         wireMapper->setMapping(wires, QString::number(i) + QLatin1Char('-') + QString::number(WireColumn));
         connect(wires, QOverload<int>::of(&QComboBox::activated), wireMapper, QOverload<>::of(&QSignalMapper::map));
 
-        table->setItem(i, CountColumn, centred(QString::number(r.p_count)));
+        auto *count = centred(QString::number(r.p_count));
+        table->setItem(i, CountColumn, count);
+        // The segment's own values are the network's: only a user who may
+        // change segments types them.
+        if (!mayEdit) {
+            length->setFlags(length->flags() & ~Qt::ItemIsEditable);
+            count->setFlags(count->flags() & ~Qt::ItemIsEditable);
+        }
         const double percent = r.length > 0 ? v.Lgu / r.length * 100 : 0;
         table->setItem(i, TColumn, centred(Text::num(v.T)));
         table->setItem(i, VvColumn, centred(Text::num(v.Vv)));
@@ -860,6 +875,12 @@ void CNewTask::on_sublineTableWidget_cellChanged(int row, int column)
     CconfigurationForm *ranges = mainForm->configurationForm;
     double value = 0;
 
+    // A cell the user may not change is read-only; one changed all the
+    // same writes nothing, and the rebuild below shows the stored value.
+    const bool segmentOwn = column == LengthColumn || column == CountColumn;
+    if (segmentOwn && User.IsCalcEdit == 0)
+        column = -1;
+
     switch (column) {
     case LengthColumn: {
         // A length outside its range is never stored, whatever the setting.
@@ -958,6 +979,11 @@ void CNewTask::on_sublineTableWidget_ComboBoxCellChanged(const QString &text)
         return;
     currentSublineIndex = row;
     SaveDataTable();
+    // Not the user's to change: the rebuild shows the stored type again.
+    if (column == WireColumn && User.IsCalcEdit == 0) {
+        updatesublineTableWidget();
+        return;
+    }
     if (column == WireColumn
         && writeSegmentCell(row, QStringLiteral("UPDATE LINESEGMENT SET t_w_id = $1 WHERE l_s_id = $2"),
                             QString::number(typeId))
@@ -990,6 +1016,8 @@ void CNewTask::openSegmentEditor(const QString &mode)
 
 void CNewTask::on_button3_clicked()
 {
+    if (User.IsCalcCreate == 0)
+        return;
     if (ui->lineComboBox->currentIndex() < 0) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Сначала выберите линию."));
         return;
@@ -1005,7 +1033,7 @@ void CNewTask::on_button1_clicked()
 
 void CNewTask::on_button2_clicked()
 {
-    if (currentSublineIndex < 0 || currentSublineIndex >= listSubline.size())
+    if (User.IsCalcDelete == 0 || currentSublineIndex < 0 || currentSublineIndex >= listSubline.size())
         return;
     if (CUi::question(this, QStringLiteral("Вопрос"), QStringLiteral("Удалить запись?"),
                       QMessageBox::Yes | QMessageBox::No)
@@ -1082,6 +1110,10 @@ void CNewTask::LoadArchiveTask()
 void CNewTask::addArchveTask(const QString &path, const QDateTime &time)
 {
     Q_UNUSED(time)
+    // The archive is shared: only a user who may create calculations adds
+    // one to it (the saved workbook is the user's own all the same).
+    if (User.IsCalcCreate == 0)
+        return;
     tRaschet &raschet = mainForm->raschet;
     CsettingsTabPage *parameters = mainForm->settingsTabPage;
     CschemeSlipTabPage *schemes = mainForm->schemeSlipTabPage;

@@ -119,6 +119,7 @@ public:
     void LoadArchiveTask();
     // The archive row of a calculation whose report was asked to be saved:
     // path is the workbook, or "notsave"; the row takes the current time.
+    // Nothing for a user without the right to create calculations.
     void addArchveTask(const QString &path, const QDateTime &time);
 
     // One record per row of the segment table, in table order.

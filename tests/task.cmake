@@ -8,3 +8,7 @@ kalimar_test(test_taskdialogs DB GUI SOURCES test_taskdialogs.cpp support/taskpa
 # Every chooser of an edit window keeps the value its row holds.
 kalimar_test(test_storedchoices DB GUI SOURCES test_storedchoices.cpp support/taskpage.h support/networkprogram.h
     support/catalogueuser.h LIBS kalimar_testdb kalimar_testui TIMEOUT 300)
+# Page 1's segments, the imports, the archive's comment and tower and a saved
+# report's archive row against the user's rights on calculations.
+kalimar_test(test_readerrights DB GUI SOURCES test_readerrights.cpp support/previewprogram.h support/networkprogram.h
+    LIBS kalimar_testdb kalimar_testui TIMEOUT 600)

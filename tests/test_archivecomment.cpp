@@ -1,4 +1,5 @@
 #include "archive/carchivetaskform.h"
+#include "database/cconfiguration.h"
 #include "shell/caddcommentdbdialog.h"
 #include "shell/ceditcommentdbform.h"
 #include "shell/mainwindow.h"
@@ -59,6 +60,16 @@ private slots:
     {
         QVERIFY(settingsDir.isValid());
     }
+    // A user who may create and change calculations: the archive row and its
+    // comment are written.
+    void init()
+    {
+        User = tUser();
+        User.IsCalcRead = 1;
+        User.IsCalcCreate = 1;
+        User.IsCalcEdit = 1;
+    }
+    void cleanup() { User = tUser(); }
 
     void newCommentSavedAsTyped()
     {

@@ -50,6 +50,8 @@ tUser rights(int calcDelete = 1, int userLan = 0)
 {
     tUser u;
     u.IsCalcRead = 1;
+    // A repeat writes the tower into the row, a comment is changed.
+    u.IsCalcEdit = 1;
     u.IsCalcDelete = calcDelete;
     u.UserLan = userLan;
     return u;

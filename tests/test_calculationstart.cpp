@@ -919,7 +919,8 @@ private slots:
         QCOMPARE(p.flagged(), (QList<int>{1, 2}));
         QCOMPARE(p.settings()->arrTime[0], 0.0);
         QCOMPARE(p.settings()->arrTime[1], 0.0);
-        QVERIFY(lines(f).at(1).startsWith(QStringLiteral("(Участок 1) Время плавки, минут: 0;")));
+        QVERIFY2(lines(f).at(1).startsWith(QStringLiteral("(Участок 1) Расчет прерван пользователем: время, минут: 0;")),
+                 qPrintable(lines(f).at(1)));
         QCOMPARE(lines(f).last(), kEnd);
         QVERIFY(p.child<QPushButton>(p.settings(), "SolvButton")->isEnabled());
         QVERIFY(p.w->findChild<QToolButton *>(QStringLiteral("toolButton_3"))->isEnabled());

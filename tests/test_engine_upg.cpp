@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 // Expected numbers are worked out by hand or with
@@ -135,6 +136,30 @@ const SupplyCase kSupply[] = {
     {"kind20Both", 20, 0.2, 0.3, 1, 2, 3.782295785057797, {96.98346541162519, 7.520227926636631, 7079.601175883707, 15.643634179725696, 1.5498187607066094, 800.0, 1.2398550085652873, 15.594423679854849}, {92.5780635227276, 6.99967381263179, 6344.391013959656, 13.903448517399752, 1.4760178673396278, 800.0, 1.1808142938717023, 13.853214727252793}},
     // kind21: loop 4.25605374 Ohm
     {"kind21", 21, 0.0, 0.0, 0, 0, 4.25605374, {0.0, 0.0, 8707.409510839432, 19.5216967020097, 3.404842992, 800.0, 2.7238743936, 19.33073072631106}, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+};
+
+// What all installations of a supply case draw at nine tenths of its loop's
+// steady voltage (a minute of the melting, its iced lengths colder): Ud (kV)
+// and P, Q, S (W, var, VA) summed over the installations.
+struct SupplyPowersCase
+{
+    const char *name;
+    double Ud;
+    double totals[3];
+};
+
+const SupplyPowersCase kSupplyPowers[] = {
+    // python3 tests/fixtures/engine_dc_reference.py supplypowers
+    {"kind9Direct", 4.50464164704, {3603713.317632, 19191453.471166573, 19526869.590685282}},
+    {"kind9Reactor", 4.50464164704, {3603713.317632, 16086251.364920795, 16484969.901431253}},
+    {"kind9Transformer", 4.50464164704, {3603713.317632, 13321053.38953798, 13799899.024362447}},
+    {"kind10ThreeWinding", 4.50464164704, {3603713.317632, 16676132.473024165, 17061071.007809836}},
+    {"kind11", 4.50464164704, {3603713.317632, 31278549.274218634, 31486261.922880944}},
+    {"kind12SecondTransformer", 4.50464164704, {3603713.317632, 39685758.38150337, 39914774.99476326}},
+    {"kind13Transformer", 2.856949528548161, {2285559.622838529, 16505977.234208738, 16663465.04319456}},
+    {"kind14", 2.856949528548161, {2285559.6228385284, 36808656.41158921, 36879630.86787895}},
+    {"kind20Both", 2.723252965241614, {2178602.3721932913, 29463530.373782974, 29544062.87439969}},
+    {"kind21", 3.0643586928, {2451486.95424, 19366402.67927791, 19520946.212280583}},
 };
 
 tTYPE_Transformator transformer(int which)
@@ -439,6 +464,57 @@ private slots:
         QVERIFY2(message.isEmpty(), qPrintable(message));
         verifyRegime(r1, c->regime1);
         verifyRegime(r2, c->regime2);
+    }
+
+    // What the installations of a scheme draw at a loop voltage of their
+    // own, by the regime CalcShema gives: P is the loop's Ud·I, Q and S are
+    // those of every installation of both substations.
+    void supplyPowersOfAllInstallations_data()
+    {
+        QTest::addColumn<const SupplyCase *>("c");
+        QTest::addColumn<int>("k");
+        for (int k = 0; k < int(std::size(kSupplyPowers)); ++k)
+            QTest::newRow(kSupplyPowers[k].name) << &kSupply[k] << k;
+    }
+    void supplyPowersOfAllInstallations()
+    {
+        QFETCH(const SupplyCase *, c);
+        QFETCH(int, k);
+        const SupplyPowersCase &e = kSupplyPowers[k];
+        QCOMPARE(QString::fromLatin1(c->name), QString::fromLatin1(e.name));
+        SupplyLine line(c->kind, c->Xreac1, c->Xreac2);
+        double P = 0, Q = 0, S = 0;
+        QString message;
+        QVERIFY(CCalcUPG::SupplyPowers(line.pg[0], 800, e.Ud, transformer(c->tr1), transformer(c->tr2), &P, &Q, &S,
+                                       &message));
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        VERIFY_NEAR(P, e.Ud * 1000 * 800);
+        VERIFY_NEAR(P, e.totals[0]);
+        VERIFY_NEAR(Q, e.totals[1]);
+        VERIFY_NEAR(S, e.totals[2]);
+    }
+
+    // The minutes of a controlled run in that regime: each at the loop
+    // voltage its power gives; a minute whose regime is impossible keeps its
+    // power and has no Q or S.
+    void supplySeriesOfTheMinutes()
+    {
+        const SupplyCase &c = kSupply[1]; // kind9Reactor
+        const SupplyPowersCase &e = kSupplyPowers[1];
+        SupplyLine line(c.kind, c.Xreac1, c.Xreac2);
+        QList<double> P{e.Ud * 1000 * 800, 1e9}, Q{1, 2}, S{3, 4};
+        CCalcUPG::SupplySeries(line.pg[0], 800, tTYPE_Transformator(), tTYPE_Transformator(), &P, &Q, &S);
+        VERIFY_NEAR(P[0], e.totals[0]);
+        VERIFY_NEAR(Q[0], e.totals[1]);
+        VERIFY_NEAR(S[0], e.totals[2]);
+        QCOMPARE(P[1], 1e9);
+        QVERIFY(std::isnan(Q[1]) && std::isnan(S[1]));
+        // Without a current no voltage follows: nothing is known.
+        QList<double> none{5};
+        QList<double> q{1}, s{2};
+        CCalcUPG::SupplySeries(line.pg[0], 0, tTYPE_Transformator(), tTYPE_Transformator(), &none, &q, &s);
+        QCOMPARE(none[0], 5.0);
+        QVERIFY(std::isnan(q[0]) && std::isnan(s[0]));
     }
 
     void memberOverloads()

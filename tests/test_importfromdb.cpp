@@ -158,7 +158,7 @@ private slots:
     void windowAsBuilt()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         CImportFromDb *w = window(p);
         QCOMPARE(w->windowTitle(), QStringLiteral("Импорт"));
@@ -197,7 +197,7 @@ private slots:
     void statesOfTheWindow()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         qRegisterMetaType<QTreeWidgetItem *>("QTreeWidgetItem*");
@@ -268,7 +268,7 @@ private slots:
     void checkTreeCases()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         const QString path = writeFile(p, QStringLiteral("network.xml"), ExchangeDocs::xml(QStringLiteral(
@@ -290,7 +290,7 @@ private slots:
     void fileThatDoesNotParse()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         load(p, ui, writeFile(p, QStringLiteral("network.xml"), network()));
@@ -319,7 +319,7 @@ private slots:
     void noFileLeavesTheLoadedOne()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         const QString notAFile =
@@ -365,7 +365,7 @@ private slots:
     void twoImportsInOneWindow()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         // A line of a voltage class nowhere, then a network that is there.
@@ -406,7 +406,7 @@ private slots:
     void hostileFilesAreRefused()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -472,7 +472,7 @@ private slots:
         QFETCH(QString, refusal);
         QCOMPARE(Exchange::kMaxNetworkRows, 1000000);
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         QByteArray body = QByteArray("<STATION><id>1</id><name>Сеть</name></STATION>").repeated(1000)
@@ -500,7 +500,7 @@ private slots:
     void importOfATickedLine()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         const QString tower = TestDb::scalar(QStringLiteral(
             "INSERT INTO opory (name, us_id, cep, ab, bc, ca, a0, b0, c0, hab, hac) "
@@ -698,7 +698,7 @@ private slots:
         QFETCH(QStringList, notCarried);
         QFETCH(QString, segments);
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         QByteArray exported;
         {
@@ -767,7 +767,7 @@ private slots:
     void towerAndTransformerOfTheLoadedFile()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         load(p, ui, writeFile(p, QStringLiteral("equipment.xml"), ExchangeDocs::xml(QStringLiteral(

@@ -109,7 +109,7 @@ private slots:
     void windowAsBuilt()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         CImportFromK3 *w = window(p);
         QCOMPARE(w->windowTitle(), QStringLiteral("Импорт БД из ПК Калимар 3"));
@@ -156,7 +156,7 @@ private slots:
     void choosingAFile()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         const QString first = writeFile(p, QStringLiteral("first.xmlk3"), "<NewDataSet/>");
@@ -213,7 +213,7 @@ private slots:
     void importOfTheExport()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         const QString file = exportedFile(p, ui);
         QVERIFY2(QFile::exists(file), qPrintable(file));
@@ -275,7 +275,7 @@ private slots:
     void oneRecordNotCarried()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         const QString file = writeFile(
             p, QStringLiteral("one.xmlk3"),
@@ -313,7 +313,7 @@ private slots:
     void fileNamedAtThePress()
     {
         CRecordingUi ui;
-        LoggedInProgram p{tUser()};
+        LoggedInProgram p{LoggedInProgram::calcRights()};
         QVERIFY(p.ok());
         window(p)->show();
         const QString empty = writeFile(p, QStringLiteral("empty.xmlk3"), "<?xml version=\"1.0\"?>\n<NewDataSet/>\n");

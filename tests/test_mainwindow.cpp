@@ -478,6 +478,8 @@ private slots:
         CRecordingUi ui;
         MainWindow w;
         logIn(w, 1, 1, 1);
+        // The imports are offered to a user who may add to the network.
+        User.IsCalcCreate = 1;
         w.configuration->log = true;
         db.exec(QStringLiteral("DELETE FROM Log"));
 
@@ -910,6 +912,8 @@ private slots:
     {
         TempWorkDir dir;
         CRecordingUi ui;
+        // A user who may change calculations.
+        User.IsCalcEdit = 1;
         MainWindow w;
         ArchiveWindow::list(w, {{QString(), QString()},
                                 {QStringLiteral("42"), QStringLiteral("после \"ремонта\"; 2-я очередь")}});

@@ -238,12 +238,14 @@ private slots:
         const QVariantMap twoAtEach{{"B7", 10.5}, {"B8", 6.3},   {"B9", 44.0},  {"B11", 8.0},  {"C11", 6.0},
                                     {"D11", 10.0}, {"B12", 16.0}, {"C12", 12.0}, {"D12", 20.0}, {"E11", 4.0},
                                     {"F11", 3.0},  {"G11", 5.0},  {"E12", 8.0},  {"F12", 6.0},  {"G12", 10.0}};
-        const QVariantMap twoAtFirst{{"B7", 10.5}, {"B9", 22.0}, {"B11", 4.0}, {"C11", 3.0},
-                                     {"D11", 10.0}, {"B12", 8.0}, {"C12", 6.0}, {"D12", 20.0}};
+        // The regime's P and Q are one installation's (√(8² + 6²) = 10), its S
+        // that of the two: row 11 one installation, row 12 both.
+        const QVariantMap twoAtFirst{{"B7", 10.5}, {"B9", 22.0}, {"B11", 8.0},  {"C11", 6.0},
+                                     {"D11", 10.0}, {"B12", 16.0}, {"C12", 12.0}, {"D12", 20.0}};
         QTest::addRow("cF_F22: two installations per substation")
             << int(CRasPG::cF_F22) << twoAtEach << QStringList{QStringLiteral("H7")} << 0.0;
         QTest::addRow("cF_2F22") << int(CRasPG::cF_2F22) << twoAtEach << QStringList{QStringLiteral("H7")} << 0.0;
-        QTest::addRow("cF_F20: halves in row 11") << int(CRasPG::cF_F20) << twoAtFirst << noSecond << 0.01;
+        QTest::addRow("cF_F20: one installation in row 11, both in row 12") << int(CRasPG::cF_F20) << twoAtFirst << noSecond << 0.01;
         QTest::addRow("cF_2F20") << int(CRasPG::cF_2F20) << twoAtFirst << noSecond << 0.01;
         QTest::addRow("cF_F10") << int(CRasPG::cF_F10)
                                 << QVariantMap{{"B9", 22.0}, {"B11", 8.0}, {"C11", 6.0}, {"D11", 20.0},

@@ -216,6 +216,111 @@ private slots:
         }
     }
 
+    // A melting the user cut short has no time: segment 2's cell says so,
+    // with neither "Более"/"больше" nor the time line, in every report; what
+    // the run computed stays (segment 1's time), and so does what it found
+    // beyond the limit in a pass or cycle that was not cut short (segment 3
+    // in the second cycle, segment 2 in the second alternating-current pass).
+    void cutShortHasNoTime_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("cells");    // "ref=text" of the time cells
+        QTest::addColumn<QStringList>("lists");    // "ref" of the messages of each table
+        QTest::addColumn<QList<QStringList>>("messages");
+        const QString cut = QStringLiteral("Расчет прерван");
+        const QString head2 = QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:");
+        const QString head3 = QStringLiteral("Участок Участок 3-4 содержит следующие ошибки:");
+        const QString stopped = QStringLiteral("- Расчет прерван пользователем");
+        const QString late = QStringLiteral("- Время плавки выходит за допустимый диапазон (более 240 минут).");
+        QTest::newRow("AC") << "AC" << QString() << QStringList{"G15=60", "G19=" + cut} << QStringList{"A28"}
+                            << QList<QStringList>{{head2, stopped}};
+        QTest::newRow("TR") << "TR" << QString() << QStringList{"F14=60", "F17=" + cut} << QStringList{"A24"}
+                            << QList<QStringList>{{head2, stopped}};
+        // Pass 1 cut segment 2 short; pass 2 ran it beyond the limit.
+        QTest::newRow("COMBO") << "COMBO" << QString() << QStringList{"G15=60", "G19=" + cut, "P19=Более 240"}
+                               << QStringList{"A28", "J28"}
+                               << QList<QStringList>{{head2, stopped}, {head2, stopped, late}};
+        // Cycle 1 cut short; cycle 2 melts segment 2 at 41 and runs segment 3
+        // beyond the limit.
+        QTest::newRow("DC") << "DC" << QString()
+                            << QStringList{"B51=30", "D51=" + cut, "F51=32", "D57=41", "F57=больше 240"}
+                            << QStringList{"A58"} << QList<QStringList>{{head2, stopped, head3, late}};
+        QTest::newRow("cCombo_DC") << "cCombo_DC" << QString()
+                                   << QStringList{"B53=30", "D53=" + cut, "D59=41", "F59=больше 240"}
+                                   << QStringList{"A61"} << QList<QStringList>{{head2, stopped, head3, late}};
+        // The controlled variant under normal cooling cut short (block 2 from
+        // column J): no time and no candidate for the shortest; the worst
+        // cooling's uncontrolled variant ran beyond the limit.
+        QTest::newRow("AUTO summary") << "AUTO" << QString()
+                                      << QStringList{"B5=43", "B6=" + cut, "B7=Более 240 минут", "B8=46",
+                                                     "D5=Минимальное время плавки"}
+                                      << QStringList{} << QList<QStringList>{};
+        QTest::newRow("AUTO block") << "AUTO" << "cF_F10" << QStringList{"K52=32", "M52=" + cut, "M58=43"}
+                                    << QStringList{"J59"} << QList<QStringList>{{head2, stopped}};
+    }
+    void cutShortHasNoTime()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, cells);
+        QFETCH(QStringList, lists);
+        QFETCH(QList<QStringList>, messages);
+        TempWorkDir dir;
+        const QString path = dir.file(QStringLiteral("cut.xlsx"));
+        const int n = 3;
+        bool written = false;
+        // The run's flag of segment 2, as the result window sets it.
+        if (kind == "AC" || kind == "TR") {
+            ReportRun run(kind == "AC" ? CRasPG::cF_ZY : CRasPG::cTZW, n, path);
+            run.rez.time[1] = 0;
+            run.lin[2].Lgu = 0;
+            run.interrupt(2);
+            written = (kind == "AC" ? run.writeAc(n) : run.writeTr(n)).written();
+        } else if (kind == "COMBO") {
+            ComboRun run(n, QStringLiteral("cF_ZY"), QStringLiteral("c3FKz"), path);
+            run.passes[0].time[1] = 0;
+            run.passes[0].interrupted[1] = true;
+            run.passes[1].time[1] = 0;
+            // Within the permissible current in both passes.
+            for (int i = 0; i < n; ++i)
+                run.passes[1].current[i] = run.passes[0].current[i];
+            run.interrupt(2);
+            written = run.write().written();
+        } else if (kind == "AUTO") {
+            AutoRun run(n, path);
+            run.addScheme(QStringLiteral("cF_F10"));
+            run.variant(0, 1).time[0][1] = -1;
+            run.variant(0, 1).interrupted[0] = true;
+            run.variant(0, 2).time[1][2] = -1;
+            run.interrupt(2);
+            written = run.write().written();
+        } else {
+            DcReportRun run(CRasPG::cF_F10, n, 2, path);
+            run.dc.time[0][1] = -1;
+            run.dc.interrupted[0] = true;
+            run.dc.time[1][2] = -1;
+            run.interrupt(2);
+            written = (kind == "DC" ? run.writeDc(n) : run.writeCombo(n, QStringLiteral("cF_F10"), QStringLiteral("cF_F10")))
+                          .written();
+        }
+        QVERIFY(written);
+        const ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        for (const QString &c : cells) {
+            const QString ref = c.section(QLatin1Char('='), 0, 0), expected = c.section(QLatin1Char('='), 1);
+            bool number = false;
+            const double value = expected.toDouble(&number);
+            if (number)
+                QVERIFY2(book.type(ref, sheet) == "n" && book.number(ref, sheet) == value,
+                         qPrintable(ref + ": " + book.text(ref, sheet)));
+            else
+                QCOMPARE(book.text(ref, sheet), expected);
+        }
+        for (int k = 0; k < lists.size(); ++k)
+            QCOMPARE(book.textsDown(lists[k].mid(1).toInt(), lists[k].left(1), sheet), messages[k]);
+    }
+
     // With rectifier installations the combined run leaves the uncontrolled
     // pass, then the controlled one: the report shows the controlled pass
     // beside the regime computed for it.

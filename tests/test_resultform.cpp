@@ -134,6 +134,27 @@ void clearReport()
     Report = CReport();
 }
 
+// The controlled report of DcLine fed at 6 and 6.6 kV, by kind: the current
+// the window chooses, the minutes of the controlled run, the supply powers of
+// its second and last minute (sheet "Таблица", each at the loop voltage of
+// its minute) and the steady regime of the report (sheet "Отчет": the loop
+// voltage, kV, and what all installations draw), W, var, VA
+// (python3 tests/fixtures/engine_dc_reference.py controlledreport).
+struct ControlledReport
+{
+    int kind;
+    double I;
+    int minutes;
+    double second[3], last[3];
+    double Ud;
+    double steady[3];
+};
+const ControlledReport kControlledReports[] = {
+    {9, 395.90308546965457, 30, {1428512.20163979, 4876149.5861232, 5081090.620770626}, {1476668.5679218615, 4864469.155035004, 5083661.103946187}, 3.8407939514084566, {1520582.1760157945, 4853460.27965877, 5086083.644636836}},
+    {10, 395.90308546965457, 30, {1428512.20163979, 6828618.263681993, 6976437.092192908}, {1476668.5679218615, 6823187.15588806, 6981148.402932299}, 3.8407939514084566, {1520582.1760157945, 6818074.5604663715, 6985578.778175479}},
+    {12, 395.90308546965457, 30, {1428512.20163979, 15101691.436592894, 15169211.70275793}, {1476668.5679218618, 15099102.404571254, 15171253.000584634}, 3.8407939514084566, {1520582.176015794, 15096666.347822024, 15173173.287926368}},
+};
+
 // The lines that contradict an earlier one: a time at or under the limit
 // for an item the list already said is beyond it.
 QStringList timesWithinAfterBeyond(const QStringList &lines, double limit)
@@ -472,7 +493,8 @@ private slots:
             return;
         }
         // Nothing melts before the limit: both iced segments are beyond it,
-        // then interrupted at the step shown, each with its own current.
+        // then interrupted at the step shown, each with its own current; the
+        // limit has judged them already, so neither is flagged as cut short.
         QVERIFY(f->beginCalculation());
         AcLine line;
         line.cfg.presision = 0.2;
@@ -486,9 +508,10 @@ private slots:
         const QString current1 = QString::number(line.rez.current[1], 'f', 2);
         QCOMPARE(lines(f), (QStringList{QStringLiteral("(Участок 1) Время плавки более 1 минут"),
                                        QStringLiteral("(Участок 2) Время плавки более 1 минут"),
-                                       QStringLiteral("(Участок 1) Время плавки, минут: 2; Ток  плавки, ампер: ") + current0,
-                                       QStringLiteral("(Участок 2) Время плавки, минут: 2; Ток  плавки, ампер: ") + current1,
+                                       QStringLiteral("(Участок 1) Расчет прерван пользователем: время, минут: 2; Ток  плавки, ампер: ") + current0,
+                                       QStringLiteral("(Участок 2) Расчет прерван пользователем: время, минут: 2; Ток  плавки, ампер: ") + current1,
                                        kEnd}));
+        QVERIFY(p.flagged().isEmpty());
         QCOMPARE(timeField(f)->styleSheet(), red);
         const QStringList wrong = timesWithinAfterBeyond(lines(f), 1.1);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
@@ -742,12 +765,16 @@ private slots:
         QCOMPARE(l.size(), listed.size() + 1);
         for (int k = 0; k < listed.size(); ++k) {
             const int segment = listed[k] - 1;
-            const QString head = QStringLiteral("(Участок %1) Время плавки, минут: ").arg(listed[k]);
             if (k < successes) {
-                QVERIFY2(l[k].startsWith(head + QString::number(qRound(line.rez.time[segment])) + ';'), qPrintable(l[k]));
+                QVERIFY2(l[k].startsWith(QStringLiteral("(Участок %1) Время плавки, минут: %2;")
+                                             .arg(listed[k])
+                                             .arg(qRound(line.rez.time[segment]))),
+                         qPrintable(l[k]));
                 continue;
             }
-            // Interrupted at the time shown, with its own last current.
+            // Interrupted at the time shown, with its own last current: no
+            // melting time.
+            const QString head = QStringLiteral("(Участок %1) Расчет прерван пользователем: время, минут: ").arg(listed[k]);
             QCOMPARE(l[k], head + QStringLiteral("%1; Ток  плавки, ампер: %2")
                                       .arg(timeField(f)->text())
                                       .arg(line.rez.current[segment], 0, 'f', 2));
@@ -784,7 +811,8 @@ private slots:
         // not as beyond the limit; the next cycle goes on as cycle 2.
         const QStringList l = lines(f);
         QCOMPARE(l.filter(QStringLiteral("(Цикл 1)")).size(), 1);
-        QVERIFY2(l[0].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; Ток  плавки, ампер: ")), qPrintable(l[0]));
+        QVERIFY2(l[0].startsWith(QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; Ток  плавки, ампер: ")),
+                 qPrintable(l[0]));
         QCOMPARE(list(f)->item(0)->foreground().style(), Qt::NoBrush);
         QVERIFY2(l[1].startsWith(QStringLiteral("(Цикл 2) Время плавки, минут: ")), qPrintable(l[1]));
         // Two zero regimes per list, and nothing else in Report.
@@ -806,7 +834,8 @@ private slots:
     }
 
     // An interrupt at the very start of a cycle ends it before its first
-    // step: listed once, at 0 minutes and 0.00 A, not as beyond the limit.
+    // step: listed once as cut short, with no time and no current (it got
+    // nowhere), not as beyond the limit.
     // One between two cycles (after the limit ended the first) ends
     // nothing: no cycle is taken for interrupted, none flagged. The limit
     // of 3 minutes ends every other cycle.
@@ -814,7 +843,7 @@ private slots:
     {
         QTest::addColumn<int>("listedBefore"); // cycles listed at the press
         QTest::addColumn<int>("passAfter");    // the event-loop pass after that
-        QTest::addColumn<int>("interrupted");  // the cycle that shows 0, or 0
+        QTest::addColumn<int>("interrupted");  // the cycle listed as cut short, or 0
         QTest::addColumn<QList<int>>("flags");
         QTest::newRow("at the very start of cycle 1") << 0 << 1 << 1 << QList<int>{1, 2};
         // Pass 1 follows the SUCCESS of cycle 1, pass 2 the START of cycle 2.
@@ -846,7 +875,7 @@ private slots:
         for (int c = 1; c <= cycles; ++c) {
             QListWidgetItem *item = list(f)->item(c - 1);
             if (c == interrupted) {
-                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Время плавки, минут: 0; Ток  плавки, ампер: 0.00").arg(c));
+                QCOMPARE(l[c - 1], QStringLiteral("(Цикл %1) Расчет прерван пользователем").arg(c));
                 QCOMPARE(item->foreground().style(), Qt::NoBrush);
                 continue;
             }
@@ -926,7 +955,8 @@ private slots:
             for (int c = 1; c <= cycles; ++c) {
                 const int row = pass * (cycles + 2) + c;
                 if (pass == 0 && c == 1 && interruptFirst) {
-                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Время плавки, минут: 0; ")), qPrintable(l[row]));
+                    QVERIFY2(l[row].startsWith(QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; ")),
+                             qPrintable(l[row]));
                     QCOMPARE(list(f)->item(row)->foreground().style(), Qt::NoBrush);
                     continue;
                 }
@@ -1395,6 +1425,167 @@ private slots:
         const QString said = ManualWords::unquoted(ui.boxes()[0].title, ui.boxes()[0].text, f->tempPath,
                                                    {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
         QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // A run the user interrupted, through the report button: what it cut
+    // short has no melting time in the report (neither "Более"/"больше" nor
+    // the time line), and the window does not list it as a result; what it
+    // computed before stays. Alternating current: interrupted after the thin
+    // rime of segment 2 melted, within the limit. Direct current: cycle 1
+    // interrupted at its first step, cycle 2 computed.
+    void interruptedRunReport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("alternating current") << "AC";
+        QTest::newRow("direct current") << "DC";
+    }
+    void interruptedRunReport()
+    {
+        QFETCH(QString, kind);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        for (const char *name : {"Первый", "Второй", "Третий"}) {
+            tSublineTableWidgetData row;
+            row.name = QString::fromUtf8(name);
+            p.w->newTask->listSubline << row;
+        }
+        p.w->configuration->config.maxTime = 90;
+        const bool ac = kind == "AC";
+        AcLine acLine;
+        DcLine dcLine;
+        QVERIFY(f->beginCalculation());
+        p.prepare(kind);
+        currentField(f)->clear();
+        QString pressedAt;
+        PressWhen press(button(f, 2), [&] {
+            const bool now = !currentField(f)->text().isEmpty() && f->resultCount == (ac ? 1 : 0);
+            if (now)
+                pressedAt = currentField(f)->text();
+            return now;
+        });
+        QVERIFY(ac ? acLine.run(f) : dcLine.runDC(f));
+        f->endCalculation();
+        QVERIFY(press.pressed);
+        const QStringList l = lines(f);
+        QCOMPARE(l.last(), kEnd);
+
+        f->on_button1_clicked();
+        const ReportBook book(f->tempPath);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QStringList texts;
+        for (int row = 1; row < 80; ++row)
+            for (const QString &c : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("G")})
+                texts << book.text(c + QString::number(row));
+        const QString cut = QStringLiteral("Расчет прерван");
+        QStringList expectedList{QStringLiteral("Участок Первый содержит следующие ошибки:")};
+        if (ac) {
+            // Segment 2 melted and keeps its time; segment 1 was cut short.
+            QVERIFY(acLine.rez.time[1] > 0);
+            QCOMPARE(acLine.rez.time[0], 0.0);
+            QCOMPARE(book.text(QStringLiteral("G15")), cut);
+            QCOMPARE(book.number(QStringLiteral("G19")), acLine.rez.time[1]);
+            QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
+            QCOMPARE(l[1], QStringLiteral("(Участок 1) Расчет прерван пользователем: время, минут: %1; Ток  плавки, ампер: %2")
+                               .arg(timeField(f)->text())
+                               .arg(acLine.rez.current[0], 0, 'f', 2));
+            if (acLine.rez.current[0] > acLine.rez.maxCurrent[0])
+                expectedList << QStringLiteral("- Ток плавки гололёда больше максимально допустимого тока провода.");
+            expectedList << QStringLiteral("- Расчет прерван пользователем");
+            QCOMPARE(book.textsDown(28), expectedList);
+        } else {
+            // Both iced segments were cut short in cycle 1; cycle 2 is computed.
+            const TREZ_PG &rez = dcLine.rez;
+            QCOMPARE(rez.cycles, 2);
+            QCOMPARE(rez.time[0][0], -1.0);
+            QCOMPARE(rez.time[0][1], -1.0);
+            QVERIFY(rez.time[1][0] > 0 && rez.time[1][1] > 0);
+            QCOMPARE(book.text(QStringLiteral("B51")), cut);
+            QCOMPARE(book.text(QStringLiteral("D51")), cut);
+            QCOMPARE(book.number(QStringLiteral("B57")), rez.time[1][0]);
+            QCOMPARE(book.number(QStringLiteral("D57")), rez.time[1][1]);
+            QVERIFY(rez.interrupted[0] && !rez.interrupted[1]);
+            QCOMPARE(l[0], QStringLiteral("(Цикл 1) Расчет прерван пользователем: время, минут: 0; Ток  плавки, ампер: ") + pressedAt);
+            QVERIFY2(l[1].startsWith(QStringLiteral("(Цикл 2) Время плавки, минут: ")), qPrintable(l[1]));
+            expectedList << QStringLiteral("- Расчет прерван пользователем")
+                         << QStringLiteral("Участок Второй содержит следующие ошибки:")
+                         << QStringLiteral("- Расчет прерван пользователем");
+            QCOMPARE(book.textsDown(58), expectedList);
+        }
+        for (const QString &text : texts) {
+            QVERIFY2(!text.startsWith(QStringLiteral("Более")) && !text.startsWith(QStringLiteral("больше")),
+                     qPrintable(text));
+            QVERIFY2(!text.startsWith(QStringLiteral("- Время плавки")), qPrintable(text));
+        }
+    }
+
+    // The report of a run with controlled rectifiers, through the report
+    // button: its two sheets measure the regime of the same installations.
+    // "Отчет" gives the steady regime, the loop at the bare-wire
+    // temperatures cycle 1 ended with, and its powers add up to that loop's
+    // voltage times the current; "Таблица" gives each minute's regime at the
+    // loop voltage of that minute (the power the run's loop took), by the
+    // same installations with their reactors and both substations.
+    void controlledReportAgreesWithItsLoop_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::newRow("one installation (cF_F10)") << 0;
+        QTest::newRow("two installations at substation 1 (cF_F20)") << 1;
+        QTest::newRow("two at each substation (cF_F22)") << 2;
+    }
+    void controlledReportAgreesWithItsLoop()
+    {
+        QFETCH(int, k);
+        const ControlledReport &e = kControlledReports[k];
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        DcLine line;
+        for (TPG &g : line.pg) {
+            g.kind = g.kind2 = e.kind;
+            g.U1 = 6;
+            g.U2 = 6.6;
+        }
+        // The controlled run takes the settings' own; no melting transformer.
+        p.w->configuration->config = line.cfg;
+        p.w->raschet.Trans1 = tTYPE_Transformator();
+        p.w->raschet.Trans2 = tTYPE_Transformator();
+        p.prepare(QStringLiteral("UP"));
+        QVERIFY(f->CalculationUPG(line.lin, line.n, line.pg, &line.rez, &line.poln, line.cfg, &f->powerP, &f->powerQ,
+                                  &f->powerS));
+        QVERIFY2(Report.listErrors.value(1).isEmpty(), qPrintable(Report.listErrors.value(1)));
+        const double I = Report.listRegim1.value(1).Id;
+        QVERIFY(EngineTest::near(I, e.I));
+        QCOMPARE(f->powerP.size(), e.minutes);
+
+        p.w->settingsTabPage->upgRun = true;
+        f->on_button1_clicked();
+        const ReportBook book(f->tempPath);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        // "Отчет": the loop voltage, and the melting's powers summed over
+        // both substations (F to G stay empty with one).
+        const double Ud = book.number(QStringLiteral("B9"));
+        const double P = book.number(QStringLiteral("B12")) + book.number(QStringLiteral("E12"));
+        const double Q = book.number(QStringLiteral("C12")) + book.number(QStringLiteral("F12"));
+        const double S = book.number(QStringLiteral("D12")) + book.number(QStringLiteral("G12"));
+        QVERIFY2(EngineTest::near(Ud, e.Ud), qPrintable(QString::number(Ud, 'g', 17)));
+        QVERIFY2(EngineTest::near(P, Ud * I / 1000), qPrintable(QStringLiteral("%1 MW against %2 kV × %3 A").arg(P).arg(Ud).arg(I)));
+        QVERIFY2(EngineTest::near(P, e.steady[0] / 1e6), qPrintable(QString::number(P, 'g', 17)));
+        QVERIFY2(EngineTest::near(Q, e.steady[1] / 1e6), qPrintable(QString::number(Q, 'g', 17)));
+        QVERIFY2(EngineTest::near(S, e.steady[2] / 1e6), qPrintable(QString::number(S, 'g', 17)));
+        // "Таблица": rows 2 (entry 1) and the last, in MW, Mvar, MVA.
+        const QString table = QStringLiteral("Таблица");
+        const QList<QPair<int, const double *>> rows{{2, e.second}, {e.minutes, e.last}};
+        for (const auto &row : rows) {
+            for (int c = 0; c < 3; ++c) {
+                const QString cell = QStringLiteral("%1%2").arg(QChar('B' + c)).arg(row.first);
+                const double value = book.number(cell, table);
+                QVERIFY2(EngineTest::near(value, row.second[c] / 1e6),
+                         qPrintable(cell + QStringLiteral(": %1 instead of %2").arg(value, 0, 'g', 17).arg(row.second[c] / 1e6, 0, 'g', 17)));
+            }
+        }
     }
 
     // What the report reads besides the run: gathered when the user asks.

@@ -548,7 +548,8 @@ private slots:
         QCOMPARE(book.number(QStringLiteral("L15")), Report.listRezPGAC[1].current[0]);
     }
 
-    // An interrupt in the first pass reaches the report of both passes.
+    // An interrupt in the first pass reaches the report of both passes as
+    // its note; only the first pass has no time of those segments.
     void interruptInTheFirstPass()
     {
         Runs p;
@@ -568,8 +569,13 @@ private slots:
         QCOMPARE(p.flagged(), (QList<int>{1, 2}));
         QCOMPARE(Report.listRezPGAC[0].time[0], 0.0);
         QVERIFY(Report.listRezPGAC[1].time[0] > 0);
+        QVERIFY(Report.listRezPGAC[0].interrupted[0] && Report.listRezPGAC[0].interrupted[1]);
+        QVERIFY(!Report.listRezPGAC[1].interrupted[0] && !Report.listRezPGAC[1].interrupted[1]);
         const ReportBook book = p.view();
         QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(QStringLiteral("G15")), QStringLiteral("Расчет прерван"));
+        QCOMPARE(book.text(QStringLiteral("G19")), QStringLiteral("Расчет прерван"));
+        QVERIFY(book.text(QStringLiteral("P15")) != QStringLiteral("Расчет прерван"));
         QVERIFY(book.textsDown(24).contains(QStringLiteral("- Расчет прерван пользователем")));
         QVERIFY(book.textsDown(24, QStringLiteral("J")).contains(QStringLiteral("- Расчет прерван пользователем")));
         KALIMAR_VERIFY_UI(p.ui);

@@ -51,6 +51,17 @@ QString progressLine(const QString &prefix, int number, const QString &time, con
         .arg(time, current);
 }
 
+// An item the user cut short: no melting time and no current of a result,
+// only where it was when it stopped (nothing for a cycle stopped before its
+// first step).
+QString interruptedLine(const QString &prefix, int number, const QString &time, const QString &current)
+{
+    const QString head = QStringLiteral("(%1 %2) Расчет прерван пользователем").arg(prefix).arg(number);
+    if (time.isEmpty())
+        return head;
+    return head + QStringLiteral(": время, минут: %1; Ток  плавки, ампер: %2").arg(time, current);
+}
+
 QMap<QString, CResultForm::ReportWriter> &writerOverrides()
 {
     static QMap<QString, CResultForm::ReportWriter> writers;
@@ -207,8 +218,8 @@ void CResultForm::listInterrupted()
     for (int segment : qAsConst(unmelted)) {
         const double current = segment < kMaxLineSegments ? segmentCurrent[segment] : 0.0;
         ++resultCount;
-        AddToList(progressLine(linePrefix, segment + 1, ui->textBox1->text(),
-                               std::isfinite(current) ? QString::number(current, 'f', 2) : QString()));
+        AddToList(interruptedLine(linePrefix, segment + 1, ui->textBox1->text(),
+                                  std::isfinite(current) ? QString::number(current, 'f', 2) : QString()));
     }
     unmelted.clear();
 }
@@ -281,20 +292,26 @@ void CResultForm::onCycleEnd(int item, bool melted)
     showPendingUpdate();
     currentItem = item;
     cycleOver = true;
-    // A cycle interrupted before its first step ran for no time.
     const bool stepped = steppedItem == item;
-    QString time = stepped ? ui->textBox1->text() : QStringLiteral("0");
-    const QString current = stepped ? ui->textBox2->text() : QString::number(0.0, 'f', 2);
+    ++resultCount;
+    // Cut short: neither a melting time nor one beyond the limit. A cycle
+    // interrupted before its first step got nowhere.
+    if (!melted && interruptedCycles.contains(item)) {
+        addLine(interruptedLine(linePrefix, item + 1, stepped ? ui->textBox1->text() : QString(), ui->textBox2->text()),
+                false);
+        return;
+    }
+    QString time = ui->textBox1->text();
+    const QString current = ui->textBox2->text();
     // The time limit (or the most steps a run may take) ended a cycle whose
     // ice is not gone: no melting time to show.
-    const bool beyondLimit = !melted && !interruptedCycles.contains(item);
+    const bool beyondLimit = !melted;
     if (beyondLimit) {
         time = QStringLiteral("Более ") + limitText();
         setFieldText(ui->textBox1, time);
         setTimeColour(kRed);
         overTime = true;
     }
-    ++resultCount;
     addLine(progressLine(linePrefix, item + 1, time, current), beyondLimit);
 }
 
@@ -373,6 +390,7 @@ void CResultForm::startEngineCall()
     cycleOver = false;
     lineInterrupted = false;
     interruptedCycles.clear();
+    leftIced.clear();
     unmelted.clear();
     nothingIced = false;
     overTimeListed = false;
@@ -397,27 +415,40 @@ void CResultForm::engineFailed(const QString &message)
 
 void CResultForm::flagUnmeltedAC(const TULin *lin, int n, const double *time)
 {
-    if (!lineInterrupted || !mainForm)
+    // An interrupt after the time limit cuts nothing short: the segments
+    // still iced have run beyond the limit, and the report says so.
+    if (!lineInterrupted || pendingTime > limitTime)
         return;
     for (int i = 0; i < n && i + 1 < kInterruptFlagCount; ++i) {
         const bool iced = lin[i].bg > 0 && lin[i].Lgu > 0;
-        if (iced && time[i] == 0)
+        if (!iced || time[i] != 0)
+            continue;
+        leftIced.insert(i);
+        if (mainForm)
             mainForm->interruptFlags[i + 1] = 1;
     }
 }
 
-void CResultForm::flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez)
+void CResultForm::flagUnmeltedDC(const TULin *lin, int n, TREZ_PG &rez)
 {
-    if (!mainForm)
-        return;
-    for (int cycle : interruptedCycles) {
+    // The record may hold an earlier pass's marks.
+    std::fill(std::begin(rez.interrupted), std::end(rez.interrupted), false);
+    for (int cycle : qAsConst(interruptedCycles)) {
         if (cycle < 0 || cycle >= std::min(rez.cycles, kMaxCycles))
             continue;
         for (int i = 0; i < n && i < kMaxEngineSegments && i + 1 < kInterruptFlagCount; ++i) {
-            if (lin[i].Lgu > 0 && rez.time[cycle][i] < 0)
+            if (!(lin[i].Lgu > 0 && rez.time[cycle][i] < 0))
+                continue;
+            rez.interrupted[cycle] = true;
+            if (mainForm)
                 mainForm->interruptFlags[i + 1] = 1;
         }
     }
+}
+
+bool CResultForm::leftIcedByInterrupt(int segment) const
+{
+    return leftIced.contains(segment);
 }
 
 bool CResultForm::Calculation(TULin *lin, int n, TPG *pg, double *time, double *temperature, double *current,
@@ -544,6 +575,10 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     QString message;
     CCalcUPG::CalcShema(n, lin, firstScheme.data(), *poln, current, transformer1, transformer2, &regime1, &regime2,
                         &message);
+    // The powers of the run's minutes in the same regime as the report's,
+    // each at the loop voltage of its minute.
+    if (n > 0)
+        CCalcUPG::SupplySeries(firstScheme[0], current, transformer1, transformer2, p, q, s);
     if (!supplyMessage.isEmpty() && supplyMessage != message)
         message = message.isEmpty() ? supplyMessage : supplyMessage + QLatin1Char('\n') + message;
 

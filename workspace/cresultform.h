@@ -75,6 +75,9 @@ public:
     void endCalculation();
     bool calculating() const { return inCalculation; }
     bool stopped() const { return closed; }
+    // The last alternating-current engine call was interrupted within the
+    // time limit while the segment (counted from 0) was still iced.
+    bool leftIcedByInterrupt(int segment) const;
     // A calculation that computed nothing: no report to view or save (the
     // buttons the previous run left would write one of empty lists), only
     // "Закрыть".
@@ -132,8 +135,11 @@ private:
     void engineFailed(const QString &message);
     // After an interrupted engine call: the flags of the segments it left
     // unmelted, at their own positions.
+    // An alternating-current segment still iced when an interrupt within
+    // the time limit ended the line is cut short, not beyond the limit; the
+    // direct-current record marks its interrupted cycles.
     void flagUnmeltedAC(const TULin *lin, int n, const double *time);
-    void flagUnmeltedDC(const TULin *lin, int n, const TREZ_PG &rez);
+    void flagUnmeltedDC(const TULin *lin, int n, TREZ_PG &rez);
 
     void setTimeColour(const QString &styleSheet);
     void setFieldText(QLineEdit *field, const QString &text);
@@ -176,6 +182,9 @@ private:
     bool cycleOver = false;
     bool lineInterrupted = false;
     QSet<int> interruptedCycles;
+    // Alternating current: the segments the interrupt left iced within the
+    // time limit (flagged).
+    QSet<int> leftIced;
     // The engine's items are the segments of the line (an alternating-current
     // run), not cycles.
     bool segmentItems = true;

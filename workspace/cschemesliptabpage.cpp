@@ -491,15 +491,19 @@ void CschemeSlipTabPage::LoadArchiveTask()
             const tTYPE_Opory &t = raschet.Opora;
             opory = ArchiveRow::oporyText(t.id, t.ab, t.bc, t.ca, &Text::exact);
             // A row deleted meanwhile is told by the repeat, after its warning.
-            if (ArchiveTask::writeOpory(row.task_id, opory, &error) == ArchiveTask::Rewrite::Refused)
+            // The tower goes into the archived row only for a user who may
+            // change calculations; the pages take it either way.
+            if (User.IsCalcEdit != 0
+                && ArchiveTask::writeOpory(row.task_id, opory, &error) == ArchiveTask::Rewrite::Refused)
                 CUi::critical(this, QStringLiteral("Ошибка"), error);
         }
         const ArchiveRow::ArchivedTower tower = ArchiveRow::tower(opory);
         restoreTower(tower.id, tower.ab, tower.bc, tower.ca);
-    } else if (ArchiveTask::writeOpory(row.task_id,
-                                       ArchiveRow::oporyText(0, kDefaultOporaAB, kDefaultOporaBC, kDefaultOporaCA),
-                                       &error)
-               == ArchiveTask::Rewrite::Refused) {
+    } else if (User.IsCalcEdit != 0
+               && ArchiveTask::writeOpory(row.task_id,
+                                          ArchiveRow::oporyText(0, kDefaultOporaAB, kDefaultOporaBC, kDefaultOporaCA),
+                                          &error)
+                      == ArchiveTask::Rewrite::Refused) {
         CUi::critical(this, QStringLiteral("Ошибка"), error);
     }
 

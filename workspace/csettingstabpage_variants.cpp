@@ -233,6 +233,9 @@ bool CsettingsTabPage::Solved_Combo()
             std::copy(arrP, arrP + n, rez.P);
             std::copy(arrQ, arrQ + n, rez.Q);
             std::copy(arrS, arrS + n, rez.S);
+            // Each pass says what it cut short itself.
+            for (int i = 0; i < n && i < kMaxLineSegments; ++i)
+                rez.interrupted[i] = result->leftIcedByInterrupt(i);
             Report.listRezPGAC.append(rez);
             const tSCHEME &scheme = pass == 0 ? raschet.scheme1 : raschet.scheme2;
             Report.listNames << scheme.name << scheme.description;

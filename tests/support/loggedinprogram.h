@@ -51,6 +51,18 @@ struct LoggedInProgram
     }
     CConfiguration *conf() const { return w->configuration; }
 
+    // Rights on calculations: reading, and creating, changing and deleting
+    // where given (the network, the archive and the imports follow them).
+    static tUser calcRights(int create = 1, int edit = 1, int remove = 1)
+    {
+        tUser u;
+        u.IsCalcRead = 1;
+        u.IsCalcCreate = create;
+        u.IsCalcEdit = edit;
+        u.IsCalcDelete = remove;
+        return u;
+    }
+
     // Rights on the settings: reading, and editing too when edit is set.
     static tUser settingsRights(bool edit = true)
     {

@@ -12,16 +12,6 @@
 // the network tree window's widgets by object name.
 struct NetworkProgram : LoggedInProgram
 {
-    static tUser calcRights(int create = 1, int edit = 1, int remove = 1)
-    {
-        tUser u;
-        u.IsCalcRead = 1;
-        u.IsCalcCreate = create;
-        u.IsCalcEdit = edit;
-        u.IsCalcDelete = remove;
-        return u;
-    }
-
     // Every right: calculations, the settings and the administration.
     static tUser allRights()
     {

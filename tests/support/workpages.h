@@ -18,12 +18,12 @@
 #include <QTableWidget>
 #include <QtTest>
 
-// The program after a login with the scheme page (2) and the parameter page
-// (3) at hand: their widgets by object name, and the choices a user makes
-// there.
+// The program after a login of a user with every right on calculations, with
+// the scheme page (2) and the parameter page (3) at hand: their widgets by
+// object name, and the choices a user makes there.
 struct WorkPages : LoggedInProgram
 {
-    WorkPages() : LoggedInProgram(tUser()) {}
+    WorkPages() : LoggedInProgram(calcRights()) {}
 
     // The eleven feeding-network fields of page 3 in the order of the
     // scheme field table's columns.
