@@ -2,6 +2,7 @@
 #include "ui_ceditlineonmainform.h"
 
 #include "common/cui.h"
+#include "common/rangecolour.h"
 #include "common/storedchoice.h"
 #include "common/textutil.h"
 #include "common/typedfield.h"
@@ -15,6 +16,7 @@
 #include "task/cnewtask.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 
 #include <cmath>
 
@@ -51,8 +53,10 @@ CeditLineOnMainForm::CeditLineOnMainForm(QWidget *parent) : QWidget(parent), ui(
     setWindowFlag(Qt::Window);
     setWindowModality(Qt::ApplicationModal);
     ui->textBox2->installEventFilter(this);
-    ui->textBox5->installEventFilter(this);
-    ui->textBox7->installEventFilter(this);
+    for (QLineEdit *field : {ui->textBox4, ui->textBox5, ui->textBox6, ui->textBox7, ui->textBox9}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this, field] { showRangeColour(field); });
+    }
     ui->textBox1->setEnabled(false);
     ui->textBox8->setEnabled(false);
 }
@@ -276,8 +280,50 @@ void CeditLineOnMainForm::on_radioButton_weather_user_clicked()
     LoadContent();
 }
 
+QString CeditLineOnMainForm::rangeKey(const QLineEdit *field) const
+{
+    if (field == ui->textBox4)
+        return QStringLiteral("T");
+    if (field == ui->textBox6)
+        return QStringLiteral("Ang");
+    if (field == ui->textBox5)
+        return QStringLiteral("Lgu_pr");
+    if (field == ui->textBox7)
+        return QStringLiteral("Lgu");
+    if (field == ui->textBox9)
+        return QStringLiteral("gamma");
+    return QString();
+}
+
+void CeditLineOnMainForm::checkLeftField(QLineEdit *field)
+{
+    // Text that is no number is said by the save, which refuses it.
+    const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
+    if (typed.ok)
+        mainForm->configurationForm->checkValueInRanges(rangeKey(field), typed.value, field, rangeWarnings);
+}
+
+void CeditLineOnMainForm::showRangeColour(QLineEdit *field)
+{
+    if (!mainForm->configuration->ranges)
+        return;
+    double min = 0, max = 0;
+    const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
+    const bool outside = typed.ok && mainForm->configurationForm->rangeOf(rangeKey(field), &min, &max)
+                         && (typed.value < min || typed.value > max);
+    RangeColour::show(field, outside, field->hasFocus());
+}
+
 bool CeditLineOnMainForm::eventFilter(QObject *obj, QEvent *event)
 {
+    // A field is left when the focus goes elsewhere in this window; the
+    // window losing the focus (to a warning box, the angle picker) leaves
+    // nothing.
+    if (event->type() == QEvent::FocusOut && obj != ui->textBox2) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkLeftField(static_cast<QLineEdit *>(obj));
+    }
     if (event->type() == QEvent::KeyRelease) {
         if (obj == ui->textBox2) {
             kmFromPercent();
@@ -293,7 +339,6 @@ bool CeditLineOnMainForm::eventFilter(QObject *obj, QEvent *event)
 
 bool CeditLineOnMainForm::takeWeather(tEditMain *entry)
 {
-    CconfigurationForm *ranges = mainForm->configurationForm;
     using TypedNumber::Sign;
     const TypedNumber::Rule any;
     const TypedNumber::Rule positive = TypedNumber::rule(Sign::Positive);
@@ -307,13 +352,10 @@ bool CeditLineOnMainForm::takeWeather(tEditMain *entry)
         QWidget *field;
         TypedNumber::Rule rule;
         QString *text; // where the entry takes it; none for the percentage
-    } fields[] = {{ui->textBox5, ranges->ranged(notNegative, QStringLiteral("Lgu_pr")), nullptr},
-                  {ui->textBox7, ranges->ranged(km, QStringLiteral("Lgu")), &entry->Lgu},
-                  {ui->textBox8, ranges->ranged(notNegative, QStringLiteral("bg")), &entry->bg},
-                  {ui->textBox9, ranges->ranged(positive, QStringLiteral("gamma")), &entry->gamma},
-                  {ui->textBox4, ranges->ranged(any, QStringLiteral("T")), &entry->T},
-                  {ui->comboBox2, ranges->ranged(notNegative, QStringLiteral("Vv")), &entry->Vv},
-                  {ui->textBox6, ranges->ranged(any, QStringLiteral("Ang")), &entry->Ang}};
+    } fields[] = {{ui->textBox5, notNegative, nullptr},    {ui->textBox7, km, &entry->Lgu},
+                  {ui->textBox8, notNegative, &entry->bg}, {ui->textBox9, positive, &entry->gamma},
+                  {ui->textBox4, any, &entry->T},          {ui->comboBox2, notNegative, &entry->Vv},
+                  {ui->textBox6, any, &entry->Ang}};
     // What the window showed goes back as it was, unchecked: the page's own
     // values, every digit of them. What was changed is read as typed.
     const QStringList now = weather();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/editedrow.h"
+#include "common/rangewarnings.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,8 @@
 namespace Ui {
 class CeditLineOnMainForm;
 }
+
+class QLineEdit;
 
 // "Редактирование параметров плавки линии": one segment of the task page's
 // line, added ("add") or the page's current row edited: its stored length,
@@ -85,9 +88,19 @@ private:
     QStringList weather() const;
     QString windText() const;
     // The weather and ice into the entry the page gets: the fields the user
-    // changed read by their rules (the ranges while checking is on), the
-    // others as shown. False, told, for the first one refused.
+    // changed read by their rules, the others as shown. False, told, for the
+    // first one refused. A value outside its range is kept, as page 1's
+    // cells keep it: the field warned of it when the user left it.
     bool takeWeather(tEditMain *entry);
+    // The key of the field's range ("T", "Ang", "Lgu_pr", "Lgu", "gamma"),
+    // empty for a field without one.
+    QString rangeKey(const QLineEdit *field) const;
+    // The user left the field: a value outside its range is warned of (once,
+    // after the focus moved on) and shown red, as page 1's cells warn.
+    void checkLeftField(QLineEdit *field);
+    // Red while the field's value lies outside its range, whoever put it
+    // there (a preset, the angle picker, the page's row).
+    void showRangeColour(QLineEdit *field);
     // Iced length in km from the percentage, and back, both with two decimals.
     void kmFromPercent();
     void percentFromKm();
@@ -98,4 +111,5 @@ private:
     QStringList segment;
     EditedRow shown;
     EditedRow shownWeather;
+    RangeWarnings rangeWarnings{this};
 };

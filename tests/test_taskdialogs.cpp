@@ -937,7 +937,9 @@ private slots:
             QTest::addRow("temperature «%s»", text) << "textBox4" << text << false << noNumber(t) << "";
         QTest::newRow("temperature -3") << "textBox4" << "-3" << false << "" << "-3";
         QTest::newRow("temperature 6,5") << "textBox4" << "6,5" << false << "" << "6.5";
-        QTest::newRow("temperature -40, ranges") << "textBox4" << "-40" << true << outside(t, "-25", "5") << "";
+        // Outside its range a weather value is kept, as page 1's cells keep it:
+        // the field warned of it when it was left (editorWarnsOfRangesAsTheCells).
+        QTest::newRow("temperature -40, ranges") << "textBox4" << "-40" << true << "" << "-40";
         for (const char *text : {"90°", "", "1e400"})
             QTest::addRow("angle «%s»", text) << "textBox6" << text << false << noNumber(angle) << "";
         QTest::newRow("angle 6,5") << "textBox6" << "6,5" << false << "" << "6.5";
@@ -948,23 +950,23 @@ private slots:
         QTest::newRow("iced km 0") << "textBox7" << "0" << false << "" << "0";
         QTest::newRow("iced percent «16 %»") << "textBox5" << "16 %" << false << noNumber(percent) << "";
         QTest::newRow("iced percent -3") << "textBox5" << "-3" << false << belowZero(percent) << "";
-        QTest::newRow("iced percent 150, ranges") << "textBox5" << "150" << true << outside(percent, "0", "100") << "";
+        QTest::newRow("iced percent 150, ranges") << "textBox5" << "150" << true << "" << "";
         // The ice dialog hands its thickness in.
         for (const char *text : {"1,5 см", "", "1e400"})
             QTest::addRow("ice wall «%s»", text) << "textBox8" << text << false << noNumber(wall) << "";
         QTest::newRow("ice wall -3") << "textBox8" << "-3" << false << belowZero(wall) << "";
-        QTest::newRow("ice wall 9, ranges") << "textBox8" << "9" << true << outside(wall, "0", "4.5") << "";
+        QTest::newRow("ice wall 9, ranges") << "textBox8" << "9" << true << "" << "9";
         QTest::newRow("ice wall 6,5") << "textBox8" << "6,5" << false << "" << "6.5";
         QTest::newRow("ice wall 0") << "textBox8" << "0" << false << "" << "0";
         for (const char *text : {"16 km", "", "1e400"})
             QTest::addRow("specific weight «%s»", text) << "textBox9" << text << false << noNumber(gamma) << "";
         QTest::newRow("specific weight -0.9") << "textBox9" << "-0.9" << false << notAboveZero(gamma) << "";
         QTest::newRow("specific weight 0") << "textBox9" << "0" << false << notAboveZero(gamma) << "";
-        QTest::newRow("specific weight 5, ranges") << "textBox9" << "5" << true << outside(gamma, "0.01", "0.9") << "";
+        QTest::newRow("specific weight 5, ranges") << "textBox9" << "5" << true << "" << "5";
         QTest::newRow("specific weight 6,5") << "textBox9" << "6,5" << false << "" << "6.5";
         // A wind speed is an entry of the catalogue (added with that speed).
         QTest::newRow("wind -5") << "comboBox2" << "-5" << false << belowZero(wind) << "";
-        QTest::newRow("wind 40, ranges") << "comboBox2" << "40" << true << outside(wind, "0", "32") << "";
+        QTest::newRow("wind 40, ranges") << "comboBox2" << "40" << true << "" << "40";
         QTest::newRow("wind 6,5") << "comboBox2" << "6.5" << false << "" << "6.5";
         QTest::newRow("calm") << "comboBox2" << "0" << true << "" << "0";
     }
@@ -1021,6 +1023,65 @@ private slots:
             {"textBox7", Text::exact(r.ulin.Lgu)}, {"textBox8", Text::exact(r.ulin.bg)},
             {"textBox9", Text::exact(r.ulin.gamma)}, {"comboBox2", Text::exact(r.ulin.Vv)}};
         QCOMPARE(now.value(field), stored);
+    }
+
+    // The editor checks the weather and ice against their ranges as page
+    // 1's cells do: leaving a field with a value outside warns once (after
+    // the focus moved on) and shows it red; the save keeps the value. It
+    // once checked nothing.
+    void editorWarnsOfRangesAsTheCells_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("range"); // empty: inside
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("temperature") << "textBox4" << "-40" << "от -25 до 5" << "-40";
+        QTest::newRow("angle") << "textBox6" << "200" << "от 0 до 180" << "200";
+        QTest::newRow("specific weight") << "textBox9" << "5" << "от 0.01 до 0.9" << "5";
+        QTest::newRow("iced km") << "textBox7" << "2" << "от 0 до 1" << "2";
+        QTest::newRow("temperature inside") << "textBox4" << "-20" << "" << "-20";
+    }
+    void editorWarnsOfRangesAsTheCells()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, range);
+        QFETCH(QString, kept);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        p.conf()->ranges = true;
+        // A range of the iced length the segment can exceed.
+        TestDb::run(QStringLiteral("UPDATE RANGES SET minZnach = 0, maxZnach = 1 WHERE sname = 'Lgu'"));
+        p.conf()->loadRanges();
+        p.openEditor(0);
+        QLineEdit *typed = p.edit(qPrintable(field));
+        typed->setText(text);
+        const auto leave = [typed] {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(typed, &out);
+            QCoreApplication::processEvents();
+        };
+        if (!range.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                         QStringLiteral("Число не входит в диапазон допустимых значений: ") + range);
+        leave();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(typed->styleSheet(), range.isEmpty() ? QStringLiteral("color: rgb(0, 0, 0);")
+                                                      : QStringLiteral("color: rgb(255, 0, 0);"));
+        // Told once: left again with the same value, nothing more.
+        leave();
+        p.at<QPushButton>(p.editor(), "button2")->click();
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(!p.editor()->isVisible());
+        const tSublineTableWidgetData &r = p.page()->listSubline.at(0);
+        const QMap<QString, QString> now = {{"textBox4", Text::exact(r.ulin.T)},
+                                            {"textBox6", Text::exact(r.ulin.Ang)},
+                                            {"textBox7", Text::exact(r.ulin.Lgu)},
+                                            {"textBox9", Text::exact(r.ulin.gamma)}};
+        QCOMPARE(now.value(field), kept);
     }
 
     void refusedSavesKeepTheWindowOpen()
