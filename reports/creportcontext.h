@@ -32,6 +32,10 @@ struct CReportContext
     // maxTime and nominTime of the calculation settings, min.
     double maxTime = 0;
     double nominTime = 0;
+    // The simulated minutes after which the run ended whatever was still
+    // iced (the alternating-current and ground-wire runs: 240); 0 for a run
+    // that went on to maxTime.
+    double stopTime = 0;
     // The parameter page's controlled-rectifier flag (upgRun): the last run
     // was of kind "UP", so the DC report adds its sheet of supply powers.
     bool upgRun = false;
@@ -63,6 +67,9 @@ struct CReportContext
     bool timeOutside(double time) const { return time > maxTime || time == 0; }
     // maxTime with up to six significant digits and no trailing zeros.
     QString maxTimeText() const;
+    // The run stopped before maxTime: a segment still iced then melts in
+    // more than stopTime minutes, which is all the report may say of it.
+    bool stoppedShort() const { return stopTime > 0 && stopTime < maxTime; }
     QString nominTimeText() const;
 };
 

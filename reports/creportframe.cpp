@@ -123,7 +123,9 @@ void CReportFrame::timeCell(int row, int column, double time, const TULin &segme
     else if (interrupted)
         workbook.write(row, column, kInterrupted, cellFormat);
     else if (ctx.timeOutside(time))
-        workbook.write(row, column, QStringLiteral("Более ") + ctx.maxTimeText(), cellFormat);
+        workbook.write(row, column,
+                       QStringLiteral("Более ") + (ctx.stoppedShort() ? Text::num(ctx.stopTime) : ctx.maxTimeText()),
+                       cellFormat);
     else
         workbook.write(row, column, time, cellFormat);
 }
@@ -219,6 +221,13 @@ void CSegmentChecks::interruption(int i, bool here)
 
 void CSegmentChecks::timeOutside(int i)
 {
+    // Stopped before the maximal time, the run cannot tell whether the
+    // melting would have ended within it.
+    if (ctx.stoppedShort()) {
+        const QString stop = Text::num(ctx.stopTime);
+        add(i, QStringLiteral("- Расчет остановлен через %1 минут: время плавки более %1 минут.").arg(stop));
+        return;
+    }
     add(i, QStringLiteral("- Время плавки выходит за допустимый диапазон (более ") + ctx.maxTimeText()
                + QStringLiteral(" минут)."));
 }

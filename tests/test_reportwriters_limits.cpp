@@ -321,6 +321,51 @@ private slots:
             QCOMPARE(book.textsDown(lists[k].mid(1).toInt(), lists[k].left(1), sheet), messages[k]);
     }
 
+    // An alternating-current or ground-wire run ends after 240 simulated
+    // minutes: with a maximal time beyond that, a segment still iced melts
+    // in more than 240 minutes, and that is all the report says; it once
+    // claimed «Более 300» and a time beyond the permissible one. Within
+    // 240 minutes of maximal time the limit speaks, as before.
+    void stoppedRunClaimsNoTimeBeyondItsStop_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("maxTime");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("note");
+        const QString stopped = QStringLiteral("- Расчет остановлен через 240 минут: время плавки более 240 минут.");
+        QTest::newRow("AC, 300") << "AC" << 300.0 << "G19" << "Более 240" << "A28" << stopped;
+        QTest::newRow("TR, 300") << "TR" << 300.0 << "F17" << "Более 240" << "A24" << stopped;
+        QTest::newRow("AC, 120") << "AC" << 120.0 << "G19" << "Более 120" << "A28"
+                                 << "- Время плавки выходит за допустимый диапазон (более 120 минут).";
+        QTest::newRow("AC, 240") << "AC" << 240.0 << "G19" << "Более 240" << "A28"
+                                 << "- Время плавки выходит за допустимый диапазон (более 240 минут).";
+    }
+    void stoppedRunClaimsNoTimeBeyondItsStop()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, maxTime);
+        QFETCH(QString, cell);
+        QFETCH(QString, text);
+        QFETCH(QString, list);
+        QFETCH(QString, note);
+        TempWorkDir dir;
+        const QString path = dir.file(QStringLiteral("stopped.xlsx"));
+        const int n = 3;
+        ReportRun run(kind == "AC" ? CRasPG::cF_ZY : CRasPG::cTZW, n, path);
+        run.ctx.maxTime = maxTime;
+        run.ctx.stopTime = 240;
+        // Segment 2 still iced when the run ended.
+        run.rez.time[1] = 0;
+        QVERIFY((kind == "AC" ? run.writeAc(n) : run.writeTr(n)).written());
+        const ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        QCOMPARE(book.text(cell), text);
+        QCOMPARE(book.textsDown(list.mid(1).toInt(), list.left(1)),
+                 (QStringList{QStringLiteral("Участок Участок 2-3 содержит следующие ошибки:"), note}));
+    }
+
     // With rectifier installations the combined run leaves the uncontrolled
     // pass, then the controlled one: the report shows the controlled pass
     // beside the regime computed for it.

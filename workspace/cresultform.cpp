@@ -723,6 +723,11 @@ CReportContext CResultForm::reportContext(const QString &path) const
     ctx.interruptFlags = QVector<int>(std::begin(mainForm->interruptFlags), std::end(mainForm->interruptFlags));
     ctx.maxTime = mainForm->configuration->config.maxTime;
     ctx.nominTime = mainForm->configuration->config.nominTime;
+    // The alternating-current and ground-wire runs end after 240 simulated
+    // minutes, whatever the maximal time.
+    const QString kind = calculationKind();
+    if (kind == QLatin1String("AC") || kind == QLatin1String("TR") || kind == QLatin1String("COMBO"))
+        ctx.stopTime = EngineConst::kStopMinutes;
     ctx.upgRun = mainForm->settingsTabPage->upgRun;
     ctx.scheme1 = {raschet.scheme1.name, raschet.scheme1.description};
     ctx.scheme2 = {raschet.scheme2.name, raschet.scheme2.description};
