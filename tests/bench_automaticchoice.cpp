@@ -95,6 +95,8 @@ private slots:
         cfg.maxTime = 120;
         cfg.nominTime = 40;
         p.conf()->openXls = false;
+        // The rectifiers are fed a few kV, outside the shipped ranges.
+        p.conf()->ranges = false;
 
         p.pick("typeschemeComboBox", QStringLiteral("Постоянный ток"));
         p.pick("schemeComboBox", QStringLiteral("Автоматический выбор схемы плавки"));
