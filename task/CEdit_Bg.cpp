@@ -161,10 +161,10 @@ void CEdit_Bg::showRangeColours()
         double min = 0, max = 0;
         if (!mainForm->configurationForm->rangeOf(field->objectName(), &min, &max))
             continue;
-        const QString text = field->text().trimmed();
-        const double value = Text::toDouble(text);
-        // What the user is typing turns red when the field is left.
-        RangeColour::show(field, !text.isEmpty() && (value < min || value > max), field->hasFocus());
+        // No number (an empty field, a lone separator) holds no value; what
+        // the user is typing turns red when the field is left.
+        const double value = number(field->text());
+        RangeColour::show(field, value < min || value > max, field->hasFocus());
     }
 }
 
@@ -266,8 +266,13 @@ void CEdit_Bg::checkFinished(const QList<QLineEdit *> &fields)
     if (checking)
         return;
     checking = true;
-    for (QLineEdit *field : fields)
-        checkValueInRanges(field->objectName(), Text::toDouble(field->text()), field);
+    // A text that is no number is no value outside a range: «Сохранить»
+    // says what it is.
+    for (QLineEdit *field : fields) {
+        const double value = number(field->text());
+        if (!std::isnan(value))
+            checkValueInRanges(field->objectName(), value, field);
+    }
     checking = false;
 }
 

@@ -1389,6 +1389,38 @@ private slots:
         QCOMPARE(rSys1->text(), QStringLiteral("0.35"));
     }
 
+    // A field left with a lone separator holds no number, so no value
+    // outside its range: leaving it warns of nothing and does not turn it
+    // red, and the press names the field, once. It was warned of as 0
+    // outside 7–14, then refused in other words.
+    void aFieldLeftWithNoNumberIsToldOnceByThePress()
+    {
+        Calc p;
+        QVERIFY(p.ok());
+        p.conf()->ranges = true;
+        p.conf()->openXls = false;
+        p.acLine();
+        QLineEdit *uLin1 = p.field("uLin1TextBox");
+        QLineEdit *xSys1 = p.field("xSys1TextBox");
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
+        QTest::mouseClick(uLin1, Qt::LeftButton);
+        uLin1->selectAll();
+        QTest::keyClicks(uLin1, QStringLiteral(","));
+        QTest::mouseClick(xSys1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(uLin1->text(), QStringLiteral(","));
+        QVERIFY(uLin1->styleSheet() != QStringLiteral("color: rgb(255, 0, 0);"));
+
+        p.ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), RefusalWords::noNumber("Uлин1,кВ"));
+        p.start();
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(p.ui);
+        QVERIFY(!p.result()->isVisible());
+        QCOMPARE(p.w->focusWidget(), uLin1);
+    }
+
     // Every field is judged against its own range: with a distinct range
     // per field, a value inside another field's range is refused, once,
     // naming the field and its range.

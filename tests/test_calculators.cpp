@@ -564,6 +564,42 @@ private slots:
         QVERIFY(p.xud().at(2) != QStringLiteral("0.50000"));
     }
 
+    // Distances each a number above zero whose reactance is none (their
+    // product overflows a double, so its logarithm is infinite) are refused
+    // as any input without a finite result: nothing is stored, the row
+    // keeps its X_уд. Once the distances were stored and X_уд became 0.
+    void reactanceWithoutAFiniteValueStoresNothing_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("depth");
+        QTest::newRow("three-phase, A-B 1e308") << "3-х фазное КЗ" << "1e308" << "1000";
+        QTest::newRow("phase-earth, depth 1e308")
+            << "Однофазное КЗ (фаза-земля) на фазном напряжении" << "9" << "1e308";
+    }
+    void reactanceWithoutAFiniteValueStoresNothing()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, a);
+        QFETCH(QString, depth);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.prepare(QStringLiteral("Переменный ток"), scheme);
+        p.w->raschet.Xud = 0.5;
+        p.settings()->Set_xud(2);
+        p.openReactance(2);
+        p.distances(QStringLiteral("9"), QStringLiteral("5.39"), QStringLiteral("8.6"));
+        const QString tower = p.wholeTower();
+        p.distances(a, QStringLiteral("5.39"), QStringLiteral("8.6"), depth);
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), kFillError);
+        p.xydButton("solvButton")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.reactance()->isVisible());
+        QCOMPARE(p.wholeTower(), tower);
+        QCOMPARE(p.xud().at(2), QStringLiteral("0.50000"));
+    }
+
     void reactanceOfAnAlternatingCurrentScheme()
     {
         Calculators p;

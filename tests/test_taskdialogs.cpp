@@ -383,6 +383,45 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A field left with a text that is no number (emptied, a lone
+    // separator) holds no value outside its range: leaving it warns of
+    // nothing, logs no value and does not turn red; «Сохранить» names the
+    // field, once. The emptied specific weight was warned of as 0 outside
+    // 0.01–0.9, then refused in other words.
+    void iceFieldLeftWithNoNumberIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emptied") << "";
+        QTest::newRow("a lone comma") << ",";
+    }
+    void iceFieldLeftWithNoNumberIsToldOnce()
+    {
+        QFETCH(QString, text);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        p.conf()->log = true;
+        p.conf()->ranges = true;
+        p.openIce(0);
+        p.newLogs();
+        QLineEdit *gamma = p.iceField("gamma");
+        Dialogs::retype(gamma, text);
+        QTest::keyClick(gamma, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.newLogs().isEmpty());
+        QVERIFY(gamma->styleSheet() != QStringLiteral("color: rgb(255, 0, 0);"));
+
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::noNumber(QStringLiteral("Удельный вес гололеда")));
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        QCoreApplication::processEvents();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.ice()->isVisible());
+        QCOMPARE(p.cell(0, 10), QStringLiteral("1.5"));
+    }
+
     // The thickness and the specific weight show the range colour of the
     // values the dialog puts in: red left by a previous showing goes with
     // a row inside the range, and a thickness the sleeve gives outside its

@@ -320,11 +320,10 @@ void CsettingsTabPage::showRangeColour(QLineEdit *field, const QString &key)
 {
     if (!mainForm->configuration->ranges)
         return;
-    const QString text = field->text().trimmed();
     // An empty field holds no value yet: it is being typed into, and
-    // leaving it puts "0" in.
-    RangeColour::show(field,
-                      field->isEnabled() && !text.isEmpty() && !rangeProblem(key, Text::toDouble(text)).isEmpty(),
+    // leaving it puts "0" in; a lone separator holds none either.
+    const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
+    RangeColour::show(field, field->isEnabled() && typed.ok && !rangeProblem(key, typed.value).isEmpty(),
                       field == visited);
 }
 
@@ -425,9 +424,11 @@ bool CsettingsTabPage::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         if (field->text().isEmpty())
             field->setText(QStringLiteral("0"));
-        const double value = Text::toDouble(field->text());
-        if (*f->key)
-            checkValueInRanges(QLatin1String(f->key), value, field);
+        // A lone separator is no value outside a range: the press says what
+        // it is, once.
+        const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
+        if (*f->key && typed.ok)
+            checkValueInRanges(QLatin1String(f->key), typed.value, field);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,8 @@
 #include "workspace/cschemesliptabpage.h"
 #include "workspace/csettingstabpage.h"
 
+#include <cmath>
+
 namespace {
 
 // A phase distance as the fields show it.
@@ -110,9 +112,14 @@ void CxydForm::on_solvButton_clicked()
                           + QStringLiteral("\nВыберите участку тип провода на странице «Выбор параметров линии»."));
         return;
     }
-    // A reactance without a diameter or a wire has no finite value: nothing
-    // is stored and the row keeps its X_уд.
-    if (!onlyStore && !(r.dpr > 0 && r.p_count > 0)) {
+    // A reactance without a diameter or a wire, or of distances so large
+    // that their logarithm overflows, has no finite value: nothing is stored
+    // and the row keeps its X_уд. (A scheme of no phase wires has no formula
+    // and leaves 0.)
+    double x = CRasPG::isPhaseScheme(tpg.kind) ? qQNaN() : 0.0;
+    if (!onlyStore && r.dpr > 0 && r.p_count > 0)
+        CRasPG::Ras_Xud(tpg, ab, bc, ca, depth, r.dpr, &x, r.p_count);
+    if (!onlyStore && !(r.dpr > 0 && r.p_count > 0 && std::isfinite(x))) {
         CUi::critical(this, QStringLiteral("Ошибка"), QStringLiteral("Ошибка в заполнении полей"));
         return;
     }
@@ -130,8 +137,6 @@ void CxydForm::on_solvButton_clicked()
         return;
     }
 
-    double x = 0;
-    CRasPG::Ras_Xud(tpg, ab, bc, ca, depth, r.dpr, &x, r.p_count);
     r.Xud = x;
     ui->zTextBox->setText(QString::number(x, 'f', 5));
     mainForm->settingsTabPage->Set_xud(rowIndex);
