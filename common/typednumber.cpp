@@ -33,18 +33,13 @@ Reading read(const QString &text, const Rule &rule)
         return r;
     }
     bool ok = false;
-    double value = 0;
-    if (rule.whole) {
-        // "2,0" is the count 2; one an int cannot hold is no count either.
-        value = typed.toDouble(&ok);
-        if (!ok || !std::isfinite(value) || value != std::trunc(value)
-            || std::fabs(value) > std::numeric_limits<int>::max())
-            return refused(QStringLiteral("В поле \"%1\" должно быть целое число").arg(rule.name));
-    } else {
-        value = typed.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return refused(noNumberText(rule.name));
-    }
+    const double value = Text::toDouble(typed, &ok);
+    // "2,0" is the count 2; one an int cannot hold is no count either.
+    if (rule.whole
+        && (!ok || value != std::trunc(value) || std::fabs(value) > std::numeric_limits<int>::max()))
+        return refused(QStringLiteral("В поле \"%1\" должно быть целое число").arg(rule.name));
+    if (!ok)
+        return refused(noNumberText(rule.name));
     const QString kind = rule.whole ? QStringLiteral("целое число") : QStringLiteral("число");
     if (rule.sign == Sign::Positive && !(value > 0))
         return refused(QStringLiteral("В поле \"%1\" должно быть %2 больше 0").arg(rule.name, kind));
