@@ -77,16 +77,6 @@ QList<int> writtenNumbers(const Table &t, const QString &mode, const QStringList
 
 } // namespace
 
-Refusal refusedNumber(const Table &t, const QString &mode, const QStringList &values, const EditedRow &edited)
-{
-    for (int i : writtenNumbers(t, mode, values, edited)) {
-        const TypedNumber::Reading r = TypedNumber::read(values.at(i), numberField(t, t.fields.at(i))->rule);
-        if (!r.ok)
-            return {i, r.refusal};
-    }
-    return {};
-}
-
 Write write(const Table &t, const QString &mode, const QString &key, const QStringList &typed, QString &err,
             QString *addedKey, const EditedRow &edited)
 {
@@ -94,19 +84,19 @@ Write write(const Table &t, const QString &mode, const QString &key, const QStri
     if (!add && mode != kEdit)
         return Write::Nothing;
     // The server reads a number its own way ("NaN", "Infinity", an empty
-    // text for a NULL): what it gets is the number we read.
-    const Refusal refusal = refusedNumber(t, mode, typed, edited);
-    if (refusal.field >= 0) {
-        err = refusal.words;
-        return Write::Refused;
-    }
+    // text for a NULL): what it gets is the number we read, and the first
+    // typed number its rule refuses is refused before any statement.
     QStringList values = typed;
     for (int i : writtenNumbers(t, mode, typed, edited)) {
         const NumberField &n = *numberField(t, t.fields.at(i));
-        const double value = TypedNumber::read(typed.at(i), n.rule).value;
+        const TypedNumber::Reading r = TypedNumber::read(typed.at(i), n.rule);
+        if (!r.ok) {
+            err = r.refusal;
+            return Write::Refused;
+        }
         values[i] = n.keptAsTyped  ? typed.at(i).trimmed()
-                    : n.rule.whole ? QString::number(qint64(value))
-                                   : Text::exact(value);
+                    : n.rule.whole ? QString::number(qint64(r.value))
+                                   : Text::exact(r.value);
     }
     // An edit writes the fields the user changed; an add, every field (to an
     // EditedRow() each counts as changed).

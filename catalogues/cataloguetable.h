@@ -69,19 +69,6 @@ struct Table
 // The rule of the typed number `field` of t; null for a field that is none.
 const NumberField *numberField(const Table &t, const QString &field);
 
-// The first typed number that an add or edit of these texts (the fields'
-// order) would write and that its rule refuses: its index among the fields
-// and the words that refuse it (TypedNumber's, naming the field); -1 when
-// every one reads. Only a field the edit changed since `edited` is read (an
-// add changes every field): a text left as shown is never refused.
-struct Refusal
-{
-    int field = -1;
-    QString words;
-};
-Refusal refusedNumber(const Table &t, const QString &mode, const QStringList &values,
-                      const EditedRow &edited = EditedRow());
-
 QString insertSql(const Table &t);
 QString deleteSql(const Table &t);
 // Reads `columns` of the row with key $1.
@@ -96,9 +83,9 @@ enum class Write { Added, Changed, Nothing, Refused, Gone, Untouched };
 
 // Mode "add" inserts `values`, mode "edit" updates the row `key` with them,
 // any other mode writes nothing. Refused: err holds why (the server's
-// message, or the words of refusedNumber for a typed number its rule does
-// not take, before any statement). Gone: the row `key` was not there to
-// change (another user deleted it meanwhile). A typed number goes as the
+// message, or TypedNumber's words, naming the field, for the first typed
+// number its rule does not take, before any statement). Gone: the row `key`
+// was not there to change (another user deleted it meanwhile). A typed number goes as the
 // number read (Text::exact, a count as an integer), never as the typed text
 // for the server to read. An add gives the new row's key in *addedKey, as
 // the database returned it.
