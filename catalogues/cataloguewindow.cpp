@@ -14,7 +14,6 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -316,10 +315,7 @@ void logSaved(CLog4net &logger, Write result, const EditedRow &edited, const QSt
 
 QString labelled(const QLabel *label, const QString &value)
 {
-    QString words = label->text().simplified();
-    if (words.endsWith(QLatin1Char(':')))
-        words.chop(1);
-    return words.trimmed() + QStringLiteral(": ") + value;
+    return TypedField::labelWords(label) + QStringLiteral(": ") + value;
 }
 
 QList<CLog4net::FieldLine> labelledLines(const QList<QPair<int, const QLabel *>> &labels, const QStringList &values)

@@ -35,11 +35,6 @@ bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, doub
     return told(window, field, field->text(), rule, value, empty);
 }
 
-bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value)
-{
-    return told(window, field, field->text(), rule, value, nullptr);
-}
-
 bool take(QWidget *window, QWidget *field, const QString &text, const TypedNumber::Rule &rule, double *value)
 {
     return told(window, field, text, rule, value, nullptr);
@@ -49,13 +44,17 @@ QString labelOf(const QWidget *field)
 {
     if (const QWidget *top = field->window())
         for (const QLabel *label : top->findChildren<QLabel *>())
-            if (label->buddy() == field) {
-                QString name = label->text().simplified();
-                if (name.endsWith(QLatin1Char(':')))
-                    name.chop(1);
-                return name.trimmed();
-            }
+            if (label->buddy() == field)
+                return labelWords(label);
     return field->objectName();
+}
+
+QString labelWords(const QLabel *label)
+{
+    QString words = label->text().simplified();
+    if (words.endsWith(QLatin1Char(':')))
+        words.chop(1);
+    return words.trimmed();
 }
 
 } // namespace TypedField

@@ -2,6 +2,7 @@
 
 #include "common/typednumber.h"
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -12,9 +13,8 @@ class QWidget;
 // name is named as the field's label names it (labelOf).
 namespace TypedField {
 
-bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value);
-// The same for a field that may stay empty: `*empty` tells that it did.
-bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value, bool *empty);
+// For a field that may stay empty, `*empty` (when given) tells that it did.
+bool take(QWidget *window, QLineEdit *field, const TypedNumber::Rule &rule, double *value, bool *empty = nullptr);
 // The same for a value a field shows without holding it as typed text (a
 // chooser's entry): `text` is read, the field takes the focus.
 bool take(QWidget *window, QWidget *field, const QString &text, const TypedNumber::Rule &rule, double *value);
@@ -23,5 +23,7 @@ bool take(QWidget *window, QWidget *field, const QString &text, const TypedNumbe
 // it is, on one line and without its colon («Протяжённость, км» of
 // "Протяжённость, км:"); the object name when no label names it.
 QString labelOf(const QWidget *field);
+// The words of a label so: on one line, without its colon.
+QString labelWords(const QLabel *label);
 
 } // namespace TypedField
