@@ -110,10 +110,7 @@ bool CconfigurationForm::rangeOf(const QString &key, double *min, double *max) c
 
 TypedNumber::Rule CconfigurationForm::ranged(TypedNumber::Rule rule, const QString &key) const
 {
-    const tRange *r = findRange(key);
-    if (r && mainForm->configuration->ranges)
-        rule.range = TypedNumber::Rule::Range{r->minZnach, r->maxZnach};
-    return rule;
+    return mainForm->configuration->ranges ? bounded(rule, key) : rule;
 }
 
 TypedNumber::Rule CconfigurationForm::bounded(TypedNumber::Rule rule, const QString &key) const
