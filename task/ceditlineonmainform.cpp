@@ -469,8 +469,7 @@ void CeditLineOnMainForm::on_pushButton_clicked()
 {
     // The dialog starts from the thickness and the specific weight shown
     // here: a weight typed as no number is said here, not computed with.
-    double gamma = 0;
-    if (!TypedField::take(this, ui->textBox9, TypedNumber::Rule(), &gamma))
+    if (!TypedField::take(this, ui->textBox9, TypedNumber::Rule(), nullptr))
         return;
     mainForm->edit_Bg->caller = QStringLiteral("CeditLineOnMainForm");
     mainForm->edit_Bg->show();
