@@ -301,9 +301,9 @@ bool CEdit_Bg::takeThickness(QString *thickness)
             ui->icy_area->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        double k2 = 0;
+        // The thickness shown was computed from the K2 typed.
         if (ui->radioButton_k2_user->isChecked()
-            && !TypedField::take(this, ui->k2, TypedNumber::rule(Sign::Positive), &k2))
+            && !TypedField::take(this, ui->k2, TypedNumber::rule(Sign::Positive), nullptr))
             return false;
         *thickness = Text::normalized(ui->bg_ras->text());
         return true;

@@ -36,8 +36,8 @@ double rangeDefault(const char *key)
     return mainForm->configurationForm->GetValueInRanges(QLatin1String(key), QStringLiteral("def"));
 }
 
-// The number a field holds for the iced length kept in step; false while
-// its text is none (being typed), which then moves nothing.
+// The number a field holds; false while its text is none (being typed, or
+// one the save refuses), which then moves, colours and warns of nothing.
 bool readable(const QLineEdit *field, double *value)
 {
     const TypedNumber::Reading r = TypedNumber::read(field->text(), TypedNumber::Rule());
@@ -298,19 +298,18 @@ QString CeditLineOnMainForm::rangeKey(const QLineEdit *field) const
 void CeditLineOnMainForm::checkLeftField(QLineEdit *field)
 {
     // Text that is no number is said by the save, which refuses it.
-    const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
-    if (typed.ok)
-        mainForm->configurationForm->checkValueInRanges(rangeKey(field), typed.value, field, rangeWarnings);
+    double value = 0;
+    if (readable(field, &value))
+        mainForm->configurationForm->checkValueInRanges(rangeKey(field), value, field, rangeWarnings);
 }
 
 void CeditLineOnMainForm::showRangeColour(QLineEdit *field)
 {
     if (!mainForm->configuration->ranges)
         return;
-    double min = 0, max = 0;
-    const TypedNumber::Reading typed = TypedNumber::read(field->text(), TypedNumber::Rule());
-    const bool outside = typed.ok && mainForm->configurationForm->rangeOf(rangeKey(field), &min, &max)
-                         && (typed.value < min || typed.value > max);
+    double value = 0, min = 0, max = 0;
+    const bool outside = readable(field, &value) && mainForm->configurationForm->rangeOf(rangeKey(field), &min, &max)
+                         && (value < min || value > max);
     RangeColour::show(field, outside, field->hasFocus());
 }
 
@@ -470,8 +469,7 @@ void CeditLineOnMainForm::on_pushButton_clicked()
 {
     // The dialog starts from the thickness and the specific weight shown
     // here: a weight typed as no number is said here, not computed with.
-    double gamma = 0;
-    if (!TypedField::take(this, ui->textBox9, TypedNumber::Rule(), &gamma))
+    if (!TypedField::take(this, ui->textBox9, TypedNumber::Rule(), nullptr))
         return;
     mainForm->edit_Bg->caller = QStringLiteral("CeditLineOnMainForm");
     mainForm->edit_Bg->show();
@@ -480,7 +478,7 @@ void CeditLineOnMainForm::on_pushButton_clicked()
 void CeditLineOnMainForm::on_pushButton_3_clicked()
 {
     // An angle that is no number checks no button.
-    const TypedNumber::Reading typed = TypedNumber::read(ui->textBox6->text(), TypedNumber::Rule());
-    mainForm->angleForm->angle = typed.ok ? typed.value : qQNaN();
+    double angle = 0;
+    mainForm->angleForm->angle = readable(ui->textBox6, &angle) ? angle : qQNaN();
     mainForm->angleForm->show();
 }
