@@ -512,6 +512,61 @@ private slots:
         QCOMPARE(p.field("Xras1TextBox")->text(), Text::num(x * k + 0.105 * z));
     }
 
+    // The calculator starts from page 3's open fields, each read by the
+    // page's rule: a text that is no number, or a value below zero, is
+    // told with the page field's name, the field in focus, and the
+    // calculator does not open; a decimal comma reads as a point. Хсис1
+    // «16 km» once opened the calculator with 0.
+    void feedingSystemStartsFromThePageFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words"); // empty: opened
+        QTest::addColumn<QString>("shown"); // the calculator's field of it
+        using namespace RefusalWords;
+        for (const char *text : {"16 km", "", "1e400"})
+            QTest::addRow("Хсис1 «%s»", text) << "xSys1TextBox" << text << noNumber("Хсис1,Ом") << "";
+        QTest::newRow("Rсис1 -3") << "rSys1TextBox" << "-3" << belowZero("Rсис1,Ом") << "";
+        QTest::newRow("Uлин1 «16 km»") << "uLin1TextBox" << "16 km" << noNumber("Uлин1,кВ") << "";
+        QTest::newRow("Хсис1 6,5") << "xSys1TextBox" << "6,5" << "" << "6.5";
+        QTest::newRow("Rсис1 6,5") << "rSys1TextBox" << "6,5" << "" << "6.5";
+        QTest::newRow("Uлин1 6,5") << "uLin1TextBox" << "6,5" << "" << "6.5";
+    }
+    void feedingSystemStartsFromThePageFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        Calculators p;
+        QVERIFY(p.ok());
+        CRecordingUi ui;
+        p.prepare(QStringLiteral("Переменный ток"), QStringLiteral("3-х фазное КЗ"));
+        p.w->SetControl(3);
+        p.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(p.w.get()));
+        QLineEdit *typed = p.field(qPrintable(field));
+        const QMap<QString, const char *> calculatorField{
+            {QStringLiteral("xSys1TextBox"), "Xsys_Edit"},
+            {QStringLiteral("rSys1TextBox"), "Rsys_Edit"},
+            {QStringLiteral("uLin1TextBox"), "Upl_Edit"}};
+        for (const QString &name : calculatorField.keys())
+            p.field(qPrintable(name))->setText(QStringLiteral("1"));
+        typed->setText(text);
+        if (!words.isEmpty())
+            ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
+        p.pageButton("CalcTransButton1")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QCOMPARE(p.feeding()->isVisible(), words.isEmpty());
+        if (!words.isEmpty()) {
+            QCOMPARE(typed->text(), text);
+            QCOMPARE(p.w->focusWidget(), typed);
+            return;
+        }
+        QCOMPARE(p.feedingField(calculatorField.value(field))->text(), shown);
+        p.child<QPushButton>(p.feeding(), "CancelButton")->click();
+    }
+
     // ---- specific reactance
 
     // A distance or the depth typed as no number, or not above zero, is

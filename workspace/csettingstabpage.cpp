@@ -311,11 +311,6 @@ void CsettingsTabPage::checkValueInRanges(const QString &name, double content, Q
                                + QStringLiteral(", значение: ") + Text::num(content));
 }
 
-QString CsettingsTabPage::fieldName(const QLineEdit *field) const
-{
-    return TypedField::labelOf(field);
-}
-
 void CsettingsTabPage::showRangeColour(QLineEdit *field, const QString &key)
 {
     if (!mainForm->configuration->ranges)
@@ -334,17 +329,24 @@ void CsettingsTabPage::showRangeColours()
             showRangeColour(textBox(QLatin1String(f.name)), QLatin1String(f.key));
 }
 
+bool CsettingsTabPage::runReads(const QLineEdit *field) const
+{
+    // A closed field is one the scheme (or the given current) does not use;
+    // the span counts only while its load is asked; "currentUPGTextBox" is
+    // offered nowhere.
+    const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
+    return field != ui->currentUPGTextBox && field->isEnabled()
+           && !(span && !ui->CalcWightLoadCheckBox->isChecked());
+}
+
 bool CsettingsTabPage::fieldsInRange()
 {
     if (!mainForm->configuration->ranges)
         return true;
     for (const NumericField &f : kNumericFields) {
         QLineEdit *field = textBox(QLatin1String(f.name));
-        // A field without a key is checked nowhere; a closed field is one
-        // the scheme (or the given current) does not use; the span counts
-        // only while its load is asked.
-        const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
-        if (!*f.key || !field->isEnabled() || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+        // A field without a key is checked nowhere.
+        if (!*f.key || !runReads(field))
             continue;
         const QString problem = rangeProblem(QLatin1String(f.key), Text::toDouble(field->text()));
         if (problem.isEmpty())
@@ -352,7 +354,8 @@ bool CsettingsTabPage::fieldsInRange()
         mainForm->SetControl(3);
         // Said now: leaving the field with this value says nothing more.
         rangeWarnings.told(field);
-        CUi::warning(this, QStringLiteral("Внимание"), QStringLiteral("Поле \"%1\": %2").arg(fieldName(field), problem));
+        CUi::warning(this, QStringLiteral("Внимание"),
+                     QStringLiteral("Поле \"%1\": %2").arg(TypedField::labelOf(field), problem));
         field->setStyleSheet(kRed);
         focusingRefused = true;
         field->setFocus(Qt::OtherFocusReason);
@@ -376,12 +379,7 @@ bool CsettingsTabPage::fieldsReadable()
 {
     for (const NumericField &f : kNumericFields) {
         QLineEdit *field = textBox(QLatin1String(f.name));
-        // What the run reads: the open fields (a closed one the scheme or the
-        // given current does not use), the span only while its load is
-        // asked; "currentUPGTextBox" is offered nowhere.
-        const bool span = field == ui->L_TextBox || field == ui->S_TextBox;
-        if (field == ui->currentUPGTextBox || !field->isEnabled()
-            || (span && !ui->CalcWightLoadCheckBox->isChecked()))
+        if (!runReads(field))
             continue;
         if (TypedNumber::read(field->text(), kReadRule).ok)
             continue;

@@ -267,8 +267,8 @@ private:
     // Why value does not fit the range of key (a key without a range takes
     // any positive value); empty when it fits.
     QString rangeProblem(const QString &key, double value) const;
-    // The name a field's label gives it ("Uлин1,кВ").
-    QString fieldName(const QLineEdit *field) const;
+    // The run reads the field: open, the span only while its load is asked.
+    bool runReads(const QLineEdit *field) const;
     // With the setting `ranges` on, the field shows whether its value lies
     // outside the range of key: red when open and outside, else its own
     // colours (a closed field is read by no run). Every value put into it, typed or
