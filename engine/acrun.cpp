@@ -285,7 +285,21 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
         melting[j] = wasIced[j] = isIced(lin[j]);
         anyIced = anyIced || wasIced[j];
     }
+    double I = 0;
+    // The current and powers the scheme drives at the start temperatures,
+    // as the first step works them out.
+    auto startFigures = [&] {
+        if (cfg.givenCurrentMode)
+            I = cfg.givenCurrent;
+        else
+            SchemeCurrent(lin, n, tpg.data(), temp, tempIce.data(), current, tros, I, P, Q, S);
+    };
     if (!anyIced) {
+        // Nothing to melt, so no step runs; the records still get the
+        // scheme's own figures rather than the start of an iteration or 0.
+        startFigures();
+        for (int j = 0; j < n; ++j)
+            current[j] = I / lin[j].p_count;
         Result(CProgressSink::kEnd);
         return true;
     }
@@ -293,12 +307,12 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
         return true;
 
     // A time step too long for the wire's heat capacity makes the explicit
-    // steps overshoot further and further; the run ends there, keeping the
-    // last finite temperatures, rather than hand on an infinity or NaN.
-    auto diverged = [this, error] {
+    // steps overshoot further and further; the run stops there, keeping the
+    // last finite temperatures, rather than hand on an infinity or NaN. It
+    // did not end: no END is reported.
+    auto diverged = [error] {
         if (error)
             *error = QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)");
-        Result(CProgressSink::kEnd);
         return false;
     };
 
@@ -308,15 +322,11 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
 
     const double dt = cfg.presision;
     double t = 0;
-    double I = 0;
     // Ice that no current melts would keep the run going until the user
     // stops it: after the most steps a run may take it ends as at 240 min.
     long long steps = 0;
     for (;;) {
-        if (cfg.givenCurrentMode)
-            I = cfg.givenCurrent;
-        else
-            SchemeCurrent(lin, n, tpg.data(), temp, tempIce.data(), current, tros, I, P, Q, S);
+        startFigures();
 
         for (int j = 0; j < n; ++j) {
             const TULin &s = lin[j];
@@ -371,6 +381,9 @@ bool CRasPG::RasCxPG(const TULin *lin, int n, const TPG *tpgIn, double *time, do
                     const double rho = phase ? R(kMeltTemp, s.r20) : Rtr(i, kMeltTemp, prov, table) / 1000;
                     const double da =
                         (i * i * rho - (kMeltTemp - s.T) / (Rt0e(front[j], s.dpr, iceRadius) + rconv)) * km;
+                    // An infinite advance would melt the ice in no time.
+                    if (!std::isfinite(da))
+                        return diverged();
                     if (da > 0)
                         front[j] += da;
                 }

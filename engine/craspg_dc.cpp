@@ -374,9 +374,11 @@ DcMelting::StepEnd DcMelting::step(int k, double t, QString *error)
 
     for (int s = 0; s < n; ++s)
         heatSegment(k, s, I, t);
+    // An infinite front would melt the ice in no time, as good as a
+    // temperature that ran away.
     for (int row = 0; row < 6; ++row) {
         for (int s = 0; s < n; ++s) {
-            if (!std::isfinite(e.wireTemp[row][s])) {
+            if (!std::isfinite(e.wireTemp[row][s]) || (row < 3 && !std::isfinite(front[row][s]))) {
                 if (error)
                     *error = QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)");
                 return RunFails;
@@ -423,10 +425,9 @@ DcMelting::Outcome DcMelting::run(QString *error)
         long long steps = 0;
         for (;;) {
             const StepEnd end = step(k, t, error);
-            if (end == RunFails) {
-                e.Result(CProgressSink::kEnd);
+            // A run that failed did not end: no END.
+            if (end == RunFails)
                 return Failed;
-            }
             if (end == CycleEnds) {
                 endCycle(k, e.stopLine);
                 break;

@@ -124,7 +124,7 @@ CReportOutcome CReport_AC::CreateOutXls(const CReportContext &context, int n, co
         segmentBlock(frame, checks, 13 + k + 4 * i, 1, i, lin[i],
                      {time[i], temperature[i], current[i], icePrevent[i], maxCurrent[i], p[i], q[i], s[i],
                       context.interrupted(i)},
-                     formats, CRasPG::givesPowers(scheme.kind));
+                     formats, CRasPG::givesPowers(scheme.kind) && !context.givenCurrent);
     }
 
     frame.messages(16 + k + 4 * n, 1, checks.lines());

@@ -66,7 +66,7 @@ CReportOutcome CReport_AC_Combo::CreateOutXls(const CReportContext &context, int
         // but only a pass that cut a segment short shows it so in its cell.
         CSegmentChecks checks(context);
         const CReport_AC::BlockFormats formats{23, 22, 25, 16, 26, 27};
-        const bool powers = CRasPG::givesPowers(kind);
+        const bool powers = CRasPG::givesPowers(kind) && !context.givenCurrent;
         for (int i = 0; i < n; ++i) {
             CReport_AC::segmentBlock(frame, checks, 13 + 4 * i, c, i, lin[i],
                                      {rez.time[i], rez.temp[i], rez.current[i], rez.iceCurrent[i],

@@ -39,6 +39,9 @@ struct CReportContext
     // The parameter page's controlled-rectifier flag (upgRun): the last run
     // was of kind "UP", so the DC report adds its sheet of supply powers.
     bool upgRun = false;
+    // The run drove the current the user gave, not its scheme's: no supply
+    // powers were worked out, so none are shown.
+    bool givenCurrent = false;
     // The two schemes of a combined melting (raschet.scheme1 and scheme2):
     // scheme code and description; empty when there is none.
     struct Scheme

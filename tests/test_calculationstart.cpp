@@ -982,6 +982,109 @@ private slots:
         QCOMPARE(caption(f)->text(), QStringLiteral("По участкам:"));
     }
 
+    // A line with nothing iced melts nothing: the window says so and shows
+    // no figure, and the saved report gives each segment «Плавки нет» with
+    // the scheme's own current and powers at the start temperatures (what a
+    // first step works out), worked out here from the run's records: never
+    // the 100 A a ground-wire iteration starts from, nor a 0 no formula gave.
+    void runWithNothingIcedReportsTheSchemesStartFigures_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("voltage");
+        QTest::newRow("alternating current") << QStringLiteral("Восточная-Западная 220 кВ") << kAlternating
+                                             << QStringLiteral("3-х фазное КЗ") << QStringLiteral("35");
+        QTest::newRow("ground wires") << kCableLine << QStringLiteral("Трос")
+                                      << QStringLiteral("Трос-земля переменный ток (плавка на линейном напряжении)")
+                                      << QStringLiteral("10");
+    }
+    void runWithNothingIcedReportsTheSchemesStartFigures()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, type);
+        QFETCH(QString, scheme);
+        QFETCH(QString, voltage);
+        Calc p;
+        QVERIFY(p.ok());
+        p.chooseLine(line);
+        const int n = p.segments()->rowCount();
+        QVERIFY(n >= 2);
+        p.ice(QVector<double>(n, 0.0).toList());
+        p.pick("typeschemeComboBox", type);
+        p.pick("schemeComboBox", scheme);
+        p.field("xSys1TextBox")->setText(QStringLiteral("0.8"));
+        p.field("rSys1TextBox")->setText(QStringLiteral("0.1"));
+        p.field("uLin1TextBox")->setText(voltage);
+        p.conf()->openXls = false;
+        p.conf()->createComment = true;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+
+        CResultForm *f = p.result();
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("Гололеда на участках нет (длина гололедного участка или "
+                                                       "толщина стенки гололеда равна 0): плавить нечего"),
+                                        kEnd}));
+        QCOMPARE(timeField(f)->text(), QString());
+        QCOMPARE(currentField(f)->text(), QString());
+
+        // The scheme's loop at the start: every wire at the air's -2 °C.
+        const CsettingsTabPage *s = p.settings();
+        const TPG &g = s->arrPG[0];
+        const bool cables = type == QStringLiteral("Трос");
+        QCOMPARE(g.kind, int(cables ? CRasPG::cTZW : CRasPG::c3FKz));
+        double R = 0, X = 0;
+        for (int j = 0; j < n; ++j) {
+            const TULin &a = s->arrULin[j];
+            QCOMPARE(a.T, -2.0);
+            QCOMPARE(a.Lgu, 0.0);
+            if (cables) {
+                // The cable's own table looked up at the 100 A the run
+                // starts from; the earth under every kilometre.
+                const Ttros table = trosTable(j + 1, 2);
+                R += CRasPG::Rtr(100, a.T, provOf(a), table) * a.length + s->arrPG[j].Rzem * a.length;
+                X += CRasPG::Xtr(100, g.kind, s->arrPG[j].classU, provOf(a), table) * a.length;
+            } else {
+                R += a.r20 / a.p_count * (1 + a.beta * (a.T - 20)) * a.length;
+                X += a.length * a.Xyd;
+            }
+        }
+        const double loopR = R + g.Rsys1 + (cables ? g.Rzaz1 : 0.0);
+        const double loopX = X + g.Xsys1;
+        const double z2 = loopR * loopR + loopX * loopX;
+        const double I = 1000 * g.U1 / std::sqrt((cables ? 1 : 3) * z2);
+        if (cables)
+            QVERIFY2(I > 60 && I < 90, qPrintable(QString::number(I)));
+
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("без гололеда.xlsx"));
+        p.ui.answerFile(path);
+        button(f, 5)->click();
+        KALIMAR_VERIFY_UI(p.ui);
+        const ReportBook book(path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        for (int j = 0; j < n; ++j) {
+            const int row = cables ? 14 + 3 * j : 15 + 4 * j;
+            const QString current = QStringLiteral("C%1").arg(row);
+            const QString time = QStringLiteral("%1%2").arg(cables ? 'F' : 'G').arg(row);
+            QCOMPARE(book.text(time), QStringLiteral("Плавки нет"));
+            QVERIFY2(std::fabs(book.number(current) - I / s->arrULin[j].p_count) < 1e-6 * I,
+                     qPrintable(QStringLiteral("%1: %2, expected %3").arg(current).arg(book.number(current))
+                                    .arg(I / s->arrULin[j].p_count)));
+            if (cables)
+                continue;
+            // S, P, Q of the feeding network in MVA, MW, Mvar.
+            const double u2 = g.U1 * g.U1;
+            const double powers[3] = {u2 / std::sqrt(z2), u2 * loopR / z2, u2 * loopX / z2};
+            const char columns[3] = {'B', 'D', 'F'};
+            for (int k = 0; k < 3; ++k) {
+                const QString cell = QStringLiteral("%1%2").arg(columns[k]).arg(row + 1);
+                QVERIFY2(std::fabs(book.number(cell) - powers[k]) < 1e-6 * powers[k],
+                         qPrintable(QStringLiteral("%1: %2, expected %3").arg(cell).arg(book.number(cell)).arg(powers[k])));
+            }
+        }
+    }
+
     // A direct-current run without controlled rectifiers on a line of three
     // segments lists its two cycles as cycles; neither melts within the
     // maximal time, so neither shows a melting time. An alternating-current

@@ -491,8 +491,11 @@ private slots:
         VERIFY_NEAR(o.temp[1], 42.02991232558408);
     }
 
-    // No ice anywhere: n START reports, then END; currents are still
-    // computed, the temperature is the air's.
+    // No ice anywhere: n START reports, then END, no step; the permissible
+    // and ice-preventing currents are computed, the temperature is the
+    // air's, and the melting current and powers are the scheme's at the
+    // start temperatures (what a first step would work out), never the
+    // start of the ground wire's iteration nor a value left untouched.
     void lineWithoutIce()
     {
         PhaseLine line;
@@ -508,19 +511,35 @@ private slots:
         QCOMPARE(o.time[1], 0.0);
         QCOMPARE(o.temp[0], -5.0);
         QCOMPARE(o.temp[1], 0.5);
-        QCOMPARE(o.current[0], kUntouched);
         VERIFY_NEAR(o.maxCurrent[0], 639.9593089301057);
         VERIFY_NEAR(o.iceCurrent[0], 204.8734235218831);
-        QCOMPARE(o.P[0], kUntouched);
+        // Bare and iced wire at the air's -5 °C and (segment 2, bare) 0.5 °C:
+        // R = 0.4218·12·(1 + 0.00403·(-25)) + 0.244·7·(1 + 0.00403·(-19.5))
+        //   = 6.12542062, X = 12·0.42 + 7·0.41 = 7.91;
+        // I = 10500 / √(3·((R + 0.1)² + (X + 0.8)²)).
+        VERIFY_NEAR(o.current[0], 566.2373878683087);
+        VERIFY_NEAR(o.current[1], 566.2373878683087);
+        // Each element's own network: U1² (R + Rsys1) / z², U1² (X + Xsys1) / z².
+        VERIFY_NEAR(o.P[0], 5.988072339251268);
+        VERIFY_NEAR(o.Q[0], 8.377925486242654);
+        VERIFY_NEAR(o.S[0], 10.297895211796455);
+        VERIFY_NEAR(o.P[1], 6.287773229531041);
+        VERIFY_NEAR(o.Q[1], 8.778225566864343);
+        VERIFY_NEAR(o.S[1], 10.797839426883417);
 
+        // The cables looked up at the 100 A the run starts from, the first
+        // one's iced length at 0 °C as a run starts it: R = 2·(3.2·0.91·10 +
+        // 3.2·0.901·3 + 3.2·0.91·3) = 93.0112; X = 2·(10·x110 + 6·x500) with
+        // x = 1.3 + 0.145·lg(1000 / 0.0046) - 0.145·lg(250 at 110 kV, 50 at
+        // 500 kV) = 56.4545698; I = 10000 / √((R + 0.1)² + (X + 0.8)²).
         CableLine cables;
         cables.setKind(CRasPG::cTTW);
         cables.lin[0].bg = 0;
         cables.lin[1].bg = 0;
         Outputs oc;
         QVERIFY(run(engine, cables.lin, 2, cables.pg, oc, config(1), cableTable()));
-        QCOMPARE(oc.current[0], 100.0);
-        QCOMPARE(oc.current[1], 100.0);
+        VERIFY_NEAR(oc.current[0], 91.48636394261987);
+        VERIFY_NEAR(oc.current[1], 91.48636394261987);
     }
 
     // A current that never melts the ice: the step t = 240 is the last one
@@ -849,7 +868,8 @@ private slots:
     }
 
     // A step far too long for the wire's heat capacity: the temperatures
-    // overshoot without bound; the run ends with END and keeps finite values.
+    // overshoot without bound; the run stops without END (it did not end)
+    // and keeps finite values.
     void runawayTemperatures()
     {
         PhaseLine line;
@@ -860,11 +880,38 @@ private slots:
         QString error;
         QVERIFY(!run(engine, line.lin, 2, line.pg, o, config(5), Ttros(), &error));
         QCOMPARE(error, QString("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)"));
-        QCOMPARE(sink.results().last(), QString("END"));
+        QVERIFY(!sink.results().contains(QString("END")));
         for (double *a : o.arrays())
             for (int j = 0; j < 2; ++j)
                 QVERIFY(std::isfinite(a[j]));
         QVERIFY(std::fabs(o.temp[0]) > 1000); // it did run away before the end
+    }
+
+    // An air temperature no wire can take (a typed 1e308 kept after its
+    // range warning): the balance overflows at once. The run stops with the
+    // error; no segment is reported melted in no time, no END follows.
+    void airBeyondAnyWireStopsTheRun_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::newRow("first segment") << 0;
+        QTest::newRow("second segment") << 1;
+    }
+    void airBeyondAnyWireStopsTheRun()
+    {
+        QFETCH(int, segment);
+        PhaseLine line;
+        line.lin[segment].T = 1e308;
+        CRasPG engine;
+        CRecordingSink sink(&engine);
+        Outputs o;
+        QString error;
+        QVERIFY(!run(engine, line.lin, 2, line.pg, o, config(1), Ttros(), &error));
+        QCOMPARE(error, QString("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)"));
+        QVERIFY2(!sink.results().contains(QString("SUCCESS")), qPrintable(sink.results().join(' ')));
+        QVERIFY(!sink.results().contains(QString("END")));
+        for (double *a : o.arrays())
+            for (int j = 0; j < 2; ++j)
+                QVERIFY(std::isfinite(a[j]) || a[j] == kUntouched);
     }
 
     // No output of a completed run is NaN or infinite, whatever the scheme.

@@ -903,7 +903,7 @@ private slots:
     }
 
     // A step far too long for the wires' heat capacity: the run stops rather
-    // than hand on infinities.
+    // than hand on infinities, and does not report an end it never reached.
     void divergingTemperatures()
     {
         DcLine line;
@@ -917,7 +917,7 @@ private slots:
         QString error;
         QVERIFY(!e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, {}, &error));
         QCOMPARE(error, QString("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)"));
-        QCOMPARE(sink.results().last(), QString("END"));
+        QVERIFY(!sink.results().contains(QString("END")));
         QCOMPARE(rez.cycles, -7);
     }
 

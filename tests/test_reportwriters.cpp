@@ -173,6 +173,32 @@ private slots:
         QVERIFY(book.style(QStringLiteral("A27"))[QStringLiteral("top")].toString().isEmpty());
     }
 
+    // The supply powers are shown where the run worked them out: a scheme
+    // with a supply formula whose current was its own. A run at a current
+    // the user gave computed none, and a 0 would read as one.
+    void acPowersOnlyWhereTheRunWorkedThemOut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<bool>("powers");
+        QTest::newRow("scheme's current") << int(CRasPG::c3FKz) << false << true;
+        QTest::newRow("given current") << int(CRasPG::c3FKz) << true << false;
+        QTest::newRow("no supply formula") << int(CRasPG::cVstr) << false << false;
+    }
+    void acPowersOnlyWhereTheRunWorkedThemOut()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, given);
+        QFETCH(bool, powers);
+        TempWorkDir dir;
+        ReportRun run(kind, 1, dir.file(QStringLiteral("powers.xlsx")));
+        run.ctx.givenCurrent = given;
+        QCOMPARE(run.writeAc(1).result, CReportOutcome::Written);
+        const ReportBook book(run.ctx.path);
+        QVERIFY2(book.loaded(), qPrintable(book.error()));
+        compareAcBlock(book, kind == CRasPG::cVstr ? 16 : 13, 0, powers);
+    }
+
     void acEarthReturnOneSegment()
     {
         TempWorkDir dir;

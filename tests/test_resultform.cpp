@@ -616,27 +616,101 @@ private slots:
         QCOMPARE(buttons(f), QStringLiteral("1101"));
     }
 
-    // A run whose temperatures run away ends early: its error tells it, no
-    // line says that ice outlasted the stop.
-    void runawayRunIsToldByItsError()
+    // A direct-current line with nothing iced (no wall, or no iced length):
+    // each cycle still drives its loop's current for a step, but melts
+    // nothing, so no cycle claims a melting time (not even 0): it is listed
+    // with «Плавки нет» and its start current, and each pass says there is
+    // nothing to melt before its end line.
+    void directCurrentRunWithNothingIcedClaimsNoTime_data()
     {
+        QTest::addColumn<bool>("controlled");
+        QTest::addColumn<bool>("noLength");
+        QTest::newRow("uncontrolled, no wall") << false << false;
+        QTest::newRow("uncontrolled, no iced length") << false << true;
+        QTest::newRow("controlled, no wall") << true << false;
+    }
+    void directCurrentRunWithNothingIcedClaimsNoTime()
+    {
+        QFETCH(bool, controlled);
+        QFETCH(bool, noLength);
         Program p;
         QVERIFY(p.ok());
         CResultForm *f = p.form();
         CRecordingUi ui;
-        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"),
-                     QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)"));
+        DcLine line;
+        for (TULin &s : line.lin)
+            (noLength ? s.Lgu : s.bg) = 0;
+        p.prepare(controlled ? QStringLiteral("UP") : QStringLiteral("DC"));
+        // The fixture's feeding is too weak for a controlled regime: the run
+        // ends with that message, a result of the supply, not of the ice.
+        QVERIFY(controlled ? line.runUPG(f) : line.runDC(f));
+        KALIMAR_VERIFY_UI(ui);
+        const QStringList l = lines(f);
+        const QString cycle = QStringLiteral("(Цикл %1) Плавки нет; Ток  плавки, ампер: %2");
+        const QString current = QString::number(line.rez.iLoop[0], 'f', 2);
+        QVERIFY(line.rez.iLoop[0] > 0);
+        QStringList pass{cycle.arg(1).arg(current), cycle.arg(2).arg(current),
+                         QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки "
+                                        "гололеда равна 0): плавить нечего"),
+                         kEnd};
+        if (controlled) {
+            // The uncontrolled pass first, then the controlled one, whose
+            // records the run keeps.
+            QCOMPARE(l.value(0), QStringLiteral("Неуправляемая ВУ:"));
+            QVERIFY2(l.value(1).startsWith(QStringLiteral("(Цикл 1) Плавки нет; Ток  плавки, ампер: ")),
+                     qPrintable(l.join('|')));
+            QCOMPARE(l.mid(3, 2), pass.mid(2));
+            QCOMPARE(l.value(5), QStringLiteral("Управляемая ВУ:"));
+            QCOMPARE(l.mid(6, 4), pass);
+        } else {
+            QCOMPARE(l, pass);
+        }
+        QVERIFY2(!l.join('|').contains(QStringLiteral("Время плавки")), qPrintable(l.join('|')));
+        QCOMPARE(buttons(f), QStringLiteral("1101"));
+    }
+
+    // A run whose temperatures run away stops early and is not shown as
+    // ended: its error tells it (the box, and the list's last line in red),
+    // the lines that named segments beyond the time limit are taken back
+    // (the run never finished them), no end line, and the fields hold no
+    // time or current. What melted before stays listed.
+    void runawayRunIsToldByItsError_data()
+    {
+        QTest::addColumn<double>("maxTime");
+        QTest::newRow("within the maximal time") << 300.0;
+        QTest::newRow("beyond the maximal time") << 1.0;
+    }
+    void runawayRunIsToldByItsError()
+    {
+        QFETCH(double, maxTime);
+        Program p;
+        QVERIFY(p.ok());
+        CResultForm *f = p.form();
+        CRecordingUi ui;
+        const QString error =
+            QStringLiteral("Расчет температуры провода расходится: уменьшите точность расчета (шаг по времени)");
+        ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка"), error);
         AcLine line;
-        line.cfg.maxTime = 300;
+        line.cfg.maxTime = maxTime;
         line.cfg.presision = 5;
         p.prepare(QStringLiteral("AC"));
+        bool overTimeSeen = false;
+        QObject::connect(list(f)->model(), &QAbstractItemModel::rowsInserted, f, [&] {
+            overTimeSeen = overTimeSeen || lines(f).join('|').contains(QStringLiteral("Время плавки более"));
+        });
         QVERIFY(!line.run(f));
         KALIMAR_VERIFY_UI(ui);
+        // The limit was passed while the run went on.
+        QCOMPARE(overTimeSeen, maxTime < 5);
         // Segment 2's thin rime melted before.
         const QStringList l = lines(f);
         QCOMPARE(l.size(), 2);
         QVERIFY2(l[0].startsWith(QStringLiteral("(Участок 2) Время плавки, минут: ")), qPrintable(l[0]));
-        QCOMPARE(l[1], kEnd);
+        QCOMPARE(l[1], QStringLiteral("Расчет остановлен: ") + error);
+        QCOMPARE(list(f)->item(1)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(timeField(f)->text(), QString());
+        QCOMPARE(currentField(f)->text(), QString());
+        QCOMPARE(buttons(f), QStringLiteral("0001"));
     }
 
     // A segment melted and one left iced at the stop: the one is listed

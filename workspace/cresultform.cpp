@@ -42,6 +42,17 @@ const QString kCyclePrefix = QStringLiteral("Цикл");
 const QString kRed = QStringLiteral("color: rgb(255, 0, 0);");
 const QString kBlack = QStringLiteral("color: rgb(0, 0, 0);");
 const QString kRegimeImpossible = QStringLiteral("Режим невозможен: ");
+const QString kNothingToMelt = QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки "
+                                              "гололеда равна 0): плавить нечего");
+
+// No segment has ice to melt (the reports' rule: an iced length and a wall).
+bool iceOnNone(const TULin *lin, int n)
+{
+    for (int i = 0; i < std::min(n, kMaxLineSegments); ++i)
+        if (lin[i].bg > 0 && lin[i].Lgu > 0)
+            return false;
+    return true;
+}
 
 QString progressLine(const QString &prefix, int number, const QString &time, const QString &current)
 {
@@ -123,7 +134,7 @@ void CResultForm::AddToList(const QString &text)
     addLine(text, false);
 }
 
-void CResultForm::addLine(const QString &text, bool beyondLimit)
+QListWidgetItem *CResultForm::addLine(const QString &text, bool beyondLimit)
 {
     QListWidget *list = ui->listWidget;
     // Measured in the font the window's style sheet gives, also before it
@@ -136,6 +147,7 @@ void CResultForm::addLine(const QString &text, bool beyondLimit)
     // keeps its measured size is not measured again (a run of many schemes
     // adds hundreds).
     item->setSizeHint(list->sizeHintForIndex(list->model()->index(list->row(item), 0)));
+    return item;
 }
 
 void CResultForm::OnResult(const QString &message)
@@ -192,12 +204,12 @@ void CResultForm::listOverTime()
     // the line.
     if (segmentItems && !unmelted.isEmpty()) {
         for (int segment : qAsConst(unmelted))
-            addLine(text.arg(linePrefix).arg(segment + 1).arg(limitText()), true);
+            overTimeLines << addLine(text.arg(linePrefix).arg(segment + 1).arg(limitText()), true);
         overTimeListed = true;
         return;
     }
     const int number = !segmentItems && currentItem >= 0 ? currentItem + 1 : resultCount + 1;
-    addLine(text.arg(linePrefix).arg(number).arg(limitText()), true);
+    overTimeLines << addLine(text.arg(linePrefix).arg(number).arg(limitText()), true);
 }
 
 void CResultForm::listMelted(int item)
@@ -227,8 +239,7 @@ void CResultForm::listInterrupted()
 void CResultForm::listEndWithoutMelting()
 {
     if (nothingIced) {
-        AddToList(QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки гололеда "
-                                 "равна 0): плавить нечего"));
+        AddToList(kNothingToMelt);
         return;
     }
     // The run stops after 240 simulated minutes; with a maximal time beyond
@@ -283,6 +294,8 @@ void CResultForm::onResult(const QString &text, int item)
             listInterrupted();
         else if (segmentItems)
             listEndWithoutMelting();
+        else if (nothingIced)
+            AddToList(kNothingToMelt);
     }
     OnResult(text);
 }
@@ -294,6 +307,13 @@ void CResultForm::onCycleEnd(int item, bool melted)
     cycleOver = true;
     const bool stepped = steppedItem == item;
     ++resultCount;
+    // A cycle with no ice on the line melted nothing: no melting time, only
+    // the current its loop drove at its start.
+    if (nothingIced && melted) {
+        const QString line = QStringLiteral("(%1 %2) Плавки нет").arg(linePrefix).arg(item + 1);
+        addLine(stepped ? line + QStringLiteral("; Ток  плавки, ампер: ") + ui->textBox2->text() : line, false);
+        return;
+    }
     // Cut short: neither a melting time nor one beyond the limit. A cycle
     // interrupted before its first step got nowhere.
     if (!melted && interruptedCycles.contains(item)) {
@@ -394,6 +414,7 @@ void CResultForm::startEngineCall()
     unmelted.clear();
     nothingIced = false;
     overTimeListed = false;
+    overTimeLines.clear();
     steppedItem = -1;
     // Each engine call shows its own values from its first step on.
     clearFields();
@@ -410,6 +431,14 @@ void CResultForm::nothingToReport()
 void CResultForm::engineFailed(const QString &message)
 {
     nothingToReport();
+    // The call stopped before its end: the segments it named as beyond the
+    // time limit were never finished, and the fields hold a step that led
+    // nowhere. What melted before stays listed.
+    for (QListWidgetItem *line : qAsConst(overTimeLines))
+        delete line;
+    overTimeLines.clear();
+    clearFields();
+    addLine(QStringLiteral("Расчет остановлен: %1").arg(message), true);
     CUi::critical(this, QStringLiteral("Ошибка"), message);
 }
 
@@ -511,6 +540,7 @@ bool CResultForm::directCurrentPass(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TR
     if (closed)
         return false;
     startEngineCall();
+    nothingIced = iceOnNone(lin, n);
     QString error;
     if (!engine.RasTRp(lin, n, pg, rez, poln, config, {}, {}, &error)) {
         engineFailed(error);
@@ -554,6 +584,7 @@ bool CResultForm::CalculationUPG(TULin *lin, int n, TPG *pg, TREZ_PG *rez, TREZ_
     limitTime = settings.maxTime;
     AddToList(QStringLiteral("Управляемая ВУ:"));
     startEngineCall();
+    nothingIced = iceOnNone(lin, n);
     QString error;
     QString supplyMessage;
     if (!engine.upg(lin, n, pg, rez, poln, settings, current, p, q, s, &error)) {
@@ -723,6 +754,7 @@ CReportContext CResultForm::reportContext(const QString &path) const
     ctx.interruptFlags = QVector<int>(std::begin(mainForm->interruptFlags), std::end(mainForm->interruptFlags));
     ctx.maxTime = mainForm->configuration->config.maxTime;
     ctx.nominTime = mainForm->configuration->config.nominTime;
+    ctx.givenCurrent = mainForm->configuration->config.givenCurrentMode;
     // The alternating-current and ground-wire runs end after 240 simulated
     // minutes, whatever the maximal time.
     const QString kind = calculationKind();

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLineEdit;
+class QListWidgetItem;
 
 namespace Ui {
 class CResultForm;
@@ -146,7 +147,7 @@ private:
     // Both fields empty and black: nothing computed yet.
     void clearFields();
     // A line of the list; one of a time beyond the limit is red.
-    void addLine(const QString &text, bool beyondLimit);
+    QListWidgetItem *addLine(const QString &text, bool beyondLimit);
     // The maximal time as the lines give it: whole minutes.
     QString limitText() const;
     // The line the time limit gives: one per segment of the line still
@@ -196,6 +197,9 @@ private:
     // iced; the time step of the run, min.
     bool nothingIced = false;
     bool overTimeListed = false;
+    // The lines of the engine call in progress that name items beyond the
+    // time limit: a call that fails takes them back.
+    QList<QListWidgetItem *> overTimeLines;
     double runStep = 0;
     // The item of the last step reported: a cycle interrupted at its start
     // has none of its own.
