@@ -666,6 +666,8 @@ private slots:
             QCOMPARE(l, pass);
         }
         QVERIFY2(!l.join('|').contains(QStringLiteral("Время плавки")), qPrintable(l.join('|')));
+        QCOMPARE(timeField(f)->text(), QString());
+        QCOMPARE(currentField(f)->text(), current);
         QCOMPARE(buttons(f), QStringLiteral("1101"));
     }
 

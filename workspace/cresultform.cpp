@@ -307,9 +307,11 @@ void CResultForm::onCycleEnd(int item, bool melted)
     cycleOver = true;
     const bool stepped = steppedItem == item;
     ++resultCount;
-    // A cycle with no ice on the line melted nothing: no melting time, only
-    // the current its loop drove at its start.
+    // A cycle with no ice on the line melted nothing: no melting time (the
+    // field's 0 would read as one), only the current its loop drove at its
+    // start.
     if (nothingIced && melted) {
+        setFieldText(ui->textBox1, QString());
         const QString line = QStringLiteral("(%1 %2) Плавки нет").arg(linePrefix).arg(item + 1);
         addLine(stepped ? line + QStringLiteral("; Ток  плавки, ампер: ") + ui->textBox2->text() : line, false);
         return;
