@@ -1,11 +1,14 @@
 #include "common/cui.h"
 
+#include "common/regularfile.h"
+#include "common/systemerror.h"
 #include "common/textutil.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +19,9 @@
 #include <QWindow>
 
 #include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -266,6 +272,13 @@ bool CUi::openUrl(const QUrl &url)
 CUi::Opened CUi::openLocalFile(const QString &path, QWidget *parent)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QByteArray name = QFile::encodeName(absolute);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        warning(parent, QStringLiteral("Внимание"), RegularFile::failure(absolute, SystemError::text(error)));
+        return Opened::Missing;
+    }
     const QString type = QMimeDatabase().mimeTypeForFile(absolute).name();
     if (current->fileHandler(type).isEmpty()) {
         warning(parent, QStringLiteral("Внимание"),

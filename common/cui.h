@@ -80,14 +80,20 @@ public:
 
     static bool openUrl(const QUrl &url);
 
-    enum class Opened { Yes, NoHandler, Refused };
+    enum class Opened { Yes, NoHandler, Refused, Missing };
     // The one way to open a local file: QUrl::fromLocalFile gives "file:///path"
     // (a hand-made "file:///" + absolute path would carry four slashes).
-    // The desktop is asked first for a program for the file's type: without
+    // A file that is not there (or cannot be reached) is told first, as the
+    // warning "Внимание" "Не удалось открыть файл <path>: <the system's
+    // reason>" over parent (Missing), and the desktop is asked nothing: a
+    // viewer handed a missing file fails in silence or in words of its own,
+    // and the question for a program would blame a missing viewer.
+    // Then the desktop is asked for a program for the file's type: without
     // one, handing the file over would do nothing the user sees, so the
     // warning "Внимание" "Не найдена программа для открытия файла <path>" is
     // shown over parent here (NoHandler; the file stays). Refused: the
-    // desktop did not take the file, which the caller tells the user.
+    // desktop did not take the file, which the caller tells the user; the
+    // other outcomes have been told here.
     static Opened openLocalFile(const QString &path, QWidget *parent = nullptr);
 
     static int exec(QDialog *dialog);

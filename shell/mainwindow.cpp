@@ -509,6 +509,7 @@ void MainWindow::openManual()
 {
     logger->InfoIfOn(QStringLiteral("Главная форма: Открытие справки"));
     const QString manual = QDir::currentPath() + QString::fromUtf8(kManual);
+    // A manual gone from the working folder, or no viewer, the seam has told.
     if (CUi::openLocalFile(manual, this) == CUi::Opened::Refused)
         CUi::warning(this, QStringLiteral("Внимание"),
                      QStringLiteral("Не удалось открыть документ %1").arg(QDir::toNativeSeparators(manual)));

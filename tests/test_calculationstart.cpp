@@ -1658,6 +1658,67 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("второй.xlsx")));
     }
 
+    // A role that may change calculations but not create them saves the
+    // workbook as everyone does, and the archive keeps nothing of it: the
+    // user is told so once, naming the right, or would take the calculation
+    // for archived. No comment is asked for a row that is not written.
+    void saveWithoutTheRightToCreate_data()
+    {
+        QTest::addColumn<QString>("answer"); // the save dialog's file; empty: cancelled
+        QTest::addColumn<bool>("writerFails");
+        QTest::newRow("saved") << QStringLiteral("расчет.xlsx") << false;
+        QTest::newRow("cancelled") << QString() << false;
+        QTest::newRow("not written") << QStringLiteral("второй.xlsx") << true;
+    }
+    void saveWithoutTheRightToCreate()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, writerFails);
+        Calc p;
+        QVERIFY(p.ok());
+        User = NetworkProgram::calcRights(0, 1, 1);
+        p.acLine();
+        p.conf()->openXls = false;
+        p.conf()->createComment = false;
+        p.w->raschet.Trans1.id = 3;
+        p.start();
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(lines(p.result()).last(), kEnd);
+        const QMap<QString, QStringList> before = TestDb::snapshot();
+
+        const QString path = answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer);
+        if (writerFails)
+            CResultForm::setReportWriter(QStringLiteral("AC"), [](const CReportContext &ctx) {
+                CReportOutcome out;
+                out.result = CReportOutcome::Failed;
+                out.path = ctx.path;
+                out.error = QStringLiteral("нет места");
+                return out;
+            });
+        p.ui.answerFile(path);
+        const bool written = !path.isEmpty() && !writerFails;
+        if (writerFails) {
+            CReportOutcome failed;
+            failed.path = path;
+            failed.error = QStringLiteral("нет места");
+            p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"), failed.failureText());
+        }
+        const QString title = QStringLiteral("Сохранение отчета");
+        const QString why = QStringLiteral("у роли пользователя нет права «Создание» в «Параметрах расчетов».");
+        const QString text = written ? QStringLiteral("Отчет сохранен в файл %1, но расчет не записан в архив: ").arg(path) + why
+                                     : QStringLiteral("Расчет не записан в архив: ") + why;
+        p.ui.expectBox(QStringLiteral("information"), title, text);
+        button(p.result(), 5)->click();
+        CResultForm::setReportWriter(QStringLiteral("AC"), {});
+        KALIMAR_VERIFY_UI(p.ui);
+        QCOMPARE(TestDb::snapshot(), before);
+        QCOMPARE(ReportBook(path).loaded(), written);
+        QVERIFY(p.ui.urls.isEmpty());
+        const QString said = ManualWords::unquoted(title, text, path,
+                                                   {QStringLiteral("10-result.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
     // The chosen line and its substation renamed in the network window:
     // page 1 shows the names the database now holds, and the next report and
     // archive row carry them; what the pages hold for the run stays.

@@ -507,6 +507,8 @@ private slots:
         why.replace(QStringLiteral("<cwd>"), QDir::currentPath());
         ui.expectBox(QStringLiteral("warning"), kAttention, kNotOpened + QLatin1Char('\n') + why);
         press(p.documents(), "openButton");
+        // What is not the folder's file is not offered to the desktop at all.
+        QCOMPARE(ui.handlerQueries.size(), handlerTakesIt ? 0 : 1);
         QCOMPARE(ui.urls.size(), handlerTakesIt ? 0 : 1);
         KALIMAR_VERIFY_UI(ui);
         const QString said = ManualWords::unquoted(kAttention, kNotOpened + QLatin1Char(' ') + why, why,

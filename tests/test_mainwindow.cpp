@@ -67,6 +67,18 @@ QList<LogRow> logRows()
     return out;
 }
 
+// The manual where "Справка" looks for it in the working folder, as the run
+// command puts it there; its path.
+QString placeManual()
+{
+    const QString path = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+    QFile f(path);
+    if (!QDir().mkpath(QDir::currentPath() + QStringLiteral("/doc")) || !f.open(QIODevice::WriteOnly)
+        || f.write("%PDF-1.4\n") != 9)
+        return QString();
+    return path;
+}
+
 void setRights(int calcRead, int sysRead, int admin)
 {
     User = tUser();
@@ -531,6 +543,7 @@ private slots:
         logIn(w, 1, 1, 1);
         w.configuration->log = true;
         db.exec(QStringLiteral("DELETE FROM Log"));
+        QVERIFY(!placeManual().isEmpty());
         w.findChild<QAction *>(QStringLiteral("action_20"))->trigger();
         child<QToolButton>(w, "toolButton_6")->click();
         const QUrl manual = QUrl::fromLocalFile(QDir::currentPath()
@@ -556,7 +569,8 @@ private slots:
         MainWindow w;
         logIn(w, 1, 1, 1);
         ui.urlResult = false;
-        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString manual = placeManual();
+        QVERIFY(!manual.isEmpty());
         const QString text = QStringLiteral("Не удалось открыть документ ") + manual;
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
@@ -580,13 +594,41 @@ private slots:
         MainWindow w;
         logIn(w, 1, 1, 1);
         ui.handler.clear();
-        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString manual = placeManual();
+        QVERIFY(!manual.isEmpty());
         const QString text = QStringLiteral("Не найдена программа для открытия файла ") + manual;
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         child<QToolButton>(w, "toolButton_6")->click();
         QCOMPARE(ui.handlerQueries, QStringList({QStringLiteral("application/pdf")}));
         QVERIFY(ui.urls.isEmpty());
         KALIMAR_VERIFY_UI(ui);
+        const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), text, manual,
+                                                   {QStringLiteral("03-mainwindow.md"), QStringLiteral("18-messages.md")});
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    }
+
+    // The manual gone from the working folder (deleted, or a copy of the
+    // folder without "doc"): the warning names the missing file, once per
+    // press, from the menu and the tool button alike; the desktop is asked
+    // nothing, so no missing viewer is blamed and no viewer fails in silence.
+    void missingManualIsNamed()
+    {
+        TestDb::Scope db(QStringLiteral("log.sql"));
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        TempWorkDir dir;
+        CRecordingUi ui;
+        MainWindow w;
+        logIn(w, 1, 1, 1);
+        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString text = QStringLiteral("Не удалось открыть файл %1: Нет такого файла или папки").arg(manual);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
+        w.findChild<QAction *>(QStringLiteral("action_20"))->trigger();
+        QVERIFY(QDir().mkpath(QDir::currentPath() + QStringLiteral("/doc"))); // the folder without the file
+        child<QToolButton>(w, "toolButton_6")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(ui.handlerQueries.isEmpty());
+        QVERIFY(ui.urls.isEmpty());
         const QString said = ManualWords::unquoted(QStringLiteral("Внимание"), text, manual,
                                                    {QStringLiteral("03-mainwindow.md"), QStringLiteral("18-messages.md")});
         QVERIFY2(said.isEmpty(), qPrintable(said));

@@ -4,6 +4,7 @@
 #include "common/typedfield.h"
 #include "tests/support/fifoprobe.h"
 #include "tests/support/recordingui.h"
+#include "tests/support/tempworkdir.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -42,6 +43,13 @@ public:
     QPushButton *button;
     int deleted = 0;
 };
+
+// A file at path (its folders made), for the seam to hand on.
+static bool makeFile(const QString &path)
+{
+    QFile f(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
 
 class TestUiSeam : public QObject
 {
@@ -127,14 +135,18 @@ private slots:
                  QStringLiteral("/tmp/out.xlsx"));
         QCOMPARE(CUi::getOpenFileName(nullptr, QStringLiteral("Открыть")), QString());
 
-        QCOMPARE(CUi::openLocalFile(QStringLiteral("/tmp/папка с пробелом/отчет.xlsx")), CUi::Opened::Yes);
+        TempWorkDir dir;
+        const QString report = dir.file(QStringLiteral("папка с пробелом/отчет.xlsx"));
+        QVERIFY(makeFile(report));
+        QCOMPARE(CUi::openLocalFile(report), CUi::Opened::Yes);
         QCOMPARE(ui.urls.size(), 1);
         QVERIFY(ui.urls[0].isLocalFile());
-        QCOMPARE(ui.urls[0].toLocalFile(), QStringLiteral("/tmp/папка с пробелом/отчет.xlsx"));
-        QVERIFY(ui.urls[0].toString().startsWith(QStringLiteral("file:///tmp/")));
+        QCOMPARE(ui.urls[0].toLocalFile(), report);
+        QVERIFY(ui.urls[0].toString().startsWith(QStringLiteral("file:///")));
         QVERIFY(!ui.urls[0].toString().startsWith(QStringLiteral("file:////")));
         ui.urlResult = false; // the desktop can refuse
-        QCOMPARE(CUi::openLocalFile(QStringLiteral("/tmp/x.pdf")), CUi::Opened::Refused);
+        QVERIFY(makeFile(dir.file(QStringLiteral("x.pdf"))));
+        QCOMPARE(CUi::openLocalFile(dir.file(QStringLiteral("x.pdf"))), CUi::Opened::Refused);
         KALIMAR_VERIFY_UI(ui);
     }
 
@@ -142,11 +154,11 @@ private slots:
     // is handed over; without one the user is told which file stayed unopened.
     void fileWithoutHandler_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path"); // "<dir>" the temporary folder, which is the working one
         QTest::addColumn<QString>("type");
-        QTest::newRow("workbook") << "/tmp/отчеты/Отчет.xlsx"
+        QTest::newRow("workbook") << "<dir>/отчеты/Отчет.xlsx"
                                   << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-        QTest::newRow("manual") << "/tmp/doc/Руководство пользователя.pdf" << "application/pdf";
+        QTest::newRow("manual") << "<dir>/doc/Руководство пользователя.pdf" << "application/pdf";
         QTest::newRow("relative") << "output/report.xlsx"
                                   << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
     }
@@ -155,6 +167,9 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, type);
+        TempWorkDir dir;
+        path.replace(QStringLiteral("<dir>"), dir.path());
+        QVERIFY(makeFile(path));
         const QString absolute = QFileInfo(path).absoluteFilePath();
         CRecordingUi ui;
         QCOMPARE(CUi::openLocalFile(path), CUi::Opened::Yes);
@@ -166,6 +181,42 @@ private slots:
         QCOMPARE(CUi::openLocalFile(path), CUi::Opened::NoHandler);
         QCOMPARE(ui.handlerQueries, QStringList({type}));
         QVERIFY(ui.urls.isEmpty()); // nothing handed to a desktop that cannot open it
+        KALIMAR_VERIFY_UI(ui);
+    }
+
+    // A file that is not there is named as such before the desktop is asked
+    // anything: neither for a program (the box would blame a missing viewer)
+    // nor to open it (a viewer would then fail in silence or in its own words).
+    void missingFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("path"); // "<dir>" the temporary folder, which is the working one
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("reason");
+        const QString none = QStringLiteral("Нет такого файла или папки");
+        QTest::newRow("manual") << "<dir>/doc/Руководство пользователя.pdf"
+                                << "<dir>/doc/Руководство пользователя.pdf" << none;
+        QTest::newRow("relative") << "output/report.xlsx" << "<dir>/output/report.xlsx" << none;
+        QTest::newRow("a link to nothing") << "<dir>/link.pdf" << "<dir>/link.pdf" << none;
+        QTest::newRow("a file for a folder") << "<dir>/file.pdf/x.pdf" << "<dir>/file.pdf/x.pdf"
+                                             << "Часть пути не является папкой";
+    }
+
+    void missingFileIsNamed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QFETCH(QString, reason);
+        TempWorkDir dir;
+        path.replace(QStringLiteral("<dir>"), dir.path());
+        shown.replace(QStringLiteral("<dir>"), dir.path());
+        QVERIFY(QFile::link(dir.file(QStringLiteral("gone.pdf")), dir.file(QStringLiteral("link.pdf"))));
+        QVERIFY(makeFile(dir.file(QStringLiteral("file.pdf"))));
+        CRecordingUi ui;
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     QStringLiteral("Не удалось открыть файл %1: %2").arg(shown, reason));
+        QCOMPARE(CUi::openLocalFile(path), CUi::Opened::Missing);
+        QVERIFY(ui.handlerQueries.isEmpty());
+        QVERIFY(ui.urls.isEmpty());
         KALIMAR_VERIFY_UI(ui);
     }
 

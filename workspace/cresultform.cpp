@@ -701,9 +701,22 @@ void CResultForm::on_button5_clicked()
     bool written = false;
     if (path != CReportContext::kNotSave)
         written = ReportUi::tell(this, writeReport(reportContext(path)));
+    if (!mainForm)
+        return;
+    // The archive is shared: a role that may not create calculations keeps
+    // its workbook only. Said once, or the user would take the calculation
+    // for archived, as every other role's save is.
+    if (User.IsCalcCreate == 0) {
+        const QString why = QStringLiteral("у роли пользователя нет права «Создание» в «Параметрах расчетов».");
+        const QString saved = QStringLiteral("Отчет сохранен в файл %1, но расчет не записан в архив: ");
+        CUi::information(this, QStringLiteral("Сохранение отчета"),
+                         (written ? saved.arg(QDir::toNativeSeparators(path))
+                                  : QStringLiteral("Расчет не записан в архив: "))
+                             + why);
+        return;
+    }
     // The archive row names the workbook only once it exists.
-    if (mainForm)
-        mainForm->newTask->addArchveTask(written ? path : CReportContext::kNotSave, QDateTime::currentDateTime());
+    mainForm->newTask->addArchveTask(written ? path : CReportContext::kNotSave, QDateTime::currentDateTime());
 }
 
 QString CResultForm::CreateFile()
