@@ -1063,6 +1063,88 @@ private slots:
         VERIFY_NEAR(rez.pSteady, pSteady);
     }
 
+    // A combined melting whose greatest initial current and greatest steady
+    // current fall in cycles of different schemes, with different loops:
+    // the maximal power is the greatest first-step loop current times the
+    // rectified voltage of its cycle's loop, the steady power the greatest
+    // last-minute loop current times that of its own cycle's loop, never
+    // the other's (cycle 2 of a three-cycle combined melting counts for
+    // neither). The line of DcLine fed through 0.1 + 0.5 Ohm at 1.0 kV from
+    // substation 1 and 3 + 0.4 Ohm at 1.1 kV from substation 2. The loops,
+    // 3/π taken as 3/3.1415 once:
+    //   cF_F20 (two installations at substation 1):
+    //     X = 2·(0.1 + 0.5)·3/3.1415 = 1.1459494 Ohm, U = 2·1000 = 2000 V;
+    //   cF_2F11 (one at each substation):
+    //     X = (0.1 + 0.5 + 3 + 0.4)·3/3.1415 = 3.8198313 Ohm,
+    //     U = 1000 + 1100 = 2100 V.
+    // The loop currents (first step, last whole minute) are those of
+    // engine_dc_reference.py ("combopowers"). The powers, by hand,
+    // P = (1.35·U − X·I)·I:
+    //   cF_F20 then cF_2F11, three cycles: first 277.080, 276.081, 276.081 A,
+    //   last minute 268.355, 276.081, 270.824 A. Greatest initial: cycle 1,
+    //   cF_F20's loop: (2700 − 1.1459494·277.07983)·277.07983
+    //     = (2700 − 317.51946)·277.07983 = 2382.48054·277.07983 W = 0.66013730 MW;
+    //   greatest steady: cycle 3, cF_2F11's loop:
+    //     (2835 − 3.8198313·270.82357)·270.82357 = (2835 − 1034.50034)·270.82357
+    //     = 1800.49966·270.82357 W = 0.48761774 MW
+    //   (with cF_F20's loop it would be 0.64717 MW).
+    //   cF_2F11 then cF_F20, two cycles: first 276.081, 277.080 A, last
+    //   minute 271.040, 268.355 A. Greatest initial: cycle 2, cF_F20's
+    //   loop: 0.66013730 MW as above; greatest steady: cycle 1, cF_2F11's
+    //   loop: (2835 − 3.8198313·271.04037)·271.04037 = (2835 − 1035.32847)
+    //     ·271.04037 = 1799.67153·271.04037 W = 0.48778363 MW
+    //   (with cF_F20's loop it would be 0.64762 MW).
+    void combinedPowersTakeTheLoopOfTheirOwnCycle_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("kind2");
+        QTest::addColumn<QList<double>>("first");  // loop current at each cycle's first step, A
+        QTest::addColumn<QList<double>>("steady"); // at each cycle's last whole minute, A
+        QTest::addColumn<double>("pMax");          // MW
+        QTest::addColumn<double>("pSteady");       // MW
+        QTest::newRow("cF_F20, then cF_2F11") << int(CRasPG::cF_F20) << int(CRasPG::cF_2F11)
+                                              << QList<double>{277.07982716983804, 276.0808138697788, 276.0808138697788}
+                                              << QList<double>{268.35543554287483, 276.0808138697788, 270.82356803425034}
+                                              << 0.6601372967683725 << 0.4876177423121223;
+        QTest::newRow("cF_2F11, then cF_F20") << int(CRasPG::cF_2F11) << int(CRasPG::cF_F20)
+                                              << QList<double>{276.0808138697788, 277.07982716983804}
+                                              << QList<double>{271.04036535182894, 268.35543554287483}
+                                              << 0.6601372967683725 << 0.48778362937401554;
+    }
+    void combinedPowersTakeTheLoopOfTheirOwnCycle()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, kind2);
+        QFETCH(QList<double>, first);
+        QFETCH(QList<double>, steady);
+        QFETCH(double, pMax);
+        QFETCH(double, pSteady);
+        DcLine line;
+        line.setKind(kind, kind2);
+        for (TPG &p : line.pg) {
+            p.Xsys1 = 0.1;
+            p.Xsys2 = 3;
+        }
+        CRasPG e;
+        CRecordingSink sink(&e, "COMBO");
+        TREZ_PG rez;
+        TREZ_PG_POLN poln;
+        QString error;
+        QVERIFY2(e.RasTRp(line.lin, line.n, line.pg, &rez, &poln, line.cfg, {}, {}, &error), qPrintable(error));
+        QCOMPARE(rez.cycles, first.size());
+        QList<double> started;
+        for (const CRecordingSink::Report &r : sink.updates())
+            if (r.item == started.size())
+                started << r.current;
+        QCOMPARE(started.size(), first.size());
+        for (int c = 0; c < rez.cycles; ++c) {
+            VERIFY_NEAR(started[c], first[c]);
+            VERIFY_NEAR(rez.iLoop[c], steady[c]);
+        }
+        VERIFY_NEAR(rez.pMax, pMax);
+        VERIFY_NEAR(rez.pSteady, pSteady);
+    }
+
     // The example of the user's report: cF_F10 fed through 1.2 + 0.5 Ohm at
     // 10 kV, the initial loop current 1160.697 A: P = (13500 − 1.7·3/3.1415
     // · 1160.697) · 1160.697 W = 13.4823 MW (the commutation term taken

@@ -801,6 +801,107 @@ private slots:
                                     {f.second}));
     }
 
+    // ---- an add the database refuses
+
+    // A new network, substation, line or segment whose insert the database
+    // refuses: a name it holds already (a database whose names are unique,
+    // the duplicate question answered «Да») or a session lost in the middle
+    // of the insert. The user reads why, the window stays open, nothing is
+    // added, and the log has no line of the add: none naming it, none of
+    // the window's (its success words), the tree not rebuilt.
+    void refusedAddLogsNothing_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("cause");  // "held name" or "lost session"
+        for (const char *w : {"station", "substation", "line", "segment"})
+            for (const char *c : {"held name", "lost session"})
+                QTest::addRow("%s, %s", w, c) << w << c;
+    }
+    void refusedAddLogsNothing()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, cause);
+        Windows p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CsubstationLineForm *t = p.tree();
+        t->currentStationId = 1;
+        t->currentSubstationId = 3;
+        t->currentLineId = 4;
+        t->currentSegmentId = 7;
+        struct Add
+        {
+            QWidget *form;
+            const char *field;
+            QString logger;
+            QString table;
+            QString unique;  // the columns a name is unique over
+            QString held;    // a name the table holds where the window adds
+            QString question;
+        };
+        const QMap<QString, Add> adds = {
+            {"station",
+             {p.w->addStationForm, "substationTextBox", kStationLog, "STATION", "name",
+              "Региональные электрические сети", "Эл. сеть с таким именем существуе, создать?"}},
+            {"substation",
+             {p.w->addSubstationForm, "substationTextBox", kSubstationLog, "SUBSTATION", "name", "Восточная",
+              "Подстанция с таким именем существует, создать?"}},
+            {"line",
+             {p.w->addLineForm, "nameTextBox", kLineLog, "LINE", "name, sbs_id", "Восточная-Западная 220 кВ",
+              "Линия с таким именем существует, создать?"}},
+            {"segment",
+             {p.w->addSublineForm, "nameTextBox", kSegmentLog, "LINESEGMENT", "name, l_id", "Восточная-Завод",
+              "Участок с таким именем существует, создать?"}}};
+        const Add a = adds.value(window);
+        const bool held = cause == QLatin1String("held name");
+        const QString name = held ? a.held : QStringLiteral("Имя, которого нет");
+        if (held) {
+            TestDb::run(QStringLiteral("CREATE UNIQUE INDEX held_name ON %1 (%2)").arg(a.table, a.unique));
+        } else {
+            TestDb::run(QStringLiteral("CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                       "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+            TestDb::run(QStringLiteral("CREATE TRIGGER end_session BEFORE INSERT ON %1 FOR EACH ROW "
+                                       "EXECUTE FUNCTION end_session()")
+                            .arg(a.table));
+        }
+        CRecordingUi ui;
+        ui.setLenient(QMessageBox::Yes);
+        p.w->addStationForm->mode = QStringLiteral("add");
+        p.w->addSubstationForm->mode = QStringLiteral("add");
+        p.w->addLineForm->mode = QStringLiteral("add");
+        p.w->addSublineForm->mode = QStringLiteral("add");
+        a.form->show();
+        Windows::edit(a.form, a.field)->setText(name);
+        if (window == QLatin1String("segment")) {
+            Windows::edit(a.form, "lengthTextBox")->setText(QStringLiteral("1"));
+            Windows::edit(a.form, "numberWiresTextBox")->setText(QStringLiteral("1"));
+        }
+        const QString rows = QStringLiteral("SELECT count(*) FROM %1 WHERE name = $1").arg(a.table);
+        const QString before = TestDb::scalar(rows, {name});
+        const int logged = NetworkProgram::logRows().size();
+        p.newLogs(a.logger);
+        p.newLogs(kTreeLog);
+        Windows::save(a.form);
+
+        QStringList boxes;
+        for (const CRecordingUi::Call &c : ui.boxes())
+            boxes << c.kind + QLatin1Char('|') + c.title + QLatin1Char('|') + c.text;
+        QCOMPARE(boxes.size(), held ? 2 : 1);
+        if (held)
+            QCOMPARE(boxes.first(), QStringLiteral("question|Вопрос|") + a.question);
+        const QString refusal = boxes.last();
+        QVERIFY2(refusal.startsWith(QStringLiteral("critical|Ошибка|"))
+                     && (held ? refusal.contains(QStringLiteral("held_name"))
+                              : refusal.contains(QStringLiteral("|Нет соединения с базой данных: "))),
+                 qPrintable(refusal));
+        QVERIFY(a.form->isVisible());
+        QCOMPARE(TestDb::scalar(rows, {name}), before);
+        const QStringList written = NetworkProgram::logRows().mid(logged);
+        for (const QString &line : written)
+            QVERIFY2(!line.contains(name), qPrintable(line));
+        QCOMPARE(p.newLogs(a.logger), QStringList());
+        QCOMPARE(p.newLogs(kTreeLog), QStringList());
+    }
+
     // ---- what every window does with a refused write and a cancel
 
     void refusedWritesKeepTheWindowOpen_data()

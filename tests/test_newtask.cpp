@@ -387,10 +387,10 @@ private slots:
     // Every number cell is read by one rule: a text that is no number, a
     // value its quantity cannot have (a wire count below 1, a length not
     // above 0, a negative iced length or wind, a specific weight not above
-    // 0) and, with the ranges checked, a wire count outside "nWires" is
-    // refused with the column's name, nothing written and the row as it
-    // was. A good value is stored as read. The count cell once wrote 0 and
-    // −2 without a word.
+    // 0), a length outside "lenghtLine" whatever the setting says and, with
+    // the ranges checked, a wire count outside "nWires" is refused with the
+    // column's name, nothing written and the row as it was. A good value is
+    // stored as read. The count cell once wrote 0 and −2 without a word.
     void cellsReadEveryNumber_data()
     {
         QTest::addColumn<int>("column");
@@ -405,6 +405,11 @@ private slots:
             QTest::addRow("length «%s»", text) << 2 << text << false << noNumber(length) << "";
         QTest::newRow("length -3") << 2 << "-3" << false << notAboveZero(length) << "";
         QTest::newRow("length 6,5") << 2 << "6,5" << false << "" << "6.5";
+        // No segment is stored longer or shorter than the ranges table
+        // allows, with the range checks off too.
+        QTest::newRow("length 301, ranges off") << 2 << "301" << false << outside(length, "0.001", "300") << "";
+        QTest::newRow("length 0,0005, ranges off") << 2 << "0,0005" << false << outside(length, "0.001", "300") << "";
+        QTest::newRow("length 300, ranges off") << 2 << "300" << false << "" << "300";
         for (const char *text : {"16 km", "", "1e400", "6,5"})
             QTest::addRow("wires «%s»", text) << 4 << text << false << noWholeNumber(wires) << "";
         QTest::newRow("wires 0") << 4 << "0" << false << noCount(wires) << "";
@@ -451,6 +456,7 @@ private slots:
         const QString segment = QStringLiteral("SELECT length || '|' || p_count FROM LINESEGMENT WHERE l_s_id = 8");
         const QString before = TestDb::scalar(segment);
         const QString row = p.cells(1, 2, 11);
+        const double length = p.page()->listSubline.at(1).length;
         if (!words.isEmpty())
             ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), words);
         p.type(1, column, text);
@@ -458,6 +464,7 @@ private slots:
         if (!words.isEmpty()) {
             QCOMPARE(TestDb::scalar(segment), before);
             QCOMPARE(p.cells(1, 2, 11), row);
+            QCOMPARE(p.page()->listSubline.at(1).length, length);
             return;
         }
         const tSublineTableWidgetData &r = p.page()->listSubline.at(1);

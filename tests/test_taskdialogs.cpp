@@ -649,6 +649,54 @@ private slots:
         KALIMAR_VERIFY_UI(ui);
     }
 
+    // A row that holds a negative wall already (an old archive row, an
+    // imported one, restored to the page as a repeat or "temporary.xml"
+    // restores it): the dialog shows it as stored, and «Сохранить» left
+    // alone refuses it with the field's words, as a typed one: the dialog
+    // stays with the wall in focus, and nothing goes back to the page or
+    // to the editor.
+    void iceOkRefusesAStoredNegativeWall_data()
+    {
+        QTest::addColumn<QString>("opener"); // "page" or "editor"
+        QTest::addColumn<QString>("wall");   // the row's wall as restored
+        QTest::newRow("page, -2") << "page" << "-2";
+        QTest::newRow("page, -0.004") << "page" << "-0.004";
+        QTest::newRow("editor, -2") << "editor" << "-2";
+    }
+    void iceOkRefusesAStoredNegativeWall()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, wall);
+        Dialogs p;
+        QVERIFY2(p.ok(), qPrintable(p.db.error()));
+        CRecordingUi ui;
+        p.start();
+        p.page()->SaveDataTable();
+        p.page()->listEditMain[0].bg = wall;
+        p.page()->updatesublineTableWidget();
+        QCOMPARE(Text::exact(p.page()->listSubline.at(0).ulin.bg), wall);
+
+        if (opener == QLatin1String("page")) {
+            p.openIce(0);
+        } else {
+            p.openEditor(0);
+            QCOMPARE(p.edit("textBox8")->text(), wall);
+            p.at<QPushButton>(p.editor(), "pushButton")->click();
+        }
+        QVERIFY(p.ice()->isVisible());
+        QCOMPARE(p.iceField("bg")->text(), wall);
+        ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"),
+                     RefusalWords::belowZero(QStringLiteral("Толщина стенки гололеда")));
+        p.at<QPushButton>(p.ice(), "button2")->click();
+        KALIMAR_VERIFY_UI(ui);
+        QVERIFY(p.ice()->isVisible());
+        QCOMPARE(p.ice()->focusWidget(), p.iceField("bg"));
+        if (opener == QLatin1String("editor"))
+            QCOMPARE(p.edit("textBox8")->text(), wall);
+        QCOMPARE(Text::exact(p.page()->listSubline.at(0).ulin.bg), wall);
+        QCOMPARE(p.cell(0, 10), wall);
+    }
+
     // Opened again from the segment editor, the dialog starts from the
     // thickness and specific weight the editor shows (what the dialog gave
     // it, γ typed there), not from the page's row: an OK left alone changes
