@@ -218,6 +218,16 @@ bool finite(const double *values, int n)
     return true;
 }
 
+// A report writer whose workbook is refused: the disk is full.
+CReportOutcome writeFails(const CReportContext &context)
+{
+    CReportOutcome out;
+    out.result = CReportOutcome::Failed;
+    out.path = context.path;
+    out.error = QStringLiteral("нет места");
+    return out;
+}
+
 } // namespace
 
 class TestCalculationStart : public QObject
@@ -1638,13 +1648,7 @@ private slots:
         QVERIFY(ReportBook(path).loaded());
 
         // A writer that fails: the box, a "notsave" row, nothing opened.
-        CResultForm::setReportWriter(QStringLiteral("AC"), [](const CReportContext &ctx) {
-            CReportOutcome out;
-            out.result = CReportOutcome::Failed;
-            out.path = ctx.path;
-            out.error = QStringLiteral("нет места");
-            return out;
-        });
+        CResultForm::setReportWriter(QStringLiteral("AC"), writeFails);
         p.ui.answerFile(QDir::current().absoluteFilePath(QStringLiteral("второй.xlsx")));
         p.ui.setLenient(QMessageBox::Ok);
         button(f, 5)->click();
@@ -1688,20 +1692,13 @@ private slots:
 
         const QString path = answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer);
         if (writerFails)
-            CResultForm::setReportWriter(QStringLiteral("AC"), [](const CReportContext &ctx) {
-                CReportOutcome out;
-                out.result = CReportOutcome::Failed;
-                out.path = ctx.path;
-                out.error = QStringLiteral("нет места");
-                return out;
-            });
+            CResultForm::setReportWriter(QStringLiteral("AC"), writeFails);
         p.ui.answerFile(path);
         const bool written = !path.isEmpty() && !writerFails;
         if (writerFails) {
-            CReportOutcome failed;
-            failed.path = path;
-            failed.error = QStringLiteral("нет места");
-            p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"), failed.failureText());
+            CReportContext context;
+            context.path = path;
+            p.ui.expectBox(QStringLiteral("critical"), QStringLiteral("Ошибка файла"), writeFails(context).failureText());
         }
         const QString title = QStringLiteral("Сохранение отчета");
         const QString why = QStringLiteral("у роли пользователя нет права «Создание» в «Параметрах расчетов».");

@@ -67,11 +67,17 @@ QList<LogRow> logRows()
     return out;
 }
 
-// The manual where "Справка" looks for it in the working folder, as the run
-// command puts it there; its path.
+// Where "Справка" looks for the manual: in the working folder's "doc".
+QString manualPath()
+{
+    return QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+}
+
+// The manual where "Справка" looks for it, as the run command puts it
+// there; its path.
 QString placeManual()
 {
-    const QString path = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+    const QString path = manualPath();
     QFile f(path);
     if (!QDir().mkpath(QDir::currentPath() + QStringLiteral("/doc")) || !f.open(QIODevice::WriteOnly)
         || f.write("%PDF-1.4\n") != 9)
@@ -619,7 +625,7 @@ private slots:
         CRecordingUi ui;
         MainWindow w;
         logIn(w, 1, 1, 1);
-        const QString manual = QDir::currentPath() + QStringLiteral("/doc/Руководство_пользователя_Калимар_4_0.pdf");
+        const QString manual = manualPath();
         const QString text = QStringLiteral("Не удалось открыть файл %1: Нет такого файла или папки").arg(manual);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);
         ui.expectBox(QStringLiteral("warning"), QStringLiteral("Внимание"), text);

@@ -13,6 +13,7 @@
 #include "reports/creport_dc_auto.h"
 #include "reports/creport_dc_combo.h"
 #include "reports/creport_tr.h"
+#include "reports/creportframe.h"
 #include "reports/creportui.h"
 #include "shell/mainwindow.h"
 #include "task/cnewtask.h"
@@ -45,13 +46,10 @@ const QString kRegimeImpossible = QStringLiteral("Режим невозможе�
 const QString kNothingToMelt = QStringLiteral("Гололеда на участках нет (длина гололедного участка или толщина стенки "
                                               "гололеда равна 0): плавить нечего");
 
-// No segment has ice to melt (the reports' rule: an iced length and a wall).
+// No segment has ice to melt, by the reports' rule.
 bool iceOnNone(const TULin *lin, int n)
 {
-    for (int i = 0; i < std::min(n, kMaxLineSegments); ++i)
-        if (lin[i].bg > 0 && lin[i].Lgu > 0)
-            return false;
-    return true;
+    return std::all_of(lin, lin + std::max(0, std::min(n, kMaxLineSegments)), CReportFrame::nothingToMelt);
 }
 
 QString progressLine(const QString &prefix, int number, const QString &time, const QString &current)
