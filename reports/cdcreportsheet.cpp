@@ -320,8 +320,9 @@ void CDcReportSheet::segmentTable(int row, const TREZ_PG &rez, const TREZ_PG_POL
         pair(row + 10, column, 18, s.gamma, f18);
         pair(row + 11, column, f.measured, rez.maxCurrent[i], measured);
         // The run keeps the nominal-time current of the first three segments
-        // only: a later segment's cell stays empty.
-        if (i < 3)
+        // only, and works it out only for ice to melt: other cells stay
+        // empty rather than show a 0 no formula gave.
+        if (i < 3 && !CReportFrame::nothingToMelt(s))
             pair(row + 12, column, f.measured, poln.iNominal[i], measured);
         else
             book.mergeCells(row + 12, col(column), row + 12, col(column + 1), measured);

@@ -374,10 +374,14 @@ private slots:
         CHECK_NUMBER(book, ref(6, R + 7), 6.4, 18);
         CHECK_NUMBER(book, ref(6, R + 8), 2.0, 18);
         QCOMPARE(QString::number(book.number(ref(6, R + 9)), 'f', 6), QStringLiteral("2.488068"));
-        // Segment 4: its nominal-time cell empty in the row's format.
-        QVERIFY(book.isEmptyCell(ref(8, R + 12)));
-        CHECK_FORMAT(book, ref(8, R + 12), 20);
-        QVERIFY(book.merged().contains(ref(8, R + 12) + QLatin1Char(':') + ref(9, R + 12)));
+        // Segment 4 (the run keeps three) and segment 2 (nothing to melt,
+        // so none worked out): their nominal-time cells empty in the row's
+        // format.
+        for (int col : {8, 4}) {
+            QVERIFY2(book.isEmptyCell(ref(col, R + 12)), qPrintable(ref(col, R + 12)));
+            CHECK_FORMAT(book, ref(col, R + 12), 20);
+            QVERIFY(book.merged().contains(ref(col, R + 12) + QLatin1Char(':') + ref(col + 1, R + 12)));
+        }
         CHECK_NUMBER(book, ref(6, R + 12), 702.0, 20);
 
         for (int c = 0; c < 3; ++c) {
@@ -870,8 +874,10 @@ private slots:
         QCOMPARE(book.height(25), 0.01); // the initial one
         const int R = 28, Y = 42;
         CHECK_NUMBER(book, ref(2, R + 6), 90.0, 18);
-        QVERIFY(book.isEmptyCell(ref(8, R + 12)));
-        CHECK_FORMAT(book, ref(8, R + 12), 18);
+        for (int col : {8, 4}) {
+            QVERIFY2(book.isEmptyCell(ref(col, R + 12)), qPrintable(ref(col, R + 12)));
+            CHECK_FORMAT(book, ref(col, R + 12), 18);
+        }
         CHECK_TEXT(book, ref(1, Y), QStringLiteral("1 цикл плавки"), 0);
         QVERIFY(book.merged().contains(QStringLiteral("A%1:I%1").arg(Y)));
         CHECK_TEXT(book, ref(2, Y + 5), QStringLiteral("больше 120"), 18);
